@@ -1,0 +1,20 @@
+# kelum_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [GUI])
+# Builds one Qt Test executable and registers it with CTest. Every test gets a
+# private XDG_CONFIG_HOME so that user settings never leak between runs; GUI
+# tests run on the offscreen platform unless the caller's environment says
+# otherwise.
+function(kelum_add_test)
+  cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(env "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${T_NAME}")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}"
+                       LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+endfunction()

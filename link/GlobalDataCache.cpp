@@ -1,0 +1,8 @@
+#include "GlobalDataCache.h"
+
+namespace uvo {
+
+GlobalDataCache::GlobalDataCache() = default;
+GlobalDataCache::~GlobalDataCache() = default;
+
+} // namespace uvo

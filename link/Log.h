@@ -1,0 +1,59 @@
+#pragma once
+
+// Console log and small text utilities shared by the whole program.
+//
+// Every line is "[%-8s @ %4d] " (tag or "default", running counter), the
+// message and a line feed, written whole under one global lock so that lines
+// from several threads never interleave. The level is accepted and ignored.
+// Lines go to standard output unless a sink has been installed (tests).
+
+#include <cstdarg>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+
+void addLog(int level, const char *tag, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+void addLog(const char *tag, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void addLog(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void addLog(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Console progress bar used while flashing: "\r[%d%%]  " then 70 characters.
+void doprogress(int percent);
+
+namespace Rez {
+extern const char ccToUpperHexTable[17];
+std::string &ToHex(const unsigned char *data, int count, std::string &out, bool spacing,
+                   const char *table);
+}
+
+unsigned char ConvertHexChar(unsigned char c);
+std::string &trim(std::string &s);
+bool ConvertStringToHex(char *out, int outSize, const std::string &text, int &byteCount);
+char *StrCopyToAnsi(char *dest, const char *src);
+
+void showHelp(const char *name, const char *description);
+void showHelp(const std::wstring &name, const std::wstring &description);
+void showGroup(const char *name);
+void showGroup(const std::wstring &name);
+void showCmdLine(const std::wstring &text, bool ok);
+
+class Helper {
+public:
+    // Receives each finished line, line feed included. An empty sink restores
+    // standard output. The sink is called under the log lock.
+    using LogSink = std::function<void(const char *line, size_t length)>;
+    static void setLogSink(LogSink sink);
+
+    static void addLog(const char *tag, const char *format, int level, va_list args);
+    static void Sleep(int milliseconds);
+
+    static void compactString(std::wstring &s, wchar_t c);
+    static bool splitString(const std::wstring &source, std::wstring &left, std::wstring &right,
+                            wchar_t separator);
+    static void splitCmdLine(const std::wstring &line, std::deque<std::wstring> &pieces,
+                             wchar_t separator);
+    static void stringReplace(std::wstring &s, wchar_t oldChar, wchar_t newChar);
+    static void _randFill(unsigned char *buffer, int width, int height);
+};

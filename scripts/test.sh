@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# One command from a fresh Debian 12 machine to a full test run: installs the
+# packages, configures and builds the assistant and its tests, runs every test,
+# then rebuilds the device library and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs those too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+JOBS=${JOBS:-$(nproc)}
+
+bash scripts/setup.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$JOBS"
+
+status=0
+# GUI tests want a display; Xvfb gives them one when none is set.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j"$JOBS" || status=1
+else
+  ctest --test-dir build --output-on-failure -j"$JOBS" || status=1
+fi
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELUM_LINK_ONLY=ON -DKELUM_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$JOBS" || status=1
+
+exit $status

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Singleton.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+// The built-in configuration of the one product variant this build serves.
+// Every value is set once when the instance is created before main(); other
+// parts read the fields directly.
+class GlobalCfg : public QObject, public Singleton<GlobalCfg> {
+    Q_OBJECT
+public:
+    GlobalCfg();
+    ~GlobalCfg() override;
+
+    void initConfigInstance();
+
+    uint8_t nFwMinor = 0;
+    uint8_t nFwHide = 0;
+    QString szSoftware;
+    QString szDocVersion;
+    uint16_t nStatusCmdId = 0;
+    uint16_t nStatusAckId = 0;
+    uint16_t nCrcSeed = 0;
+    uint8_t bCrcEnable = 0;
+    QString szSeries;
+    uint32_t nReserved = 0;
+    uint32_t nParamFileVersion = 0;
+    QString szProductName;
+    QString szProductCode;
+    QString szServerConfigUrl;
+    QString szSplashImage;
+    uint32_t nEepromStart = 0;
+    uint32_t nEepromBlocks = 0;
+    uint8_t bMd5Password = 0;
+};
+
+KELUM_SINGLETON_INSTANCE(GlobalCfg)
