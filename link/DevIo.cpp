@@ -1,0 +1,65 @@
+#include "DevIo.h"
+
+#include "CmdTable.h"
+#include "Log.h"
+
+#include <string>
+
+namespace uvo {
+
+NullDevIo &nullDevIo()
+{
+    // Built on first use, so it exists whichever static initialiser asks first.
+    static NullDevIo device;
+    return device;
+}
+
+DevIo *DevIo::devIoPtr = &nullDevIo();
+
+DevListener::DevListener() : m_devIo(DevIo::devIoPtr) {}
+
+DevListener::~DevListener()
+{
+    // Devices keep plain pointers: never leave one behind.
+    if (m_devIo)
+        m_devIo->removeListener(this);
+}
+
+DevIo *DevListener::devIo()
+{
+    return m_devIo;
+}
+
+DevIo::DevIo(QObject *parent) : QObject(parent) {}
+DevIo::~DevIo() = default;
+
+void DevIo::dumpWrite() {}
+
+DevAckID::DevAckID()
+{
+    SingletonEx<DevAckID>::_instance = this;
+}
+
+void DevAckID::fireNotify(const DevNotify &notify)
+{
+    if (notify.type != DEV_NOTIFY_FRAME || !notify.header)
+        return;
+    const cmd_header *h = notify.header;
+    const uint8_t *bytes = frameBytes(h);
+    const int length = h->length;
+    const int result = length > kReplyResultOffset ? bytes[kReplyResultOffset] : 0;
+    if (h->cmdId == cmd_mc_log) {
+        // The text runs from header offset 28 to its terminator, and never
+        // into the trailer and CRC.
+        std::string text;
+        for (int i = 28; i < length - kTrailerSize && bytes[i]; ++i)
+            text.push_back(char(bytes[i]));
+        addLog(2, "MC Log", "[%d] %s", result, text.c_str());
+        return;
+    }
+    if (verbose)
+        addLog(2, "RECV", "ID : 0x%.4X  result 0x%.2X ,body_len = %d", unsigned(h->cmdId),
+               unsigned(result), length);
+}
+
+} // namespace uvo

@@ -1,0 +1,92 @@
+#pragma once
+
+// The one abstract device the rest of the program talks to, and the listener
+// side: every listener gets every notification (frame received, port opened,
+// port closed), on the GUI thread, in registration order.
+
+#include "DevCodec.h"
+#include "Singleton.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+namespace uvo {
+
+enum : uint32_t {
+    DEV_NOTIFY_FRAME = 1,
+    DEV_NOTIFY_OPENED = 2,
+    DEV_NOTIFY_DISCONNECTED = 3,
+    DEV_NOTIFY_TRANSFER = 4,
+    DEV_NOTIFY_CONNECT_FAIL = 5,
+};
+
+struct DevNotify {
+    uint32_t type = 0;
+    // Type 1 only: the received frame (header through CRC, 'length' bytes),
+    // valid during the fireNotify call only.
+    const cmd_header *header = nullptr;
+};
+
+class DevIo;
+
+class DevListener {
+public:
+    DevListener();
+    virtual ~DevListener();
+    virtual void fireNotify(const DevNotify &notify) = 0;
+    virtual DevIo *devIo();
+
+    // Set by DevIo::addListener to the device the listener was added to.
+    DevIo *m_devIo;
+};
+
+class DevIo : public QObject {
+    Q_OBJECT
+public:
+    explicit DevIo(QObject *parent = nullptr);
+    ~DevIo() override;
+
+    virtual void addListener(DevListener *listener) = 0;
+    virtual void removeListener(DevListener *listener) = 0;
+    virtual bool Write(void *frame, int size) = 0;
+    virtual bool Write(unsigned short cmdId) = 0;
+    virtual void DevClose() = 0;
+    virtual bool DevOpen() = 0;
+    virtual void dumpWrite();
+
+    // Sends a frame built by the command table's builders.
+    bool Write(QByteArray frame) { return Write(frame.data(), int(frame.size())); }
+
+    static DevIo *devIoPtr;
+};
+
+// Stands in until the serial device is installed: accepts nothing.
+class NullDevIo : public DevIo {
+    Q_OBJECT
+public:
+    using DevIo::Write;
+    void addListener(DevListener *) override {}
+    void removeListener(DevListener *) override {}
+    bool Write(void *, int) override { return false; }
+    bool Write(unsigned short) override { return false; }
+    void DevClose() override {}
+    bool DevOpen() override { return false; }
+    void dumpWrite() override {}
+    virtual void _fireDeviceArrival(const QString &) {}
+    virtual void _fireDeviceRemoveComplete(const QString &) {}
+};
+
+NullDevIo &nullDevIo();
+
+// Writes received frames and the controller's own log lines to the console.
+class DevAckID : public DevListener, public SingletonEx<DevAckID> {
+public:
+    DevAckID();
+    void fireNotify(const DevNotify &notify) override;
+
+    bool verbose = true;
+};
+
+} // namespace uvo
