@@ -1,0 +1,278 @@
+// Flashing over the pty with hand-built loader records, direct and CAN-relayed,
+// and the loader faults.
+#include "SimController.h"
+#include "SimWire.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace simwire;
+using kelumsim::SimController;
+
+class TstSimFlash : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    SimController *m_sim = nullptr;
+    Client m_client;
+
+    QString link() const { return m_dir.filePath("port"); }
+
+    static QByteArray image(int size)
+    {
+        QByteArray b(size, '\0');
+        for (int i = 0; i < size; ++i)
+            b[i] = char((i * 7 + i / 256) & 0xFF);
+        if (size >= 40) // sync bytes inside a data record must not break it
+            b.replace(30, 4, QByteArray::fromHex("55aa55aa"));
+        return b;
+    }
+
+    // Start, data and end records of a run, with sequence numbers 1, 2, ...
+    static QList<QByteArray> records(bool direct, quint8 dev, const QByteArray &img, quint8 flag)
+    {
+        const int k = dev == 17 ? 128 : 256;
+        const QByteArray addr = QByteArray(1, char(dev)) + QByteArray(1, 0);
+        QList<QByteArray> l;
+        quint16 seq = 1;
+        l << request(direct ? 0x0233 : 0x0FA2, (direct ? QByteArray() : addr) + le32(quint32(img.size())), 0x8000, seq++);
+        const int n = (int(img.size()) + k - 1) / k;
+        for (int i = 0; i < n; ++i) {
+            QByteArray chunk = img.mid(i * k, k);
+            chunk.append(QByteArray(k - chunk.size(), '\0'));
+            const QByteArray body = QByteArray(1, char(flag)) + (direct ? QByteArray() : addr) + chunk;
+            l << request(direct ? 0x0235 : 0x0FA4, body, 0x8000, seq++);
+        }
+        l << request(direct ? 0x0240 : 0x0FA6, (direct ? QByteArray() : addr) + le32(quint32(n * k)), 0x8000, seq++);
+        return l;
+    }
+
+    static QByteArray verifyRecord(quint8 dev, const QByteArray &img)
+    {
+        const int k = dev == 17 ? 128 : 256;
+        QByteArray last = img.isEmpty() ? QByteArray() : img.mid(((int(img.size()) - 1) / k) * k);
+        last.append(QByteArray(256 - last.size(), '\0'));
+        return request(0x0FA8, QByteArray(1, char(dev)) + QByteArray(1, 0) + last);
+    }
+
+    static QByteArray ping(quint8 dev) { return request(0x0101, QByteArray(1, char(dev)) + QByteArray(1, 0)); }
+
+    bool waitForNewPort(int gen)
+    {
+        if (!m_sim->waitPlugged(false, 2000) || !m_sim->waitPlugged(true, 5000))
+            return false;
+        return m_sim->portGeneration() == gen + 1 && m_client.open(link());
+    }
+
+    // Brings the target's loader up as the flashing engine would; returns the
+    // result byte of the first status answer from the loader.
+    int enterLoader(bool direct, quint8 dev)
+    {
+        Frame f;
+        QList<Frame> others;
+        const int gen = m_sim->portGeneration();
+        m_client.write(request(0x0FA0, QByteArray(1, char(dev)) + QByteArray(5, 0)));
+        if (direct) {
+            m_client.write(ping(1));
+            if (!m_client.readUntil(0x0102, f, 2000, &others) || !others.isEmpty() || f.result() == 0xFE)
+                return -1;
+            m_client.write(request(0x0242));
+            if (!m_client.readUntil(0x0243, f))
+                return -2;
+        } else if (!m_client.readUntil(0x0FA1, f)) {
+            return -3;
+        }
+        if (!waitForNewPort(gen))
+            return -4;
+        m_client.write(ping(dev));
+        if (!m_client.readUntil(0x0102, f))
+            return -5;
+        return f.result();
+    }
+
+    Frame send(const QByteArray &rec, int ms = 1000)
+    {
+        Frame f;
+        m_client.write(rec);
+        if (!m_client.readFrame(f, ms))
+            return Frame();
+        return f;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_sim = new SimController;
+        m_sim->setReenumerationDelay(50);
+        QVERIFY(m_sim->start(link()));
+        QVERIFY(m_client.open(link()));
+    }
+
+    void cleanup()
+    {
+        m_client.close();
+        delete m_sim;
+        m_sim = nullptr;
+    }
+
+    void run_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("size");
+        QTest::newRow("direct, 700 bytes") << true << 1 << 700;
+        QTest::newRow("direct, 512 bytes") << true << 1 << 512;
+        QTest::newRow("can gps, 600 bytes") << false << 3 << 600;
+        QTest::newRow("can gimbal imu, 200 bytes") << false << 17 << 200;
+        QTest::newRow("can led, empty image") << false << 4 << 0;
+    }
+
+    void run()
+    {
+        QFETCH(bool, direct);
+        QFETCH(int, device);
+        QFETCH(int, size);
+        const quint8 dev = quint8(device);
+        if (dev == 17) {
+            kelumsim::CanDevice g;
+            g.type = 17;
+            g.hwId = "KRGIMU0001";
+            m_sim->setCanDevice(g);
+        }
+        const int ready = enterLoader(direct, dev);
+        if (direct)
+            QCOMPARE(ready, 0xFE);
+        else
+            QCOMPARE(ready, int(quint8((dev << 4) | (dev >> 4))));
+        QCOMPARE(m_sim->mode(), direct ? kelumsim::Mode::McLoader : kelumsim::Mode::CanLoader);
+
+        const QByteArray img = image(size);
+        const QList<QByteArray> recs = records(direct, dev, img, 1);
+        for (int i = 0; i < recs.size(); ++i) {
+            const quint16 id = u16(recs[i], 9);
+            const int tries = i == 1 ? 2 : 1; // the first data record (or the end) is resent once
+            for (int t = 0; t < tries; ++t) {
+                const Frame ack = send(recs[i]);
+                QCOMPARE(ack.cmdId, quint16(id + 1));
+                QCOMPARE(ack.result(), quint8(0));
+                QCOMPARE(ack.seq, quint16(i + 1));
+                QVERIFY(ack.crcOk());
+            }
+        }
+        kelumsim::FlashResult r = m_sim->flashResult(dev);
+        QVERIFY(r.ended);
+        QCOMPARE(r.resentRecords, 1);
+        QCOMPARE(r.imageFlag, quint8(size ? 1 : 0));
+        QCOMPARE(r.image.toHex(), img.toHex());
+        QCOMPARE(m_sim->flashedImage(dev), img);
+        if (!direct) {
+            const Frame v = send(verifyRecord(dev, img));
+            QCOMPARE(v.cmdId, quint16(0x0FA9));
+            QCOMPARE(v.result(), quint8(0));
+            QVERIFY(m_sim->flashResult(dev).verified);
+        }
+
+        // A power cycle brings the controller back in its application.
+        const int gen = m_sim->portGeneration();
+        m_sim->powerCycle();
+        QVERIFY(waitForNewPort(gen));
+        QCOMPARE(m_sim->mode(), kelumsim::Mode::Normal);
+        const Frame st = send(request(0x0101));
+        QCOMPARE(st.cmdId, quint16(0x0102));
+        QCOMPARE(st.result(), quint8(0));
+    }
+
+    void loaderFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("result 1 on record 3") << "fail";
+        QTest::newRow("ack of record 2 dropped once") << "drop once";
+        QTest::newRow("ack of record 2 dropped always") << "drop always";
+        QTest::newRow("sequence gap") << "gap";
+        QTest::newRow("verify fails") << "verify";
+    }
+
+    void loaderFaults()
+    {
+        QFETCH(QString, fault);
+        const bool direct = fault != "verify";
+        const quint8 dev = direct ? 1 : 3;
+        if (fault == "fail")
+            m_sim->failFlashRecord(3);
+        else if (fault == "drop once")
+            m_sim->dropFlashAck(2, false);
+        else if (fault == "drop always")
+            m_sim->dropFlashAck(2, true);
+        else if (fault == "verify")
+            m_sim->setFailVerify(true);
+        QVERIFY(enterLoader(direct, dev) > 0);
+        const QByteArray img = image(600);
+        const QList<QByteArray> recs = records(direct, dev, img, 0);
+        QCOMPARE(send(recs[0]).result(), quint8(0));
+        if (fault == "fail") {
+            QCOMPARE(send(recs[1]).result(), quint8(0));
+            const Frame f = send(recs[2]);
+            QCOMPARE(f.cmdId, quint16(0x0236));
+            QCOMPARE(f.result(), quint8(1));
+        } else if (fault.startsWith("drop")) {
+            QCOMPARE(send(recs[1], 300).cmdId, quint16(0)); // no acknowledgement
+            const Frame again = send(recs[1], 300);          // the resend
+            QCOMPARE(again.cmdId, quint16(fault == "drop once" ? 0x0236 : 0));
+            if (fault == "drop once")
+                QCOMPARE(m_sim->flashResult(dev).dataRecords, 1); // not appended twice
+        } else if (fault == "gap") {
+            const Frame f = send(recs[2]); // record 2 skipped
+            QCOMPARE(f.cmdId, quint16(0x0236));
+            QCOMPARE(f.result(), quint8(1));
+            QCOMPARE(m_sim->flashResult(dev).sequenceErrors, 1);
+            QCOMPARE(send(recs[1]).result(), quint8(0)); // the run goes on from the right record
+        } else if (fault == "verify") {
+            for (int i = 1; i < recs.size(); ++i)
+                QCOMPARE(send(recs[i]).result(), quint8(0));
+            const Frame v = send(verifyRecord(dev, img));
+            QCOMPARE(v.cmdId, quint16(0x0FA9));
+            QVERIFY(v.result() != 0);
+            QCOMPARE(m_sim->flashedImage(dev), img); // the image itself arrived whole
+        }
+    }
+
+    void loaderNeverReady()
+    {
+        m_sim->setLoaderNeverReady(true);
+        QCOMPARE(enterLoader(true, 1), 0);     // the loader answers, but never 0xFE
+        m_sim->setLoaderNeverReady(false);
+        Frame f;
+        m_client.write(ping(1));
+        QVERIFY(m_client.readUntil(0x0102, f));
+        QCOMPARE(f.result(), quint8(0xFE));
+    }
+
+    void slowReappearance()
+    {
+        m_sim->setReenumerationDelay(600);
+        m_client.write(request(0x0242));
+        Frame f;
+        QVERIFY(m_client.readUntil(0x0243, f));
+        QVERIFY(m_sim->waitPlugged(false, 1000));
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!QFileInfo(link()).isSymLink());
+        QVERIFY(m_sim->waitPlugged(true, 3000));
+        QVERIFY(t.elapsed() >= 500);
+        QVERIFY(QFileInfo(link()).isSymLink());
+    }
+
+    void canEnterForAbsentDeviceIsIgnored()
+    {
+        m_client.write(request(0x0FA0, QByteArray::fromHex("0c00") + QByteArray(4, 0)) + request(0x0101));
+        Frame f;
+        QVERIFY(m_client.readFrame(f));
+        QCOMPARE(f.cmdId, quint16(0x0102));
+        QVERIFY(m_sim->isPlugged());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSimFlash)
+#include "tst_sim_flash.moc"

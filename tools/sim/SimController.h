@@ -1,0 +1,203 @@
+// Simulated flight controller: test equipment that speaks the controller's
+// serial protocol on a real pseudo-terminal.
+//
+// Usage from a test:
+//
+//     kelumsim::SimController sim;
+//     sim.start("/tmp/kelum-test-port");     // symlink to the pty slave
+//     ... open "/tmp/kelum-test-port" with the serial link under test ...
+//     kelumsim::LoggedFrame f;
+//     QVERIFY(sim.waitForFrame(0x0101, 2000, &f));
+//
+// The simulator runs on its own thread (poll() on the pty master), so a test
+// whose GUI thread is busy does not stall it. Every public call is
+// thread-safe.
+//
+// Port life: start() opens a pty, keeps its own slave descriptor open (a host
+// closing the port does not hang it up), and publishes the slave through a
+// symlink at the caller's path (replaced atomically). unplug() removes the
+// symlink and closes the pty; replug() opens a fresh pty and links it again.
+// An enter-loader command makes it "reboot": the port vanishes and comes back
+// on a new pty after reenumerationDelay() milliseconds.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace kelumsim {
+
+// One frame received from the host, as it arrived (sync word to CRC).
+struct LoggedFrame {
+    QByteArray bytes;
+    qint64 usec = 0;        // steady clock, microseconds since start()
+    quint16 cmdId = 0;
+    quint16 length = 0;     // header length field
+    quint16 seq = 0;
+    quint16 status = 0;
+    bool crcOk = false;     // frames with a bad CRC are logged and ignored
+    int portGeneration = 0; // which pty (1 = the first) it arrived on
+    QByteArray params() const { return bytes.mid(30, int(length) - 30); }
+};
+
+enum class Mode {
+    Normal,     // application firmware
+    McLoader,   // main controller in its loader (reached over USB)
+    CanLoader,  // a CAN device (loaderDevice()) waits in its loader
+};
+
+// Order in which the controller answers the handshake pair 0x0FB1, 0x0101.
+enum class HandshakeOrder {
+    InfoThenStatus,   // as received: 0x0FB2 then 0x0102
+    StatusThenInfo,   // the 0x0FB2 answer is held back until after the next 0x0102
+    NoInfo,           // 0x0FB1 is never answered
+};
+
+// A device on the controller's CAN bus (answers 0x0FB1 with its 0x0FB2).
+struct CanDevice {
+    quint8 type = 0;
+    quint8 sub = 0;
+    QByteArray hwId;        // up to 10 characters
+    quint32 firmware = 0;
+    quint32 loader = 0;
+    QByteArray extra;       // record bytes 20..31 (receiver: byte 20 = frequency code)
+};
+
+// A fault applied to outgoing frames of one command ID (0 = any ID).
+struct Fault {
+    enum Kind {
+        Drop,           // the frame is not sent
+        Delay,          // sent `param` ms later
+        WrongLength,    // one extra record byte: the length field is off by one
+        BadCrc,         // CRC bytes inverted
+        SeedAlt,        // sealed with seed 0x7000
+        Split,          // written in `param` pieces (separate writes)
+        Merge,          // held back and written together with the next frame
+        LeadingGarbage, // `param` garbage bytes written in front of it
+        SyncInRecord,   // record bytes 0..3 replaced by 55 AA 55 AA
+    };
+    Kind kind = Drop;
+    quint16 cmdId = 0;
+    int count = 1;      // frames it applies to; -1 = every frame
+    int param = 0;
+};
+
+// The state of the last flashing run of one target.
+struct FlashResult {
+    quint8 device = 0;       // 1 = main controller (direct), else the CAN device type
+    bool direct = true;
+    quint32 declaredSize = 0;
+    QByteArray image;        // reassembled image (cut to the declared size once ended)
+    int dataRecords = 0;     // distinct data records appended
+    int resentRecords = 0;   // records received again with the same sequence number
+    int sequenceErrors = 0;  // records refused for a sequence gap
+    quint8 imageFlag = 0;
+    bool ended = false;      // end record accepted
+    bool verified = false;   // CAN verify answered with 0
+};
+
+class SimController {
+public:
+    SimController();
+    ~SimController();
+    SimController(const SimController &) = delete;
+    SimController &operator=(const SimController &) = delete;
+
+    // --- life -------------------------------------------------------------
+    bool start(const QString &linkPath, QString *error = nullptr);
+    void stop();
+    bool isRunning() const;
+    QString linkPath() const;
+    QString portPath() const;      // current pty slave; empty while unplugged
+    bool isPlugged() const;
+    int portGeneration() const;    // increases with every new pty
+    bool waitPlugged(bool plugged, int timeoutMs) const;
+    void unplug();                 // the port vanishes at once
+    void replug();                 // a new pty appears at once (mode unchanged)
+    void powerCycle();             // unplug, back to Normal, replug after the re-enumeration delay
+    void rebootIntoLoader();       // as after 0x0242: port re-enumerates in McLoader mode
+
+    // --- timing -----------------------------------------------------------
+    void setPacing(bool on);              // 115200 8N1 in both directions (86.8 us per byte)
+    void setProcessingDelay(int ms);      // per command
+    void setFlashRecordDelay(int ms);     // per flashing record
+    void setReenumerationDelay(int ms);   // port absence after a reboot (default 300)
+    int reenumerationDelay() const;
+
+    // --- header values of every reply -------------------------------------
+    void setStatusWord(quint16 status);   // bit 15 failsafe, 10-11 flight mode, 8 GPS missing
+    void setFirmwareVersion(quint8 b0, quint8 b1, quint8 b2, quint8 b3);
+    void setHardwareId(const QByteArray &text);
+    void setError(quint8 code, quint8 extra);  // 0xFF, 0xFF = "no status"
+    void setSeed(quint16 seed);           // seal seed of replies (0x1012 default)
+
+    // --- parameter records, addressed by their reply ID --------------------
+    static QList<quint16> recordIds();    // every reply ID that carries a stored record
+    QByteArray record(quint16 replyId) const;
+    bool setRecord(quint16 replyId, const QByteArray &bytes); // size must match
+    static QByteArray factoryRecord(quint16 replyId);
+    void factoryReset();                  // every record back to factory values
+
+    // --- live values --------------------------------------------------------
+    void setRcChannel(int index, qint16 value);        // index 0..9
+    void setRcFunction(int index, quint16 function);
+    void setLiveVoltage(quint16 millivolts);
+    void setImuSensors(float gx, float gy, float gz, float ax, float ay, float az);
+    void setImuCalibration(quint8 progress, quint8 state); // state: low nibble basic, high advanced
+    void setCalibrationStepMs(int ms);    // duration of one progress step of a calibration course
+    void setIocSwitch(qint32 position);
+    void setAnimateLive(bool on);         // channels and voltage move on every read
+    QList<quint8> motorTests() const;     // masks of received 0x0620 frames
+
+    // --- modes ------------------------------------------------------------
+    void setMode(Mode mode, quint8 loaderDevice = 0);   // immediate, no re-enumeration
+    Mode mode() const;
+    quint8 loaderDevice() const;
+    void setHandshakeOrder(HandshakeOrder order);
+
+    // --- parameter memory: 8 blocks of 130 bytes, 128 apart ---------------
+    QByteArray eepromBlock(int index) const;
+    void setEepromBlock(int index, const QByteArray &bytes);
+
+    // --- CAN devices --------------------------------------------------------
+    QList<CanDevice> canDevices() const;
+    void setCanDevice(const CanDevice &device);   // adds or replaces (type, sub)
+    void removeCanDevice(quint8 type, quint8 sub = 0);
+
+    // --- unsolicited frames ------------------------------------------------
+    // `payload` = header offset 26 on: result byte, then the record.
+    void sendUnsolicited(quint16 cmdId, const QByteArray &payload);
+    void sendLogLine(quint8 line, const QByteArray &text);  // 0x0222
+
+    // --- faults -----------------------------------------------------------
+    void addFault(const Fault &fault);
+    void dropReplies(quint16 cmdId, int count);     // -1 = all
+    void clearFaults();                              // also the flashing faults below
+    void failFlashRecord(int nth);                   // result 1 on the nth record of a run (start = 1)
+    void dropFlashAck(int nth, bool always);         // the nth record's acknowledgement
+    void setLoaderNeverReady(bool on);               // loaders answer the status query "not ready"
+    void setFailVerify(bool on);                     // 0x0FA9 carries 1
+    void failEepromWrite(int blockIndex);            // 0x0295 result 0 for that block (-1: none)
+
+    // --- received-frame log --------------------------------------------------
+    QList<LoggedFrame> receivedFrames() const;
+    int receivedCount() const;
+    void clearLog();
+    // Waits for a frame with `cmdId` at log index >= fromIndex. Returns its
+    // index, or -1 on time-out.
+    int waitForFrame(quint16 cmdId, int timeoutMs, LoggedFrame *out = nullptr, int fromIndex = 0) const;
+    int sentCount() const;                 // frames written to the host
+
+    // --- flashing -----------------------------------------------------------
+    FlashResult flashResult(quint8 device) const;
+    QByteArray flashedImage(quint8 device) const;
+    void clearFlashResults();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace kelumsim
