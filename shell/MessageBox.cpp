@@ -1,0 +1,52 @@
+#include "MessageBox.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QList>
+#include <QPushButton>
+
+namespace KelumMessageBox {
+
+namespace {
+Responder &responderRef()
+{
+    static Responder responder;
+    return responder;
+}
+} // namespace
+
+void setResponder(Responder responder)
+{
+    responderRef() = std::move(responder);
+}
+
+int show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+         const QString &button0Text, const QString &button1Text, const QString &button2Text,
+         int defaultButton, int escapeButton)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    QList<QPushButton *> buttons;
+    buttons << box.addButton(button0Text.isEmpty()
+                                 ? QCoreApplication::translate("QDialogButtonBox", "OK")
+                                 : button0Text,
+                             QMessageBox::ActionRole);
+    if (!button1Text.isEmpty())
+        buttons << box.addButton(button1Text, QMessageBox::ActionRole);
+    if (!button2Text.isEmpty())
+        buttons << box.addButton(button2Text, QMessageBox::ActionRole);
+
+    box.setDefaultButton(buttons.value(defaultButton, nullptr));
+    if (escapeButton >= 0 && escapeButton < buttons.size())
+        box.setEscapeButton(buttons.at(escapeButton));
+    else if (buttons.size() == 1)
+        box.setEscapeButton(buttons.first());
+
+    if (responderRef())
+        responderRef()(box);
+    else
+        box.exec();
+
+    return buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
+}
+
+} // namespace KelumMessageBox
