@@ -50,15 +50,17 @@ bool lengthUsable(int length)
     return length >= kMinFrameLength && length <= kMaxFrameLength;
 }
 
-// Bytes to remove when a frame starting at header offset 'h' is unusable:
-// up to the next sync word behind it, or all but the last three bytes (which
-// may be the start of a sync word still arriving).
-int dropBroken(const uint8_t *p, int size, int h)
+// Bytes to remove when the frame whose sync word starts at 'i' is unusable:
+// up to the next sync word behind that one, or all but the last three bytes
+// (which may be the start of a sync word still arriving). The search starts
+// right behind 'i', since garbage ending in 55 AA in front of a real frame
+// looks like a sync word overlapping the real one.
+int dropBroken(const uint8_t *p, int size, int i)
 {
-    const int next = findSync(p, size, h);
+    const int next = findSync(p, size, i + 1);
     if (next >= 0)
         return next;
-    return size - 3 > h ? size - 3 : h;
+    return size - 3 > i + 1 ? size - 3 : i + 1;
 }
 
 } // namespace
@@ -151,7 +153,7 @@ int uvo_decode(const void *buffer, int size, void *out, bool &ok)
     const int avail = inner >= 0 ? inner - h : m;
     const int length = rd16(p + h);
     if (!lengthUsable(length))
-        return dropBroken(p, size, h);
+        return dropBroken(p, size, i);
     if (length > avail)
         return inner >= 0 ? inner : 0;
     memcpy(out, p + h, size_t(length));
@@ -177,7 +179,7 @@ int DevCodec::decode(const void *buffer, int size, void *out, bool &ok)
         return 0;
     const int length = rd16(p + h);
     if (!lengthUsable(length))
-        return dropBroken(p, size, h);
+        return dropBroken(p, size, i);
 
     if (length <= m) {
         // The whole frame is here: its CRC decides, not its contents, so a

@@ -3,6 +3,7 @@
 #include "CmdTable.h"
 #include "Log.h"
 
+#include <algorithm>
 #include <string>
 
 namespace uvo {
@@ -30,6 +31,44 @@ DevIo *DevListener::devIo()
     return m_devIo;
 }
 
+bool ListenerList::add(DevListener *listener)
+{
+    if (!listener || contains(listener))
+        return false;
+    items.push_back(listener);
+    return true;
+}
+
+bool ListenerList::remove(DevListener *listener)
+{
+    const auto it = std::find(items.begin(), items.end(), listener);
+    if (it == items.end())
+        return false;
+    items.erase(it);
+    return true;
+}
+
+bool ListenerList::contains(const DevListener *listener) const
+{
+    return std::find(items.begin(), items.end(), listener) != items.end();
+}
+
+void ListenerList::notify(const DevNotify &notify)
+{
+    const std::vector<DevListener *> snapshot = items;
+    for (DevListener *l : snapshot)
+        if (contains(l))
+            l->fireNotify(notify);
+}
+
+void ListenerList::detachAll(DevIo *device)
+{
+    for (DevListener *l : items)
+        if (l->m_devIo == device)
+            l->m_devIo = nullptr;
+    items.clear();
+}
+
 DevIo::DevIo(QObject *parent) : QObject(parent) {}
 DevIo::~DevIo() = default;
 
@@ -47,7 +86,9 @@ void DevAckID::fireNotify(const DevNotify &notify)
     const cmd_header *h = notify.header;
     const uint8_t *bytes = frameBytes(h);
     const int length = h->length;
-    const int result = length > kReplyResultOffset ? bytes[kReplyResultOffset] : 0;
+    // The result byte exists only in a frame with at least one parameter byte;
+    // in a shorter one header offset 26 is already the trailer.
+    const int result = length >= kMinFrameLength + 1 ? bytes[kReplyResultOffset] : 0;
     if (h->cmdId == cmd_mc_log) {
         // The text runs from header offset 28 to its terminator, and never
         // into the trailer and CRC.

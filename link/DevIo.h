@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace uvo {
 
@@ -40,6 +41,23 @@ public:
 
     // Set by DevIo::addListener to the device the listener was added to.
     DevIo *m_devIo;
+};
+
+// The listeners of a device, in registration order; adding one twice has no
+// effect. A notification pass runs over a snapshot, and a listener removed
+// during the pass (itself or another one) is not called after its removal.
+class ListenerList {
+public:
+    bool add(DevListener *listener);
+    bool remove(DevListener *listener);
+    bool contains(const DevListener *listener) const;
+    int size() const { return int(items.size()); }
+    void notify(const DevNotify &notify);
+    // The device is going away: listeners still registered forget it.
+    void detachAll(DevIo *device);
+
+private:
+    std::vector<DevListener *> items;
 };
 
 class DevIo : public QObject {

@@ -157,6 +157,8 @@ private slots:
         QTest::newRow("seed 0x7000") << L{seed7000} << L{seed7000} << 0 << QStringList();
         QTest::newRow("no sync word") << L{garbage(100)} << L{} << 3 << QStringList();
         QTest::newRow("record holding the sync word") << L{holdsSync} << L{holdsSync} << 0 << QStringList();
+        QTest::newRow("garbage ending in 55 AA") << L{garbage(6) + QByteArray::fromHex("55AA") + ping}
+                                                 << L{ping} << 0 << QStringList();
         QTest::newRow("truncated then good") << L{truncated + ping + swash} << L{ping, swash} << 0
                                              << QStringList();
         QTest::newRow("long claim then good") << L{longClaim + ping} << L{ping} << 0 << QStringList();

@@ -1,0 +1,227 @@
+#include "SimpleDevIo.h"
+
+#include "CmdTable.h"
+#include "Log.h"
+#include "qConnector.h"
+
+#include <QMutexLocker>
+
+#include <exception>
+#include <string>
+
+namespace uvo {
+
+SimpleDevIo g_SimpleDevIo;
+
+SimpleDevIo::SimpleDevIo()
+{
+    // Settings only: the port and its thread are made at the first open.
+    serial.setBaudRate(115200);
+    serial.setDataBits(QSerialPort::Data8);
+    serial.setParity(QSerialPort::NoParity);
+    serial.setStopBits(QSerialPort::OneStop);
+    serial.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+SimpleDevIo::~SimpleDevIo()
+{
+    shutdown();
+    listeners.detachAll(this);
+    if (dumpFile) {
+        fclose(dumpFile);
+        dumpFile = nullptr;
+    }
+}
+
+void SimpleDevIo::shutdown()
+{
+    disconnect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose);
+    disconnect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived);
+    if (serial.isOpen())
+        serial.close();
+    serial.shutdownThread();
+}
+
+void SimpleDevIo::addListener(DevListener *listener)
+{
+    if (!listener)
+        return;
+    listeners.add(listener);
+    listener->m_devIo = this;
+}
+
+void SimpleDevIo::removeListener(DevListener *listener)
+{
+    listeners.remove(listener);
+}
+
+void SimpleDevIo::notifyAll(uint32_t type, const cmd_header *header)
+{
+    DevNotify n;
+    n.type = type;
+    n.header = header;
+    listeners.notify(n);
+}
+
+bool SimpleDevIo::Write(void *frame, int size)
+{
+    try {
+        if (!serial.isOpen() || portError || serial.isFailed())
+            return false;
+        if (!frame || size <= 0 || !DevCodec::encode(frame, size))
+            return false;
+        QByteArray bytes(static_cast<const char *>(frame), size);
+        return serial.sendData(bytes) == 1;
+    } catch (const std::exception &) {
+        addLog(3, "Device", "Exception catched when write Serial port");
+        return false;
+    }
+}
+
+bool SimpleDevIo::Write(unsigned short cmdId)
+{
+    QByteArray frame = makePlainRequest(cmdId);
+    return Write(frame.data(), int(frame.size()));
+}
+
+void SimpleDevIo::DevClose()
+{
+    disconnect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose);
+    disconnect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived);
+    serial.setPort(QString());
+    serial.close();
+    addLog("Device", "disconnect");
+    notifyAll(DEV_NOTIFY_DISCONNECTED);
+}
+
+void SimpleDevIo::startPort()
+{
+    addLog("Device", "connect success");
+    // A port that opens is usable again, and nothing of an earlier session
+    // may be glued to its first bytes.
+    portError = false;
+    rxBuffer.clear();
+    serial.enableSending();
+    serial.enableReceiving();
+    serial.receiveData();
+    connect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose,
+            Qt::UniqueConnection);
+    connect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived,
+            Qt::UniqueConnection);
+    notifyAll(DEV_NOTIFY_OPENED);
+}
+
+bool SimpleDevIo::DevOpen()
+{
+    if (portName.isEmpty())
+        return false;
+    if (serial.isOpen())
+        DevClose();
+    serial.setPort(portName);
+    if (!serial.open() || !serial.isOpen())
+        return false;
+    startPort();
+    return true;
+}
+
+void SimpleDevIo::dumpWrite()
+{
+    QMutexLocker locker(&dumpLock);
+    dumpEnabled = !dumpEnabled;
+}
+
+void SimpleDevIo::_fireDeviceArrival(const QString &_DevName)
+{
+    if (serial.isOpen()) {
+        const qConnector *c = SingletonEx<qConnector>::_instance;
+        if (c && c->bConnected) {
+            addLog("DevIo", "Already opened,ignore it.");
+            return;
+        }
+        DevClose();
+        addLog("DevIo", "Protocol error,close it.");
+    }
+    serial.setPort(_DevName);
+    Helper::Sleep(arrivalDelayMs);
+    const bool opened = serial.open();
+    addLog("DevIo", "Device: %s, is opened: %d", qPrintable(_DevName), opened ? 1 : 0);
+    rxBuffer.clear();
+    if (opened) {
+        startPort();
+    } else {
+        addLog(3, "Device", "connect fail, try re-plug");
+        portError = true;
+    }
+    portName = _DevName;
+}
+
+void SimpleDevIo::_fireDeviceRemoveComplete(const QString &name)
+{
+    emit receiveClose(name);
+}
+
+void SimpleDevIo::onReceiveClose(const QString &name)
+{
+    if (name != portName)
+        return;
+    portError = true;
+    DevClose();
+    addLog("DevIo", "Device Remove Completed : %s", qPrintable(name));
+    rxBuffer.clear();
+    addLog("Device", "disconnect");
+    notifyAll(DEV_NOTIFY_DISCONNECTED);
+}
+
+void SimpleDevIo::ReopenDeviceComPort()
+{
+    DevClose();
+    if (!portName.isEmpty())
+        _fireDeviceArrival(portName);
+}
+
+void SimpleDevIo::dumpFrame(const cmd_header *header)
+{
+    QMutexLocker locker(&dumpLock);
+    if (!dumpEnabled || !dumpFile)
+        return;
+    std::string line = "R:    ";
+    Rez::ToHex(frameBytes(header), header->length, line, true, Rez::ccToUpperHexTable);
+    line += "\r\n";
+    fwrite(line.data(), 1, line.size(), dumpFile);
+    fflush(dumpFile);
+}
+
+void SimpleDevIo::onDataReceived(const QByteArray &data)
+{
+    try {
+        rxBuffer.append(data);
+        // Every complete frame in the buffer is delivered now, also those
+        // behind a broken one.
+        drainFrames(rxBuffer, [this](const cmd_header *h) {
+            dumpFrame(h);
+            notifyAll(DEV_NOTIFY_FRAME, h);
+        });
+    } catch (const std::exception &) {
+        addLog(3, "Device", "Exception catched when Read Serial port");
+    }
+}
+
+void SimpleDevIo::GeneratePackage(unsigned short cmdId)
+{
+    QByteArray frame = makePlainRequest(cmdId);
+    if (!DevCodec::encode(frame.data(), int(frame.size())))
+        return;
+    if (FILE *f = fopen("data.bin", "wb")) {
+        fwrite(frame.constData(), 1, size_t(frame.size()), f);
+        fclose(f);
+    }
+    if (FILE *f = fopen("data.bin.txt", "w")) {
+        std::string hex;
+        Rez::ToHex(reinterpret_cast<const unsigned char *>(frame.constData()), int(frame.size()),
+                   hex, true, Rez::ccToUpperHexTable);
+        fwrite(hex.data(), 1, hex.size(), f);
+        fclose(f);
+    }
+}
+
+} // namespace uvo

@@ -1,0 +1,79 @@
+#pragma once
+
+// Shared pieces of the serial link tests: a listener that records every
+// notification (with a copy of the frame and the thread it arrived on), and a
+// simulated controller published under a private temporary path.
+
+#include "DevCodec.h"
+#include "DevIo.h"
+#include "SimController.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+
+struct Heard {
+    uint32_t type = 0;
+    QByteArray frame; // type 1: header through CRC
+    QThread *thread = nullptr;
+    uint16_t cmdId() const { return frame.size() >= 7 ? uint16_t(uint8_t(frame[5]) | (uint8_t(frame[6]) << 8)) : 0; }
+};
+
+class RecordingListener : public uvo::DevListener {
+public:
+    void fireNotify(const uvo::DevNotify &n) override
+    {
+        Heard h;
+        h.type = n.type;
+        h.thread = QThread::currentThread();
+        if (n.type == uvo::DEV_NOTIFY_FRAME && n.header)
+            h.frame = QByteArray(reinterpret_cast<const char *>(n.header), n.header->length);
+        heard.append(h);
+        if (onNotify)
+            onNotify(n);
+    }
+    QList<uint32_t> types() const
+    {
+        QList<uint32_t> t;
+        for (const Heard &h : heard)
+            t << h.type;
+        return t;
+    }
+    QList<Heard> frames() const
+    {
+        QList<Heard> f;
+        for (const Heard &h : heard)
+            if (h.type == uvo::DEV_NOTIFY_FRAME)
+                f << h;
+        return f;
+    }
+    int count(uint32_t type) const { return int(types().count(type)); }
+    void clear() { heard.clear(); }
+
+    QList<Heard> heard;
+    std::function<void(const uvo::DevNotify &)> onNotify;
+};
+
+// A simulator on a fresh pty behind <tempdir>/port.
+class SimPort {
+public:
+    SimPort()
+    {
+        path = dir.path() + QStringLiteral("/port");
+        QString err;
+        started = sim.start(path, &err);
+        if (!started)
+            qWarning("simulator did not start: %s", qPrintable(err));
+    }
+    ~SimPort() { sim.stop(); }
+
+    QTemporaryDir dir;
+    QString path;
+    kelumsim::SimController sim;
+    bool started = false;
+};

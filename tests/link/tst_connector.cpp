@@ -1,0 +1,294 @@
+// The connection supervisor: the handshake on the wire, and what it makes of
+// the answers of a controller in each of its conditions.
+
+#include "CmdTable.h"
+#include "LinkFixture.h"
+#include "LogCapture.h"
+#include "RefFrame.h"
+#include "SimpleDevIo.h"
+#include "qConnector.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace uvo;
+
+namespace {
+
+// Every signal of the connector, in emission order.
+QStringList *record(qConnector &c, QObject *context)
+{
+    auto *out = new QStringList;
+    QObject::connect(&c, &qConnector::connectionChanged, context,
+                     [out](bool b) { *out << QString("connected(%1)").arg(int(b)); });
+    QObject::connect(&c, &qConnector::dataTransfer, context,
+                     [out](bool b) { *out << QString("transfer(%1)").arg(int(b)); });
+    QObject::connect(&c, &qConnector::connectFail, context, [out] { *out << "fail"; });
+    QObject::connect(&c, &qConnector::deviceAbnormal, context,
+                     [out](int s) { *out << QString("abnormal(%1)").arg(s); });
+    return out;
+}
+
+QStringList connectLines(const LogCapture &log)
+{
+    QStringList out;
+    for (const QString &l : log.lines())
+        if (l.startsWith("[CONNECT "))
+            out << l.mid(l.indexOf("] ") + 2);
+    return out;
+}
+
+// A device that only hands notifications to its listeners.
+class QuietDevIo : public DevIo {
+public:
+    using DevIo::Write;
+    void addListener(DevListener *l) override
+    {
+        list.add(l);
+        l->m_devIo = this;
+    }
+    void removeListener(DevListener *l) override { list.remove(l); }
+    bool Write(void *f, int n) override
+    {
+        written << QByteArray(static_cast<const char *>(f), n);
+        return true;
+    }
+    bool Write(unsigned short id) override { return Write(makePlainRequest(id)); }
+    void DevClose() override {}
+    bool DevOpen() override { return true; }
+    ~QuietDevIo() override { list.detachAll(this); }
+    void notify(uint32_t type, const QByteArray &wire = QByteArray())
+    {
+        DevNotify n;
+        n.type = type;
+        n.header = wire.isEmpty() ? nullptr : reinterpret_cast<const cmd_header *>(wire.constData() + 4);
+        list.notify(n);
+    }
+    ListenerList list;
+    QList<QByteArray> written;
+};
+
+} // namespace
+
+class TestConnector : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        DevCodec::crc_init = 0x1012;
+        DevCodec::enable_crc = 1;
+    }
+
+    void handshakeScenarios_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("loaderDevice");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("extraPings"); // status queries sent after the handshake
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("signalOrder");
+
+        using M = kelumsim::Mode;
+        using O = kelumsim::HandshakeOrder;
+        const QString t0 = "transfer(0)", c1 = "connected(1)";
+        QTest::newRow("application firmware")
+            << int(M::Normal) << 0 << int(O::InfoThenStatus) << 0 << 0 << QStringList{}
+            << QStringList{t0, c1, t0};
+        QTest::newRow("main controller in its loader, over USB")
+            << int(M::McLoader) << 0 << int(O::InfoThenStatus) << 0 << 1
+            << QStringList{"Main Controller is in loader mode. Connect type :USB"}
+            << QStringList{"abnormal(1)", c1, t0};
+        QTest::newRow("RC unit in its loader")
+            << int(M::CanLoader) << 8 << int(O::InfoThenStatus) << 0 << 8
+            << QStringList{"RC is in loader mode."} << QStringList{t0, "abnormal(8)", c1, t0};
+        QTest::newRow("LED unit in its loader")
+            << int(M::CanLoader) << 4 << int(O::InfoThenStatus) << 0 << 4
+            << QStringList{"LED is in loader mode."} << QStringList{t0, "abnormal(4)", c1, t0};
+        QTest::newRow("main controller in its loader, over CAN")
+            << int(M::CanLoader) << 1 << int(O::InfoThenStatus) << 0 << 1
+            << QStringList{"Main Controller is in loader mode. Connect type :CAN"}
+            << QStringList{t0, "abnormal(1)", c1, t0};
+        QTest::newRow("another device in its loader: logged only")
+            << int(M::CanLoader) << 2 << int(O::InfoThenStatus) << 1 << 2
+            << QStringList{"In loader mode. deviceID = 0x02"} << QStringList{t0, c1, t0, t0};
+        QTest::newRow("information answer late: status read as the controller's")
+            << int(M::CanLoader) << 8 << int(O::StatusThenInfo) << 0 << 0 << QStringList{}
+            << QStringList{c1, t0, t0};
+        QTest::newRow("information answer late, next status query finds the RC loader")
+            << int(M::CanLoader) << 8 << int(O::StatusThenInfo) << 1 << 8
+            << QStringList{"RC is in loader mode."}
+            << QStringList{c1, t0, t0, "abnormal(8)", t0};
+        QTest::newRow("no information answer at all")
+            << int(M::CanLoader) << 8 << int(O::NoInfo) << 1 << 0 << QStringList{}
+            << QStringList{c1, t0, t0};
+    }
+
+    void handshakeScenarios()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, loaderDevice);
+        QFETCH(int, order);
+        QFETCH(int, extraPings);
+        QFETCH(int, state);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, signalOrder);
+
+        SimPort p;
+        QVERIFY(p.started);
+        p.sim.setMode(kelumsim::Mode(mode), quint8(loaderDevice));
+        p.sim.setHandshakeOrder(kelumsim::HandshakeOrder(order));
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        qConnector connector;
+        dev.addListener(&connector);
+        std::unique_ptr<QStringList> sig(record(connector, this));
+        LogCapture log;
+        dev._fireDeviceArrival(p.path);
+        QCOMPARE(connector.nDeviceState, -1);
+        QCOMPARE(connector.bAwaitingDeviceInfo, 1);
+
+        // Exactly the two handshake frames, in order.
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        const QList<kelumsim::LoggedFrame> wire = p.sim.receivedFrames();
+        QCOMPARE(wire.size(), 2);
+        QCOMPARE(wire[0].bytes.size(), 36);
+        QCOMPARE(wire[0].bytes, ref::frame(0x0FB1, QByteArray::fromHex("0800")));
+        QCOMPARE(wire[1].bytes.size(), 34);
+        QCOMPARE(wire[1].bytes, ref::frame(0x0101));
+
+        const int before = int(signalOrder.count("transfer(0)")) - extraPings;
+        QTRY_COMPARE_WITH_TIMEOUT(int(sig->count("transfer(0)")), before, 3000);
+        for (int i = 0; i < extraPings; ++i) {
+            const int n = int(sig->count("transfer(0)"));
+            QVERIFY(dev.Write(uint16_t(0x0101)));
+            QTRY_COMPARE_WITH_TIMEOUT(int(sig->count("transfer(0)")), n + 1, 3000);
+        }
+        QTest::qWait(50); // nothing further is expected
+        QCOMPARE(*sig, signalOrder);
+        QCOMPARE(connector.nDeviceState, state);
+        QCOMPARE(connectLines(log), lines);
+        QCOMPARE(int(connector.bConnected), 1);
+
+        // A removal tells it twice that the link is gone.
+        sig->clear();
+        dev._fireDeviceRemoveComplete(p.path);
+        QCOMPARE(*sig, (QStringList{"connected(0)", "connected(0)"}));
+        QCOMPARE(int(connector.bConnected), 0);
+    }
+
+    void answerSequences_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("frames");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QStringList>("signalOrder");
+        const QByteArray info = ref::reply(0x0FB2, QByteArray(32, '\0'));
+        auto status = [](uint8_t r) { return ref::reply(0x0102, QByteArray(), r); };
+        const QString t0 = "transfer(0)", c1 = "connected(1)";
+
+        QTest::newRow("0 after the information answer: checked again next time")
+            << QList<QByteArray>{info, status(0), status(0x40)} << 4 << 1
+            << QStringList{t0, c1, t0, "abnormal(4)", t0};
+        QTest::newRow("unknown device: recorded, not examined again")
+            << QList<QByteArray>{info, status(0x20), status(0x80)} << 2 << 1
+            << QStringList{t0, c1, t0, t0};
+        QTest::newRow("not 0xFE before the information answer: open")
+            << QList<QByteArray>{status(0x12), info, status(0x80)} << 8 << 1
+            << QStringList{c1, t0, t0, "abnormal(8)", t0};
+        QTest::newRow("loader marker with the information answer after it")
+            << QList<QByteArray>{status(0xFE), info, status(0x80)} << 1 << 1
+            << QStringList{"abnormal(1)", c1, t0, t0, t0};
+        QTest::newRow("status answer without a result byte is not examined")
+            << QList<QByteArray>{info, ref::frame(0x0102)} << -1 << 0 << QStringList{t0, c1, t0};
+        QTest::newRow("other frames do not connect")
+            << QList<QByteArray>{ref::reply(0x0257, QByteArray(60, '\0'))} << -1 << 0
+            << QStringList{t0};
+    }
+
+    void answerSequences()
+    {
+        QFETCH(QList<QByteArray>, frames);
+        QFETCH(int, state);
+        QFETCH(int, checked);
+        QFETCH(QStringList, signalOrder);
+        QuietDevIo dev;
+        qConnector connector;
+        dev.addListener(&connector);
+        std::unique_ptr<QStringList> sig(record(connector, this));
+        dev.notify(DEV_NOTIFY_OPENED);
+        QCOMPARE(dev.written.size(), 2);
+        for (const QByteArray &f : frames)
+            dev.notify(DEV_NOTIFY_FRAME, f);
+        QCOMPARE(*sig, signalOrder);
+        QCOMPARE(connector.nDeviceState, state);
+        QCOMPARE(int(connector.bStateChecked), checked);
+    }
+
+    void otherNotifications()
+    {
+        QuietDevIo dev;
+        qConnector connector;
+        dev.addListener(&connector);
+        std::unique_ptr<QStringList> sig(record(connector, this));
+        dev.notify(DEV_NOTIFY_DISCONNECTED);
+        dev.notify(DEV_NOTIFY_DISCONNECTED);
+        dev.notify(DEV_NOTIFY_TRANSFER);
+        connector.bConnected = 1;
+        dev.notify(DEV_NOTIFY_CONNECT_FAIL);
+        dev.notify(9);
+        QCOMPARE(*sig, (QStringList{"connected(0)", "connected(0)", "transfer(1)", "fail"}));
+        QCOMPARE(int(connector.bConnected), 0);
+        QVERIFY(dev.written.isEmpty());
+    }
+
+    void queryDeviceInfoFrame()
+    {
+        QuietDevIo dev;
+        qConnector connector;
+        dev.addListener(&connector);
+        connector.queryDeviceInfo(9, 1);
+        QCOMPARE(dev.written.size(), 1);
+        // Unsealed here: the device writes the CRC.
+        QCOMPARE(dev.written[0].left(34), ref::frame(0x0FB1, QByteArray::fromHex("0901")).left(34));
+        QCOMPARE(SingletonEx<qConnector>::_instance, &connector);
+    }
+
+    void setValueNeedsOneDelimiterAndTheStoredType_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("stored, same type") << "gain/pitch" << int(VT_QUINT16) << true;
+        QTest::newRow("stored, other type") << "gain/pitch" << int(VT_QUINT8) << false;
+        QTest::newRow("not stored") << "gain/roll" << int(VT_QUINT16) << false;
+        QTest::newRow("no delimiter") << "gainpitch" << int(VT_QUINT16) << false;
+        QTest::newRow("two delimiters") << "gain/pitch/x" << int(VT_QUINT16) << false;
+    }
+
+    void setValueNeedsOneDelimiterAndTheStoredType()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, type);
+        QFETCH(bool, ok);
+        DevModel &model = *Singleton<DevModel>::_instance;
+        DevVariant stored;
+        stored.type = VT_QUINT16;
+        stored.value[0] = 1;
+        model.setVar(L"gain", L"pitch", stored);
+        qConnector connector;
+        DevVariant v;
+        v.type = type;
+        v.value[0] = 7;
+        QCOMPARE(connector.setValue(key, v), ok);
+        DevVariant now;
+        model.getVar(L"gain", L"pitch", now);
+        QCOMPARE(int(now.value[0]), ok ? 7 : 1);
+        model.delVar(L"gain", L"pitch");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnector)
+#include "tst_connector.moc"

@@ -1,0 +1,630 @@
+// The serial device and its I/O thread, against the simulated controller on
+// a real pty, plus the receive path fed with exact chunks.
+
+#include "CmdTable.h"
+#include "DevMonitor.h"
+#include "LinkFixture.h"
+#include "LogCapture.h"
+#include "ManageSerialPort.h"
+#include "RefFrame.h"
+#include "SimpleDevIo.h"
+#include "qConnector.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace uvo;
+
+namespace {
+
+void feed(SimpleDevIo &dev, const QByteArray &chunk)
+{
+    QVERIFY(QMetaObject::invokeMethod(&dev, "onDataReceived", Qt::DirectConnection,
+                                      Q_ARG(QByteArray, chunk)));
+}
+
+// Lets queued deliveries run for a while (for checks that something does
+// NOT happen).
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+class TestSerial : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // What start-up does before any traffic.
+        DevCodec::crc_init = 0x1012;
+        DevCodec::enable_crc = 1;
+    }
+
+    // ---------------------------------------------------------------- wire
+
+    void pingIsTheGolden34Bytes()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        dev._fireDeviceArrival(p.path);
+        QVERIFY(dev.isOpen());
+        QVERIFY(dev.Write(uint16_t(0x0101)));
+        kelumsim::LoggedFrame f;
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000, &f) >= 0);
+        const QByteArray golden = QByteArray::fromHex(
+            "55aa55aa1e000100000101008000000000000000000000000000000000000000540f");
+        QCOMPARE(f.bytes.size(), 34);
+        QCOMPARE(f.bytes, golden);
+        QCOMPARE(f.bytes, ref::frame(0x0101));
+        settle(50);
+        QCOMPARE(p.sim.receivedCount(), 1); // nothing else on the wire
+    }
+
+    void burstArrivesByteExactInOrder()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        dev._fireDeviceArrival(p.path);
+        QVERIFY(dev.isOpen());
+        // Request forms of several sizes, sent in one go from the GUI thread.
+        QList<QByteArray> expected;
+        for (int i = 0; i < 60; ++i) {
+            QByteArray frame;
+            QByteArray params;
+            const uint16_t id = uint16_t(0x7700 + i); // IDs the simulator only logs
+            switch (i % 3) {
+            case 0:
+                frame = makePlainRequest(id);
+                break;
+            case 1:
+                params = QByteArray(1, '\0');
+                frame = makeQueuedRead(id);
+                break;
+            default:
+                for (int k = 0; k < 200; ++k)
+                    params.append(char((i * 7 + k) & 0xFF));
+                frame = makeFrame(id, params.constData(), int(params.size()));
+                break;
+            }
+            QVERIFY(dev.Write(frame.data(), int(frame.size())));
+            expected << ref::frame(id, params);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(p.sim.receivedCount(), 60, 5000);
+        const QList<kelumsim::LoggedFrame> got = p.sim.receivedFrames();
+        for (int i = 0; i < 60; ++i) {
+            QVERIFY2(got[i].crcOk, qPrintable(QString::number(i)));
+            QCOMPARE(got[i].bytes, expected[i]);
+        }
+    }
+
+    void largeRandomTransferBothWays()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        RecordingListener l;
+        dev.addListener(&l);
+        QList<QThread *> chunkThreads;
+        QByteArray raw;
+        connect(&dev.portManager(), &ManageSerialPort::newDataReceived, this,
+                [&](const QByteArray &c) {
+                    chunkThreads << QThread::currentThread();
+                    raw += c;
+                });
+        dev._fireDeviceArrival(p.path);
+        QVERIFY(dev.isOpen());
+        QRandomGenerator rng(1234);
+
+        // Host to controller: 150 frames with 400 random parameter bytes.
+        QList<QByteArray> sent;
+        for (int i = 0; i < 150; ++i) {
+            QByteArray params(400, '\0');
+            for (char &c : params)
+                c = char(rng.bounded(256));
+            QByteArray frame = makeFrame(0x7701, params.constData(), int(params.size()));
+            QVERIFY(dev.Write(frame.data(), int(frame.size())));
+            sent << ref::frame(0x7701, params);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(p.sim.receivedCount(), 150, 10000);
+        const QList<kelumsim::LoggedFrame> got = p.sim.receivedFrames();
+        for (int i = 0; i < 150; ++i)
+            QCOMPARE(got[i].bytes, sent[i]);
+
+        // Controller to host: 150 frames of random records, every byte delivered.
+        QList<QByteArray> payloads;
+        for (int i = 0; i < 150; ++i) {
+            QByteArray payload(1 + int(rng.bounded(470)), '\0');
+            for (char &c : payload)
+                c = char(rng.bounded(256));
+            payload[0] = char(i); // result byte numbers the frames
+            payloads << payload;
+            p.sim.sendUnsolicited(0x7702, payload);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 150, 10000);
+        int total = 0;
+        const QList<Heard> frames = l.frames();
+        for (int i = 0; i < 150; ++i) {
+            const Heard &h = frames[i];
+            QCOMPARE(h.cmdId(), uint16_t(0x7702));
+            QCOMPARE(h.frame.mid(26, h.frame.size() - 30), payloads[i]);
+            QCOMPARE(h.thread, QThread::currentThread());
+            total += 4 + h.frame.size();
+        }
+        QCOMPARE(int(raw.size()), total); // chunks hold exactly the frames, nothing lost
+        for (QThread *t : chunkThreads)
+            QCOMPARE(t, QThread::currentThread());
+        dev.removeListener(&l);
+    }
+
+    // ------------------------------------------------------- receive path
+
+    void streamCases_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        // After each chunk: the IDs delivered so far, as hex text.
+        QTest::addColumn<QStringList>("deliveredAfter");
+
+        const QByteArray a = ref::reply(0x0102, QByteArray());
+        const QByteArray b = ref::reply(0x020A, QByteArray(33, '\x11'));
+        const QByteArray c = ref::reply(0x0247, QByteArray(10, '\x22'));
+        QByteArray bad = a;
+        bad[bad.size() - 1] = char(bad[bad.size() - 1] ^ 0x5A);
+
+        QTest::newRow("two frames in one chunk, in order")
+            << QList<QByteArray>{a + b} << QStringList{"0102 020a"};
+        QTest::newRow("split frame delivered once, at its last byte")
+            << QList<QByteArray>{b.left(3), b.mid(3, 20), b.mid(23, 30), b.mid(53)}
+            << QStringList{"", "", "", "020a"};
+        QTest::newRow("broken frame loses only itself")
+            << QList<QByteArray>{bad + b + c} << QStringList{"020a 0247"};
+        QTest::newRow("cut-short frame loses only itself")
+            << QList<QByteArray>{a.left(20) + b + c} << QStringList{"020a 0247"};
+        QTest::newRow("garbage before a frame")
+            << QList<QByteArray>{QByteArray("\x01\x02\x03\x55", 4) + a} << QStringList{"0102"};
+        QTest::newRow("frame and the start of the next")
+            << QList<QByteArray>{a + b.left(10), b.mid(10)} << QStringList{"0102", "0102 020a"};
+        QTest::newRow("sync word split across chunks")
+            << QList<QByteArray>{c.left(2), c.mid(2)} << QStringList{"", "0247"};
+    }
+
+    void streamCases()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QStringList, deliveredAfter);
+        SimpleDevIo dev;
+        RecordingListener l;
+        dev.addListener(&l);
+        for (int i = 0; i < chunks.size(); ++i) {
+            feed(dev, chunks[i]);
+            QStringList ids;
+            for (const Heard &h : l.frames())
+                ids << QString::asprintf("%04x", h.cmdId());
+            QCOMPARE(ids.join(' '), deliveredAfter[i]);
+        }
+        for (const Heard &h : l.frames()) // delivered whole
+            QCOMPARE(int(h.frame.size()), int(uint8_t(h.frame[0]) | (uint8_t(h.frame[1]) << 8)));
+    }
+
+    void streamFaultsFromTheSimulator_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<int>("replies"); // of the two status answers sent
+
+        QTest::newRow("merged into one write") << int(kelumsim::Fault::Merge) << 0 << 2;
+        QTest::newRow("split into 5 writes") << int(kelumsim::Fault::Split) << 5 << 2;
+        QTest::newRow("broken CRC") << int(kelumsim::Fault::BadCrc) << 0 << 1;
+        QTest::newRow("leading garbage") << int(kelumsim::Fault::LeadingGarbage) << 7 << 2;
+        QTest::newRow("controller seed") << int(kelumsim::Fault::SeedAlt) << 0 << 2;
+    }
+
+    void streamFaultsFromTheSimulator()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, param);
+        QFETCH(int, replies);
+        SimPort p;
+        QVERIFY(p.started);
+        kelumsim::Fault f;
+        f.kind = kelumsim::Fault::Kind(kind);
+        f.cmdId = 0x0102;
+        f.count = 1;
+        f.param = param;
+        p.sim.addFault(f);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        RecordingListener l;
+        dev.addListener(&l);
+        dev._fireDeviceArrival(p.path);
+        QVERIFY(dev.Write(uint16_t(0x0101)));
+        QVERIFY(dev.Write(uint16_t(0x0101)));
+        QVERIFY(dev.Write(uint16_t(0x0256))); // a third answer closes the stream
+        QTRY_VERIFY_WITH_TIMEOUT(!l.frames().isEmpty() && l.frames().last().cmdId() == 0x0257, 3000);
+        QStringList ids;
+        for (const Heard &h : l.frames())
+            ids << QString::asprintf("%04x", h.cmdId());
+        QStringList want;
+        for (int i = 0; i < replies; ++i)
+            want << "0102";
+        want << "0257";
+        QCOMPARE(ids, want);
+    }
+
+    // ------------------------------------------------------ port lifecycle
+
+    void arrivalRemovalThroughTheMonitor();
+
+    void secondArrivalWhileOpen_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QList<uint32_t>>("types");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("connected: ignored") << true << QList<uint32_t>{} << "Already opened,ignore it.";
+        QTest::newRow("not connected: closed and opened again")
+            << false << QList<uint32_t>{DEV_NOTIFY_DISCONNECTED, DEV_NOTIFY_OPENED}
+            << "Protocol error,close it.";
+    }
+
+    void secondArrivalWhileOpen()
+    {
+        QFETCH(bool, connected);
+        QFETCH(QList<uint32_t>, types);
+        QFETCH(QString, line);
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        qConnector connector;
+        connector.bConnected = connected ? 1 : 0;
+        RecordingListener l;
+        dev.addListener(&l);
+        dev._fireDeviceArrival(p.path);
+        QCOMPARE(l.types(), QList<uint32_t>{DEV_NOTIFY_OPENED});
+        l.clear();
+        LogCapture log;
+        dev._fireDeviceArrival(p.path);
+        QCOMPARE(l.types(), types);
+        QVERIFY2(log.messages().contains(line), qPrintable(log.text));
+        QVERIFY(dev.isOpen());
+        QVERIFY(dev.Write(uint16_t(0x0101)));
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+    }
+
+    void removalOfAnotherPortIgnored()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        RecordingListener l;
+        dev.addListener(&l);
+        dev._fireDeviceArrival(p.path);
+        l.clear();
+        dev._fireDeviceRemoveComplete(QStringLiteral("/dev/ttyACM9"));
+        QVERIFY(l.heard.isEmpty());
+        QVERIFY(dev.isOpen());
+        QVERIFY(dev.Write(uint16_t(0x0101)));
+    }
+
+    void removalDropsHalfFrameAndNotifiesTwice()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        RecordingListener l;
+        dev.addListener(&l);
+        dev._fireDeviceArrival(p.path);
+        feed(dev, ref::reply(0x0102, QByteArray()).left(20));
+        QCOMPARE(dev.bufferedBytes(), 20);
+        l.clear();
+        LogCapture log;
+        dev._fireDeviceRemoveComplete(p.path);
+        QCOMPARE(l.types(), (QList<uint32_t>{DEV_NOTIFY_DISCONNECTED, DEV_NOTIFY_DISCONNECTED}));
+        QCOMPARE(dev.bufferedBytes(), 0);
+        QVERIFY(log.messages().contains("Device Remove Completed : " + p.path));
+        QVERIFY(!dev.Write(uint16_t(0x0101)));
+        // A removal once closed does nothing more.
+        l.clear();
+        dev._fireDeviceRemoveComplete(p.path);
+        QVERIFY(l.heard.isEmpty());
+    }
+
+    void failedOpenRefusesWritesUntilArrival()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        RecordingListener l;
+        dev.addListener(&l);
+        LogCapture log;
+        dev._fireDeviceArrival(p.dir.path() + "/no-such-port");
+        QVERIFY(log.messages().contains("connect fail, try re-plug"));
+        QVERIFY(log.messages().contains("Device: " + p.dir.path() + "/no-such-port, is opened: 0"));
+        QVERIFY(l.heard.isEmpty());
+        QVERIFY(dev.hasPortError());
+        QVERIFY(!dev.Write(uint16_t(0x0101)));
+        dev._fireDeviceArrival(p.path);
+        QVERIFY(!dev.hasPortError());
+        QVERIFY(dev.Write(uint16_t(0x0101)));
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+    }
+
+    void reopenAfterRemovalClearsTheError()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        RecordingListener l;
+        dev.addListener(&l);
+        dev._fireDeviceArrival(p.path);
+        feed(dev, QByteArray::fromHex("55aa55aa2200"));
+        dev._fireDeviceRemoveComplete(p.path);
+        QVERIFY(dev.hasPortError());
+        // The port comes back under the same name and the program reopens it
+        // (as after system sleep): writes must work again.
+        l.clear();
+        QVERIFY(dev.DevOpen());
+        QCOMPARE(l.types(), QList<uint32_t>{DEV_NOTIFY_OPENED});
+        QCOMPARE(dev.bufferedBytes(), 0);
+        QVERIFY(dev.Write(uint16_t(0x0101)));
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+    }
+
+    void sleepAndWake()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        RecordingListener l;
+        dev.addListener(&l);
+        QVERIFY(!dev.DevOpen()); // no port known yet
+        dev._fireDeviceArrival(p.path);
+        l.clear();
+        dev.DevClose();
+        QVERIFY(!dev.Write(uint16_t(0x0101)));
+        QVERIFY(dev.DevOpen());
+        QCOMPARE(l.types(), (QList<uint32_t>{DEV_NOTIFY_DISCONNECTED, DEV_NOTIFY_OPENED}));
+        QVERIFY(dev.Write(uint16_t(0x0101)));
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 1, 3000);
+    }
+
+    void hungUpPortLoggedOnceAndQuiet()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        dev._fireDeviceArrival(p.path);
+        QVERIFY(dev.isOpen());
+        LogCapture log;
+        p.sim.unplug(); // the pty goes away; nobody reports the removal
+        QTRY_VERIFY_WITH_TIMEOUT(log.text.contains("hung up"), 3000);
+        settle(300);
+        QCOMPARE(int(log.text.count("hung up")), 1);
+        QVERIFY(!dev.Write(uint16_t(0x0101)));
+        dev._fireDeviceRemoveComplete(p.path);
+        QVERIFY(!dev.isOpen());
+    }
+
+    void noChunkOfAClosedSession()
+    {
+        SimPort a;
+        SimPort b;
+        QVERIFY(a.started && b.started);
+        a.sim.setPacing(true);
+        for (int i = 0; i < 40; ++i) // about 140 ms of paced traffic
+            a.sim.sendUnsolicited(0x7703, QByteArray(30, char(i)));
+        ManageSerialPort port;
+        port.setPort(a.path);
+        QVERIFY(port.open());
+        port.enableReceiving();
+        QByteArray got;
+        connect(&port, &ManageSerialPort::newDataReceived, this,
+                [&](const QByteArray &c) { got += c; });
+        QCOMPARE(port.receiveData(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!got.isEmpty(), 3000);
+        // Keep the GUI thread busy so that chunks of the first session pile
+        // up in its event queue; none of them may show up in the next
+        // session (b stays silent).
+        QThread::msleep(60);
+        port.close();
+        port.setPort(b.path);
+        QVERIFY(port.open());
+        port.enableReceiving();
+        QCOMPARE(port.receiveData(), 1);
+        got.clear();
+        settle(400);
+        QCOMPARE(got, QByteArray());
+    }
+
+    // ------------------------------------------------------- port manager
+
+    void portManagerCodes()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        ManageSerialPort port;
+        QVERIFY(!port.hasThread()); // nothing runs before the first open
+        QByteArray ping = ref::frame(0x0101);
+        QCOMPARE(port.sendData(ping), 2);
+        QCOMPARE(port.receiveData(), 2);
+        port.setPort(p.path);
+        QVERIFY(port.open());
+        QVERIFY(port.hasThread());
+        QCOMPARE(port.sendData(ping), 3); // sending not enabled
+        QCOMPARE(port.receiveData(), 3);
+        port.enableSending();
+        port.enableReceiving();
+        QCOMPARE(port.receiveData(), 1);
+        QCOMPARE(port.receiveData(), 1);
+        QCOMPARE(port.sendData(ping), 1);
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        // A close and a plain open bring back what was enabled.
+        port.close();
+        QVERIFY(!port.isOpen());
+        QCOMPARE(port.sendData(ping), 2);
+        QVERIFY(port.open());
+        QVERIFY(port.isSendingEnabled() && port.isReceivingEnabled());
+        QCOMPARE(port.sendData(ping), 1);
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000, nullptr, 1) >= 0);
+    }
+
+    void portManagerTexts()
+    {
+        ManageSerialPort port;
+        port.setStopBits(QSerialPort::OneStop);
+        QCOMPARE(port.getStopBit(), QString("1"));
+        port.setStopBits(QSerialPort::TwoStop);
+        QCOMPARE(port.getStopBit(), QString("2"));
+        port.setParity(QSerialPort::SpaceParity);
+        QCOMPARE(port.getParity(), QString("Space"));
+        port.setFlowControl(QSerialPort::SoftwareControl);
+        QCOMPARE(port.getFlowControl(), QString("Xon/Xoff"));
+        port.setDataBits(QSerialPort::Data7);
+        QCOMPARE(port.getDataBits(), QChar('7'));
+    }
+
+    // ------------------------------------------------------------ listeners
+
+    void listenersInRegistrationOrderAndSelfRemoval()
+    {
+        SimpleDevIo dev;
+        QStringList order;
+        struct Named : DevListener {
+            QString name;
+            QStringList *order = nullptr;
+            std::function<void()> then;
+            bool leave = false;
+            void fireNotify(const DevNotify &) override
+            {
+                *order << name;
+                if (leave) {
+                    delete this; // unregisters itself in its destructor
+                    return;
+                }
+                if (then)
+                    then();
+            }
+        };
+        // Allocation order opposite to registration order.
+        auto *c = new Named;
+        auto *b = new Named;
+        auto *a = new Named;
+        a->name = "a";
+        b->name = "b";
+        c->name = "c";
+        a->order = b->order = c->order = &order;
+        dev.addListener(a);
+        dev.addListener(b);
+        dev.addListener(c);
+        dev.addListener(a); // twice: no effect
+        QCOMPARE(dev.listenerCount(), 3);
+        QCOMPARE(a->devIo(), static_cast<DevIo *>(&dev));
+        b->leave = true; // leaves while being notified
+        a->then = [&] { dev.removeListener(c); };  // and takes a later one out
+        feed(dev, ref::reply(0x0102, QByteArray()));
+        QCOMPARE(order, QStringList({"a", "b"}));
+        QCOMPARE(dev.listenerCount(), 1);
+        order.clear();
+        a->then = nullptr;
+        feed(dev, ref::reply(0x0102, QByteArray()));
+        QCOMPARE(order, QStringList({"a"}));
+        delete a; // unregisters itself
+        QCOMPARE(dev.listenerCount(), 0);
+        delete c;
+    }
+
+    void ackLoggerTexts_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("verbose");
+        QTest::addColumn<QString>("line");
+        // The two bytes before the CRC are outside it: filling them keeps the
+        // frame valid and shows whether a reader runs into them.
+        auto trailer = [](QByteArray f, const char *two) {
+            f[f.size() - 4] = two[0];
+            f[f.size() - 3] = two[1];
+            return f;
+        };
+        QTest::newRow("log line") << ref::frame(0x0222, QByteArray("\x07\x00" "abc\0", 6)) << true
+                                  << "[7] abc";
+        QTest::newRow("log line without terminator, quiet")
+            << trailer(ref::frame(0x0222, QByteArray("\x03\x00" "xyz", 5)), "QR") << false
+            << "[3] xyz";
+        QTest::newRow("reply") << ref::reply(0x020A, QByteArray(33, '\0'), 0x12) << true
+                               << "ID : 0x020A  result 0x12 ,body_len = 64";
+        QTest::newRow("reply, quiet") << ref::reply(0x020A, QByteArray(33, '\0')) << false << "";
+        QTest::newRow("frame without result byte")
+            << trailer(ref::frame(0x0102), "\x77\x77") << true
+            << "ID : 0x0102  result 0x00 ,body_len = 30";
+    }
+
+    void ackLoggerTexts()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, verbose);
+        QFETCH(QString, line);
+        SimpleDevIo dev;
+        DevAckID ack;
+        ack.verbose = verbose;
+        dev.addListener(&ack);
+        LogCapture cap;
+        feed(dev, frame);
+        QCOMPARE(cap.messages().join('|'), line);
+    }
+};
+
+void TestSerial::arrivalRemovalThroughTheMonitor()
+{
+    SimPort p;
+    QVERIFY(p.started);
+    SimpleDevIo dev;
+    dev.setArrivalDelay(0);
+    RecordingListener l;
+    dev.addListener(&l);
+    DevMonitor monitor;
+    monitor.setExtraPortPath(p.path);
+    connect(&monitor, &DevMonitor::SignalDeviceArrival, &dev, &SimpleDevIo::_fireDeviceArrival);
+    connect(&monitor, &DevMonitor::SignalDeviceRemoveComplete, &dev,
+            &SimpleDevIo::_fireDeviceRemoveComplete);
+    monitor.Setup(); // the port is already there: opened during Setup
+    QCOMPARE(l.types(), QList<uint32_t>{DEV_NOTIFY_OPENED});
+    QCOMPARE(dev.currentPortName(), p.path);
+
+    p.sim.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(l.types(), (QList<uint32_t>{DEV_NOTIFY_OPENED, DEV_NOTIFY_DISCONNECTED,
+                                                          DEV_NOTIFY_DISCONNECTED}),
+                              3000);
+    QVERIFY(!dev.isOpen());
+    QVERIFY(!dev.Write(uint16_t(0x0101)));
+
+    p.sim.replug();
+    QTRY_COMPARE_WITH_TIMEOUT(l.count(DEV_NOTIFY_OPENED), 2, 3000);
+    QCOMPARE(l.types().size(), 4);
+    QVERIFY(dev.Write(uint16_t(0x0101)));
+    kelumsim::LoggedFrame f;
+    QVERIFY(p.sim.waitForFrame(0x0101, 3000, &f) >= 0);
+    QCOMPARE(f.portGeneration, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 1, 3000);
+}
+
+QTEST_GUILESS_MAIN(TestSerial)
+#include "tst_serial.moc"
