@@ -422,7 +422,8 @@ void drawMountingNoImu(QPainter &p, const QSize &s)
     p.setPen(QPen(Pal::blueDark, 2));
     p.drawLine(o, o + QPointF(0, -30));
     arrowHead(p, o + QPointF(0, -34), -M_PI / 2, 8, Pal::blueDark);
-    text(p, QRectF(o.x() + 40, o.y() - 7, 70, 14), QStringLiteral("X front"), 10, Pal::front, true,
+    // Below the arrow: beside it the text would run into the landing gear.
+    text(p, QRectF(o.x() + 2, o.y() + 4, 70, 14), QStringLiteral("X front"), 10, Pal::front, true,
          Qt::AlignLeft | Qt::AlignVCenter);
     text(p, QRectF(o.x() + 5, o.y() - 44, 40, 14), QStringLiteral("Z up"), 10, Pal::blueDark, true,
          Qt::AlignLeft | Qt::AlignVCenter);

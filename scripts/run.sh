@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# One command from a fresh checkout to a running assistant:
+#   installs what is missing (scripts/setup.sh), configures and builds build/,
+#   and starts build/bin/kelum-rivu. When no controller (USB fff0:0008) is
+#   plugged in, the simulated controller is started beside it and handed to
+#   the assistant through KELUM_RIVU_PORT; it stops when the assistant exits.
+# Extra arguments are passed to the assistant. KELUM_NO_SIM=1 never starts
+# the simulator; KELUM_BUILD_DIR builds elsewhere than build/.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KELUM_BUILD_DIR:-$root/build}"
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kelum-rivu kelum-sim
+
+controller_present() {
+  local d
+  for d in /sys/bus/usb/devices/*; do
+    [ -r "$d/idVendor" ] && [ -r "$d/idProduct" ] || continue
+    if [ "$(cat "$d/idVendor")" = "fff0" ] && [ "$(cat "$d/idProduct")" = "0008" ]; then
+      return 0
+    fi
+  done
+  return 1
+}
+
+sim_pid=""
+sim_ctl=""
+cleanup() {
+  if [ -n "$sim_pid" ]; then
+    # "quit" on the control channel ends the simulator cleanly (it removes
+    # its port link); the signal is the fallback.
+    { echo quit >&3; } 2>/dev/null || true
+    exec 3>&- || true
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      kill -0 "$sim_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+  fi
+  [ -n "$sim_ctl" ] && rm -f "$sim_ctl"
+}
+trap cleanup EXIT INT TERM
+
+if [ "${KELUM_NO_SIM:-0}" != "1" ] && ! controller_present; then
+  rundir="${XDG_RUNTIME_DIR:-/tmp}"
+  link="$rundir/kelum-sim-port.$$"
+  sim_ctl="$rundir/kelum-sim-ctl.$$"
+  mkfifo "$sim_ctl"
+  "$build/bin/kelum-sim" --link "$link" <"$sim_ctl" &
+  sim_pid=$!
+  exec 3>"$sim_ctl"          # keeps the simulator's control channel open
+  rm -f "$sim_ctl"           # both ends are open: the name is no longer needed
+  sim_ctl=""
+  echo "animate on" >&3      # live channels and voltage on the View page
+  for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
+  export KELUM_RIVU_PORT="$link"
+  echo "run: no controller plugged in; simulated controller on $link"
+fi
+
+status=0
+"$build/bin/kelum-rivu" "$@" || status=$?
+exit "$status"

@@ -1,0 +1,181 @@
+#include "Language.h"
+
+#include "AppGlobals.h"
+#include "GlobalCfg.h"
+#include "MessageBox.h"
+#include "qAppModel.h"
+#include "qMainFrame.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDomDocument>
+#include <QFile>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+// The toolkit's language number of English (31 in the old toolkit, 75 in Qt 6).
+constexpr int kEnglish = QLocale::English;
+
+QSettings *openSettings()
+{
+    return new QSettings(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
+}
+
+QByteArray englishName(QLocale::Language language)
+{
+    return QLocale::languageToString(language).toLocal8Bit();
+}
+
+// The list's root element, or a null element (with the parser's message)
+// when the file cannot be read or parsed.
+QDomElement readList(QString *error)
+{
+    QFile file(g_langConfigFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = file.errorString();
+        return QDomElement();
+    }
+    QDomDocument doc;
+    QString message;
+    if (!doc.setContent(QString::fromUtf8(file.readAll()), &message)) {
+        *error = message;
+        return QDomElement();
+    }
+    return doc.documentElement();
+}
+
+int listCount(const QDomElement &root)
+{
+    bool ok = false;
+    const int count = root.attribute(QStringLiteral("count")).toInt(&ok);
+    return ok ? count : 0;
+}
+
+} // namespace
+
+void initLanguage(QTranslator &translator, const QString &programDir)
+{
+    const QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
+    qAppModel::_instance->valueAt("language") = QStringLiteral("en_US");
+    QScopedPointer<QSettings> settings(openSettings());
+    g_langConfigFile = dir + QStringLiteral("/config.xml");
+
+    if (!settings->contains(QStringLiteral("language"))) {
+        const QLocale system = QLocale::system();
+        g_langShortName = system.name();
+        settings->setValue(QStringLiteral("language"), int(system.language()));
+        printf("Default language : %s\n", englishName(system.language()).constData());
+    }
+    const int stored = settings->value(QStringLiteral("language")).toString().toInt();
+    if (stored == 0 || stored == kEnglish) {
+        printf("Language :English \n");
+        fflush(stdout);
+        return;
+    }
+    if (!QFile::exists(g_langConfigFile)) {
+        printf("Error:Language config file not found!\n");
+        fflush(stdout);
+        return;
+    }
+    QString error;
+    const QDomElement root = readList(&error);
+    if (root.isNull()) {
+        printf("config file parse error:%s\n", error.toLocal8Bit().constData());
+        fflush(stdout);
+        return;
+    }
+    if (listCount(root) < 1)
+        return;
+    for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (!n.isElement())
+            continue;
+        const QDomElement e = n.toElement();
+        const QString shortName = e.attribute(QStringLiteral("shortName"));
+        const QString file = e.attribute(QStringLiteral("file"));
+        const QLocale::Language language = QLocale(shortName).language();
+        if (int(language) != stored)
+            continue;
+        g_langShortName = shortName;
+        const QString pack = dir + QStringLiteral("/language/") + file;
+        if (QFile::exists(pack)) {
+            (void)translator.load(pack);
+            QCoreApplication::installTranslator(&translator);
+            qAppModel::_instance->valueAt("language") = g_langShortName;
+            printf("App set language : %s\n", englishName(language).constData());
+        } else {
+            // The brackets are the GBK-coded 【 and 】 of the original console.
+            printf("Error:Language pack \xA1\xBE%s\xA1\xBFnot found!\n", englishName(language).constData());
+        }
+        fflush(stdout);
+        return;
+    }
+}
+
+void qMainFrame::CreateLanguageMenu()
+{
+    auto *menu = new QMenu(tr("Language"), btnLanguage);
+    menu->setStyleSheet(QStringLiteral("background:white;color:#0f0f0f"));
+    languageGroup = new QActionGroup(btnLanguage);
+    languageGroup->setExclusive(true);
+
+    if (QFile::exists(g_langConfigFile)) {
+        QString error;
+        const QDomElement root = readList(&error);
+        if (root.isNull()) {
+            printf("Error:config file parse error,language set failed!\n");
+            fflush(stdout);
+        } else if (listCount(root) >= 1) {
+            for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
+                if (!n.isElement())
+                    continue;
+                const QDomElement e = n.toElement();
+                const QString menuText = e.attribute(QStringLiteral("MenuText"));
+                const QString shortName = e.attribute(QStringLiteral("shortName"));
+                QAction *action = menu->addAction(menuText);
+                action->setCheckable(true);
+                action->setWhatsThis(shortName);
+                action->setData(e.attribute(QStringLiteral("file")));
+                connect(action, &QAction::triggered, this, &qMainFrame::OnLanguageItemChanged);
+                languageGroup->addAction(action);
+                languageActions.append(action);
+                if (g_langShortName == shortName) {
+                    action->setChecked(true);
+                    btnLanguage->setText(menuText == QLatin1String("English")
+                                             ? menuText + QStringLiteral(" ")
+                                             : menuText + QStringLiteral("(Language) "));
+                }
+            }
+            btnLanguage->setMenu(menu);
+        }
+    }
+    if (languageActions.isEmpty())
+        btnLanguage->hide();
+    else
+        connect(btnLanguage, &QPushButton::clicked, btnLanguage, &QPushButton::showMenu);
+}
+
+void qMainFrame::OnLanguageItemChanged()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    g_langShortName = action->whatsThis();
+    QScopedPointer<QSettings> settings(openSettings());
+    const QLocale::Language language = QLocale(g_langShortName).language();
+    if (language == QLocale::English) {
+        settings->setValue(QStringLiteral("language"), kEnglish);
+        printf("App set language :English \n");
+    } else {
+        settings->setValue(QStringLiteral("language"), int(language));
+        printf("App set language : %s\n", englishName(language).constData());
+    }
+    fflush(stdout);
+    KelumMessageBox::information(this, tr("Info"), tr("Please restart the application!"), tr("OK"));
+}

@@ -1,0 +1,258 @@
+#include "PageContainers.h"
+
+#include "AdvancedPages.h"
+#include "BasicPages.h"
+#include "ToolsPages.h"
+#include "qHtmlHelper.h"
+#include "qInfoPage.h"
+#include "qMainPage.h"
+#include "qResources.h"
+#include "qUpgradePage.h"
+
+namespace {
+
+qResources *res()
+{
+    return qResources::_instance;
+}
+
+} // namespace
+
+// --- Basic -------------------------------------------------------------------
+
+qBasicPageBase::qBasicPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qPageTemplate(parent, helpWidth, helpSide, pageId)
+{
+    setPageProperities(res()->pageName[1], res()->imgPageButtonBasic, QString());
+    lpHelper = new qHtmlHelper();
+    connect(lpHelper, &qHtmlHelper::helpChanged, this, &qPageTemplate::showHtmlHelp);
+    connect(lpHelper, &qHtmlHelper::signal_showToolTip, this, &qPageTemplate::showToolTip);
+
+    pAircraft = new qAircraft(this, 0, 0, 0);
+    addTabPage(pAircraft, -1);
+    pMounting = new qMounting(this, 0, 0, 1);
+    addTabPage(pMounting, -1);
+    pTxCali = new qTxCali(this, 0, 0, 2);
+    addTabPage(pTxCali, -1);
+    pGain = new qGain_kelu(this, 0, 0, 3);
+    addTabPage(pGain, -1);
+    for (qPageTemplate *p : pages)
+        lpHelper->registerPage(p);
+
+    refreshTabs();
+    focusPage(0);
+}
+
+qBasicPageBase::~qBasicPageBase()
+{
+    delete lpHelper;
+}
+
+void qBasicPageBase::doEnterPage()
+{
+    if (nCurPage >= 0 && nCurPage < pages.size())
+        pages[nCurPage]->doEnterPage();
+}
+
+void qBasicPageBase::doLeavePage()
+{
+    if (nCurPage >= 0 && nCurPage < pages.size())
+        pages[nCurPage]->doLeavePage();
+}
+
+void qBasicPageBase::doLoadParameters()
+{
+    for (qPageTemplate *p : pages)
+        p->doLoadParameters();
+}
+
+void qBasicPageBase::doResetParameters()
+{
+    for (qPageTemplate *p : pages)
+        p->doResetParameters();
+}
+
+void qBasicPageBase::slotAddPage(int) {}
+
+void qBasicPageBase::slotDelPage(int index)
+{
+    removePage(index);
+}
+
+void qBasicPageBase::slot_showNextPage()
+{
+    focusPage(nCurPage + 1);
+}
+
+void qBasicPageBase::slot_showPreviousPage()
+{
+    if (nCurPage > 0)
+        focusPage(nCurPage - 1);
+}
+
+void qBasicPageBase::slot_showFirstPage()
+{
+    focusPage(0);
+}
+
+// --- Advanced ------------------------------------------------------------------
+
+qAdvancedPageBase::qAdvancedPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qPageTemplate(parent, helpWidth, helpSide, pageId)
+{
+    setPageProperities(res()->pageName[2], res()->imgPageButtonAdvanced, QString());
+    lpHelper = new qHtmlHelper();
+    connect(lpHelper, &qHtmlHelper::helpChanged, this, &qPageTemplate::showHtmlHelp);
+    connect(lpHelper, &qHtmlHelper::signal_showToolTip, this, &qPageTemplate::showToolTip);
+
+    pMotor = new qMotor(this, 0, 0, 4);
+    addTabPage(pMotor, -1);
+    pFailSafe = new qFailSafe(this, 0, 0, 5);
+    addTabPage(pFailSafe, -1);
+    pIOC = new qIOC(this, 0, 0, 6);
+    addTabPage(pIOC, -1);
+    pGimbal = new qGimbal(this, 0, 0, 8);
+    addTabPage(pGimbal, -1);
+    pVoltage = new qVoltage(this, 0, 0, 7);
+    addTabPage(pVoltage, -1);
+    for (qPageTemplate *p : pages)
+        lpHelper->registerPage(p);
+
+    refreshTabs();
+    focusPage(0);
+}
+
+qAdvancedPageBase::~qAdvancedPageBase()
+{
+    delete lpHelper;
+}
+
+void qAdvancedPageBase::doEnterPage()
+{
+    if (nCurPage >= 0 && nCurPage < pages.size())
+        pages[nCurPage]->doEnterPage();
+}
+
+void qAdvancedPageBase::doLeavePage()
+{
+    if (nCurPage >= 0 && nCurPage < pages.size())
+        pages[nCurPage]->doLeavePage();
+}
+
+// --- single-page containers -------------------------------------------------------
+
+void qSinglePageBase::doEnterPage()
+{
+    // The page is shown, entered and its help asked for again every time.
+    nCurPage = -1;
+    focusPage(0);
+}
+
+void qSinglePageBase::doLeavePage()
+{
+    if (nCurPage >= 0 && nCurPage < pages.size())
+        pages[nCurPage]->doLeavePage();
+}
+
+qMainPageBase::qMainPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qSinglePageBase(parent, helpWidth, helpSide, pageId)
+{
+    setPageProperities(res()->pageName[0], res()->imgPageButtonView, QString());
+    pMainPage = new qMainPage(nullptr, 0, 1, 18);
+    addTabPage(pMainPage, -1);
+    lpHelper = new qHtmlHelper();
+    lpHelper->registerPage(pMainPage);
+    connect(lpHelper, &qHtmlHelper::signal_showToolTip, this, &qPageTemplate::showToolTip);
+    refreshTabs();
+}
+
+qMainPageBase::~qMainPageBase()
+{
+    delete lpHelper;
+}
+
+void qMainPageBase::doLoadParameters()
+{
+    for (qPageTemplate *p : pages)
+        p->doLoadParameters();
+}
+
+void qMainPageBase::doResetParameters()
+{
+    for (qPageTemplate *p : pages)
+        p->doResetParameters();
+}
+
+qToolsPageBase::qToolsPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qSinglePageBase(parent, helpWidth, helpSide, pageId)
+{
+    setPageProperities(res()->pageName[3], res()->imgPageButtonTools, QString());
+    pToolsPage = new qToolsPage(this, 0, 1, 24);
+    lpHelper = new qHtmlHelper();
+    connect(lpHelper, &qHtmlHelper::signal_showToolTip, this, &qPageTemplate::showToolTip);
+    addTabPage(pToolsPage, -1);
+    lpHelper->registerPage(pToolsPage);
+    refreshTabs();
+}
+
+qToolsPageBase::~qToolsPageBase()
+{
+    delete lpHelper;
+}
+
+qInfoPageBase::qInfoPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qSinglePageBase(parent, helpWidth, helpSide, pageId)
+{
+    setPageProperities(res()->pageName[4], res()->imgPageButtonInfo, QString());
+    pInfoPage = new qInfoPage(this, 0, 1, 26);
+    pHelper = new qHtmlHelper();
+    connect(pHelper, &qHtmlHelper::signal_showToolTip, this, &qPageTemplate::showToolTip);
+    pHelper->registerPage(pInfoPage);
+    addTabPage(pInfoPage, -1);
+    refreshTabs();
+}
+
+qInfoPageBase::~qInfoPageBase()
+{
+    delete pHelper;
+}
+
+void qInfoPageBase::doLoadParameters()
+{
+    for (qPageTemplate *p : pages)
+        p->doLoadParameters();
+}
+
+qUpgradePageBase::qUpgradePageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qSinglePageBase(parent, helpWidth, helpSide, pageId)
+{
+    setPageProperities(res()->pageName[5], res()->imgPageButtonUpgrade, QString());
+    pUpgradePage = new qUpgradePage(this, 0, 1, 26);
+    pHelper = new qHtmlHelper();
+    connect(pHelper, &qHtmlHelper::signal_showToolTip, this, &qPageTemplate::showToolTip);
+    pHelper->registerPage(pUpgradePage);
+    addTabPage(pUpgradePage, -1);
+    refreshTabs();
+}
+
+qUpgradePageBase::~qUpgradePageBase()
+{
+    delete pHelper;
+}
+
+qInternalPageBase::qInternalPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qSinglePageBase(parent, helpWidth, helpSide, pageId)
+{
+    setPageProperities(res()->pageName[6], res()->imgPageButtonInternal, QString());
+    pInternalPage = new qInternalPage(this, 0, 1, 28);
+    addTabPage(pInternalPage, -1);
+    refreshTabs();
+}
+
+qInternalPageBase::~qInternalPageBase() = default;
+
+void qInternalPageBase::doLoadParameters()
+{
+    for (qPageTemplate *p : pages)
+        p->doLoadParameters();
+}

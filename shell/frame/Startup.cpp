@@ -1,0 +1,206 @@
+#include "Startup.h"
+
+#include "AppGlobals.h"
+#include "DataUploader.h"
+#include "DevMonitor.h"
+#include "DevUpgrade.h"
+#include "Fonts.h"
+#include "GlobalCfg.h"
+#include "GlobalDataCache.h"
+#include "DevModel.h"
+#include "Language.h"
+#include "PageContainers.h"
+#include "PowerWatch.h"
+#include "SimpleDevIo.h"
+#include "VersionGate.h"
+#include "qAppModel.h"
+#include "qCmdQueue.h"
+#include "qConnector.h"
+#include "qHtmlHelper.h"
+#include "qMainFrame.h"
+#include "qResources.h"
+#include "qWelcome.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLocale>
+#include <QMutex>
+#include <QTranslator>
+#include <QWaitCondition>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+StartupProbe gProbe;
+
+void probe(StartupStage stage, const StartupContext &context)
+{
+    if (gProbe)
+        gProbe(stage, context);
+}
+
+// Writes the string model to "model.xml" at exit, in inner mode only.
+void debugDump()
+{
+    if (g_bInnerMode)
+        qAppModel::_instance->dumpToFile(QStringLiteral("model.xml"));
+}
+
+constexpr int kSplashStepMs = 50;
+
+} // namespace
+
+void setStartupProbe(StartupProbe p)
+{
+    gProbe = std::move(p);
+}
+
+int kelumRunAssistant(int argc, char **argv)
+{
+    qAppModel *model = qAppModel::_instance;
+    const GlobalCfg *cfg = GlobalCfg::_instance;
+    model->setAppStatus(qAppModel::APP_STATUS_IDLE);
+
+    QApplication app(argc, argv);
+
+    new qResources(&app);
+    new uvo::qCmdQueue(&app);
+    g_dataRequest = new DataUploader(nullptr);
+
+    printf("Product:%s \n", cfg->szSeries.toLatin1().constData());
+    fflush(stdout);
+
+    // Sleep and wake. The bus needs the application object, so this comes
+    // after it; without a login manager (containers, CI) the program goes on
+    // without sleep handling rather than refusing to run.
+    qPowerWatch power(&app);
+    power.registerForSystemPower();
+
+    KelumFonts::setupApplication(app);
+
+    QTranslator translator;
+    initLanguage(translator);
+
+    qResources *res = qResources::_instance;
+    res->initial();
+    res->bInnerMode = g_bInnerMode;
+    res->localeLanguage = int(QLocale(g_langShortName).language());
+    QApplication::setWindowIcon(QIcon(res->appIconPath));
+
+    uvo::DevIo::devIoPtr = &uvo::g_SimpleDevIo;
+
+    model->valueAt("series") = cfg->szSeries;
+    model->valueAt("software") = cfg->szSoftware;
+    model->valueAt("doc_version") = cfg->szDocVersion;
+
+    if (!isThisSoftwareVersionEnabled()) {
+        QCoreApplication::removeTranslator(&translator);
+        return 0;
+    }
+    model->valueAt("request_xml_url") = cfg->szServerConfigUrl;
+
+    qWelcome splash(nullptr);
+    StartupContext context;
+    context.splash = &splash;
+    context.power = &power;
+    if (bEnableWelcome) {
+        splash.show();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    auto *connector = new qConnector(&app);
+    new qHtmlHelper(&app);
+
+    uvo::DevAckID ackLogger;
+    ackLogger.verbose = true;
+    uvo::DevUpgrade upgrade;
+
+    uvo::DevIo *device = uvo::DevIo::devIoPtr;
+    device->addListener(&ackLogger);
+    device->addListener(&upgrade);
+    device->addListener(connector);
+    device->addListener(uvo::qCmdQueue::_instance);
+
+    uvo::DevCodec::crc_init = cfg->nCrcSeed;
+    uvo::DevCodec::enable_crc = cfg->bCrcEnable;
+
+    uvo::DevModel::_instance->addListener(connector);
+
+    g_pMainFrame = new qMainFrame(nullptr);
+    device->addListener(g_pMainFrame);
+    context.mainFrame = g_pMainFrame;
+
+    g_basicBase = new qBasicPageBase(nullptr, 240, 0, 19);
+    auto *mainBase = new qMainPageBase(nullptr, 0, 0, 17);
+    auto *advancedBase = new qAdvancedPageBase(nullptr, 240, 0, 21);
+    auto *infoBase = new qInfoPageBase(nullptr, 0, 0, 25);
+    auto *toolsBase = new qToolsPageBase(nullptr, 0, 0, 23);
+    auto *upgradeBase = new qUpgradePageBase(nullptr, 0, 0, 25);
+    // Built like the others but never a tab.
+    std::unique_ptr<qInternalPageBase> internalBase(new qInternalPageBase(nullptr, 0, 0, 27));
+
+    g_pMainFrame->setAttribute(Qt::WA_TranslucentBackground);
+    g_pMainFrame->addTabPage(mainBase);
+    g_pMainFrame->addTabPage(g_basicBase);
+    g_pMainFrame->addTabPage(advancedBase);
+    g_pMainFrame->addTabPage(toolsBase);
+    g_pMainFrame->addTabPage(upgradeBase);
+    g_pMainFrame->addTabPage(infoBase);
+    g_pMainFrame->refreshTabs();
+    g_pMainFrame->focusPage(0);
+
+    std::unique_ptr<DevMonitor> monitor(new DevMonitor(nullptr));
+    context.monitor = monitor.get();
+    auto *serial = static_cast<uvo::SimpleDevIo *>(device);
+    QObject::connect(monitor.get(), &DevMonitor::SignalDeviceArrival, serial,
+                     &uvo::SimpleDevIo::_fireDeviceArrival);
+    QObject::connect(monitor.get(), &DevMonitor::SignalDeviceRemoveComplete, serial,
+                     &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+    monitor->Setup();
+
+    if (bEnableWelcome) {
+        probe(StartupStage::SplashShown, context);
+        // Device notifications are handled while waiting: that is how the
+        // handshake can end the wait. No time limit.
+        QMutex mutex;
+        QWaitCondition idle;
+        while (!connector->bConnected && splash.isVisible()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QMutexLocker lock(&mutex);
+            idle.wait(&mutex, QDeadlineTimer(kSplashStepMs));
+        }
+        context.connectedAtWaitEnd = connector->bConnected;
+        context.splashVisibleAtWaitEnd = splash.isVisible();
+        g_pMainFrame->show();
+        splash.finish(g_pMainFrame);
+        // The connection that ended the wait has already started the
+        // parameter load; clearing its status would let the keep-alive cut
+        // into the load and lose its end report.
+        if (model->getAppStatus() != qAppModel::APP_STATUS_LOADING)
+            model->setAppStatus(qAppModel::APP_STATUS_IDLE);
+    } else {
+        g_pMainFrame->show();
+    }
+    probe(StartupStage::MainWindowShown, context);
+
+    atexit(debugDump);
+
+    context.eventLoopResult = QApplication::exec();
+    probe(StartupStage::EventLoopEnded, context);
+
+    // The port closes and its thread ends before anything it could still
+    // notify goes away.
+    uvo::g_SimpleDevIo.shutdown();
+    delete g_pMainFrame;
+    g_pMainFrame = nullptr;
+    g_basicBase = nullptr;
+    internalBase.reset();
+    monitor.reset();
+    context.mainFrame = nullptr;
+    context.monitor = nullptr;
+    probe(StartupStage::ShutDownDone, context);
+    QCoreApplication::removeTranslator(&translator);
+    return 0;
+}

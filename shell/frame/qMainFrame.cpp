@@ -1,0 +1,717 @@
+#include "qMainFrame.h"
+
+#include "AppGlobals.h"
+#include "DataUploader.h"
+#include "Fonts.h"
+#include "Log.h"
+#include "OnlineDialogs.h"
+#include "VersionGate.h"
+#include "MessageBox.h"
+#include "qAppModel.h"
+#include "qCmdQueue.h"
+#include "qConnector.h"
+#include "qImageButton.h"
+#include "qMessageWin.h"
+#include "qPageButton.h"
+#include "qResources.h"
+#include "qTabPage.h"
+#include "qUpdater.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kScrollMs = 200;
+constexpr int kLampMs = 40;
+constexpr int kHeartbeatMs = 500;
+
+QWidget *child(QWidget *parent, const char *name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+template <class Layout>
+Layout *tightLayout(QWidget *on, const char *name)
+{
+    auto *l = new Layout(on);
+    l->setObjectName(QLatin1String(name));
+    l->setSpacing(0);
+    l->setContentsMargins(0, 0, 0, 0);
+    return l;
+}
+
+qResources *res()
+{
+    return qResources::_instance;
+}
+
+} // namespace
+
+void Ui_qMainFrame::setupUi(QWidget *w)
+{
+    w->setObjectName(QStringLiteral("qMainFrame"));
+    w->setEnabled(true);
+    w->resize(644, 396);
+    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont font = w->font();
+    font.setFamily(QStringLiteral("Lucida Grande"));
+    w->setFont(font);
+    w->setWindowTitle(QStringLiteral("qMainFrame"));
+
+    verticalLayout = tightLayout<QVBoxLayout>(w, "verticalLayout");
+
+    barMenu = child(w, "barMenu");
+    barMenu->setAutoFillBackground(true);
+    horizontalLayout_6 = tightLayout<QHBoxLayout>(barMenu, "horizontalLayout_6");
+    itemTitle = child(barMenu, "itemTitle");
+    itemExit = new qImageButton(barMenu);
+    itemExit->setObjectName(QStringLiteral("itemExit"));
+    itemExit->setFlat(true);
+    itemExit->setText(QStringLiteral("X"));
+    itemMin = new qImageButton(barMenu);
+    itemMin->setObjectName(QStringLiteral("itemMin"));
+    itemMin->setFlat(true);
+    itemMin->setText(QStringLiteral("minimum"));
+    itemLogo = child(barMenu, "itemLogo");
+    itemMenus = child(barMenu, "itemMenus");
+    itemButtons = child(barMenu, "itemButtons");
+    horizontalLayout_3 = tightLayout<QHBoxLayout>(itemButtons, "horizontalLayout_3");
+    horizontalLayout_6->addWidget(itemTitle);
+    horizontalLayout_6->addWidget(itemExit);
+    horizontalLayout_6->addWidget(itemMin);
+    horizontalLayout_6->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_6->addWidget(itemLogo);
+    horizontalLayout_6->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_6->addWidget(itemMenus);
+    horizontalLayout_6->addWidget(itemButtons);
+
+    body = child(w, "body");
+    horizontalLayout = tightLayout<QHBoxLayout>(body, "horizontalLayout");
+    bodyLeft = child(body, "bodyLeft");
+    bodyContent = child(body, "bodyContent");
+    bodyRight = child(body, "bodyRight");
+    horizontalLayout->addWidget(bodyLeft);
+    horizontalLayout->addWidget(bodyContent);
+    horizontalLayout->addWidget(bodyRight);
+    verticalLayout_2 = tightLayout<QVBoxLayout>(bodyContent, "verticalLayout_2");
+    pageTabButton = child(bodyContent, "pageTabButton");
+    pageTabButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    pageCur = child(bodyContent, "pageCur");
+    pageCur->setAutoFillBackground(false);
+    pageCur->setStyleSheet(QStringLiteral("#pageCur{background-color: rgb(255, 255, 255);}"));
+    verticalLayout_2->addWidget(pageTabButton);
+    verticalLayout_2->addWidget(pageCur);
+    horizontalLayout_2 = tightLayout<QHBoxLayout>(pageTabButton, "horizontalLayout_2");
+    pageTabLeft = child(pageTabButton, "pageTabLeft");
+    widget_6 = child(pageTabButton, "widget_6");
+    pageTabRight = child(pageTabButton, "pageTabRight");
+    horizontalLayout_2->addWidget(pageTabLeft);
+    horizontalLayout_2->addWidget(widget_6);
+    horizontalLayout_2->addWidget(pageTabRight);
+    verticalLayout_3 = tightLayout<QVBoxLayout>(widget_6, "verticalLayout_3");
+    verticalLayout_3->setSizeConstraint(QLayout::SetMinimumSize);
+    pageTabTop = child(widget_6, "pageTabTop");
+    pageTabContent = child(widget_6, "pageTabContent");
+    pageTabBottom = child(widget_6, "pageTabBottom");
+    verticalLayout_3->addWidget(pageTabTop);
+    verticalLayout_3->addWidget(pageTabContent);
+    verticalLayout_3->addWidget(pageTabBottom);
+
+    footer = child(w, "footer");
+    footer->setAutoFillBackground(true);
+
+    barStatus = child(w, "barStatus");
+    barStatus->setAutoFillBackground(true);
+    horizontalLayout_4 = new QHBoxLayout(barStatus);
+    horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
+    horizontalLayout_4->setSpacing(6);
+    const int side = w->style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    horizontalLayout_4->setContentsMargins(side, 3, side, 15);
+    itemStatusLeft = child(barStatus, "itemStatusLeft");
+    itemStatusMid = child(barStatus, "itemStatusMid");
+    itemStatusRight = child(barStatus, "itemStatusRight");
+    horizontalLayout_4->addWidget(itemStatusLeft);
+    horizontalLayout_4->addWidget(itemStatusMid);
+    horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_4->addWidget(itemStatusRight);
+
+    verticalLayout->addWidget(barMenu);
+    verticalLayout->addWidget(body);
+    verticalLayout->addWidget(footer);
+    verticalLayout->addWidget(barStatus);
+
+    QObject::connect(itemExit, &QAbstractButton::clicked, w, &QWidget::close);
+    QObject::connect(itemMin, &QAbstractButton::clicked, w, &QWidget::showMinimized);
+}
+
+qMainFrame::qMainFrame(QWidget *parent) : QWidget(parent, Qt::WindowFlags())
+{
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    layout()->setSpacing(0);
+
+    szLanguage = qAppModel::_instance->valueAt("language");
+
+    pLogin = new qLogin(this);
+    if (g_dataRequest)
+        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qMainFrame::doAutoLogin);
+
+    pUpdater = new qUpdater(this);
+    if (qConnector *c = qConnector::_instance) {
+        if (uvo::DevIo *dev = c->devIo())
+            dev->addListener(pUpdater);
+    }
+
+    pSoftwareUpdater = new qSoftwareUpdater(this);
+    pNewsletter = new newsletter(this);
+    if (g_dataRequest) {
+        connect(g_dataRequest, &DataUploader::showNewsLetter, this,
+                QOverload<QString, int>::of(&qMainFrame::onShowNewsLetter));
+        connect(g_dataRequest, &DataUploader::currentVersionDisabled, this,
+                &qMainFrame::onSoftwareDisabled);
+    }
+
+    setupBackgrounds();
+    createMenuBar();
+    createTools();
+    createPages();
+    setupCenterPages();
+    createStatusBar();
+    KelumFonts::applyPixelFonts(this);
+    adjustSize();
+
+    connect(&scrollGroup, &QAbstractAnimation::finished, this, &qMainFrame::scrollFinished);
+
+    if (qConnector *c = qConnector::_instance) {
+        connect(c, &qConnector::connectionChanged, this, &qMainFrame::_changeConnection);
+        connect(c, &qConnector::dataTransfer, this, &qMainFrame::_dataTransfer);
+        connect(c, &qConnector::connectFail, this, &qMainFrame::onConnectFail);
+        connect(c, &qConnector::deviceAbnormal, this, &qMainFrame::enterForceUpgrade);
+    }
+    connect(this, &qMainFrame::fwVersionCheck, this, &qMainFrame::onFwVersionCheck);
+
+    if (res()) {
+        setWindowIcon(QIcon(res()->appIconPath));
+        setWindowTitle(res()->appTitle);
+    }
+
+    if (uvo::qCmdQueue *q = uvo::qCmdQueue::_instance) {
+        connect(q, &uvo::qCmdQueue::posChanged, this, &qMainFrame::QMainFramePosChange);
+        connect(q, &uvo::qCmdQueue::queuefinished, this, &qMainFrame::QMainFrameQueueFinished);
+    }
+    connect(this, &qMainFrame::devValueChanged, this, &qMainFrame::onUpdate);
+
+    bVersionCheckArmed = false;
+    nLastErrorCode = 0;
+    pMessageWin = new qMessageWin(this);
+    connect(this, &qMainFrame::showErrorMessage, this, &qMainFrame::onShowErrorMessage);
+}
+
+qMainFrame::~qMainFrame()
+{
+    heartbeatTimer->stop();
+    lampTimer->stop();
+    scrollGroup.stop();
+    scrollGroup.clear();
+    // The dialog listens to the device too; it goes with this window.
+    if (pUpdater && pUpdater->devIo())
+        pUpdater->devIo()->removeListener(pUpdater);
+    // The containers were handed over as tabs: they go with the window,
+    // after having left the page in view.
+    _leaveAllPages();
+    const QList<qTabPage *> owned = pages;
+    pages.clear();
+    qDeleteAll(owned);
+}
+
+void qMainFrame::setupBackgrounds()
+{
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    barMenu->layout()->setContentsMargins(0, 0, 0, 0);
+    if (!res())
+        return;
+    setWidgetBackground(bodyLeft, res()->imgBodyLeft, true);
+    setWidgetBackground(bodyRight, res()->imgBodyRight, true);
+    // The window is translucent: the two ends of the tab header would show
+    // through as black without their border pictures.
+    setWidgetBackground(pageTabLeft, res()->imgFrame[0], true);
+    setWidgetBackground(pageTabRight, res()->imgFrame[2], true);
+    setWidgetBackground(pageTabTop, res()->imgFrame[1], true);
+    setWidgetBackground(pageTabContent, res()->imgFrame[4], true);
+    setWidgetBackground(pageTabBottom, res()->imgFrame[3], true);
+    setWidgetBackground(barStatus, res()->imgStatusBar, true);
+    setWidgetBackground(barMenu, res()->imgTitleBar, true);
+    setWidgetBackground(itemLogo, res()->imgLogo, true);
+}
+
+void qMainFrame::createMenuBar()
+{
+    auto *grid = new QGridLayout(itemMenus);
+    grid->setContentsMargins(0, 4, 10, 0);
+    grid->setSpacing(0);
+    btnLanguage = new QPushButton(itemMenus);
+    btnLanguage->setObjectName(QStringLiteral("btnLanguage"));
+    btnLanguage->setFlat(true);
+    btnLanguage->setStyleSheet(QStringLiteral("background-color:none;color:#0f0f0f;border:0px;"));
+    btnLanguage->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(btnLanguage, 0, 0);
+    CreateLanguageMenu();
+}
+
+void qMainFrame::createTools()
+{
+    if (res()) {
+        itemMin->initial(res()->imgMinimize[0], res()->imgMinimize[1], res()->imgMinimize[2]);
+        itemExit->initial(res()->imgExit[0], res()->imgExit[1], res()->imgExit[2]);
+    }
+    itemMin->setFocusPolicy(Qt::NoFocus);
+    itemMin->setToolTip(tr("Minimize"));
+    itemExit->setFocusPolicy(Qt::NoFocus);
+    itemExit->setToolTip(tr("Close"));
+}
+
+void qMainFrame::createPages()
+{
+    btnScrollUp = new qImageButton(pageTabContent);
+    btnScrollUp->setObjectName(QStringLiteral("btnScrollUp"));
+    btnScrollDown = new qImageButton(pageTabContent);
+    btnScrollDown->setObjectName(QStringLiteral("btnScrollDown"));
+    if (res()) {
+        btnScrollUp->initial(res()->imgScrollUp[0], res()->imgScrollUp[1], res()->imgScrollUp[2]);
+        btnScrollDown->initial(res()->imgScrollDown[0], res()->imgScrollDown[1],
+                               res()->imgScrollDown[2]);
+    }
+    btnScrollUp->setFocusPolicy(Qt::NoFocus);
+    btnScrollDown->setFocusPolicy(Qt::NoFocus);
+    tabStrip = new QWidget(pageTabContent);
+    tabStrip->setObjectName(QStringLiteral("tabStrip"));
+    connect(btnScrollUp, &QAbstractButton::released, this, &qMainFrame::scrollPageUp);
+    connect(btnScrollDown, &QAbstractButton::released, this, &qMainFrame::scrollPageDown);
+
+    const int width = barStatus->width() - bodyLeft->width() - bodyRight->width()
+        - qMax(0, pageTabLeft->sizeHint().width()) - qMax(0, pageTabRight->sizeHint().width())
+        - btnScrollUp->width() - btnScrollDown->width();
+    const QSize size(qMax(0, width), btnScrollDown->sizeHint().height());
+    tabStrip->resize(size);
+    tabStrip->setMinimumSize(size);
+    tabStrip->setMaximumSize(size);
+
+    auto *grid = new QGridLayout(pageTabContent);
+    grid->setContentsMargins(0, 10, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(btnScrollUp, 0, 0);
+    grid->addWidget(tabStrip, 0, 1);
+    grid->addWidget(btnScrollDown, 0, 2);
+
+    btnScrollUp->setEnabled(false);
+    btnScrollDown->setEnabled(false);
+    btnScrollUp->bHoverSwitch = false;
+    btnScrollDown->bHoverSwitch = false;
+}
+
+void qMainFrame::setupCenterPages()
+{
+    const int w = barStatus->width() - bodyLeft->width() - bodyRight->width();
+    const int h = bodyLeft->height() - pageTabButton->sizeHint().height();
+    pageCur->setMinimumSize(w, h);
+    pageCur->setMaximumSize(w, h);
+    pageCur->resize(w, h);
+    pageCur->adjustSize();
+    pageRect = QRect(0, 0, w, h);
+}
+
+void qMainFrame::createStatusBar()
+{
+    auto *left = new QGridLayout(itemStatusLeft);
+    left->setContentsMargins(10, 0, 0, 0);
+    left->setSpacing(6);
+    btnError = new QPushButton(itemStatusLeft);
+    btnError->setObjectName(QStringLiteral("btnError"));
+    btnError->setFlat(true);
+    btnError->setFocusPolicy(Qt::NoFocus);
+    btnError->setAttribute(Qt::WA_TranslucentBackground);
+    btnError->hide();
+    connect(btnError, &QAbstractButton::clicked, this, &qMainFrame::onErrorButtonClicked);
+    left->addWidget(btnError, 0, nStatusLeftCols++);
+    labelErrorSpacer = new QLabel(tr(" "), itemStatusLeft);
+    // The spacer's historical style sheet ("background-color: rgb(0, 0, 0),color:black")
+    // never parsed and so never applied; it is left out rather than warned about.
+    left->addWidget(labelErrorSpacer, 0, nStatusLeftCols++);
+
+    auto *mid = new QGridLayout(itemStatusMid);
+    mid->setContentsMargins(10, 0, 0, 0);
+    mid->setSpacing(30);
+    labelMode = new QLabel(tr("MODE:"), itemStatusMid);
+    labelModeValue = new QLabel(tr("--"), itemStatusMid);
+    labelOutput = new QLabel(tr("MC OUTPUT:"), itemStatusMid);
+    labelOutputValue = new QLabel(tr("--"), itemStatusMid);
+    QFont bold = labelMode->font();
+    bold.setWeight(QFont::Bold);
+    for (QLabel *l : {labelMode, labelModeValue, labelOutput, labelOutputValue}) {
+        l->setStyleSheet(QStringLiteral("color:#0f0f0f"));
+        l->hide();
+        mid->addWidget(l, 0, nStatusMidCols++);
+    }
+    labelMode->setFont(bold);
+    labelOutput->setFont(bold);
+
+    auto *right = new QGridLayout(itemStatusRight);
+    right->setContentsMargins(0, 0, 10, 0);
+    right->setSpacing(6);
+    lampConnect = new QLabel(itemStatusRight);
+    lampConnect->setObjectName(QStringLiteral("lampConnect"));
+    lampData = new QLabel(itemStatusRight);
+    lampData->setObjectName(QStringLiteral("lampData"));
+    if (res()) {
+        setWidgetBackground(lampConnect, res()->imgConnection[1], true);
+        setWidgetBackground(lampData, res()->imgTransfer[1], true);
+    }
+    right->addWidget(lampConnect, 0, nStatusRightCols++);
+    right->addWidget(lampData, 0, nStatusRightCols++);
+    bLampIdle = true;
+
+    lampTimer = new QTimer(itemStatusRight);
+    lampTimer->setSingleShot(true);
+    lampTimer->setInterval(kLampMs);
+    connect(lampTimer, &QTimer::timeout, this, &qMainFrame::_shutCommunitcation);
+
+    heartbeatTimer = new QTimer(this);
+    connect(heartbeatTimer, &QTimer::timeout, this, &qMainFrame::_porcessheardbeat);
+    heartbeatTimer->start(kHeartbeatMs);
+
+    itemStatusLeft->adjustSize();
+}
+
+// --- tabs ----------------------------------------------------------------------
+
+void qMainFrame::addTabPage(qTabPage *page)
+{
+    if (!page)
+        return;
+    const int n = int(tabButtons.size());
+    auto *button = new qPageButton(tabStrip, n, true);
+    connect(button, &qPageButton::click, this, &qMainFrame::focusPage);
+    if (res()) {
+        QString *images = n == 0 ? res()->imgTabItemLeft
+            : n == 5            ? res()->imgTabItemRight
+                                : res()->imgTabItemMiddle;
+        button->initial(page->szPageName(), res()->styleTabLabel, images, page->szPageIcon());
+    }
+    const QSize hint = button->sizeHint();
+    button->setGeometry(-hint.width(), -hint.height(), hint.width(), hint.height());
+
+    page->setParent(pageCur);
+    page->setGeometry(pageRect);
+    page->hide();
+    tabButtons.append(button);
+    pages.append(page);
+
+    if (nTabsPerView == 0) {
+        // A missing tab image (width 0) or a strip narrower than a tab
+        // still leaves one tab per view.
+        nTabsPerView = hint.width() > 0 ? qMax(1, tabStrip->width() / hint.width()) : 1;
+        tabSize = hint;
+    }
+    const int count = int(pages.size());
+    nLastTabView = count / nTabsPerView - (count % nTabsPerView == 0 ? 1 : 0);
+}
+
+QRect qMainFrame::slotRect(int position) const
+{
+    return QRect(position * tabSize.width(), 0, tabSize.width(), tabSize.height());
+}
+
+void qMainFrame::enableScrollButtons()
+{
+    if (nTabView != 0) {
+        btnScrollUp->bHoverSwitch = true;
+        btnScrollUp->setEnabled(true);
+    }
+    if (nTabView < nLastTabView) {
+        btnScrollDown->bHoverSwitch = true;
+        btnScrollDown->setEnabled(true);
+    }
+}
+
+void qMainFrame::refreshTabs()
+{
+    if (nTabsPerView > 0) {
+        const int count = int(tabButtons.size());
+        const int first = nTabsPerView * nTabView;
+        const int end = qMin(first + nTabsPerView, count);
+        for (int k = 0; first + k < end; ++k)
+            tabButtons[first + k]->setGeometry(slotRect(k));
+    }
+    enableScrollButtons();
+    scrollGroup.clear();
+}
+
+void qMainFrame::scrollPageUp()
+{
+    // Group 0 has nothing before it.
+    if (nTabView <= 0 || nTabsPerView <= 0)
+        return;
+    const int count = int(tabButtons.size());
+    const int wc = pageTabContent->width();
+    const QRect hiding((wc + tabSize.width()) / 2, -tabSize.height(), tabSize.width(),
+                       tabSize.height());
+    scrollGroup.stop();
+    scrollGroup.clear();
+    const int first = nTabsPerView * nTabView;
+    for (int i = first; i < qMin(first + nTabsPerView, count); ++i) {
+        tabButtons[i]->clearFocus();
+        auto *a = new QPropertyAnimation(tabButtons[i], "geometry");
+        a->setDuration(kScrollMs);
+        a->setStartValue(slotRect(i - first));
+        a->setEndValue(hiding);
+        scrollGroup.addAnimation(a);
+    }
+    const int newFirst = (nTabView - 1) * nTabsPerView;
+    for (int k = 0; k < nTabsPerView && newFirst + k < count; ++k) {
+        auto *a = new QPropertyAnimation(tabButtons[newFirst + k], "geometry");
+        a->setDuration(kScrollMs);
+        a->setStartValue(hiding);
+        a->setEndValue(slotRect(k));
+        scrollGroup.addAnimation(a);
+    }
+    scrollGroup.start();
+    btnScrollUp->setEnabled(false);
+    --nTabView;
+}
+
+void qMainFrame::scrollPageDown()
+{
+    if (nTabView >= nLastTabView || nTabsPerView <= 0)
+        return;
+    const int count = int(tabButtons.size());
+    const int hc = pageTabContent->height();
+    const QRect hiding(-tabSize.width(), (hc + tabSize.height()) / 2, tabSize.width(),
+                       tabSize.height());
+    scrollGroup.stop();
+    scrollGroup.clear();
+    const int first = nTabsPerView * nTabView;
+    for (int k = 0; k < nTabsPerView && first + k < count; ++k) {
+        tabButtons[first + k]->clearFocus();
+        auto *a = new QPropertyAnimation(tabButtons[first + k], "geometry");
+        a->setDuration(kScrollMs);
+        a->setStartValue(slotRect(k));
+        a->setEndValue(hiding);
+        scrollGroup.addAnimation(a);
+    }
+    const int newFirst = (nTabView + 1) * nTabsPerView;
+    for (int i = newFirst; i < qMin(newFirst + nTabsPerView, count); ++i) {
+        auto *a = new QPropertyAnimation(tabButtons[i], "geometry");
+        a->setDuration(kScrollMs);
+        a->setStartValue(hiding);
+        a->setEndValue(slotRect(i - newFirst));
+        scrollGroup.addAnimation(a);
+    }
+    scrollGroup.start();
+    btnScrollDown->setEnabled(false);
+    ++nTabView;
+}
+
+void qMainFrame::scrollFinished()
+{
+    enableScrollButtons();
+    scrollGroup.clear();
+}
+
+void qMainFrame::focusPage(int nID)
+{
+    if (nID < 0 || nID >= pages.size() || nID == nCurPage)
+        return;
+    for (int i = 0; i < tabButtons.size(); ++i)
+        tabButtons[i]->setHighlight(i == nID);
+    showPage(nID);
+}
+
+void qMainFrame::showPage(int n)
+{
+    if (pages.isEmpty())
+        return;
+    const int index = qMax(0, n < pages.size() ? n : int(pages.size()) - 1);
+    if (nCurPage >= 0 && nCurPage < pages.size()) {
+        pages[nCurPage]->doLeavePage();
+        pages[nCurPage]->hide();
+    }
+    qTabPage *page = pages[index];
+    page->show();
+    page->doEnterPage();
+    page->setFocus(Qt::OtherFocusReason);
+    nCurPage = index;
+}
+
+void qMainFrame::_leaveAllPages()
+{
+    for (qTabPage *p : pages)
+        p->doLeavePage();
+}
+
+// --- utilities -----------------------------------------------------------------
+
+void qMainFrame::showTipsMsg(const QString &text, bool, int)
+{
+    emit signal_showTipText(text);
+}
+
+void qMainFrame::setPageButtonDisabled()
+{
+    emit s_navigator_disabled();
+}
+
+void qMainFrame::quitApp(int)
+{
+    close();
+}
+
+QString qMainFrame::getToolTipText(const QString &name)
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    QString path = dir + QStringLiteral("/doc/") + szLanguage + QStringLiteral("/tips/errorcode/")
+        + name + QStringLiteral(".tips");
+    if (!QFile::exists(path))
+        path = dir + QStringLiteral("/doc/en_US/tips/errorcode/") + name + QStringLiteral(".tips");
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    QTextStream in(&file);
+    return in.readAll();
+}
+
+void qMainFrame::_utilityPrintUiSizes()
+{
+    addLog(6, "UIEX", "Size Title %4d,%4d", barMenu->width(), barMenu->height());
+    addLog(6, "UIEX", "Size body %4d,%4d", body->width(), body->height());
+    addLog(6, "UIEX", "Size status %4d,%4d", barStatus->width(), barStatus->height());
+    addLog(6, "UIEX", "Size menus %4d,%4d", itemMenus->width(), itemMenus->height());
+}
+
+// --- dragging ------------------------------------------------------------------
+
+void qMainFrame::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QRegion handles = QRegion(barMenu->geometry()) + QRegion(barStatus->geometry());
+    if (handles.contains(pos)) {
+        bDragging = true;
+        dragOffset = pos;
+    }
+}
+
+void qMainFrame::mouseMoveEvent(QMouseEvent *event)
+{
+    if (bDragging)
+        move(event->globalPosition().toPoint() - dragOffset);
+}
+
+void qMainFrame::mouseReleaseEvent(QMouseEvent *)
+{
+    bDragging = false;
+}
+
+// --- online hooks ----------------------------------------------------------------
+
+void qMainFrame::changeEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    update();
+    static bool bFirst = false;
+    if (!bFirst) {
+        bFirst = true;
+        if (g_dataRequest)
+            g_dataRequest->requestServerAddress();
+    }
+}
+
+void qMainFrame::closeEvent(QCloseEvent *event)
+{
+    qConnector *c = qConnector::_instance;
+    if (c && c->bConnected && c->devIo())
+        c->devIo()->DevClose();
+    event->accept();
+}
+
+void qMainFrame::doAutoLogin(int _code)
+{
+    static int _nCount = 0;
+    if (_code == 0) {
+        if (!pLogin->isLoginOK())
+            pLogin->doAutoLogin(0);
+        return;
+    }
+    const int n = _nCount++;
+    if (n > 1) {
+        printf("Cann't get Server config, offline...\n");
+        fflush(stdout);
+        return;
+    }
+    if (g_dataRequest)
+        g_dataRequest->requestServerAddress();
+}
+
+void qMainFrame::doLogin()
+{
+    if (g_dataRequest && g_dataRequest->isServerConfigLoaded())
+        pLogin->showLoginDlg();
+    else if (res())
+        showTipsMsg(res()->msgNetworkError);
+}
+
+void qMainFrame::doSoftwareUpdate()
+{
+    if (!pSoftwareUpdater->isVisible())
+        pSoftwareUpdater->exec();
+}
+
+void qMainFrame::showWarning(const QString &, const QString &) {}
+
+void qMainFrame::onShowNewsLetter(QString url, int version)
+{
+    if (version != 0) {
+        pNewsletter->setUrl(url);
+        pNewsletter->refreshCtrlStatus();
+        if (pNewsletter->getConfig() < version) {
+            pNewsletter->saveConfig(version);
+            if (!pNewsletter->isVisible())
+                pNewsletter->exec();
+        }
+        return;
+    }
+    pNewsletter->showText(tr("No newsletter!"));
+    pNewsletter->refreshCtrlStatus();
+}
+
+void qMainFrame::onShowNewsLetter()
+{
+    if (!pNewsletter->isVisible())
+        pNewsletter->exec();
+}
+
+void qMainFrame::onSoftwareDisabled()
+{
+    disableSoftwareVersion(qAppModel::_instance->valueAt("software"), true);
+    KelumMessageBox::information(this, tr("Warning"),
+                                 tr("Current version of software has been disabled,Please "
+                                    "download the latest version!"),
+                                 tr("OK"));
+    close();
+}

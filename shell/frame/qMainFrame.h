@@ -1,0 +1,253 @@
+#pragma once
+
+// The one top-level window: a frameless window dragged by its title or
+// status bar, with a scrolling strip of tab buttons (one per page container),
+// the page area, and a status bar with the controller-error button, the
+// flight-mode read-out and the connection and traffic lamps. It is also a
+// device listener: it unpacks the controller status of every reply, keeps
+// the keep-alive going, loads and resets the parameters through the command
+// queue, gates the firmware version and shows controller errors.
+
+#include "DevIo.h"
+
+#include <QAction>
+#include <QList>
+#include <QMessageBox>
+#include <QParallelAnimationGroup>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QActionGroup;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QSpacerItem;
+class QTimer;
+class QVBoxLayout;
+class newsletter;
+class qImageButton;
+class qLogin;
+class qMessageWin;
+class qPageButton;
+class qSoftwareUpdater;
+class qTabPage;
+class qUpdater;
+
+// The window's form: widget tree and object names.
+class Ui_qMainFrame {
+public:
+    QVBoxLayout *verticalLayout;
+    QWidget *barMenu;
+    QHBoxLayout *horizontalLayout_6;
+    QWidget *itemTitle;
+    qImageButton *itemExit;
+    qImageButton *itemMin;
+    QWidget *itemLogo;
+    QWidget *itemMenus;
+    QWidget *itemButtons;
+    QHBoxLayout *horizontalLayout_3;
+    QWidget *body;
+    QHBoxLayout *horizontalLayout;
+    QWidget *bodyLeft;
+    QWidget *bodyContent;
+    QVBoxLayout *verticalLayout_2;
+    QWidget *pageTabButton;
+    QHBoxLayout *horizontalLayout_2;
+    QWidget *pageTabLeft;
+    QWidget *widget_6;
+    QVBoxLayout *verticalLayout_3;
+    QWidget *pageTabTop;
+    QWidget *pageTabContent;
+    QWidget *pageTabBottom;
+    QWidget *pageTabRight;
+    QWidget *pageCur;
+    QWidget *bodyRight;
+    QWidget *footer;
+    QWidget *barStatus;
+    QHBoxLayout *horizontalLayout_4;
+    QWidget *itemStatusLeft;
+    QWidget *itemStatusMid;
+    QWidget *itemStatusRight;
+
+    void setupUi(QWidget *qMainFrame);
+};
+
+namespace Ui {
+class qMainFrame : public Ui_qMainFrame {};
+} // namespace Ui
+
+class qMainFrame : public QWidget, public Ui::qMainFrame, public uvo::DevListener {
+    Q_OBJECT
+public:
+    explicit qMainFrame(QWidget *parent = nullptr);
+    ~qMainFrame() override;
+
+    // --- tabs ---
+    void addTabPage(qTabPage *page);
+    void refreshTabs();
+    void showPage(int n);
+    void _leaveAllPages();
+
+    // --- small utilities ---
+    void showTipsMsg(const QString &text, bool = false, int = 0);
+    void setPageButtonDisabled();
+    void quitApp(int);
+    QString getToolTipText(const QString &name);
+    void _utilityPrintUiSizes();
+
+    // --- language menu ---
+    void CreateLanguageMenu();
+
+    // --- link handling ---
+    void fireNotify(const uvo::DevNotify &notify) override;
+    void _loadAllParameters();
+    bool _ResetParameters();
+    void checkVersion();
+    void _printDeviceInfo();
+
+    // --- error display ---
+    void blinkErrorButton();
+    int getErrorMessageContent(int code, QString &title, QString &text);
+
+    // --- online hooks ---
+    void doLogin();
+    void doSoftwareUpdate();
+    void showWarning(const QString &, const QString &);
+
+    // Read-only views for tests and for the start-up code.
+    int currentPage() const { return nCurPage; }
+    int pageCount() const { return int(pages.size()); }
+    qTabPage *page(int index) const { return pages.value(index); }
+    qPageButton *tabButton(int index) const { return tabButtons.value(index); }
+    QWidget *tabStripWidget() const { return tabStrip; }
+    qImageButton *scrollUpButton() const { return btnScrollUp; }
+    qImageButton *scrollDownButton() const { return btnScrollDown; }
+    int tabsPerView() const { return nTabsPerView; }
+    int tabView() const { return nTabView; }
+    int lastTabView() const { return nLastTabView; }
+    QParallelAnimationGroup &scrollAnimations() { return scrollGroup; }
+    QTimer *heartbeat() const { return heartbeatTimer; }
+    QTimer *trafficLampTimer() const { return lampTimer; }
+    bool trafficLampIdle() const { return bLampIdle; }
+    QLabel *connectionLamp() const { return lampConnect; }
+    QLabel *trafficLamp() const { return lampData; }
+    QLabel *modeValueLabel() const { return labelModeValue; }
+    QLabel *modeLabel() const { return labelMode; }
+    QLabel *outputLabel() const { return labelOutput; }
+    QLabel *outputValueLabel() const { return labelOutputValue; }
+    QPushButton *errorButton() const { return btnError; }
+    QPushButton *languageButton() const { return btnLanguage; }
+    const QList<QAction *> &languageMenuActions() const { return languageActions; }
+    qMessageWin *messageWindow() const { return pMessageWin; }
+    qUpdater *updater() const { return pUpdater; }
+    qLogin *loginDialog() const { return pLogin; }
+    newsletter *newsletterDialog() const { return pNewsletter; }
+    qSoftwareUpdater *softwareUpdater() const { return pSoftwareUpdater; }
+    bool versionCheckArmed() const { return bVersionCheckArmed; }
+    int lastErrorCode() const { return nLastErrorCode; }
+    bool isDragging() const { return bDragging; }
+
+signals:
+    void s_navigator_disabled();
+    void devValueChanged();
+    void fwVersionCheck(int code);
+    void signal_showTipText(QString text);
+    void showErrorMessage(int errorCode);
+    void checkFirmwareUpdates(int);
+    void hideWarnningDlg();
+
+public slots:
+    void onShowErrorMessage(int errorCode);
+    void onFwVersionCheck(int _code);
+    void onUpdate();
+    void scrollPageUp();
+    void scrollPageDown();
+    void scrollFinished();
+    void focusPage(int nID);
+    void _changeConnection(bool bConnect);
+    void _dataTransfer(bool bSend);
+    void _shutCommunitcation();
+    void _porcessheardbeat();
+    void onConnectFail();
+    void enterForceUpgrade(int canDeviceId);
+    void QMainFramePosChange(int _pos);
+    void QMainFrameQueueFinished(bool queuefinished);
+    void onErrorButtonClicked();
+    void onShowNewsLetter(QString url, int version);
+    void onShowNewsLetter();
+    void onSoftwareDisabled();
+    void OnLanguageItemChanged();
+    void doAutoLogin(int _code);
+    void onShowAdCalibrationMsg(QString msg);
+    void onHideAdCalibrationMsg();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void setupBackgrounds();
+    void createMenuBar();
+    void createTools();
+    void createPages();
+    void setupCenterPages();
+    void createStatusBar();
+    QRect slotRect(int position) const;
+    void enableScrollButtons();
+
+    bool bDragging = false;
+    QPoint dragOffset;
+
+    qImageButton *btnScrollUp = nullptr;
+    qImageButton *btnScrollDown = nullptr;
+    QWidget *tabStrip = nullptr;
+    int nTabsPerView = 0;
+    int nTabView = 0;
+    int nLastTabView = 0;
+    QList<qPageButton *> tabButtons;
+    QSize tabSize;
+    QParallelAnimationGroup scrollGroup;
+
+    QList<qTabPage *> pages;
+    int nCurPage = -1;
+    QRect pageRect;
+
+    QString szLanguage;
+
+    QPushButton *btnLanguage = nullptr;
+    QActionGroup *languageGroup = nullptr;
+    QList<QAction *> languageActions;
+
+    int nStatusLeftCols = 0;
+    int nStatusMidCols = 0;
+    int nStatusRightCols = 0;
+    QPushButton *btnError = nullptr;
+    QLabel *labelErrorSpacer = nullptr;
+    QLabel *labelMode = nullptr;
+    QLabel *labelModeValue = nullptr;
+    QLabel *labelOutput = nullptr;
+    QLabel *labelOutputValue = nullptr;
+    QLabel *lampConnect = nullptr;
+    QLabel *lampData = nullptr;
+    bool bLampIdle = true;
+    QTimer *lampTimer = nullptr;
+    QTimer *heartbeatTimer = nullptr;
+
+    qLogin *pLogin = nullptr;
+    qUpdater *pUpdater = nullptr;
+    qSoftwareUpdater *pSoftwareUpdater = nullptr;
+    newsletter *pNewsletter = nullptr;
+    qMessageWin *pMessageWin = nullptr;
+
+    bool bVersionCheckArmed = false;
+    bool bAdCaliMsgShown = false;
+    QMessageBox msgBoxAdCali;
+    int nLastErrorCode = 0;
+};

@@ -1,0 +1,483 @@
+// Main window: tab strip arithmetic and scrolling, tab focus and show rules,
+// dragging, the traffic lamp, error-code tips; language selection and menu.
+
+#include "AppGlobals.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "StdoutCapture.h"
+#include "qAppModel.h"
+#include "qImageButton.h"
+#include "qMainFrame.h"
+#include "qPageButton.h"
+#include "qPageTemplate.h"
+#include "qResources.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+namespace {
+
+class CountingPage : public qPageTemplate {
+public:
+    CountingPage(const QString &name) : qPageTemplate(nullptr, 0, 0, 17)
+    {
+        setPageProperities(name, nullptr, QString());
+    }
+    void doEnterPage() override { ++enters; }
+    void doLeavePage() override { ++leaves; }
+    int enters = 0;
+    int leaves = 0;
+};
+
+QImage backgroundOf(QWidget *w)
+{
+    return w->palette().brush(w->backgroundRole()).texture().toImage().convertToFormat(
+        QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class tst_MainFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sixTabsFit();
+    void threePerViewScrolls();
+    void zeroWidthTabsKeepOnePerView();
+    void focusAndShowRules();
+    void lockedTabReportsNavigation();
+    void dragOnlyFromBars_data();
+    void dragOnlyFromBars();
+    void trafficLamp();
+    void errorCodeTips();
+
+    void initLanguageCases_data();
+    void initLanguageCases();
+    void languageMenu_data();
+    void languageMenu();
+    void choosingALanguageStoresIt();
+
+private:
+    qMainFrame *frame = nullptr;
+    QList<CountingPage *> tabs;
+    void addTabs(int n);
+    void finishAnimation();
+    QTemporaryDir dir;
+};
+
+void tst_MainFrame::initTestCase()
+{
+    auto *res = new qResources(qApp);
+    res->initial();
+    qAppModel::_instance->valueAt("language") = QStringLiteral("xx_XX");
+}
+
+void tst_MainFrame::init()
+{
+    qPageButton::bEnableAll = true;
+    frame = new qMainFrame(nullptr);
+    g_pMainFrame = frame;
+    tabs.clear();
+}
+
+void tst_MainFrame::cleanup()
+{
+    g_pMainFrame = nullptr;
+    delete frame;
+    frame = nullptr;
+    KelumMessageBox::setResponder(nullptr);
+}
+
+void tst_MainFrame::addTabs(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        auto *p = new CountingPage(QStringLiteral("T%1").arg(i));
+        tabs << p;
+        frame->addTabPage(p);
+    }
+    frame->refreshTabs();
+}
+
+void tst_MainFrame::finishAnimation()
+{
+    // Ends the 200 ms slide at once: the group reports finished.
+    QParallelAnimationGroup &g = frame->scrollAnimations();
+    QVERIFY(g.state() == QAbstractAnimation::Running);
+    g.setCurrentTime(g.totalDuration());
+    QCOMPARE(g.state(), QAbstractAnimation::Stopped);
+}
+
+void tst_MainFrame::sixTabsFit()
+{
+    addTabs(6);
+    QCOMPARE(frame->tabsPerView(), 6);
+    QCOMPARE(frame->lastTabView(), 0);
+    QVERIFY(!frame->scrollUpButton()->isEnabled());
+    QVERIFY(!frame->scrollDownButton()->isEnabled());
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(frame->tabButton(i)->geometry(), QRect(i * 134, 0, 134, 60));
+    // The page area of the skin.
+    QCOMPARE(tabs[0]->geometry(), QRect(0, 0, 868, 496));
+}
+
+void tst_MainFrame::threePerViewScrolls()
+{
+    frame->tabStripWidget()->setFixedWidth(3 * 134 + 50);
+    addTabs(7);
+    QCOMPARE(frame->tabsPerView(), 3);
+    QCOMPARE(frame->lastTabView(), 2);
+    QVERIFY(!frame->scrollUpButton()->isEnabled());
+    QVERIFY(frame->scrollDownButton()->isEnabled());
+
+    const QList<int> firstOfGroup{0, 3, 6};
+    for (int step = 1; step <= 2; ++step) {
+        frame->scrollPageDown();
+        QVERIFY(!frame->scrollDownButton()->isEnabled()); // during the slide
+        finishAnimation();
+        QCOMPARE(frame->tabView(), step);
+        const int first = firstOfGroup[step];
+        for (int k = 0; first + k < 7 && k < 3; ++k)
+            QCOMPARE(frame->tabButton(first + k)->geometry(), QRect(k * 134, 0, 134, 60));
+    }
+    QVERIFY(!frame->scrollDownButton()->isEnabled()); // the last group shows one tab
+    QVERIFY(frame->scrollUpButton()->isEnabled());
+    frame->scrollPageDown(); // nothing after the last group
+    QCOMPARE(frame->tabView(), 2);
+
+    for (int step = 1; step <= 2; ++step) {
+        frame->scrollPageUp();
+        QVERIFY(!frame->scrollUpButton()->isEnabled());
+        finishAnimation();
+    }
+    QCOMPARE(frame->tabView(), 0);
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(frame->tabButton(k)->geometry(), QRect(k * 134, 0, 134, 60));
+    QVERIFY(!frame->scrollUpButton()->isEnabled());
+    frame->scrollPageUp(); // group 0: nothing before it
+    QCOMPARE(frame->tabView(), 0);
+}
+
+void tst_MainFrame::zeroWidthTabsKeepOnePerView()
+{
+    qResources *res = qResources::_instance;
+    const QString saved = res->imgTabItemLeft[0];
+    res->imgTabItemLeft[0] = QStringLiteral(":/missing/tab.png");
+    addTabs(3);
+    res->imgTabItemLeft[0] = saved;
+    QCOMPARE(frame->tabsPerView(), 1);
+    QCOMPARE(frame->lastTabView(), 2);
+}
+
+void tst_MainFrame::focusAndShowRules()
+{
+    addTabs(3);
+    frame->focusPage(0);
+    QCOMPARE(frame->currentPage(), 0);
+    QCOMPARE(tabs[0]->enters, 1);
+    QVERIFY(frame->tabButton(0)->isHighlighted());
+    frame->focusPage(0); // already current: no leave, no enter
+    QCOMPARE(tabs[0]->enters, 1);
+    QCOMPARE(tabs[0]->leaves, 0);
+    frame->focusPage(7); // out of range
+    frame->focusPage(-1);
+    QCOMPARE(frame->currentPage(), 0);
+    frame->focusPage(2);
+    QCOMPARE(tabs[0]->leaves, 1);
+    QVERIFY(tabs[0]->isHidden());
+    QCOMPARE(tabs[2]->enters, 1);
+    QVERIFY(frame->tabButton(2)->isHighlighted());
+    QVERIFY(!frame->tabButton(0)->isHighlighted());
+    frame->showPage(9); // beyond the last: the last
+    QCOMPARE(frame->currentPage(), 2);
+    // showPage has no "already current" check: the page is left and entered again.
+    QCOMPARE(tabs[2]->leaves, 1);
+    QCOMPARE(tabs[2]->enters, 2);
+    frame->_leaveAllPages();
+    QCOMPARE(tabs[0]->leaves, 2);
+    QCOMPARE(tabs[1]->leaves, 1);
+    QCOMPARE(tabs[2]->leaves, 2);
+}
+
+void tst_MainFrame::lockedTabReportsNavigation()
+{
+    addTabs(2);
+    QSignalSpy locked(frame, &qMainFrame::s_navigator_disabled);
+    qPageButton::bEnableAll = false;
+    QTest::mousePress(frame->tabButton(1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(locked.count(), 1);
+    QCOMPARE(frame->currentPage(), -1);
+}
+
+void tst_MainFrame::dragOnlyFromBars_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("title bar") << QStringLiteral("barMenu") << true;
+    QTest::newRow("status bar") << QStringLiteral("barStatus") << true;
+    QTest::newRow("page area") << QStringLiteral("pageCur") << false;
+}
+
+void tst_MainFrame::dragOnlyFromBars()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, drags);
+    frame->move(100, 100);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QWidget *area = frame->findChild<QWidget *>(where);
+    QVERIFY(area);
+    const QPoint at = area->mapTo(frame, QPoint(60, 8));
+    const QPoint before = frame->pos();
+    QMouseEvent press(QEvent::MouseButtonPress, at, frame->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &press);
+    QCOMPARE(frame->isDragging(), drags);
+    const QPoint global = frame->mapToGlobal(at) + QPoint(40, 25);
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(40, 25), global, Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QCOMPARE(frame->pos(), drags ? global - at : before);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(frame, &release);
+    QVERIFY(!frame->isDragging());
+}
+
+void tst_MainFrame::trafficLamp()
+{
+    const qResources *res = qResources::_instance;
+    const QImage recv = QImage(res->imgTransfer[0]).convertToFormat(QImage::Format_ARGB32);
+    const QImage send = QImage(res->imgTransfer[1]).convertToFormat(QImage::Format_ARGB32);
+    QTimer *timer = frame->trafficLampTimer();
+    QCOMPARE(timer->interval(), 40);
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(backgroundOf(frame->trafficLamp()), send);
+
+    frame->_dataTransfer(false);
+    QVERIFY(timer->isActive());
+    QVERIFY(!frame->trafficLampIdle());
+    QCOMPARE(backgroundOf(frame->trafficLamp()), recv);
+
+    // A second transfer while lit neither restarts the timer nor repaints.
+    timer->stop();
+    frame->_dataTransfer(true);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(backgroundOf(frame->trafficLamp()), recv);
+
+    frame->_dataTransfer(false);
+    timer->start();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->trafficLampIdle(), 1000); // the 40 ms timer fires
+    QCOMPARE(backgroundOf(frame->trafficLamp()), send);
+}
+
+void tst_MainFrame::errorCodeTips()
+{
+    // The language of the window has no tips: the en_US tree answers.
+    const QString en = frame->getToolTipText(QStringLiteral("error_button"));
+    QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/doc/en_US/tips/errorcode/error_button.tips"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(en, QString::fromUtf8(f.readAll()));
+    QVERIFY(!en.isEmpty());
+    QCOMPARE(frame->getToolTipText(QStringLiteral("no_such_tip")), QString());
+}
+
+// --- language -------------------------------------------------------------------
+
+void tst_MainFrame::initLanguageCases_data()
+{
+    // stored: settings value ("" = no key); list: config.xml ("" = missing);
+    // pack: the zh_CN pack is present.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("pack");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("shortName");
+
+    const QString two = QStringLiteral(
+        "<languages count=\"2\"><language value=\"1\" MenuText=\"English\" shortName=\"en_US\" file=\"kelum_en_US.qm\"/>"
+        "<language value=\"2\" MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>");
+    const QString chinese = QString::number(int(QLocale::Chinese));
+    QTest::newRow("no stored language (C locale system)")
+        << QString() << two << true << QStringLiteral("Default language : C\n")
+        << QStringLiteral("en_US") << QStringLiteral("C");
+    // The stored number is the toolkit's language number (English is 75 in Qt 6).
+    QTest::newRow("English") << QString::number(int(QLocale::English)) << two << true
+                             << QStringLiteral("Language :English \n") << QStringLiteral("en_US")
+                             << QStringLiteral("en_US");
+    QTest::newRow("missing list") << chinese << QString() << true
+                                  << QStringLiteral("Error:Language config file not found!\n")
+                                  << QStringLiteral("en_US") << QStringLiteral("en_US");
+    QTest::newRow("parse error") << chinese << QStringLiteral("<languages count=\"2\"><oops></languages>")
+                                 << true << QStringLiteral("config file parse error:")
+                                 << QStringLiteral("en_US") << QStringLiteral("en_US");
+    QTest::newRow("no entries (count 0)")
+        << chinese
+        << QStringLiteral("<languages count=\"0\"><language MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>")
+        << true << QString() << QStringLiteral("en_US") << QStringLiteral("en_US");
+    QTest::newRow("pack missing") << chinese << two << false
+                                  << QStringLiteral("Error:Language pack \xA1\xBE" "Chinese\xA1\xBFnot found!\n")
+                                  << QStringLiteral("en_US") << QStringLiteral("zh_CN");
+    QTest::newRow("installed") << chinese << two << true
+                               << QStringLiteral("App set language : Chinese\n")
+                               << QStringLiteral("zh_CN") << QStringLiteral("zh_CN");
+    QTest::newRow("first entry of the language wins")
+        << chinese
+        << QStringLiteral("<languages count=\"2\"><language MenuText=\"繁體\" shortName=\"zh_TW\" file=\"kelum_zh_CN.qm\"/>"
+                          "<language MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>")
+        << true << QStringLiteral("App set language : Chinese\n") << QStringLiteral("zh_TW")
+        << QStringLiteral("zh_TW");
+    QTest::newRow("stored language not in the list")
+        << QString::number(int(QLocale::German)) << two << true << QString()
+        << QStringLiteral("en_US") << QStringLiteral("en_US");
+}
+
+void tst_MainFrame::initLanguageCases()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, list);
+    QFETCH(bool, pack);
+    QFETCH(QString, output);
+    QFETCH(QString, model);
+    QFETCH(QString, shortName);
+
+    QTemporaryDir program;
+    if (!list.isEmpty()) {
+        QFile f(program.filePath(QStringLiteral("config.xml")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(list.toUtf8());
+    }
+    if (pack) {
+        QDir(program.path()).mkpath(QStringLiteral("language"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/language/kelum_zh_CN.qm"),
+                            program.filePath(QStringLiteral("language/kelum_zh_CN.qm"))));
+    }
+    {
+        QSettings s(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
+        s.clear();
+        if (!stored.isEmpty())
+            s.setValue(QStringLiteral("language"), stored.toInt());
+    }
+    g_langShortName = QStringLiteral("en_US");
+    QTranslator translator;
+    QByteArray printed;
+    {
+        StdoutCapture capture;
+        initLanguage(translator, program.path());
+        printed = capture.finish();
+    }
+    QCoreApplication::removeTranslator(&translator);
+    if (output.isEmpty())
+        QCOMPARE(printed, QByteArray());
+    else
+        QVERIFY2(printed.startsWith(output.toLatin1()), printed.constData());
+    QCOMPARE(qAppModel::_instance->valueAt("language"), model);
+    QCOMPARE(g_langShortName, shortName);
+    QCOMPARE(translator.isEmpty(), model == QLatin1String("en_US"));
+    QCOMPARE(g_langConfigFile, program.filePath(QStringLiteral("config.xml")));
+    if (stored.isEmpty()) // the system's language has been stored
+        QCOMPARE(QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu")).value(QStringLiteral("language")).toInt(),
+                 int(QLocale::system().language()));
+}
+
+void tst_MainFrame::languageMenu_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<QString>("buttonText");
+    const QString two = QStringLiteral(
+        "<languages count=\"2\"><language MenuText=\"English\" shortName=\"en_US\" file=\"a.qm\"/>"
+        "<!-- comment --><language MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"b.qm\"/></languages>");
+    QTest::newRow("English checked") << two << QStringLiteral("en_US") << 2 << QStringLiteral("English ");
+    QTest::newRow("Chinese checked") << two << QStringLiteral("zh_CN") << 2
+                                     << QStringLiteral("简体中文(Language) ");
+    QTest::newRow("count 0 hides the button")
+        << QStringLiteral("<languages count=\"0\"><language MenuText=\"English\" shortName=\"en_US\" file=\"a.qm\"/></languages>")
+        << QStringLiteral("en_US") << 0 << QString();
+    QTest::newRow("parse error hides the button") << QStringLiteral("<languages count=\"2\">") << QStringLiteral("en_US")
+                                                  << 0 << QString();
+    QTest::newRow("no list hides the button") << QString() << QStringLiteral("en_US") << 0 << QString();
+}
+
+void tst_MainFrame::languageMenu()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, current);
+    QFETCH(int, actions);
+    QFETCH(QString, buttonText);
+    cleanup();
+    QTemporaryDir program;
+    g_langConfigFile = program.filePath(QStringLiteral("config.xml"));
+    if (!list.isEmpty()) {
+        QFile f(g_langConfigFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(list.toUtf8());
+    }
+    g_langShortName = current;
+    init();
+    QCOMPARE(frame->languageMenuActions().size(), actions);
+    QCOMPARE(frame->languageButton()->isHidden(), actions == 0);
+    QCOMPARE(frame->languageButton()->text(), buttonText);
+    if (actions) {
+        QCOMPARE(frame->languageMenuActions()[1]->whatsThis(), QStringLiteral("zh_CN"));
+        QCOMPARE(frame->languageMenuActions()[1]->data().toString(), QStringLiteral("b.qm"));
+        int checked = 0;
+        for (QAction *a : frame->languageMenuActions())
+            checked += a->isChecked();
+        QCOMPARE(checked, 1);
+    }
+}
+
+void tst_MainFrame::choosingALanguageStoresIt()
+{
+    cleanup();
+    QTemporaryDir program;
+    g_langConfigFile = program.filePath(QStringLiteral("config.xml"));
+    {
+        QFile f(g_langConfigFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<languages count=\"2\"><language MenuText=\"English\" shortName=\"en_US\" file=\"a.qm\"/>"
+                "<language MenuText=\"Chinese\" shortName=\"zh_CN\" file=\"b.qm\"/></languages>");
+    }
+    g_langShortName = QStringLiteral("en_US");
+    init();
+    qAppModel::_instance->valueAt("language") = QStringLiteral("en_US");
+    QStringList boxes;
+    KelumMessageBox::setResponder([&](QMessageBox &box) {
+        boxes << box.windowTitle() + QLatin1Char('|') + box.text();
+        box.buttons().first()->click();
+    });
+    const QString restart = QStringLiteral("Info|Please restart the application!");
+    QByteArray printed;
+    {
+        StdoutCapture capture;
+        frame->languageMenuActions()[1]->trigger();
+        frame->languageMenuActions()[0]->trigger();
+        frame->languageMenuActions()[0]->trigger(); // the one in use: stored and told again
+        printed = capture.finish();
+    }
+    QCOMPARE(boxes, (QStringList{restart, restart, restart}));
+    QCOMPARE(printed, QByteArray("App set language : Chinese\nApp set language :English \nApp set language :English \n"));
+    QCOMPARE(QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu")).value(QStringLiteral("language")).toInt(),
+             int(QLocale::English));
+    QCOMPARE(g_langShortName, QStringLiteral("en_US"));
+    // Nothing changes in the running program.
+    QCOMPARE(qAppModel::_instance->valueAt("language"), QStringLiteral("en_US"));
+}
+
+QTEST_MAIN(tst_MainFrame)
+#include "tst_mainframe.moc"

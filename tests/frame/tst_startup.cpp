@@ -1,0 +1,270 @@
+// Start-up and shut-down end to end. Each case runs the assistant in a
+// process of its own (this program started again with "--child CASE"),
+// against the simulated controller where one is needed, and checks the
+// console and the exit code. The child reports what it sees through
+// "CHECK ..." lines.
+
+#include "GlobalDataCache.h"
+#include "AppGlobals.h"
+#include "MessageBox.h"
+#include "SimController.h"
+#include "SimpleDevIo.h"
+#include "Startup.h"
+#include "qAppModel.h"
+#include "qConnector.h"
+#include "qMainFrame.h"
+#include "qWelcome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void check(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void check(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    printf("CHECK ");
+    vprintf(format, args);
+    printf("\n");
+    fflush(stdout);
+    va_end(args);
+}
+
+void saveShot(QWidget *w, const char *name)
+{
+    QDir().mkpath(QStringLiteral(KELUM_ARTIFACT_DIR));
+    w->grab().save(QStringLiteral(KELUM_ARTIFACT_DIR "/") + QLatin1String(name));
+}
+
+// Polls until the condition holds or the time is up, then runs done(ok).
+void whenReady(std::function<bool()> condition, int timeoutMs, std::function<void(bool)> done)
+{
+    auto *timer = new QTimer;
+    auto *elapsed = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        *elapsed += 50;
+        const bool ok = condition();
+        if (ok || *elapsed >= timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+            done(ok);
+        }
+    });
+    timer->start(50);
+}
+
+int runChild(const QString &which, int argc, char **argv)
+{
+    if (which == QLatin1String("connected")) {
+        setStartupProbe([](StartupStage stage, const StartupContext &c) {
+            switch (stage) {
+            case StartupStage::SplashShown:
+                saveShot(c.splash, "splash.png");
+                break;
+            case StartupStage::MainWindowShown:
+                check("wait connected=%d splash=%d tab=%d", c.connectedAtWaitEnd,
+                      c.splashVisibleAtWaitEnd, c.mainFrame->currentPage());
+                whenReady(
+                    [] {
+                        return qAppModel::_instance->getAppStatus() == 0
+                            && qAppModel::_instance->valueAt("fw_mc") == QLatin1String("1.05");
+                    },
+                    8000,
+                    [m = c.mainFrame](bool ok) {
+                        check("loaded=%d status=%d", ok, qAppModel::_instance->getAppStatus());
+                        saveShot(m, "mainwindow_connected.png");
+                        m->focusPage(1);
+                        QCoreApplication::processEvents();
+                        saveShot(m, "mainwindow_basic.png");
+                        m->close();
+                    });
+                break;
+            case StartupStage::EventLoopEnded:
+                check("loop ended port-open=%d", uvo::g_SimpleDevIo.isOpen());
+                break;
+            case StartupStage::ShutDownDone:
+                check("shut down main=%d", g_pMainFrame != nullptr);
+                break;
+            }
+        });
+    } else if (which == QLatin1String("skip")) {
+        setStartupProbe([](StartupStage stage, const StartupContext &c) {
+            if (stage == StartupStage::SplashShown) {
+                qWelcome *splash = c.splash;
+                check("skip at start=%d", splash->ui.skip->isVisible());
+                // Measured: the skip button appears after one second.
+                // The one-second timer runs from the splash's construction.
+                auto *clock = new QElapsedTimer;
+                clock->start();
+                const int remaining = splash->skipTimer().remainingTime();
+                check("skip timer=%d interval=%d", remaining > 0, splash->skipTimer().interval());
+                whenReady([splash] { return splash->ui.skip->isVisible(); }, 5000,
+                          [splash, clock, remaining](bool ok) {
+                              const qint64 ms = clock->elapsed();
+                              delete clock;
+                              check("skip shown=%d late-enough=%d", ok, ms >= remaining - 60);
+                              splash->ui.skip->click();
+                          });
+            } else if (stage == StartupStage::MainWindowShown) {
+                check("wait connected=%d splash=%d tab=%d", c.connectedAtWaitEnd,
+                      c.splashVisibleAtWaitEnd, c.mainFrame->currentPage());
+                QTimer::singleShot(0, c.mainFrame, &QWidget::close);
+            }
+        });
+    } else if (which == QLatin1String("disabled")) {
+        KelumMessageBox::setResponder([](QMessageBox &box) {
+            check("box %s", qPrintable(box.text()));
+            box.buttons().first()->click();
+        });
+        setStartupProbe([](StartupStage, const StartupContext &) { check("window built"); });
+    } else if (which == QLatin1String("loopcode")) {
+        setStartupProbe([](StartupStage stage, const StartupContext &c) {
+            if (stage == StartupStage::SplashShown)
+                QTimer::singleShot(0, c.splash, &QWidget::close);
+            if (stage == StartupStage::MainWindowShown)
+                QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+        });
+    }
+    return kelumRunAssistant(argc, argv);
+}
+
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void connectedStartAndCleanStop();
+    void skipWithoutController();
+    void disabledVersionEndsBeforeAnyWindow();
+    void exitCodeIsZeroWhateverTheLoopReturns();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QStringList lines;
+        QString all;
+    };
+    Run runCase(const QString &which, const QProcessEnvironment &env);
+    QProcessEnvironment baseEnv(const QString &configHome) const;
+    QTemporaryDir tmp;
+};
+
+void tst_Startup::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+}
+
+QProcessEnvironment tst_Startup::baseEnv(const QString &configHome) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("KELUM_RIVU_PORT"));
+    // No login manager in a test: the power layer says so and goes on.
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + tmp.filePath(QStringLiteral("no-bus")));
+    return env;
+}
+
+tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setWorkingDirectory(tmp.path());
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), which});
+    Run r;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.all = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.lines = r.all.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return r;
+}
+
+void tst_Startup::connectedStartAndCleanStop()
+{
+    kelumsim::SimController sim;
+    const QString link = tmp.filePath(QStringLiteral("port-start"));
+    QVERIFY(sim.start(link));
+    QProcessEnvironment env = baseEnv(tmp.filePath(QStringLiteral("cfg-connected")));
+    env.insert(QStringLiteral("KELUM_RIVU_PORT"), link);
+    const Run r = runCase(QStringLiteral("connected"), env);
+    QVERIFY2(!r.lines.isEmpty(), qPrintable(r.all));
+    QCOMPARE(r.lines.first(), QStringLiteral("Product:kelum_rivu "));
+    QVERIFY2(r.all.contains(QStringLiteral("IORegisterForSystemPower failed")), qPrintable(r.all));
+    // The handshake ended the wait while the splash was still up; View in front.
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK wait connected=1 splash=1 tab=0")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK loaded=1 status=0")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("Series:kelum_rivu")), qPrintable(r.all));
+    // Closing the window closed the port before anything was torn down.
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK loop ended port-open=0")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK shut down main=0")), qPrintable(r.all));
+    QCOMPARE(r.exitCode, 0);
+    // The controller saw the handshake and the load.
+    QVERIFY(sim.waitForFrame(0x0256, 0) >= 0);
+    QVERIFY(sim.waitForFrame(0x0508, 0) >= 0);
+}
+
+void tst_Startup::skipWithoutController()
+{
+    const Run r = runCase(QStringLiteral("skip"), baseEnv(tmp.filePath(QStringLiteral("cfg-skip"))));
+    QCOMPARE(r.lines.value(0), QStringLiteral("Product:kelum_rivu "));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK skip at start=0")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK skip timer=1 interval=1000")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK skip shown=1 late-enough=1")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK wait connected=0 splash=0 tab=0")), qPrintable(r.all));
+    QCOMPARE(r.exitCode, 0);
+}
+
+void tst_Startup::disabledVersionEndsBeforeAnyWindow()
+{
+    const QString home = tmp.filePath(QStringLiteral("cfg-disabled"));
+    {
+        qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
+        QSettings s(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
+        s.setValue(QStringLiteral("1.00"), 1);
+        s.sync();
+    }
+    const Run r = runCase(QStringLiteral("disabled"), baseEnv(home));
+    QCOMPARE(r.lines.value(0), QStringLiteral("Product:kelum_rivu "));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK box Current version of application has been disabled,Please download the latest version!")),
+             qPrintable(r.all));
+    QVERIFY2(!r.all.contains(QStringLiteral("CHECK window built")), qPrintable(r.all));
+    QCOMPARE(r.exitCode, 0);
+}
+
+void tst_Startup::exitCodeIsZeroWhateverTheLoopReturns()
+{
+    const Run r = runCase(QStringLiteral("loopcode"), baseEnv(tmp.filePath(QStringLiteral("cfg-code"))));
+    QCOMPARE(r.exitCode, 0);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && strcmp(argv[1], "--child") == 0) {
+        const QString which = QString::fromLatin1(argv[2]);
+        int childArgc = 1;
+        return runChild(which, childArgc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    tst_Startup t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_startup.moc"
