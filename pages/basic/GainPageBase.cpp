@@ -1,0 +1,441 @@
+#include "GainPageBase.h"
+
+#include "BasicLogic.h"
+#include "CmdTable.h"
+#include "GlobalDataCache.h"
+#include "QoxSpinBox.h"
+#include "qConnector.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+uvo::GlobalDataCache &cache()
+{
+    return *Singleton<uvo::GlobalDataCache>::_instance;
+}
+
+} // namespace
+
+GainPageBase::GainPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qPageTemplate(parent, helpWidth, helpSide, pageId)
+{
+}
+
+GainPageBase::~GainPageBase() = default;
+
+void GainPageBase::setupGainPage(const Widgets &widgets)
+{
+    w = widgets;
+    // A leaf page has no sub-page strip and no page area of its own: keep the
+    // template's empty widgets from painting the skin through the form.
+    subTabBar->hide();
+    topBorder->hide();
+    pageCur->hide();
+    connect(w.pB_Basic, &QPushButton::clicked, this, &GainPageBase::ChangeTabPage);
+    connect(w.pB_Advance, &QPushButton::clicked, this, &GainPageBase::ChangeTabPage);
+    connect(this, &qPageTemplate::signal_PageTick, this, &GainPageBase::OnPageTick);
+    connect(this, &qPageTemplate::signal_EnterSubPage, this, &GainPageBase::PageEnter);
+    connect(this, &qPageTemplate::signal_LeaveSubPage, this, &GainPageBase::PageLeave);
+    for (QComboBox *c : {w.CBB_AileFB, w.CBB_ElevFB, w.CBB_ElevFF})
+        connect(c, qOverload<int>(&QComboBox::activated), this, qOverload<int>(&GainPageBase::WriteFBLParameters));
+    connect(w.SB_AileFB, &QoxSpinBox::manualModify, this, &GainPageBase::AileFBManualInput);
+    connect(w.SB_ElevFB, &QoxSpinBox::manualModify, this, &GainPageBase::ElevFBManualInput);
+    connect(w.SB_ElevFF, &QoxSpinBox::manualModify, this, &GainPageBase::ElevFFManualInput);
+    connect(w.Vertical_Gain, &QoxSpinBox::manualModify, this, &GainPageBase::VerticalGainManualInput);
+    connect(w.Pitch_Gain, &QoxSpinBox::manualModify, this, &GainPageBase::PitchGainManualInput);
+    connect(w.Roll_Gain, &QoxSpinBox::manualModify, this, &GainPageBase::RollGainManualInput);
+    for (QoxSpinBox *b : {w.SB_AileFB, w.SB_ElevFB, w.SB_ElevFF, w.Vertical_Gain, w.Pitch_Gain, w.Roll_Gain})
+        connect(b, &QoxSpinBox::edited, this, &GainPageBase::WriteGain);
+    connect(w.pB_DEFAULT, &QPushButton::clicked, this, &GainPageBase::ResetParameters);
+    for (QComboBox *c : {w.CB_HighFreqFB, w.CB_HighFreqLR, w.CB_HighFreqV})
+        connect(c, qOverload<int>(&QComboBox::activated), this, qOverload<int>(&GainPageBase::WriteJIT));
+    if (auto *s = qobject_cast<QoxSpinBox *>(w.sbPitchPxx))
+        connect(s, &QoxSpinBox::edited, this, &GainPageBase::WriteGPS);
+    else if (auto *d = qobject_cast<QoxDoubleSpinBox *>(w.sbPitchPxx))
+        connect(d, &QoxDoubleSpinBox::edited, this, &GainPageBase::WriteGPS);
+    for (QoxDoubleSpinBox *b : {w.SB_PitchV, w.SB_VerticalV, w.SB_PitchI, w.SB_VerticalI})
+        connect(b, &QoxDoubleSpinBox::edited, this, &GainPageBase::WriteGPS);
+    if (qConnector *link = SingletonEx<qConnector>::_instance) {
+        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
+            if (!connected)
+                onLinkLost();
+        });
+    }
+    bFblReceived = bHfKnobReceived = bAutoPilotReceived = false;
+    setAllFollowFlags();
+    for (QComboBox *c : knobCombos())
+        c->installEventFilter(this);
+    updateWriteControls();
+}
+
+QList<QComboBox *> GainPageBase::knobCombos() const
+{
+    return {w.CB_HighFreqFB, w.CB_HighFreqLR, w.CB_HighFreqV, w.CBB_AileFB, w.CBB_ElevFB, w.CBB_ElevFF};
+}
+
+void GainPageBase::setAllFollowFlags()
+{
+    bFollowPitchGain = bFollowRollGain = bFollowVerticalGain = true;
+    bFollowAileFB = bFollowElevFF = bFollowElevFB = true;
+}
+
+bool GainPageBase::followFlag(const char *boxName) const
+{
+    const QByteArray n(boxName);
+    if (n == "Pitch_Gain") return bFollowPitchGain;
+    if (n == "Roll_Gain") return bFollowRollGain;
+    if (n == "Vertical_Gain") return bFollowVerticalGain;
+    if (n == "SB_AileFB") return bFollowAileFB;
+    if (n == "SB_ElevFF") return bFollowElevFF;
+    if (n == "SB_ElevFB") return bFollowElevFB;
+    return false;
+}
+
+void GainPageBase::updateWriteControls()
+{
+    // A box or combo writes its record: it stays disabled until that record
+    // has been received on this port opening, and while the controller does
+    // not allow remote adjusting (bit 15 of the knob word).
+    const bool basicOn = bFblValid && bFblAdjustable;
+    for (QWidget *x : {static_cast<QWidget *>(w.SB_AileFB), static_cast<QWidget *>(w.SB_ElevFF),
+                       static_cast<QWidget *>(w.SB_ElevFB), static_cast<QWidget *>(w.CBB_AileFB),
+                       static_cast<QWidget *>(w.CBB_ElevFF), static_cast<QWidget *>(w.CBB_ElevFB)})
+        x->setEnabled(basicOn);
+    const bool hfOn = bHfKnobValid && bHfAdjustable;
+    for (QWidget *x : {static_cast<QWidget *>(w.Pitch_Gain), static_cast<QWidget *>(w.Roll_Gain),
+                       static_cast<QWidget *>(w.Vertical_Gain), static_cast<QWidget *>(w.CB_HighFreqFB),
+                       static_cast<QWidget *>(w.CB_HighFreqLR), static_cast<QWidget *>(w.CB_HighFreqV)})
+        x->setEnabled(hfOn);
+    for (QWidget *x : {static_cast<QWidget *>(w.sbPitchPxx), static_cast<QWidget *>(w.SB_PitchI),
+                       static_cast<QWidget *>(w.SB_PitchV), static_cast<QWidget *>(w.SB_VerticalI),
+                       static_cast<QWidget *>(w.SB_VerticalV)})
+        x->setEnabled(bAutoPilotValid);
+}
+
+void GainPageBase::onLinkLost()
+{
+    bFblValid = bHfKnobValid = bAutoPilotValid = false;
+    bAutoPilotRewritten = false;
+    updateWriteControls();
+}
+
+bool GainPageBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && knobCombos().contains(qobject_cast<QComboBox *>(watched)))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool GainPageBase::doCopyParameters(uvo::cmd_header *header)
+{
+    uvo::GlobalDataCache &c = cache();
+    switch (header->cmdId) {
+    case uvo::cmd_fbl_ack:
+        if (uvo::copyReply(header, uvo::cmd_fbl_ack, c.fbl))
+            bFblReceived = bFblValid = true;
+        break;
+    case uvo::cmd_hfknob_ack:
+        if (uvo::copyReply(header, uvo::cmd_hfknob_ack, c.highFreqKnob))
+            bHfKnobReceived = bHfKnobValid = true;
+        break;
+    case uvo::cmd_autopilot_ack:
+        if (uvo::copyReply(header, uvo::cmd_autopilot_ack, c.autoPilot))
+            bAutoPilotReceived = bAutoPilotValid = true;
+        break;
+    default:
+        break;
+    }
+    return bFblReceived || bHfKnobReceived || bAutoPilotReceived;
+}
+
+void GainPageBase::doUpdateGUI()
+{
+    uvo::GlobalDataCache &c = cache();
+    if (bFblReceived) {
+        bFblReceived = false;
+        OnUpdate(c.fbl);
+    }
+    if (bHfKnobReceived) {
+        bHfKnobReceived = false;
+        OnUpdate(c.highFreqKnob);
+    }
+    if (bAutoPilotReceived) {
+        bAutoPilotReceived = false;
+        OnUpdate(c.autoPilot);
+    }
+}
+
+void GainPageBase::OnUpdate(const fblknob_body &record)
+{
+    w.CBB_AileFB->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 2)));
+    w.CBB_ElevFF->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 4)));
+    w.CBB_ElevFB->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 6)));
+    bFblAdjustable = basic::knobAdjustAllowed(record.nKnob);
+    updateWriteControls();
+    if (bFollowAileFB)
+        w.SB_AileFB->setValue(record.nRollGain);
+    if (bFollowElevFF)
+        w.SB_ElevFF->setValue(record.nYawGain);
+    if (bFollowElevFB)
+        w.SB_ElevFB->setValue(record.nPitchGain);
+    CompareWithMemory();
+}
+
+void GainPageBase::OnUpdate(const hfknob_body &record)
+{
+    w.CB_HighFreqFB->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 0)));
+    w.CB_HighFreqLR->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 2)));
+    w.CB_HighFreqV->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 4)));
+    bHfAdjustable = basic::knobAdjustAllowed(record.nKnob);
+    updateWriteControls();
+    if (bFollowPitchGain)
+        w.Pitch_Gain->setValue(record.nPitchGain);
+    if (bFollowRollGain)
+        w.Roll_Gain->setValue(record.nRollGain);
+    if (bFollowVerticalGain)
+        w.Vertical_Gain->setValue(record.nVerticalGain);
+    CompareWithMemory();
+}
+
+void GainPageBase::OnUpdate(const autopilot_body &record)
+{
+    setPitchPxxValue(record.fPitchRollDisturbance);
+    w.SB_PitchV->setValue(double(record.fPitchRollVDamping));
+    w.SB_VerticalV->setValue(double(record.fVerticalVDamping));
+    w.SB_PitchI->setValue(double(record.fPitchRollI));
+    w.SB_VerticalI->setValue(double(record.fVerticalI));
+    if (rewritesUnmarkedAutoPilot() && record.nMarker != 1 && bAutoPilotValid && !bAutoPilotRewritten) {
+        // A controller that keeps answering without the marker must not be
+        // rewritten on every reply: once per port opening is enough.
+        bAutoPilotRewritten = true;
+        sendAutoPilot();
+    }
+    CompareWithMemory();
+}
+
+void GainPageBase::CompareWithMemory()
+{
+    const uvo::GlobalDataCache &c = cache();
+    const qox::tagAutoPilot &ap = c.autoPilot;
+    bool allEqual = true;
+    auto mark = [&](bool equal, QWidget *box) {
+        SetWidgetFont(equal, box);
+        allEqual = allEqual && equal;
+    };
+    mark(basic::autopilotClose(ap.fPitchRollVDamping, w.SB_PitchV->value()), w.SB_PitchV);
+    mark(basic::autopilotClose(ap.fVerticalVDamping, w.SB_VerticalV->value()), w.SB_VerticalV);
+    mark(basic::autopilotClose(ap.fPitchRollI, w.SB_PitchI->value()), w.SB_PitchI);
+    mark(basic::autopilotClose(ap.fVerticalI, w.SB_VerticalI->value()), w.SB_VerticalI);
+    mark(float(pitchPxxValue()) == ap.fPitchRollDisturbance, w.sbPitchPxx);
+    mark(w.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, w.Pitch_Gain);
+    mark(w.Roll_Gain->value() == c.highFreqKnob.nRollGain, w.Roll_Gain);
+    mark(w.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, w.Vertical_Gain);
+    mark(w.SB_AileFB->value() == c.fbl.nRollGain, w.SB_AileFB);
+    mark(w.SB_ElevFF->value() == c.fbl.nYawGain, w.SB_ElevFF);
+    mark(w.SB_ElevFB->value() == c.fbl.nPitchGain, w.SB_ElevFB);
+    if (w.label_tip)
+        w.label_tip->setVisible(!allEqual);
+}
+
+void GainPageBase::onQoxSpinBoxValueChanged(int)
+{
+    CompareWithMemory();
+}
+
+void GainPageBase::onQoxDoubleSpinBoxValueChanged(double)
+{
+    CompareWithMemory();
+}
+
+void GainPageBase::PitchGainManualInput() { bFollowPitchGain = false; }
+void GainPageBase::RollGainManualInput() { bFollowRollGain = false; }
+void GainPageBase::VerticalGainManualInput() { bFollowVerticalGain = false; }
+void GainPageBase::AileFFManualInput() { bFollowAileFF = false; }
+void GainPageBase::AileFBManualInput() { bFollowAileFB = false; }
+void GainPageBase::ElevFFManualInput() { bFollowElevFF = false; }
+void GainPageBase::ElevFBManualInput() { bFollowElevFB = false; }
+
+qox::tagFBL GainPageBase::fblToWrite() const
+{
+    qox::tagFBL r = cache().fbl;
+    uint16_t knob = r.nKnob;
+    knob = basic::withKnobField(knob, 2, knobValueForIndex(w.CBB_AileFB->currentIndex()));
+    knob = basic::withKnobField(knob, 4, knobValueForIndex(w.CBB_ElevFF->currentIndex()));
+    knob = basic::withKnobField(knob, 6, knobValueForIndex(w.CBB_ElevFB->currentIndex()));
+    r.nKnob = knob;
+    r.nRollGain = w.SB_AileFB->value();
+    r.nYawGain = w.SB_ElevFF->value();
+    r.nPitchGain = w.SB_ElevFB->value();
+    return r;
+}
+
+qox::tagHighFreqKnob GainPageBase::hfKnobToWrite() const
+{
+    qox::tagHighFreqKnob r = cache().highFreqKnob;
+    uint16_t knob = r.nKnob;
+    knob = basic::withKnobField(knob, 0, knobValueForIndex(w.CB_HighFreqFB->currentIndex()));
+    knob = basic::withKnobField(knob, 2, knobValueForIndex(w.CB_HighFreqLR->currentIndex()));
+    knob = basic::withKnobField(knob, 4, knobValueForIndex(w.CB_HighFreqV->currentIndex()));
+    r.nKnob = knob;
+    r.nPitchGain = w.Pitch_Gain->value();
+    r.nRollGain = w.Roll_Gain->value();
+    r.nVerticalGain = w.Vertical_Gain->value();
+    return r;
+}
+
+qox::tagAutoPilot GainPageBase::autoPilotToWrite() const
+{
+    qox::tagAutoPilot r = cache().autoPilot;
+    // The scaled roll gain is only known once the attitude record is in.
+    if (bHfKnobValid)
+        r.fAttitudeRoll = float(w.Roll_Gain->value()) / 325.0f;
+    if (writesAdvancedValues()) {
+        r.fPitchRollDisturbance = float(pitchPxxValue());
+        r.fPitchRollI = float(w.SB_PitchI->value());
+        r.fPitchRollVDamping = float(w.SB_PitchV->value());
+        r.fVerticalVDamping = float(w.SB_VerticalV->value());
+        r.fVerticalI = float(w.SB_VerticalI->value());
+    } else {
+        r.fPitchRollDisturbance = r.fPitchRollI = r.fPitchRollVDamping = 100.0f;
+        r.fVerticalVDamping = r.fVerticalI = 100.0f;
+    }
+    r.nMarker = 1;
+    return r;
+}
+
+void GainPageBase::sendRecordWrite(uint16_t, uint16_t readId, bool valid, const QByteArray &frame)
+{
+    uvo::DevIo *dev = devIo();
+    if (!dev)
+        return;
+    if (valid)
+        dev->Write(frame);
+    else
+        dev->Write(static_cast<unsigned short>(readId)); // nothing to start from yet
+}
+
+void GainPageBase::sendAutoPilot()
+{
+    sendRecordWrite(uvo::cmd_autopilot_write, uvo::cmd_autopilot_read, bAutoPilotValid,
+                    uvo::makeWrite(uvo::cmd_autopilot_write, autoPilotToWrite()));
+}
+
+void GainPageBase::WriteJIT()
+{
+    bFollowPitchGain = bFollowRollGain = bFollowVerticalGain = true;
+    sendRecordWrite(uvo::cmd_hfknob_write, uvo::cmd_hfknob_read, bHfKnobValid,
+                    uvo::makeWrite(uvo::cmd_hfknob_write, hfKnobToWrite()));
+}
+
+void GainPageBase::WriteFBLParameters()
+{
+    bFollowAileFB = bFollowElevFF = bFollowElevFB = true;
+    sendRecordWrite(uvo::cmd_fbl_write, uvo::cmd_fbl_read, bFblValid,
+                    uvo::makeWrite(uvo::cmd_fbl_write, fblToWrite()));
+    if (basicWriteCarriesAutoPilot())
+        sendAutoPilot();
+}
+
+void GainPageBase::WriteGain()
+{
+    WriteJIT();
+    WriteFBLParameters();
+}
+
+void GainPageBase::WriteGPS()
+{
+    sendAutoPilot();
+}
+
+void GainPageBase::WriteJIT(int)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender());
+    if (!combo)
+        return;
+    int shift = -1;
+    if (combo->objectName() == QLatin1String("CB_HighFreqFB"))
+        shift = 0;
+    else if (combo->objectName() == QLatin1String("CB_HighFreqLR"))
+        shift = 2;
+    else if (combo->objectName() == QLatin1String("CB_HighFreqV"))
+        shift = 4;
+    if (shift >= 0) {
+        const int cached = basic::knobField(cache().highFreqKnob.nKnob, shift);
+        if (uint8_t(knobValueForIndex(combo->currentIndex())) == cached)
+            return;
+    }
+    WriteGain();
+}
+
+void GainPageBase::WriteFBLParameters(int)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender());
+    if (!combo)
+        return;
+    int shift = -1;
+    if (combo->objectName() == QLatin1String("CBB_AileFB"))
+        shift = 2;
+    else if (combo->objectName() == QLatin1String("CBB_ElevFF"))
+        shift = 4;
+    else if (combo->objectName() == QLatin1String("CBB_ElevFB"))
+        shift = 6;
+    if (shift >= 0) {
+        const int cached = basic::knobField(cache().fbl.nKnob, shift);
+        if (uint8_t(knobValueForIndex(combo->currentIndex())) == cached)
+            return;
+    }
+    WriteGain();
+}
+
+void GainPageBase::ResetParameters()
+{
+    setAllFollowFlags();
+    if (uvo::DevIo *dev = devIo()) {
+        for (uint16_t id : restoreIds())
+            dev->Write(uvo::makePageRestore(id));
+    }
+}
+
+void GainPageBase::doResetParameters()
+{
+    ResetParameters();
+}
+
+void GainPageBase::PageEnter()
+{
+    setAllFollowFlags();
+    if (uvo::DevIo *dev = devIo()) {
+        dev->Write(static_cast<unsigned short>(uvo::cmd_fbl_read));
+        dev->Write(static_cast<unsigned short>(uvo::cmd_hfknob_read));
+        dev->Write(static_cast<unsigned short>(uvo::cmd_autopilot_read));
+    }
+    w.tabs->setCurrentIndex(0);
+}
+
+void GainPageBase::OnPageTick()
+{
+    if (uvo::DevIo *dev = devIo()) {
+        dev->Write(static_cast<unsigned short>(uvo::cmd_fbl_read));
+        dev->Write(static_cast<unsigned short>(uvo::cmd_hfknob_read));
+    }
+}
+
+void GainPageBase::PageLeave()
+{
+}
+
+void GainPageBase::ChangeTabPage()
+{
+    const int next = w.tabs->currentIndex() == 0 ? 1 : 0;
+    w.tabs->setCurrentIndex(next);
+    tabChanged(next);
+}
+
+void GainPageBase::tabChanged(int)
+{
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+// What the two gain pages share: three records (basic gains with their
+// knobs, attitude gains with their knobs, autopilot loop gains), the follow
+// flags that keep polled replies from overwriting what the user is typing,
+// the writes that start from the cached records, and the comparison with the
+// controller's copy. The pages differ in how a knob combo index maps to a
+// knob value and in what goes into the autopilot record.
+
+#include "Records.h"
+#include "qPageTemplate.h"
+
+class QAbstractSpinBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QoxDoubleSpinBox;
+class QoxSpinBox;
+
+class GainPageBase : public qPageTemplate {
+    Q_OBJECT
+public:
+    GainPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~GainPageBase() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void doResetParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+    // The form's own size: the container fixes a sub-page to its size hint.
+    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(608, 448)); }
+
+    // Records as the next write would send them.
+    qox::tagFBL fblToWrite() const;
+    qox::tagHighFreqKnob hfKnobToWrite() const;
+    qox::tagAutoPilot autoPilotToWrite() const;
+
+    bool fblReceived() const { return bFblValid; }
+    bool hfKnobReceived() const { return bHfKnobValid; }
+    bool autoPilotReceived() const { return bAutoPilotValid; }
+    bool followFlag(const char *boxName) const;
+
+public slots:
+    void ResetParameters();
+    void PageEnter();
+    void PageLeave();
+    void OnPageTick();
+    void CompareWithMemory();
+    void OnUpdate(const autopilot_body &record);
+    void OnUpdate(const fblknob_body &record);
+    void OnUpdate(const hfknob_body &record);
+    void ChangeTabPage();
+    void onQoxSpinBoxValueChanged(int value) override;
+    void onQoxDoubleSpinBoxValueChanged(double value) override;
+    void PitchGainManualInput();
+    void RollGainManualInput();
+    void VerticalGainManualInput();
+    void AileFFManualInput();
+    void AileFBManualInput();
+    void ElevFFManualInput();
+    void ElevFBManualInput();
+    void WriteJIT(int index);
+    void WriteJIT();
+    void WriteFBLParameters(int index);
+    void WriteFBLParameters();
+    void WriteGain();
+    void WriteGPS();
+
+protected:
+    struct Widgets {
+        QoxSpinBox *SB_ElevFB, *SB_AileFB, *SB_ElevFF, *Vertical_Gain, *Pitch_Gain, *Roll_Gain;
+        QoxDoubleSpinBox *SB_PitchI, *SB_PitchV, *SB_VerticalI, *SB_VerticalV;
+        QAbstractSpinBox *sbPitchPxx;
+        QComboBox *CBB_AileFB, *CBB_ElevFF, *CBB_ElevFB, *CB_HighFreqFB, *CB_HighFreqLR, *CB_HighFreqV;
+        QTabWidget *tabs;
+        QPushButton *pB_DEFAULT, *pB_Basic, *pB_Advance;
+        QLabel *label_tip; // null on the extended page
+    };
+    // Called by the derived constructor after its setupUi.
+    void setupGainPage(const Widgets &widgets);
+
+    // Combo index <-> 2-bit knob value.
+    virtual int knobValueForIndex(int index) const = 0;
+    virtual int indexForKnobValue(int value) const = 0;
+    // The five autopilot boxes go into the written record (else 100.0 each).
+    virtual bool writesAdvancedValues() const = 0;
+    // A basic-record write is followed by an autopilot write.
+    virtual bool basicWriteCarriesAutoPilot() const = 0;
+    // A received autopilot record without the host's marker is rewritten
+    // (once per port opening).
+    virtual bool rewritesUnmarkedAutoPilot() const = 0;
+    // The restore-defaults frames, in order.
+    virtual QList<uint16_t> restoreIds() const = 0;
+    virtual double pitchPxxValue() const = 0;
+    virtual void setPitchPxxValue(float value) = 0;
+    virtual void tabChanged(int index);
+
+    QList<QComboBox *> knobCombos() const;
+
+    Widgets w{};
+    bool bFblReceived = false;
+    bool bHfKnobReceived = false;
+    bool bAutoPilotReceived = false;
+    bool bFollowPitchGain = true;
+    bool bFollowRollGain = true;
+    bool bFollowVerticalGain = true;
+    bool bFollowAileFB = true;
+    bool bFollowElevFF = true;
+    bool bFollowElevFB = true;
+    bool bFollowAileFF = true;
+
+private:
+    void setAllFollowFlags();
+    void sendRecordWrite(uint16_t writeId, uint16_t readId, bool valid, const QByteArray &frame);
+    void sendAutoPilot();
+    void updateWriteControls();
+    void onLinkLost();
+
+    // Records received since the port opened: only those are written back.
+    bool bFblValid = false;
+    bool bHfKnobValid = false;
+    bool bAutoPilotValid = false;
+    bool bAutoPilotRewritten = false;
+    // Bit 15 of the last knob words shown: the controller allows editing.
+    bool bFblAdjustable = false;
+    bool bHfAdjustable = false;
+};

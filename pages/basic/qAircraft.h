@@ -1,0 +1,69 @@
+#pragma once
+
+// The mixer page: which motor mixer the controller uses (a row of picture
+// radio buttons, written the moment one is clicked), an eight-motor custom
+// mixing table, and the door to the motor test.
+
+#include "Records.h"
+#include "qPageTemplate.h"
+
+#include "ui_qAircraft.h"
+
+class qMotorTestDlg;
+
+class qAircraft : public qPageTemplate {
+    Q_OBJECT
+public:
+    qAircraft(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qAircraft() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void doResetParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+    // The form's own size: the container fixes a sub-page to its size hint.
+    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(608, 448)); }
+
+    // Fills the mixer record to write: the code of the checked button (255
+    // when none), and for the custom code the table; everything else comes
+    // from the cached record. Returns the code.
+    int GetGUIData(qox::tagSwash &record);
+    void Init_Support();
+    void setCustomShown(bool shown);
+    void setCustomStatus(bool enabled);
+
+    int mixerType() const { return nMixerType; }
+    int lastWrittenMixerType() const { return nLastWrittenMixerType; }
+    bool swashReceived() const { return bSwashReceived; }
+    qMotorTestDlg *motorTestDialog() const { return pMotorTestDlg; }
+
+public slots:
+    void ResetParameters();
+    void OnNormalType();
+    void OnConfigure();
+    void OnCustomizeBtn();
+    void PageEnter();
+    void PageLeave();
+    void CompareWithMemory();
+    void ChangeTabPage();
+    void on_BTN_MOTOR_TEST_clicked();
+    void on_BTN_MOTOR_TEST_2_clicked();
+
+private:
+    void writeMixer();
+    void updateWriteControls();
+    void onLinkLost();
+    QList<QWidget *> customWidgets() const;
+    QList<QRadioButton *> mixerButtons() const;
+    QoxSpinBox *cell(int k) const; // k = 1..32
+
+    Ui_qAircraft ui;
+    int nMixerType = -1;
+    int nLastWrittenMixerType = -1; // since the last read; -1 when none
+    bool bSwashFresh = false;
+    // A mixer record arrived since the port opened: only then may the page
+    // write one (a write starts from that record).
+    bool bSwashReceived = false;
+    bool bCustomStatus = false;
+    qMotorTestDlg *pMotorTestDlg = nullptr;
+};

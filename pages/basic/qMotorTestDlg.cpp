@@ -1,0 +1,138 @@
+#include "qMotorTestDlg.h"
+
+#include "CmdTable.h"
+#include "qResources.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+
+#include <cstdio>
+
+qMotorTestDlg::qMotorTestDlg(QWidget *parent) : QDialog(parent)
+{
+    m_devIo = uvo::DevIo::devIoPtr;
+    ui.setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("QWidget#widget{border-image:url(:/Utility/res/dlg_bg.png);}"));
+    szPicture = QStringLiteral(":/mult/Motor/res/mult/Motor/4mx.png");
+
+    const auto buttons = findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button == ui.BTN_CLOSE)
+            continue;
+        connect(button, &QPushButton::pressed, this, &qMotorTestDlg::onTestStart);
+        connect(button, &QPushButton::released, this, &qMotorTestDlg::onTestStop);
+        button->setToolTip(tr("The %1 motor will rotating when this button is pressed").arg(button->text()));
+    }
+    connect(ui.label_info, &QLabel::linkActivated, this, &qMotorTestDlg::onOpenUrl);
+}
+
+qMotorTestDlg::~qMotorTestDlg() = default;
+
+void qMotorTestDlg::sendMotorMask(uint8_t mask)
+{
+    if (uvo::DevIo *dev = devIo())
+        dev->Write(uvo::makeFrame(uvo::cmd_motor_test, &mask, 1));
+}
+
+void qMotorTestDlg::onTestStart()
+{
+    QPushButton *const motorButtons[8] = {ui.BTN_1, ui.BTN_2, ui.BTN_3, ui.BTN_4,
+                                          ui.BTN_5, ui.BTN_6, ui.BTN_7, ui.BTN_8};
+    uint8_t mask = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (sender() == motorButtons[i])
+            mask = uint8_t(1u << i);
+    }
+    sendMotorMask(mask);
+    bMotorRunning = mask != 0;
+}
+
+void qMotorTestDlg::onTestStop()
+{
+    sendMotorMask(0);
+    bMotorRunning = false;
+}
+
+void qMotorTestDlg::hideEvent(QHideEvent *event)
+{
+    // Escape, the window manager or accept() can end the dialog while a
+    // button is still held; its release would then never arrive.
+    if (bMotorRunning) {
+        const auto buttons = findChildren<QPushButton *>();
+        for (QPushButton *button : buttons)
+            button->setDown(false);
+        onTestStop();
+    }
+    QDialog::hideEvent(event);
+}
+
+void qMotorTestDlg::onOpenUrl(QString szUrl)
+{
+    QDesktopServices::openUrl(QUrl(szUrl));
+}
+
+void qMotorTestDlg::setAircraftType(int code)
+{
+    const bool four = code == 1 || code == 2 || code == -1;
+    const bool six = code == 4 || code == 8 || code == 16 || code == 32;
+    ui.widget_5->setVisible(!four);
+    ui.widget_6->setVisible(!four);
+    ui.widget_7->setVisible(!four && !six);
+    ui.widget_8->setVisible(!four && !six);
+
+    const char *picture = nullptr;
+    switch (code) {
+    case 1: picture = "4m"; break;
+    case 2: picture = "4mx"; break;
+    case 4: picture = "y6"; break;
+    case 8: picture = "y6x"; break;
+    case 16: picture = "6m"; break;
+    case 32: picture = "6mx"; break;
+    case 64: picture = "8m"; break;
+    case 128: picture = "8mx"; break;
+    case 17: picture = "unknow"; break;
+    case 18: picture = "8mudx"; break;
+    case 20: picture = "unknow"; break;
+    default: break;
+    }
+    if (picture) {
+        szPicture = QStringLiteral(":/mult/Motor/res/mult/Motor/%1.png").arg(QLatin1String(picture));
+        ui.label_aircraft->setPixmap(QPixmap(szPicture));
+    }
+
+    const qResources *res = SingletonEx<qResources>::_instance;
+    if (res)
+        ui.label_info->setText(code == 17 || code == 20 ? res->msgMotorTestCustom : res->msgMotorTestFigure);
+}
+
+void qMotorTestDlg::fireNotify(const uvo::DevNotify &notify)
+{
+    if (notify.type == uvo::DEV_NOTIFY_FRAME && notify.header
+        && notify.header->cmdId == uvo::cmd_motor_test_ack) {
+        fputs("Test Motor ACK... \n", stdout);
+        fflush(stdout);
+    }
+}
+
+void qMotorTestDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (ui.widget->geometry().contains(event->position().toPoint())) {
+        bDragging = true;
+        dragOffset = event->position().toPoint();
+    }
+}
+
+void qMotorTestDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    if (bDragging)
+        move(event->globalPosition().toPoint() - dragOffset);
+}
+
+void qMotorTestDlg::mouseReleaseEvent(QMouseEvent *)
+{
+    bDragging = false;
+}

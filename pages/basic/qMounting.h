@@ -1,0 +1,44 @@
+#pragma once
+
+// Where the GPS antenna sits relative to the centre of gravity (centimetres
+// on screen, metres in the record). The same record holds the controller's
+// own offsets and orientation, which the page carries through unchanged.
+
+#include "Records.h"
+#include "qPageTemplate.h"
+
+#include "ui_qMounting.h"
+
+class qMounting : public qPageTemplate {
+    Q_OBJECT
+public:
+    qMounting(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qMounting() override;
+
+    void doResetParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+    // The form's own size: the container fixes a sub-page to its size hint.
+    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(608, 448)); }
+
+    // The record a write sends: the cached record with the GPS offsets of the
+    // boxes, and the orientation of a clicked orientation button if any.
+    qox::tagMounting recordToWrite(int clickedOrientation) const;
+    bool mountingReceived() const { return bMountingReceived; }
+
+public slots:
+    void ResetParameters();
+    void OnConfigure();
+    void PageEnter();
+    void PageLeave();
+    void CompareWithMemory();
+    void onQoxDoubleSpinBoxValueChanged(double value) override;
+
+private:
+    void updateWriteControls();
+    QList<QoxDoubleSpinBox *> boxes() const;
+
+    Ui_qMounting ui;
+    bool bMountingNew = false;
+    bool bMountingReceived = false;
+};

@@ -1,0 +1,497 @@
+#include "qTxCali.h"
+
+#include "AppGlobals.h"
+#include "BasicLogic.h"
+#include "CmdTable.h"
+#include "GlobalDataCache.h"
+#include "Log.h"
+#include "MessageBox.h"
+#include "SliderStyle.h"
+#include "qAppModel.h"
+#include "qConnector.h"
+#include "PageContainers.h"
+#include "qMainFrame.h"
+#include "qResources.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+const char kGroupStyle[] = "QGroupBox{border:1px solid lightgray;background-color: transparent;"
+                           "border-radius: 5px;margin-top: 10px;}"
+                           "QGroupBox::title{top: -7px;left: 8px;}";
+
+uvo::GlobalDataCache &cache()
+{
+    return *Singleton<uvo::GlobalDataCache>::_instance;
+}
+
+} // namespace
+
+qTxCali::qTxCali(QWidget *parent, int helpWidth, int helpSide, int pageId)
+    : qPageTemplate(parent, helpWidth, helpSide, pageId),
+      strLabelNormal(QStringLiteral("background-color:rgb(183,183,183); color:rgb(51,51,51);")),
+      strLabelActive(QStringLiteral("background-color:rgb(0, 85, 255); color:rgb(255,255,255);")),
+      strComboNormal(QStringLiteral("QComboBox {border: 1px solid rgb(95, 95, 95);border-radius: 3px;color: "
+                                    "rgb(51, 51, 51);   background-color: rgb(183,183,183);height:20px;padding-left:6px;}")),
+      strComboActive(QStringLiteral("QComboBox {border: 1px solid rgb(95, 95, 95);border-radius: 3px;color: "
+                                    "rgb(255, 255, 255);background-color: rgb(0, 85, 255);    height:20px;padding-left:6px;}"))
+{
+    ui.setupUi(this);
+    // A leaf page has no sub-page strip and no page area of its own: keep the
+    // template's empty widgets from painting the skin through the form.
+    subTabBar->hide();
+    topBorder->hide();
+    pageCur->hide();
+    setPageProperities(tr("RC"), nullptr, QStringLiteral("Remote_Control"));
+    nModeIndex = 0;
+
+    connect(this, &qPageTemplate::signal_EnterSubPage, this, &qTxCali::PageEnter);
+    connect(this, &qPageTemplate::signal_LeaveSubPage, this, &qTxCali::PageLeave);
+    connect(this, &qPageTemplate::signal_PageTick, this, &qTxCali::OnPageTick);
+    connect(ui.pB_ADJUST, &QPushButton::clicked, this, &qTxCali::OnSlotCalibration);
+    connect(ui.pB_X1_ADJUST, &QPushButton::clicked, this, &qTxCali::OnSlotX1Calibration);
+    for (QRadioButton *b : {ui.RB_Tradition, ui.RB_SBUS, ui.rbPPM})
+        connect(b, &QRadioButton::clicked, this, &qTxCali::OnClickedSBus);
+    for (QoxPushButton *b : {ui.DPB_LeftrightReverse, ui.DPB_FrontbackReverse, ui.DPB_RudderReverse, ui.DPB_UpdownReverse})
+        connect(b, &QPushButton::clicked, this, &qTxCali::OnChannelReverse);
+    connect(ui.comboBoxMA, qOverload<int>(&QComboBox::activated), this, &qTxCali::ManualAttiSwitch);
+    if (qConnector *link = SingletonEx<qConnector>::_instance)
+        connect(link, &qConnector::connectionChanged, this, &qTxCali::onConnectionChanged);
+    pCaliTimer = new QTimer(this);
+    connect(pCaliTimer, &QTimer::timeout, this, &qTxCali::OnCaliRequest);
+    connect(ui.lineEdit_RX_ID, &QLineEdit::textChanged, this, &qTxCali::onEditTextChanged);
+    connect(ui.lineEdit_TX_ID, &QLineEdit::textChanged, this, &qTxCali::onEditTextChanged);
+
+    pMonitorStyle = new SliderStyle(SliderStyle::Plain);
+    pStickStyle = new SliderStyle(SliderStyle::Centred);
+    pCaliStyle = new SliderStyle(SliderStyle::Calibration);
+    pMonitorStyle->setParent(this);
+    pStickStyle->setParent(this);
+    pCaliStyle->setParent(this);
+    for (QSlider *s : {ui.AileChannel_2, ui.ELEVChannel_2, ui.PitchChannel_2, ui.RUDDChannel_2})
+        s->setStyle(pStickStyle);
+    for (QSlider *s : {ui.X2Channel, ui.X3Channel, ui.AutoChannel})
+        s->setStyle(pMonitorStyle);
+    for (QGroupBox *g : {ui.groupBox, ui.GB_CALI, ui.GB_Monitor, ui.GB_MODE})
+        g->setStyleSheet(QLatin1String(kGroupStyle));
+
+    bRcFresh = bReceiverFresh = bCanFlagFresh = bCaliResult = false;
+    ui.comboBoxMA->setStyleSheet(strComboNormal);
+    ui.label_GPSATTI->setText(tr("GPS"));
+    ui.label_9->setPixmap(QPixmap(QStringLiteral(":/mult/res/mult/X1.png")));
+    ui.label_10->setPixmap(QPixmap(QStringLiteral(":/mult/res/mult/X2.png")));
+    ui.comboBoxMA->show();
+    ui.label_Manual->hide();
+    ui.comboBoxMA->clear();
+    ui.comboBoxMA->addItem(tr("Manual"));
+    ui.comboBoxMA->installEventFilter(this);
+    ui.groupBox_4->hide();
+    ui.groupBox_3->hide();
+    ui.comboBoxMA->setEnabled(false);
+    ui.lineEdit_RX_ID->setInputMask(QStringLiteral("HH  HH  HH  HH;0"));
+    ui.lineEdit_TX_ID->setInputMask(QStringLiteral("HH  HH  HH  HH;0"));
+    ui.pushButtonChangeTab->hide();
+    const qResources *res = SingletonEx<qResources>::_instance;
+    if (!res || !res->bInnerMode) {
+        for (QLabel *l : {ui.label_ailechannel_value, ui.label_elevchannel_value, ui.label_ruddchannel_value,
+                          ui.label_pitchchannel_value, ui.label_x2channel_value, ui.label_x3channnel_value})
+            l->hide();
+    }
+    for (QWidget *w : modeElements())
+        w->setStyleSheet(w == ui.comboBoxMA ? strComboNormal : strLabelNormal);
+    updateWriteControls();
+}
+
+qTxCali::~qTxCali()
+{
+    // Sliders keep a plain pointer to their style: detach them first.
+    for (QSlider *s : findChildren<QSlider *>())
+        s->setStyle(nullptr);
+}
+
+QList<QWidget *> qTxCali::modeElements() const
+{
+    return {ui.lFSLeft, ui.label_GPSATTI, ui.label_FS_LEFT, ui.label_ATTI,
+            ui.label_FS_RIGHT, ui.label_Manual, ui.comboBoxMA, ui.lFSRight};
+}
+
+void qTxCali::sendRead(uint16_t id)
+{
+    if (uvo::DevIo *dev = devIo())
+        dev->Write(static_cast<unsigned short>(id));
+}
+
+void qTxCali::updateWriteControls()
+{
+    // Controls that write a record stay disabled until the record has been
+    // received on this port opening.
+    for (QoxPushButton *b : {ui.DPB_LeftrightReverse, ui.DPB_FrontbackReverse, ui.DPB_RudderReverse, ui.DPB_UpdownReverse})
+        b->setEnabled(bRcReceived);
+    for (QRadioButton *b : {ui.RB_Tradition, ui.RB_SBUS, ui.rbPPM})
+        b->setEnabled(bReceiverReceived);
+    ui.RB_ON->setEnabled(bCanFlagReceived);
+    ui.RB_OFF->setEnabled(bCanFlagReceived);
+}
+
+bool qTxCali::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void qTxCali::doResetParameters()
+{
+}
+
+bool qTxCali::doCopyParameters(uvo::cmd_header *header)
+{
+    uvo::GlobalDataCache &c = cache();
+    bool changedGate = false;
+    switch (header->cmdId) {
+    case uvo::cmd_can_flag_ack:
+        if (uvo::copyReply(header, uvo::cmd_can_flag_ack, c.canFlag)) {
+            bCanFlagFresh = true;
+            changedGate = !bCanFlagReceived;
+            bCanFlagReceived = true;
+        }
+        break;
+    case uvo::cmd_rc_ack:
+        if (uvo::copyReply(header, uvo::cmd_rc_ack, c.rcChannels)) {
+            bRcFresh = true;
+            changedGate = !bRcReceived;
+            bRcReceived = true;
+        }
+        break;
+    case uvo::cmd_receiver_ack:
+        if (uvo::copyReply(header, uvo::cmd_receiver_ack, c.receiver)) {
+            bReceiverFresh = true;
+            changedGate = !bReceiverReceived;
+            bReceiverReceived = true;
+        }
+        break;
+    case uvo::cmd_rc_cali_result:
+        bCaliResult = true;
+        break;
+    case uvo::cmd_x1_cali_result:
+        bCaliResult = false;
+        break;
+    default:
+        break;
+    }
+    if (changedGate)
+        updateWriteControls();
+    return bReceiverFresh || bRcFresh || bCaliResult || bCanFlagFresh;
+}
+
+void qTxCali::doUpdateGUI()
+{
+    uvo::GlobalDataCache &c = cache();
+    if (bRcFresh) {
+        bRcFresh = false;
+        for (const qox::tagRcChannel &ch : c.rcChannels.channel) {
+            QSlider *slider = nullptr;
+            QoxPushButton *reverse = nullptr;
+            QLabel *value = nullptr;
+            switch (ch.nFunction) {
+            case 1: slider = ui.AileChannel_2; reverse = ui.DPB_LeftrightReverse; value = ui.label_ailechannel_value; break;
+            case 2: slider = ui.ELEVChannel_2; reverse = ui.DPB_FrontbackReverse; value = ui.label_elevchannel_value; break;
+            case 3: slider = ui.RUDDChannel_2; reverse = ui.DPB_RudderReverse; value = ui.label_ruddchannel_value; break;
+            case 5: slider = ui.PitchChannel_2; reverse = ui.DPB_UpdownReverse; value = ui.label_pitchchannel_value; break;
+            case 4:
+                ui.AutoChannel->setValue(ch.nPosition);
+                AutoUpdate(ch.nPosition);
+                continue;
+            case 7: slider = ui.X2Channel; value = ui.label_x2channel_value; break;
+            case 8: slider = ui.X3Channel; value = ui.label_x3channnel_value; break;
+            default: continue;
+            }
+            if (reverse) {
+                reverse->setChecked(ch.nDirection != 0);
+                reverse->setText(ch.nDirection != 0 ? tr("NORM") : tr("REV"));
+            }
+            slider->setValue(ch.nPosition);
+            value->setText(QString::asprintf("%d", int(ch.nPosition)));
+        }
+    }
+    if (bReceiverFresh) {
+        bReceiverFresh = false;
+        QRadioButton *const buttons[3] = {ui.RB_Tradition, ui.RB_SBUS, ui.rbPPM};
+        const int type = c.receiver.nReceiverType;
+        if (type >= 1 && type <= 3) {
+            buttons[type - 1]->setChecked(true);
+        } else {
+            // An exclusive group cannot be emptied button by button.
+            for (QRadioButton *b : buttons) {
+                b->setAutoExclusive(false);
+                b->setChecked(false);
+                b->setAutoExclusive(true);
+            }
+        }
+    }
+    if (bCanFlagFresh) {
+        bCanFlagFresh = false;
+        nModeIndex = basic::modeIndexForSwitchByte(c.canFlag.nModeSwitch);
+        ui.comboBoxMA->setCurrentIndex(nModeIndex);
+        if (basic::protectionOn(c.canFlag))
+            ui.RB_ON->setChecked(true);
+        else
+            ui.RB_OFF->setChecked(true);
+    }
+    if (bCaliResult) {
+        bCaliResult = false;
+        const qResources *res = SingletonEx<qResources>::_instance;
+        KelumMessageBox::information(g_pMainFrame, QString(), res ? res->tipTxCalibration : QString(), tr("OK"),
+                                     QString(), QString(), -1, -1);
+    }
+}
+
+void qTxCali::AutoUpdate(short value)
+{
+    QWidget *active = nullptr;
+    switch (basic::modeZoneFor(value)) {
+    case basic::ModeZone::Atti: active = ui.label_ATTI; break;
+    case basic::ModeZone::Manual: active = ui.label_Manual; break;
+    case basic::ModeZone::Gps: active = ui.label_GPSATTI; break;
+    case basic::ModeZone::FailsafeLeftEdge: active = ui.lFSLeft; break;
+    case basic::ModeZone::FailsafeLeft: active = ui.label_FS_LEFT; break;
+    case basic::ModeZone::FailsafeRight: active = ui.label_FS_RIGHT; break;
+    case basic::ModeZone::FailsafeRightEdge: active = ui.lFSRight; break;
+    }
+    for (QWidget *w : modeElements()) {
+        const bool on = w == active || (active == ui.label_Manual && w == ui.comboBoxMA);
+        if (w == ui.comboBoxMA)
+            w->setStyleSheet(on ? strComboActive : strComboNormal);
+        else
+            w->setStyleSheet(on ? strLabelActive : strLabelNormal);
+    }
+}
+
+void qTxCali::OnPageTick()
+{
+    ui.label_GPSATTI->setText(cache().bGpsMissing ? tr("Atti.") : tr("GPS"));
+    nTipTicks += 1;
+    if (nTipTicks >= 0x100000)
+        nTipTicks = 10;
+    ui.label_tip->setVisible(nTipTicks <= 9);
+}
+
+void qTxCali::onShowTipText(QString text)
+{
+    ui.label_tip->setText(text);
+    if (const qResources *res = SingletonEx<qResources>::_instance)
+        ui.label_tip->setStyleSheet(res->styleTipLabel);
+    ui.label_tip->setVisible(true);
+    nTipTicks = 0;
+}
+
+void qTxCali::onNavigatorDisabled()
+{
+    // The main window shows the tip through signal_showTipText, which comes
+    // back to onShowTipText while the page is entered.
+    if (g_pMainFrame)
+        g_pMainFrame->showTipsMsg(tr("please finish the calibration!"));
+}
+
+void qTxCali::PageEnter()
+{
+    sendRead(uvo::cmd_receiver_read);
+    pCaliTimer->start(100);
+    if (g_pMainFrame) {
+        connect(g_pMainFrame, &qMainFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled,
+                Qt::UniqueConnection);
+        connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qTxCali::onShowTipText,
+                Qt::UniqueConnection);
+    }
+}
+
+void qTxCali::PageLeave()
+{
+    pCaliTimer->stop();
+    if (g_pMainFrame) {
+        disconnect(g_pMainFrame, &qMainFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled);
+        disconnect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qTxCali::onShowTipText);
+    }
+}
+
+void qTxCali::OnCaliRequest()
+{
+    if (isVisible())
+        sendRead(uvo::cmd_rc_read);
+}
+
+void qTxCali::OnSlotCalibration(bool checked)
+{
+    qAppModel *model = Singleton<qAppModel>::_instance;
+    QPushButton *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        button = ui.pB_ADJUST;
+    const QList<QSlider *> sticks{ui.AileChannel_2, ui.ELEVChannel_2, ui.PitchChannel_2, ui.RUDDChannel_2};
+    if (checked) {
+        sendRead(uvo::cmd_rc_cali_start);
+        button->setText(tr("FINISH"));
+        nSavedOperationStatus = model->getOperationStatus();
+        model->setOperationStatus(qAppModel::OPERATION_STATUS_BUSY);
+        for (QSlider *s : sticks)
+            s->setStyle(pCaliStyle);
+    } else {
+        sendRead(uvo::cmd_rc_cali_finish);
+        button->setText(tr("START"));
+        model->setOperationStatus(nSavedOperationStatus);
+        for (QSlider *s : sticks)
+            s->setStyle(pStickStyle);
+    }
+}
+
+void qTxCali::OnSlotX1Calibration(bool checked)
+{
+    qAppModel *model = Singleton<qAppModel>::_instance;
+    QPushButton *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        button = ui.pB_X1_ADJUST;
+    if (checked) {
+        sendRead(uvo::cmd_x1_cali_start);
+        button->setText(tr("FINISH"));
+        nSavedOperationStatus = model->getOperationStatus();
+        model->setOperationStatus(qAppModel::OPERATION_STATUS_BUSY);
+        ui.X2Channel->setStyle(pCaliStyle);
+    } else {
+        sendRead(uvo::cmd_x1_cali_finish);
+        button->setText(tr("START"));
+        model->setOperationStatus(nSavedOperationStatus);
+        ui.X2Channel->setStyle(pStickStyle);
+    }
+}
+
+void qTxCali::OnChannelReverse(bool checked)
+{
+    QObject *button = sender();
+    if (!button)
+        return;
+    if (!bRcReceived) {
+        // The button shows the controller's direction only once the channel
+        // record is in: undo the click and ask for it.
+        if (auto *b = qobject_cast<QoxPushButton *>(button))
+            b->setChecked(!checked);
+        sendRead(uvo::cmd_rc_read);
+        return;
+    }
+    qox::tagRcReverse reverse;
+    reverse.nFunction = uint8_t(button->property("channel").toUInt());
+    reverse.nDirection = checked ? 1 : 0;
+    if (uvo::DevIo *dev = devIo())
+        dev->Write(uvo::makeWrite(uvo::cmd_rc_reverse_write, reverse));
+}
+
+void qTxCali::OnClickedSBus()
+{
+    if (!bReceiverReceived) {
+        sendRead(uvo::cmd_receiver_read);
+        return;
+    }
+    qox::tagReceiver receiver = cache().receiver;
+    if (ui.RB_Tradition->isChecked())
+        receiver.nReceiverType = 1;
+    else if (ui.RB_SBUS->isChecked())
+        receiver.nReceiverType = 2;
+    else if (ui.rbPPM->isChecked())
+        receiver.nReceiverType = 3;
+    if (uvo::DevIo *dev = devIo())
+        dev->Write(uvo::makeWrite(uvo::cmd_receiver_write, receiver));
+}
+
+void qTxCali::writeCanFlags(const qox::tagCanFlag &flags)
+{
+    if (uvo::DevIo *dev = devIo())
+        dev->Write(uvo::makeWrite(uvo::cmd_can_flag_write, flags));
+}
+
+void qTxCali::ManualAttiSwitch(int index)
+{
+    if (!sender() || sender()->objectName() != ui.comboBoxMA->objectName())
+        return;
+    if (!bCanFlagReceived) {
+        ui.comboBoxMA->setCurrentIndex(nModeIndex);
+        sendRead(uvo::cmd_can_flag_read);
+        return;
+    }
+    qox::tagCanFlag flags = cache().canFlag;
+    flags.nModeSwitch = basic::switchByteForModeIndex(index);
+    ui.comboBoxMA->setCurrentIndex(nModeIndex);
+    writeCanFlags(flags);
+}
+
+void qTxCali::writeProtection(bool on)
+{
+    if (!bCanFlagReceived) {
+        sendRead(uvo::cmd_can_flag_read);
+        return;
+    }
+    writeCanFlags(basic::withProtection(cache().canFlag, on));
+}
+
+void qTxCali::on_RB_ON_clicked()
+{
+    writeProtection(true);
+}
+
+void qTxCali::on_RB_OFF_clicked()
+{
+    writeProtection(false);
+}
+
+void qTxCali::on_pushButtonChangeTab_clicked()
+{
+    qPageTemplate *basicTab = g_basicBase;
+    if (ui.tabWidget_RC->currentIndex() == 0) {
+        ui.tabWidget_RC->setCurrentIndex(1);
+        if (basicTab)
+            basicTab->showHtmlHelp(QStringLiteral("Remote_Control_Extend"));
+        ui.pushButtonChangeTab->setText(tr("Basic"));
+    } else {
+        ui.tabWidget_RC->setCurrentIndex(0);
+        if (basicTab)
+            basicTab->showHtmlHelp(QStringLiteral("Remote_Control"));
+        ui.pushButtonChangeTab->setText(tr("Extend"));
+    }
+}
+
+void qTxCali::onEditTextChanged()
+{
+    if (auto *edit = qobject_cast<QWidget *>(sender()))
+        SetWidgetFont(false, edit);
+}
+
+void qTxCali::on_pushButtonSetID_clicked()
+{
+    char rx[16];
+    char tx[16];
+    int count = 0;
+    ConvertStringToHex(rx, 16, ui.lineEdit_RX_ID->displayText().toStdString(), count);
+    count = 0;
+    ConvertStringToHex(tx, 16, ui.lineEdit_TX_ID->displayText().toStdString(), count);
+
+    uint8_t payload[32] = {};
+    payload[0] = 9;
+    payload[1] = 0;
+    payload[20] = 2;
+    memcpy(payload + 22, rx, 4);
+    memcpy(payload + 27, tx, 4);
+    qox::tagDeviceInfo info;
+    static_assert(sizeof(info) == sizeof(payload), "identity record is 32 bytes");
+    memcpy(&info, payload, sizeof(info));
+    if (uvo::DevIo *dev = devIo())
+        dev->Write(uvo::makeWrite(uvo::cmd_device_info_write, info));
+}
+
+void qTxCali::onConnectionChanged(bool connected)
+{
+    if (connected)
+        return;
+    for (QWidget *w : modeElements())
+        w->setStyleSheet(w == ui.comboBoxMA ? strComboNormal : strLabelNormal);
+    bRcReceived = bReceiverReceived = bCanFlagReceived = false;
+    updateWriteControls();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// Receiver and transmitter page: polls the receiver channels ten times a
+// second while it is visible and shows them as sliders, runs the stick
+// calibration, sets channel reversal and the receiver type, and shows which
+// position of the control-mode switch is active.
+
+#include "Records.h"
+#include "qPageTemplate.h"
+
+#include "ui_qTxCali.h"
+
+class QTimer;
+class SliderStyle;
+
+class qTxCali : public qPageTemplate {
+    Q_OBJECT
+public:
+    qTxCali(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qTxCali() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void doResetParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+    // The form's own size: the container fixes a sub-page to its size hint.
+    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(608, 448)); }
+
+    // Highlights the active position of the control-mode switch for the
+    // value of its channel.
+    void AutoUpdate(short value);
+
+    QTimer *pollTimer() const { return pCaliTimer; }
+    int modeIndex() const { return nModeIndex; }
+    int tipTicks() const { return nTipTicks; }
+    const QString &labelActiveStyle() const { return strLabelActive; }
+    const QString &comboActiveStyle() const { return strComboActive; }
+
+public slots:
+    void ManualAttiSwitch(int index);
+    void PageEnter();
+    void PageLeave();
+    void OnSlotCalibration(bool checked);
+    void OnSlotX1Calibration(bool checked);
+    void OnClickedSBus();
+    void OnPageTick();
+    void OnChannelReverse(bool checked);
+    void OnCaliRequest();
+    void onNavigatorDisabled();
+    void onShowTipText(QString text);
+    void on_pushButtonChangeTab_clicked();
+    void on_pushButtonSetID_clicked();
+    void onEditTextChanged();
+    void onConnectionChanged(bool connected);
+    void on_RB_ON_clicked();
+    void on_RB_OFF_clicked();
+
+private:
+    QList<QWidget *> modeElements() const;
+    void writeCanFlags(const qox::tagCanFlag &flags);
+    void writeProtection(bool on);
+    void updateWriteControls();
+    void sendRead(uint16_t id);
+
+    Ui_qTxCali ui;
+    bool bRcFresh = false;
+    bool bReceiverFresh = false;
+    bool bCanFlagFresh = false;
+    bool bCaliResult = false;
+    // Records that arrived since the port opened: only those may be written
+    // back (the writes start from them).
+    bool bRcReceived = false;
+    bool bReceiverReceived = false;
+    bool bCanFlagReceived = false;
+    QTimer *pCaliTimer = nullptr;
+    int nSavedOperationStatus = 0;
+    int nTipTicks = 10;
+    int nModeIndex = 0;
+    QString strLabelNormal;
+    QString strLabelActive;
+    QString strComboNormal;
+    QString strComboActive;
+    SliderStyle *pMonitorStyle = nullptr;
+    SliderStyle *pStickStyle = nullptr;
+    SliderStyle *pCaliStyle = nullptr;
+};

@@ -1,0 +1,487 @@
+// The gain page and the extended gain page against the simulated controller.
+
+#include "BasicRig.h"
+#include "qGain.h"
+#include "qGain_kelu.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+
+using rig::Rig;
+
+namespace {
+
+qox::tagFBL fbl(quint16 knob, int roll, int yaw, int pitch)
+{
+    qox::tagFBL f;
+    memset(&f, 0, sizeof f);
+    f.nKnob = knob;
+    f.reserved1 = 0x3C;
+    f.nIocSwitch = -123456; // the IOC switch position: never the page's to change
+    f.nRollGain = roll;
+    f.nYawGain = yaw;
+    f.nPitchGain = pitch;
+    for (int i = 0; i < 16; ++i)
+        f.reserved2[i] = quint8(0xB0 + i);
+    return f;
+}
+
+qox::tagHighFreqKnob hf(quint16 knob, int pitch, int roll, int vertical)
+{
+    qox::tagHighFreqKnob h;
+    h.nKnob = knob;
+    h.nPitchGain = pitch;
+    h.nRollGain = roll;
+    h.nVerticalGain = vertical;
+    return h;
+}
+
+qox::tagAutoPilot autopilot(float pxx, float pitchI, float pitchV, float vertI, float vertV, quint32 marker)
+{
+    qox::tagAutoPilot a;
+    quint8 *raw = reinterpret_cast<quint8 *>(&a);
+    for (int i = 0; i < int(sizeof a); ++i)
+        raw[i] = quint8(i * 7 + 1); // bytes the page does not interpret
+    a.fPitchRollDisturbance = pxx;
+    a.fPitchRollI = pitchI;
+    a.fPitchRollVDamping = pitchV;
+    a.fVerticalI = vertI;
+    a.fVerticalVDamping = vertV;
+    a.nMarker = marker;
+    return a;
+}
+
+const QList<quint16> kIgnore{uvo::cmd_fbl_read, uvo::cmd_hfknob_read, uvo::cmd_ping, uvo::cmd_device_info_read};
+
+} // namespace
+
+// Shared by both page tests: delivering records and waiting until shown.
+class GainFixture : public QObject {
+    Q_OBJECT
+protected:
+    Rig r;
+    GainPageBase *page = nullptr;
+    int serial = 0;
+
+    template <class T>
+    T *child(const char *name) const
+    {
+        T *w = page->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    bool red(const char *name) const { return child<QWidget>(name)->styleSheet().contains("red"); }
+    template <class T>
+    bool deliver(quint16 id, const T &record, const T &cached)
+    {
+        r.reply(id, rig::bytesOf(record));
+        return QTest::qWaitFor([&] { return memcmp(&cached, &record, sizeof record) == 0 && !page->updatePending(); }, 2000);
+    }
+    bool deliverFbl(qox::tagFBL f)
+    {
+        f.reserved2[15] = quint8(++serial);
+        return deliver(uvo::cmd_fbl_ack, f, Singleton<uvo::GlobalDataCache>::_instance->fbl);
+    }
+    bool deliverHf(const qox::tagHighFreqKnob &h)
+    {
+        if (memcmp(&Singleton<uvo::GlobalDataCache>::_instance->highFreqKnob, &h, sizeof h) == 0) {
+            qox::tagHighFreqKnob other = h;
+            other.nVerticalGain += 1;
+            if (!deliver(uvo::cmd_hfknob_ack, other, Singleton<uvo::GlobalDataCache>::_instance->highFreqKnob))
+                return false;
+        }
+        return deliver(uvo::cmd_hfknob_ack, h, Singleton<uvo::GlobalDataCache>::_instance->highFreqKnob);
+    }
+    bool deliverAutoPilot(qox::tagAutoPilot a)
+    {
+        a.reserved0[0] = quint8(++serial);
+        return deliver(uvo::cmd_autopilot_ack, a, Singleton<uvo::GlobalDataCache>::_instance->autoPilot);
+    }
+    bool deliverAll()
+    {
+        return deliverFbl(fbl(0x8000, 120, 130, 140)) && deliverHf(hf(0x8000, 150, 160, 170))
+               && deliverAutoPilot(autopilot(100.0f, 100.0f, 100.0f, 100.0f, 100.0f, 1));
+    }
+    // The page is built after the connection supervisor, as at start-up.
+    void startPage(const std::function<GainPageBase *()> &make)
+    {
+        QVERIFY(r.start());
+        page = make();
+        r.container->addTabPage(page);
+        r.container->show();
+        QVERIFY(r.open());
+        r.container->focusPage(0);
+        r.container->doLeavePage(); // the test sends the ticks
+        page->doLeavePage();
+        // Let the answers to the entry reads land before the tests deliver
+        // their own records.
+        QVERIFY(QTest::qWaitFor([&] { return page->autoPilotReceived(); }, 2000));
+        r.settle(200);
+    }
+    // Chooses a combo item the way the user does.
+    void choose(const char *combo, int index)
+    {
+        QComboBox *c = child<QComboBox>(combo);
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+};
+
+class TestGainKelu : public GainFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase() { startPage([] { return new qGain_kelu(nullptr, 0, 0, 3); }); }
+    void cleanupTestCase() { r.stop(); }
+    void init() { r.sim.clearFaults(); }
+
+    void enterAndTickTraffic()
+    {
+        int from = r.mark();
+        emit page->signal_EnterSubPage();
+        QVERIFY(r.waitFrames(uvo::cmd_autopilot_read, from));
+        QCOMPARE(r.ids(from, {uvo::cmd_ping}), (QList<quint16>{0x0280, 0x0283, 0x0229}));
+        r.settle();
+        from = r.mark();
+        emit page->signal_PageTick();
+        QVERIFY(r.waitFrames(uvo::cmd_hfknob_read, from));
+        r.settle();
+        QCOMPARE(r.ids(from, {uvo::cmd_ping}), (QList<quint16>{0x0280, 0x0283}));
+    }
+
+    void knobWord_data()
+    {
+        QTest::addColumn<int>("knob");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("X1, allowed") << 0x8054 << 1 << true;
+        QTest::newRow("X1, not allowed") << 0x0054 << 1 << false;
+        QTest::newRow("X2") << 0x80A8 << 2 << true;
+        QTest::newRow("INH") << 0x8000 << 0 << true;
+        QTest::newRow("3 shows nothing") << 0x80FC << -1 << true;
+    }
+    void knobWord()
+    {
+        QFETCH(int, knob);
+        QFETCH(int, index);
+        QFETCH(bool, enabled);
+        QVERIFY(deliverFbl(fbl(quint16(knob), 120, 130, 140)));
+        for (const char *c : {"CBB_AileFB", "CBB_ElevFF", "CBB_ElevFB"}) {
+            QCOMPARE(child<QComboBox>(c)->currentIndex(), index);
+            QCOMPARE(child<QComboBox>(c)->isEnabled(), enabled);
+        }
+        for (const char *b : {"SB_AileFB", "SB_ElevFF", "SB_ElevFB"})
+            QCOMPARE(child<QWidget>(b)->isEnabled(), enabled);
+        QCOMPARE(child<QoxSpinBox>("SB_AileFB")->value(), 120);
+        QCOMPARE(child<QoxSpinBox>("SB_ElevFB")->value(), 140);
+    }
+
+    // A knob the combo cannot show (3) goes back as 3; the other bits of the
+    // word and of the record go back as the controller sent them.
+    void knobChangeKeepsTheRestOfTheWord()
+    {
+        QVERIFY(deliverAll());
+        qox::tagFBL sent = fbl(0x80FF, 120, 130, 140); // bits 0-1 and 2-7 set
+        QVERIFY(deliverFbl(sent));
+        sent = Singleton<uvo::GlobalDataCache>::_instance->fbl;
+        r.sim.dropReplies(0, -1);
+        const int from = r.mark();
+        choose("CBB_AileFB", 1);
+        QVERIFY(r.waitFrames(uvo::cmd_autopilot_write, from));
+        QCOMPARE(r.ids(from, kIgnore), (QList<quint16>{0x0285, 0x0282, 0x022B}));
+        const auto f = r.frames(uvo::cmd_fbl_write, from).first();
+        QCOMPARE(f.bytes.size(), 69);
+        qox::tagFBL expected = sent;
+        expected.nKnob = 0x80F7; // bits 2-3 = 1, the rest unchanged
+        QCOMPARE(f.params(), rig::bytesOf(expected));
+        QCOMPARE(r.frames(uvo::cmd_hfknob_write, from).first().bytes.size(), 48);
+        QCOMPARE(r.frames(uvo::cmd_autopilot_write, from).first().bytes.size(), 134);
+    }
+
+    void sameKnobSendsNothing()
+    {
+        QVERIFY(deliverAll());
+        QVERIFY(deliverFbl(fbl(0x8010, 120, 130, 140))); // yaw knob = 1
+        QVERIFY(deliverHf(hf(0x8020, 150, 160, 170)));   // vertical knob = 2
+        const int from = r.mark();
+        choose("CBB_ElevFF", 1);
+        choose("CB_HighFreqV", 2);
+        r.settle();
+        QCOMPARE(r.ids(from, kIgnore), QList<quint16>{});
+    }
+
+    void enterWritesAttitudeBasicAndAutopilot()
+    {
+        QVERIFY(deliverAll());
+        const qox::tagAutoPilot ap = autopilot(80.0f, 1.0f, 2.0f, 3.0f, 4.0f, 1);
+        QVERIFY(deliverAutoPilot(ap));
+        const qox::tagAutoPilot cachedAp = Singleton<uvo::GlobalDataCache>::_instance->autoPilot;
+        r.sim.dropReplies(0, -1);
+        QoxSpinBox *roll = child<QoxSpinBox>("Roll_Gain");
+        roll->setFocus();
+        roll->selectAll();
+        QTest::keyClicks(roll, "200");
+        const int from = r.mark();
+        QTest::keyClick(roll, Qt::Key_Return);
+        QVERIFY(r.waitFrames(uvo::cmd_autopilot_write, from));
+        QCOMPARE(r.ids(from, kIgnore), (QList<quint16>{0x0285, 0x0282, 0x022B}));
+        const QByteArray h = r.frames(uvo::cmd_hfknob_write, from).first().params();
+        QCOMPARE(rig::i32At(h, 2), 150);
+        QCOMPARE(rig::i32At(h, 6), 200);
+        QCOMPARE(rig::i32At(h, 10), 170);
+        // Outside inner mode the five loop gains go out as 100.0, the roll
+        // gain scaled at 32, the marker 1, and every other byte as received.
+        qox::tagAutoPilot expected = cachedAp;
+        expected.fPitchRollDisturbance = expected.fPitchRollI = expected.fPitchRollVDamping = 100.0f;
+        expected.fVerticalI = expected.fVerticalVDamping = 100.0f;
+        expected.fAttitudeRoll = 200.0f / 325.0f;
+        expected.nMarker = 1;
+        QCOMPARE(r.frames(uvo::cmd_autopilot_write, from).first().params(), rig::bytesOf(expected));
+        QCOMPARE(rig::f32At(r.frames(uvo::cmd_autopilot_write, from).first().params(), 32), 0.61538464f);
+    }
+
+    // Typing into a box stops the polled replies from overwriting it until
+    // the record is written.
+    void typedValueSurvivesThePoll()
+    {
+        QVERIFY(deliverAll());
+        QoxSpinBox *pitch = child<QoxSpinBox>("Pitch_Gain");
+        pitch->setFocus();
+        pitch->selectAll();
+        QTest::keyClicks(pitch, "222");
+        QVERIFY(!page->followFlag("Pitch_Gain"));
+        QVERIFY(page->followFlag("Roll_Gain"));
+        QVERIFY(deliverHf(hf(0x8000, 151, 161, 171)));
+        QCOMPARE(pitch->value(), 222);
+        QCOMPARE(child<QoxSpinBox>("Roll_Gain")->value(), 161);
+        QVERIFY(red("Pitch_Gain"));
+        QVERIFY(child<QLabel>("label_tip")->isVisibleTo(page));
+        r.sim.dropReplies(0, -1);
+        const int from = r.mark();
+        QTest::keyClick(pitch, Qt::Key_Return);
+        QVERIFY(r.waitFrames(uvo::cmd_hfknob_write, from));
+        QCOMPARE(rig::i32At(r.frames(uvo::cmd_hfknob_write, from).first().params(), 2), 222);
+        QVERIFY(page->followFlag("Pitch_Gain"));
+        r.sim.clearFaults();
+        QVERIFY(deliverHf(hf(0x8000, 190, 161, 171)));
+        QCOMPARE(pitch->value(), 190);
+    }
+
+    void defaultSendsFourRestores()
+    {
+        QVERIFY(deliverAll());
+        r.sim.dropReplies(0, -1);
+        const int from = r.mark();
+        child<QPushButton>("pB_DEFAULT")->click();
+        QVERIFY(r.waitFrames(uvo::cmd_failsafe_read, from));
+        QList<quint16> ids;
+        for (const auto &f : r.sim.receivedFrames().mid(from)) {
+            if (f.status != 0x4000)
+                continue;
+            ids << f.cmdId;
+            QCOMPARE(f.bytes.size(), 60);
+            QCOMPARE(f.length, quint16(56));
+        }
+        QCOMPARE(ids, (QList<quint16>{0x0280, 0x0283, 0x0229, 0x024C}));
+    }
+
+    void compareTolerances_data()
+    {
+        QTest::addColumn<float>("cached");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("V within 0.1") << 50.04f << "SB_PitchV" << false;
+        QTest::newRow("V 0.2 off") << 50.0f << "SB_PitchV+0.2" << true;
+        QTest::newRow("V 0.09 off") << 50.0f << "SB_VerticalV+0.09" << false;
+        QTest::newRow("I whole") << 20.0f << "SB_PitchI" << false;
+        QTest::newRow("I fraction") << 20.4f << "SB_PitchI" << true; // box shows 20
+        QTest::newRow("I 0.6 off") << 20.6f << "SB_VerticalI" << true; // box rounds to 21
+        QTest::newRow("Pxx exact") << 120.0f << "sbPitchPxx" << false;
+        QTest::newRow("Pxx fraction") << 120.5f << "sbPitchPxx" << true; // box truncates
+    }
+    void compareTolerances()
+    {
+        QFETCH(float, cached);
+        QFETCH(QString, box);
+        QFETCH(bool, marked);
+        QVERIFY(deliverAll());
+        const QString name = box.section('+', 0, 0);
+        const double offset = box.contains('+') ? box.section('+', 1).toDouble() : 0.0;
+        qox::tagAutoPilot a = autopilot(100.0f, 100.0f, 100.0f, 100.0f, 100.0f, 1);
+        if (name == "SB_PitchV") a.fPitchRollVDamping = cached;
+        if (name == "SB_VerticalV") a.fVerticalVDamping = cached;
+        if (name == "SB_PitchI") a.fPitchRollI = cached;
+        if (name == "SB_VerticalI") a.fVerticalI = cached;
+        if (name == "sbPitchPxx") a.fPitchRollDisturbance = cached;
+        QVERIFY(deliverAutoPilot(a));
+        if (offset != 0.0) {
+            auto *d = child<QDoubleSpinBox>(qPrintable(name));
+            d->setValue(d->value() + offset);
+        }
+        QCOMPARE(red(qPrintable(name)), marked);
+    }
+
+    // A controller that answers without the host's marker is rewritten once
+    // per port opening, not on every reply.
+    void unmarkedAutopilotIsRewrittenOncePerOpening()
+    {
+        QVERIFY(r.reopen());
+        QVERIFY(deliverAll());
+        int from = r.mark();
+        QVERIFY(deliverAutoPilot(autopilot(100.0f, 100.0f, 100.0f, 100.0f, 100.0f, 0)));
+        QVERIFY(r.waitFrames(uvo::cmd_autopilot_write, from));
+        const QByteArray p = r.frames(uvo::cmd_autopilot_write, from).first().params();
+        QCOMPARE(quint32(rig::i32At(p, 96)), 1u);
+        // The simulator stores the write; make it keep answering without it.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(deliverAutoPilot(autopilot(100.0f, 100.0f, 100.0f, 100.0f, 100.0f, 0)));
+        r.settle();
+        QCOMPARE(r.frames(uvo::cmd_autopilot_write, from).size(), 1);
+        QVERIFY(r.reopen());
+        from = r.mark();
+        QVERIFY(deliverAutoPilot(autopilot(100.0f, 100.0f, 100.0f, 100.0f, 100.0f, 0)));
+        QVERIFY(r.waitFrames(uvo::cmd_autopilot_write, from));
+    }
+
+    void noWriteBeforeTheRecordsArrive()
+    {
+        r.sim.dropReplies(uvo::cmd_fbl_ack, -1);
+        r.sim.dropReplies(uvo::cmd_hfknob_ack, -1);
+        r.sim.dropReplies(uvo::cmd_autopilot_ack, -1);
+        QVERIFY(r.reopen());
+        QVERIFY(!page->fblReceived());
+        QVERIFY(!child<QWidget>("SB_AileFB")->isEnabled());
+        QVERIFY(!child<QWidget>("Pitch_Gain")->isEnabled());
+        const int from = r.mark();
+        QMetaObject::invokeMethod(page, "WriteGain");
+        QVERIFY(r.waitFrames(uvo::cmd_autopilot_read, from));
+        r.settle();
+        QCOMPARE(r.ids(from, {uvo::cmd_ping, uvo::cmd_device_info_read}), (QList<quint16>{0x0283, 0x0280, 0x0229}));
+    }
+};
+
+class TestGainExtended : public GainFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase() { startPage([] { return new qGain(nullptr, 0, 0, 3); }); }
+    void cleanupTestCase() { r.stop(); }
+    void init() { r.sim.clearFaults(); }
+
+    void knobValueToIndex_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("INH") << 0 << 0 << "INH";
+        QTest::newRow("1 is X3") << 1 << 2 << "X3";
+        QTest::newRow("2 is X2") << 2 << 1 << "X2";
+        QTest::newRow("3 is nothing") << 3 << -1 << "";
+    }
+    void knobValueToIndex()
+    {
+        QFETCH(int, value);
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QVERIFY(deliverFbl(fbl(quint16(0x8000 | (value << 2)), 120, 130, 140)));
+        QCOMPARE(child<QComboBox>("CBB_AileFB")->currentIndex(), index);
+        QCOMPARE(child<QComboBox>("CBB_AileFB")->currentText(), text);
+        QVERIFY(deliverHf(hf(quint16(0x8000 | (value << 4)), 150, 160, 170)));
+        QCOMPARE(child<QComboBox>("CB_HighFreqV")->currentIndex(), index);
+    }
+
+    void indexToKnobValue_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("value");
+        QTest::newRow("X2 writes 2") << 1 << 2;
+        QTest::newRow("X3 writes 1") << 2 << 1;
+        QTest::newRow("INH writes 0") << 0 << 0;
+    }
+    void indexToKnobValue()
+    {
+        QFETCH(int, index);
+        QFETCH(int, value);
+        QVERIFY(deliverAll());
+        QVERIFY(deliverFbl(fbl(0x8000 | (3 << 2), 120, 130, 140))); // a value no index shows
+        r.sim.dropReplies(0, -1);
+        const int from = r.mark();
+        choose("CBB_AileFB", index);
+        QVERIFY(r.waitFrames(uvo::cmd_fbl_write, from));
+        r.settle();
+        // The extended page never follows a gain write with an autopilot write.
+        QCOMPARE(r.ids(from, kIgnore), (QList<quint16>{0x0285, 0x0282}));
+        const quint16 knob = rig::u16At(r.frames(uvo::cmd_fbl_write, from).first().params(), 0);
+        QCOMPARE((knob >> 2) & 3, value);
+        QCOMPARE(knob & 0x8000, 0x8000);
+    }
+
+    void advancedValuesAreWrittenAsShown()
+    {
+        QVERIFY(deliverAll());
+        QVERIFY(deliverAutoPilot(autopilot(55.0f, 12.0f, 33.3f, 44.0f, 66.6f, 0)));
+        r.settle();
+        const qox::tagAutoPilot cached = Singleton<uvo::GlobalDataCache>::_instance->autoPilot;
+        const int from = r.mark();
+        // No rewrite of an unmarked record on this page.
+        QVERIFY(r.frames(uvo::cmd_autopilot_write, from).isEmpty());
+        QCOMPARE(child<QDoubleSpinBox>("sbPitchPxx")->value(), 55.0);
+        r.sim.dropReplies(0, -1);
+        QMetaObject::invokeMethod(page, "WriteGPS");
+        QVERIFY(r.waitFrames(uvo::cmd_autopilot_write, from));
+        qox::tagAutoPilot expected = cached;
+        expected.fPitchRollDisturbance = 55.0f;
+        expected.fPitchRollI = 12.0f;
+        expected.fPitchRollVDamping = 33.3f;
+        expected.fVerticalI = 44.0f;
+        expected.fVerticalVDamping = 66.6f;
+        expected.fAttitudeRoll = 160.0f / 325.0f;
+        expected.nMarker = 1;
+        QCOMPARE(r.frames(uvo::cmd_autopilot_write, from).first().params(), rig::bytesOf(expected));
+    }
+
+    void defaultSendsThreeRestores()
+    {
+        r.sim.dropReplies(0, -1);
+        const int from = r.mark();
+        child<QPushButton>("pB_DEFAULT")->click();
+        QVERIFY(r.waitFrames(uvo::cmd_autopilot_read, from));
+        r.settle();
+        QList<quint16> ids;
+        for (const auto &f : r.sim.receivedFrames().mid(from))
+            if (f.status == 0x4000)
+                ids << f.cmdId;
+        QCOMPARE(ids, (QList<quint16>{0x0280, 0x0283, 0x0229}));
+    }
+
+    void hideAndRestoreX2()
+    {
+        auto *ext = static_cast<qGain *>(page);
+        ext->HideKnobX2Channel(true);
+        for (QComboBox *c : page->findChildren<QComboBox *>())
+            QCOMPARE(c->findText("X2"), -1);
+        ext->HideKnobX2Channel(false);
+        ext->HideKnobX2Channel(false);
+        for (QComboBox *c : page->findChildren<QComboBox *>()) {
+            QCOMPARE(c->count(), 3);
+            QCOMPARE(c->itemText(1), QString("X2"));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        TestGainKelu t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestGainExtended t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_gain.moc"
