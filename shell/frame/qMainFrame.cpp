@@ -1,5 +1,7 @@
 #include "qMainFrame.h"
 
+#include "ButtonStrip.h"
+
 #include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
@@ -34,7 +36,6 @@
 
 namespace {
 
-constexpr int kScrollMs = 200;
 constexpr int kLampMs = 40;
 constexpr int kHeartbeatMs = 500;
 
@@ -424,30 +425,20 @@ void qMainFrame::addTabPage(qTabPage *page)
     pages.append(page);
 
     if (nTabsPerView == 0) {
-        // A missing tab image (width 0) or a strip narrower than a tab
-        // still leaves one tab per view.
-        nTabsPerView = hint.width() > 0 ? qMax(1, tabStrip->width() / hint.width()) : 1;
+        nTabsPerView = ButtonStrip::perView(tabStrip->width(), hint.width());
         tabSize = hint;
     }
-    const int count = int(pages.size());
-    nLastTabView = count / nTabsPerView - (count % nTabsPerView == 0 ? 1 : 0);
+    nLastTabView = ButtonStrip::lastView(int(pages.size()), nTabsPerView);
 }
 
 QRect qMainFrame::slotRect(int position) const
 {
-    return QRect(position * tabSize.width(), 0, tabSize.width(), tabSize.height());
+    return ButtonStrip::slotRect(tabSize, position);
 }
 
 void qMainFrame::enableScrollButtons()
 {
-    if (nTabView != 0) {
-        btnScrollUp->bHoverSwitch = true;
-        btnScrollUp->setEnabled(true);
-    }
-    if (nTabView < nLastTabView) {
-        btnScrollDown->bHoverSwitch = true;
-        btnScrollDown->setEnabled(true);
-    }
+    ButtonStrip::enableArrows(btnScrollUp, btnScrollDown, nTabView, nLastTabView);
 }
 
 void qMainFrame::refreshTabs()
@@ -468,29 +459,14 @@ void qMainFrame::scrollPageUp()
     // Group 0 has nothing before it.
     if (nTabView <= 0 || nTabsPerView <= 0)
         return;
-    const int count = int(tabButtons.size());
     const int wc = pageTabContent->width();
     const QRect hiding((wc + tabSize.width()) / 2, -tabSize.height(), tabSize.width(),
                        tabSize.height());
     scrollGroup.stop();
     scrollGroup.clear();
-    const int first = nTabsPerView * nTabView;
-    for (int i = first; i < qMin(first + nTabsPerView, count); ++i) {
-        tabButtons[i]->clearFocus();
-        auto *a = new QPropertyAnimation(tabButtons[i], "geometry");
-        a->setDuration(kScrollMs);
-        a->setStartValue(slotRect(i - first));
-        a->setEndValue(hiding);
-        scrollGroup.addAnimation(a);
-    }
-    const int newFirst = (nTabView - 1) * nTabsPerView;
-    for (int k = 0; k < nTabsPerView && newFirst + k < count; ++k) {
-        auto *a = new QPropertyAnimation(tabButtons[newFirst + k], "geometry");
-        a->setDuration(kScrollMs);
-        a->setStartValue(hiding);
-        a->setEndValue(slotRect(k));
-        scrollGroup.addAnimation(a);
-    }
+    ButtonStrip::addScrollAnimations(scrollGroup, tabButtons, nTabsPerView, tabSize,
+                                     nTabsPerView * nTabView, (nTabView - 1) * nTabsPerView,
+                                     hiding);
     scrollGroup.start();
     btnScrollUp->setEnabled(false);
     --nTabView;
@@ -500,29 +476,14 @@ void qMainFrame::scrollPageDown()
 {
     if (nTabView >= nLastTabView || nTabsPerView <= 0)
         return;
-    const int count = int(tabButtons.size());
     const int hc = pageTabContent->height();
     const QRect hiding(-tabSize.width(), (hc + tabSize.height()) / 2, tabSize.width(),
                        tabSize.height());
     scrollGroup.stop();
     scrollGroup.clear();
-    const int first = nTabsPerView * nTabView;
-    for (int k = 0; k < nTabsPerView && first + k < count; ++k) {
-        tabButtons[first + k]->clearFocus();
-        auto *a = new QPropertyAnimation(tabButtons[first + k], "geometry");
-        a->setDuration(kScrollMs);
-        a->setStartValue(slotRect(k));
-        a->setEndValue(hiding);
-        scrollGroup.addAnimation(a);
-    }
-    const int newFirst = (nTabView + 1) * nTabsPerView;
-    for (int i = newFirst; i < qMin(newFirst + nTabsPerView, count); ++i) {
-        auto *a = new QPropertyAnimation(tabButtons[i], "geometry");
-        a->setDuration(kScrollMs);
-        a->setStartValue(hiding);
-        a->setEndValue(slotRect(i - newFirst));
-        scrollGroup.addAnimation(a);
-    }
+    ButtonStrip::addScrollAnimations(scrollGroup, tabButtons, nTabsPerView, tabSize,
+                                     nTabsPerView * nTabView, (nTabView + 1) * nTabsPerView,
+                                     hiding);
     scrollGroup.start();
     btnScrollDown->setEnabled(false);
     ++nTabView;

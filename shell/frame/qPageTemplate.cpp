@@ -1,5 +1,7 @@
 #include "qPageTemplate.h"
 
+#include "ButtonStrip.h"
+
 #include "Log.h"
 #include "PersistentToolTip.h"
 #include "QoxSpinBox.h"
@@ -29,7 +31,6 @@ namespace {
 constexpr int kContentMargin = 9;
 constexpr int kPageAreaHeight = 448;
 constexpr int kTickMs = 500;
-constexpr int kScrollMs = 200;
 
 const char kSubPageBody[] = ":/Utility/res/subpage_body_content_kelu.png";
 const char kFullPageBody[] = ":/Utility/res/parameter_background_kelu.png";
@@ -336,33 +337,20 @@ void qPageTemplate::addTabPage(qPageTemplate *page, int index)
     subTabBar->setVisible(pages.size() > 1);
 
     if (nTabsPerView == 0) {
-        // A missing image gives a zero-sized button, and a strip narrower
-        // than one button would give no room at all: keep one per view.
-        const int w = hint.width();
-        nTabsPerView = w > 0 ? qMax(1, tabStrip->width() / w) : 1;
+        nTabsPerView = ButtonStrip::perView(tabStrip->width(), hint.width());
         tabSize = hint;
     }
-    const int count = int(pages.size());
-    nLastTabView = count / nTabsPerView - (count % nTabsPerView == 0 ? 1 : 0);
+    nLastTabView = ButtonStrip::lastView(int(pages.size()), nTabsPerView);
 }
 
 QRect qPageTemplate::slotRect(int position) const
 {
-    return QRect(position * tabSize.width(), 0, tabSize.width(), tabSize.height());
+    return ButtonStrip::slotRect(tabSize, position);
 }
 
 void qPageTemplate::enableScrollButtons()
 {
-    if (!btnScrollUp || !btnScrollDown)
-        return;
-    if (nTabView != 0) {
-        btnScrollUp->bHoverSwitch = true;
-        btnScrollUp->setEnabled(true);
-    }
-    if (nTabView < nLastTabView) {
-        btnScrollDown->bHoverSwitch = true;
-        btnScrollDown->setEnabled(true);
-    }
+    ButtonStrip::enableArrows(btnScrollUp, btnScrollDown, nTabView, nLastTabView);
 }
 
 void qPageTemplate::refreshTabs()
@@ -386,31 +374,14 @@ void qPageTemplate::scrollPageUp()
     // Nothing before the first group.
     if (nTabView <= 0 || nTabsPerView <= 0)
         return;
-    const int count = int(tabButtons.size());
     const int w = subTabBar->width();
     const QRect hiding((w + tabSize.width()) / 2, -tabSize.height(), tabSize.width(),
                        tabSize.height());
     scrollGroup.stop();
     scrollGroup.clear();
-    const int first = nTabsPerView * nTabView;
-    for (int i = first; i < qMin(first + nTabsPerView, count); ++i) {
-        tabButtons[i]->clearFocus();
-        auto *a = new QPropertyAnimation(tabButtons[i], "geometry");
-        a->setDuration(kScrollMs);
-        a->setStartValue(slotRect(i - first));
-        a->setEndValue(hiding);
-        scrollGroup.addAnimation(a);
-    }
-    const int newFirst = (nTabView - 1) * nTabsPerView;
-    for (int k = 0; k < nTabsPerView && newFirst + k < count; ++k) {
-        qPageButton *b = tabButtons[newFirst + k];
-        b->show();
-        auto *a = new QPropertyAnimation(b, "geometry");
-        a->setDuration(kScrollMs);
-        a->setStartValue(hiding);
-        a->setEndValue(slotRect(k));
-        scrollGroup.addAnimation(a);
-    }
+    ButtonStrip::addScrollAnimations(scrollGroup, tabButtons, nTabsPerView, tabSize,
+                                     nTabsPerView * nTabView, (nTabView - 1) * nTabsPerView,
+                                     hiding);
     scrollGroup.start();
     btnScrollUp->setEnabled(false);
     --nTabView;
@@ -420,30 +391,14 @@ void qPageTemplate::scrollPageDown()
 {
     if (nTabView >= nLastTabView || nTabsPerView <= 0)
         return;
-    const int count = int(tabButtons.size());
     const int h = subTabBar->height();
     const QRect hiding(-tabSize.width(), (h + tabSize.height()) / 2, tabSize.width(),
                        tabSize.height());
     scrollGroup.stop();
     scrollGroup.clear();
-    const int first = nTabsPerView * nTabView;
-    for (int k = 0; k < nTabsPerView && first + k < count; ++k) {
-        tabButtons[first + k]->clearFocus();
-        auto *a = new QPropertyAnimation(tabButtons[first + k], "geometry");
-        a->setDuration(kScrollMs);
-        a->setStartValue(slotRect(k));
-        a->setEndValue(hiding);
-        scrollGroup.addAnimation(a);
-    }
-    const int newFirst = (nTabView + 1) * nTabsPerView;
-    for (int i = newFirst; i < qMin(newFirst + nTabsPerView, count); ++i) {
-        tabButtons[i]->show();
-        auto *a = new QPropertyAnimation(tabButtons[i], "geometry");
-        a->setDuration(kScrollMs);
-        a->setStartValue(hiding);
-        a->setEndValue(slotRect(i - newFirst));
-        scrollGroup.addAnimation(a);
-    }
+    ButtonStrip::addScrollAnimations(scrollGroup, tabButtons, nTabsPerView, tabSize,
+                                     nTabsPerView * nTabView, (nTabView + 1) * nTabsPerView,
+                                     hiding);
     scrollGroup.start();
     btnScrollDown->setEnabled(false);
     ++nTabView;

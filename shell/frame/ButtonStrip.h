@@ -1,0 +1,38 @@
+#pragma once
+
+// The arithmetic and the scroll animation shared by the main window's tab
+// strip and a page's sub-page strip: buttons sit in groups of 'perView'
+// slots; scrolling slides the group in view out to a hiding rectangle and the
+// next group in from it.
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+class QParallelAnimationGroup;
+class qImageButton;
+class qPageButton;
+
+namespace ButtonStrip {
+
+// Buttons per view for a strip of this width. A missing image gives a
+// zero-sized button, and a strip narrower than one button would give no room
+// at all: there is always at least one.
+int perView(int stripWidth, int buttonWidth);
+
+// Index of the last group for 'count' buttons.
+int lastView(int count, int perView);
+
+QRect slotRect(QSize button, int position);
+
+// Enables the arrow that leads to another group (and switches its hover look on).
+void enableArrows(qImageButton *up, qImageButton *down, int view, int lastView);
+
+// Fills 'group' with 200 ms geometry animations: the buttons from 'oldFirst'
+// leave their slots for 'hiding', those from 'newFirst' come from 'hiding'
+// into theirs. The caller starts the group.
+void addScrollAnimations(QParallelAnimationGroup &group, const QList<qPageButton *> &buttons,
+                         int perView, QSize button, int oldFirst, int newFirst,
+                         const QRect &hiding);
+
+} // namespace ButtonStrip
