@@ -50,11 +50,17 @@ void enableArrows(qImageButton *up, qImageButton *down, int view, int lastView)
     }
 }
 
-void addScrollAnimations(QParallelAnimationGroup &group, const QList<qPageButton *> &buttons,
-                         int perView, QSize button, int oldFirst, int newFirst,
-                         const QRect &hiding)
+void scroll(QParallelAnimationGroup &group, const QList<qPageButton *> &buttons, int perView,
+            QSize button, int view, int step, QSize area)
 {
+    const int w = button.width(), h = button.height();
+    const QRect hiding = step < 0 ? QRect((area.width() + w) / 2, -h, w, h)
+                                  : QRect(-w, (area.height() + h) / 2, w, h);
+    group.stop();
+    group.clear();
     const int count = int(buttons.size());
+    const int oldFirst = perView * view;
+    const int newFirst = perView * (view + step);
     for (int i = oldFirst; i >= 0 && i < qMin(oldFirst + perView, count); ++i) {
         buttons[i]->clearFocus();
         animate(group, buttons[i], slotRect(button, i - oldFirst), hiding);
@@ -63,6 +69,7 @@ void addScrollAnimations(QParallelAnimationGroup &group, const QList<qPageButton
         buttons[i]->show();
         animate(group, buttons[i], hiding, slotRect(button, i - newFirst));
     }
+    group.start();
 }
 
 } // namespace ButtonStrip

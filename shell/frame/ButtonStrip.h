@@ -28,11 +28,11 @@ QRect slotRect(QSize button, int position);
 // Enables the arrow that leads to another group (and switches its hover look on).
 void enableArrows(qImageButton *up, qImageButton *down, int view, int lastView);
 
-// Fills 'group' with 200 ms geometry animations: the buttons from 'oldFirst'
-// leave their slots for 'hiding', those from 'newFirst' come from 'hiding'
-// into theirs. The caller starts the group.
-void addScrollAnimations(QParallelAnimationGroup &group, const QList<qPageButton *> &buttons,
-                         int perView, QSize button, int oldFirst, int newFirst,
-                         const QRect &hiding);
+// Slides group 'view' out and group 'view + step' in (step -1: up, +1:
+// down) with 200 ms geometry animations through a hiding rectangle outside
+// 'area' (the strip): above its middle when going up, left of it when going
+// down. Any running scroll is stopped first.
+void scroll(QParallelAnimationGroup &group, const QList<qPageButton *> &buttons, int perView,
+            QSize button, int view, int step, QSize area);
 
 } // namespace ButtonStrip

@@ -459,15 +459,8 @@ void qMainFrame::scrollPageUp()
     // Group 0 has nothing before it.
     if (nTabView <= 0 || nTabsPerView <= 0)
         return;
-    const int wc = pageTabContent->width();
-    const QRect hiding((wc + tabSize.width()) / 2, -tabSize.height(), tabSize.width(),
-                       tabSize.height());
-    scrollGroup.stop();
-    scrollGroup.clear();
-    ButtonStrip::addScrollAnimations(scrollGroup, tabButtons, nTabsPerView, tabSize,
-                                     nTabsPerView * nTabView, (nTabView - 1) * nTabsPerView,
-                                     hiding);
-    scrollGroup.start();
+    ButtonStrip::scroll(scrollGroup, tabButtons, nTabsPerView, tabSize, nTabView, -1,
+                        pageTabContent->size());
     btnScrollUp->setEnabled(false);
     --nTabView;
 }
@@ -476,15 +469,8 @@ void qMainFrame::scrollPageDown()
 {
     if (nTabView >= nLastTabView || nTabsPerView <= 0)
         return;
-    const int hc = pageTabContent->height();
-    const QRect hiding(-tabSize.width(), (hc + tabSize.height()) / 2, tabSize.width(),
-                       tabSize.height());
-    scrollGroup.stop();
-    scrollGroup.clear();
-    ButtonStrip::addScrollAnimations(scrollGroup, tabButtons, nTabsPerView, tabSize,
-                                     nTabsPerView * nTabView, (nTabView + 1) * nTabsPerView,
-                                     hiding);
-    scrollGroup.start();
+    ButtonStrip::scroll(scrollGroup, tabButtons, nTabsPerView, tabSize, nTabView, 1,
+                        pageTabContent->size());
     btnScrollDown->setEnabled(false);
     ++nTabView;
 }

@@ -374,15 +374,8 @@ void qPageTemplate::scrollPageUp()
     // Nothing before the first group.
     if (nTabView <= 0 || nTabsPerView <= 0)
         return;
-    const int w = subTabBar->width();
-    const QRect hiding((w + tabSize.width()) / 2, -tabSize.height(), tabSize.width(),
-                       tabSize.height());
-    scrollGroup.stop();
-    scrollGroup.clear();
-    ButtonStrip::addScrollAnimations(scrollGroup, tabButtons, nTabsPerView, tabSize,
-                                     nTabsPerView * nTabView, (nTabView - 1) * nTabsPerView,
-                                     hiding);
-    scrollGroup.start();
+    ButtonStrip::scroll(scrollGroup, tabButtons, nTabsPerView, tabSize, nTabView, -1,
+                        subTabBar->size());
     btnScrollUp->setEnabled(false);
     --nTabView;
 }
@@ -391,15 +384,8 @@ void qPageTemplate::scrollPageDown()
 {
     if (nTabView >= nLastTabView || nTabsPerView <= 0)
         return;
-    const int h = subTabBar->height();
-    const QRect hiding(-tabSize.width(), (h + tabSize.height()) / 2, tabSize.width(),
-                       tabSize.height());
-    scrollGroup.stop();
-    scrollGroup.clear();
-    ButtonStrip::addScrollAnimations(scrollGroup, tabButtons, nTabsPerView, tabSize,
-                                     nTabsPerView * nTabView, (nTabView + 1) * nTabsPerView,
-                                     hiding);
-    scrollGroup.start();
+    ButtonStrip::scroll(scrollGroup, tabButtons, nTabsPerView, tabSize, nTabView, 1,
+                        subTabBar->size());
     btnScrollDown->setEnabled(false);
     ++nTabView;
 }
