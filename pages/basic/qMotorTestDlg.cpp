@@ -30,7 +30,18 @@ qMotorTestDlg::qMotorTestDlg(QWidget *parent) : QDialog(parent)
     connect(ui.label_info, &QLabel::linkActivated, this, &qMotorTestDlg::onOpenUrl);
 }
 
-qMotorTestDlg::~qMotorTestDlg() = default;
+qMotorTestDlg::~qMotorTestDlg()
+{
+    // Deleted while still shown (its parent goes, the program ends): no hide
+    // event comes first. The buttons die after this body and a held one
+    // emits its release as it loses the focus: cut them off first, so that
+    // no slot runs on a half-destroyed dialog and exactly one stop goes out.
+    const auto buttons = findChildren<QPushButton *>();
+    for (QPushButton *button : buttons)
+        disconnect(button, nullptr, this, nullptr);
+    if (bMotorRunning)
+        onTestStop();
+}
 
 void qMotorTestDlg::sendMotorMask(uint8_t mask)
 {

@@ -2,7 +2,8 @@
 
 // Spins single motors while their button is held: a press sends the motor's
 // bit, a release sends 0. Closing or hiding the dialog while a motor runs
-// stops all motors, so a motor never keeps turning behind a closed dialog.
+// stops all motors, and so does deleting it, so a motor never keeps turning
+// unattended.
 
 #include "DevIo.h"
 

@@ -118,8 +118,10 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
     case uvo::DEV_NOTIFY_OPENED:
         bAdCaliMsgShown = false;
         nLastErrorCode = 0;
-        if (model()->getAppStatus() != qAppModel::APP_STATUS_UPGRADING)
-            bVersionCheckArmed = true;
+        // An opening during a firmware upgrade (the controller restarting
+        // between flashing steps) must not leave an earlier arming behind:
+        // the gate would lock or unlock the tabs in the middle of the upgrade.
+        bVersionCheckArmed = model()->getAppStatus() != qAppModel::APP_STATUS_UPGRADING;
         return;
     case uvo::DEV_NOTIFY_FRAME:
         break;
@@ -287,7 +289,9 @@ void qMainFrame::_loadAllParameters()
     const int status = model()->getAppStatus();
     const int state = deviceState();
     uvo::qCmdQueue *queue = uvo::qCmdQueue::_instance;
-    if (state == qConnector::DEVICE_STATE_PENDING || inLoader(state)
+    // The device state outlives a disconnection: without a link the reads
+    // would only time out, one by one, while the load blocks the next one.
+    if (!connected() || state == qConnector::DEVICE_STATE_PENDING || inLoader(state)
         || status != qAppModel::APP_STATUS_IDLE || !queue) {
         printf("_loadAllParameters not invoked,APP_STATUS = %d,isLoaderMode = %d\n", status, state);
         fflush(stdout);
@@ -315,7 +319,11 @@ bool qMainFrame::_ResetParameters()
     if (answer != 0)
         return false;
     uvo::qCmdQueue *queue = uvo::qCmdQueue::_instance;
-    if (model()->getAppStatus() != qAppModel::APP_STATUS_IDLE || inLoader(deviceState()) || !queue)
+    // The link may have dropped while the box was open: a run on a closed
+    // port would hold the resetting status for seconds and refuse the load
+    // of the next connection.
+    if (!connected() || model()->getAppStatus() != qAppModel::APP_STATUS_IDLE
+        || inLoader(deviceState()) || !queue)
         return false;
     model()->setAppStatus(qAppModel::APP_STATUS_RESETTING);
     for (const QueuedRead &q : kResetAll) {

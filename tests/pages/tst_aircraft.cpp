@@ -390,7 +390,7 @@ private slots:
         QFETCH(QString, how);
         dlg->setAircraftType(2);
         dlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()) || true);
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
         const int from = r.mark();
         QTest::mousePress(button(2), Qt::LeftButton);
         QVERIFY(r.waitFrames(uvo::cmd_motor_test, from));
@@ -408,6 +408,60 @@ private slots:
         QCOMPARE(frames[0].params(), QByteArray(1, '\x02'));
         QCOMPARE(frames[1].params(), QByteArray(1, '\0'));
         QVERIFY(!dlg->motorRunning());
+    }
+
+    // A held button that loses the keyboard focus (Tab, another window taking
+    // over) is no longer down and gets no release of its own later: the
+    // motor must stop at the focus change, once, not run on until the dialog
+    // closes. The focus change is delivered as the application delivers it,
+    // so the test does not depend on a window manager granting activation.
+    void focusLeavingTheHeldButtonStopsTheMotor_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("tab to the next button") << int(Qt::TabFocusReason);
+        QTest::newRow("another window activated") << int(Qt::ActiveWindowFocusReason);
+    }
+    void focusLeavingTheHeldButtonStopsTheMotor()
+    {
+        QFETCH(int, reason);
+        dlg->setAircraftType(2);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        const int from = r.mark();
+        QTest::mousePress(button(1), Qt::LeftButton);
+        QVERIFY(button(1)->isDown());
+        QVERIFY(r.waitFrames(uvo::cmd_motor_test, from));
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::FocusReason(reason));
+        QApplication::sendEvent(button(1), &focusOut);
+        QVERIFY(!button(1)->isDown());
+        QTest::mouseRelease(button(1), Qt::LeftButton);
+        QVERIFY(r.waitFrames(uvo::cmd_motor_test, from, 2));
+        QVERIFY(!dlg->motorRunning());
+        dlg->hide();
+        r.settle();
+        const auto frames = r.frames(uvo::cmd_motor_test, from);
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(frames[0].params(), QByteArray(1, '\x01'));
+        QCOMPARE(frames[1].params(), QByteArray(1, '\0'));
+    }
+
+    // The dialog can go while it is still on screen (the program ends during
+    // the test, its parent is deleted): no hide event reaches it then.
+    void destroyingWhileHeldStopsTheMotor()
+    {
+        auto *doomed = new qMotorTestDlg(nullptr);
+        doomed->setAircraftType(2);
+        doomed->show();
+        const int from = r.mark();
+        QTest::mousePress(doomed->findChild<QPushButton *>("BTN_4"), Qt::LeftButton);
+        QVERIFY(r.waitFrames(uvo::cmd_motor_test, from));
+        delete doomed;
+        QVERIFY(r.waitFrames(uvo::cmd_motor_test, from, 2));
+        r.settle();
+        const auto frames = r.frames(uvo::cmd_motor_test, from);
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(frames[0].params(), QByteArray(1, '\x08'));
+        QCOMPARE(frames[1].params(), QByteArray(1, '\0'));
     }
 
     void closingWithoutAMotorSendsNothing()
