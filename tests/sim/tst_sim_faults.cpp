@@ -202,6 +202,14 @@ private slots:
     {
         m_sim->setPacing(true);
         QElapsedTimer t;
+        // One round trip: the 34-byte request crosses the line (2.95 ms)
+        // before the controller can answer, and the 134-byte reply (11.6 ms)
+        // must not be readable before its own last byte has crossed it.
+        t.start();
+        m_client.write(request(0x021C));
+        Frame one;
+        QVERIFY(m_client.readFrame(one));
+        QVERIFY2(t.nsecsElapsed() >= 14'000'000, qPrintable(QString::number(t.nsecsElapsed())));
         t.start();
         for (int i = 0; i < 10; ++i)
             m_client.write(request(0x021C)); // 10 x 134 bytes of replies

@@ -5,8 +5,9 @@
 //
 // Round trip: a 34-byte status query and its answer, N times, one at a time.
 // The simulator charges the wire time of each request (86.8 us per byte)
-// before it answers and writes the answer as one piece, so
-//   host-added latency = round trip - request wire time
+// before it answers, and hands its answer over only once the answer's own
+// wire time has passed, so
+//   host-added latency = round trip - request and reply wire time
 // covers the serial I/O thread, the hand-over to the GUI thread, decoding
 // and notification, and the simulator's own wake-up.
 // Parameter load: the sixteen queued reads, M times; its time is compared
@@ -147,7 +148,7 @@ int main(int argc, char **argv)
         }
         const double us = double(gotAt - sentAt) / 1000.0;
         rtt.push_back(us);
-        added.push_back(us - requestBytes * kUsPerByte);
+        added.push_back(us - (requestBytes + replyBytes) * kUsPerByte);
     }
     times.onFrame = nullptr;
 
@@ -181,8 +182,8 @@ int main(int argc, char **argv)
     times.onFrame = nullptr;
     const double wireMs = wireBytes * kUsPerByte / 1000.0;
 
-    std::printf("round trips (%d, %d + %d bytes, request wire time %.1f us)\n", rounds,
-                requestBytes, replyBytes, requestBytes * kUsPerByte);
+    std::printf("round trips (%d, %d + %d bytes, wire time %.1f us)\n", rounds, requestBytes,
+                replyBytes, (requestBytes + replyBytes) * kUsPerByte);
     std::printf("  round trip         median %8.1f us   p95 %8.1f us\n", percentile(rtt, 0.5),
                 percentile(rtt, 0.95));
     std::printf("  host-added latency median %8.1f us   p95 %8.1f us   (target: median < 1000 us)\n",

@@ -169,6 +169,7 @@ struct SimController::Impl {
         qint64 gapAfterUs = 0;
         bool frameEnd = false;
         std::function<void()> action;
+        qint64 wireDoneUs = -1; // paced: when the last byte has crossed the line
     };
     std::deque<Out> outq;
     qint64 outFreeUs = 0;
@@ -502,6 +503,14 @@ struct SimController::Impl {
                 outq.pop_front();
                 continue;
             }
+            if (pacing && o.wireDoneUs < 0) {
+                // The line is free from now on; the host gets the bytes only
+                // once the last of them could have crossed it, so a reply is
+                // never seen before its wire time.
+                o.wireDoneUs = now + qint64(std::ceil(double(o.bytes.size()) * kUsPerByte));
+                outFreeUs = o.wireDoneUs;
+                continue;
+            }
             const ssize_t n = ::write(master, o.bytes.constData(), size_t(o.bytes.size()));
             if (n < 0) {
                 if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -518,13 +527,11 @@ struct SimController::Impl {
                 continue;
             }
             outStuckSinceUs = -1;
-            const qint64 paced = pacing ? qint64(std::ceil(double(n) * kUsPerByte)) : 0;
             if (n < o.bytes.size()) {
                 o.bytes.remove(0, n);
-                outFreeUs = now + paced;
                 continue;
             }
-            outFreeUs = now + paced + o.gapAfterUs;
+            outFreeUs = now + o.gapAfterUs;
             if (o.frameEnd)
                 ++sent;
             outq.pop_front();
@@ -987,7 +994,10 @@ struct SimController::Impl {
             }
             const int masterAtPoll = master;
             lk.unlock();
-            ::poll(fds, nfds_t(nfds), int((waitUs + 999) / 1000));
+            // Microsecond timeouts: a millisecond poll would round every
+            // paced wait up and add its own latency to what the link measures.
+            const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
+            ::ppoll(fds, nfds_t(nfds), &timeout, nullptr);
             lk.lock();
             char junk[64];
             while (::read(wake[0], junk, sizeof junk) > 0) {
