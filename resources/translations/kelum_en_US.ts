@@ -20,6 +20,780 @@
     </message>
 </context>
 <context>
+    <name>newsletter</name>
+    <message>
+        <source>Newsletter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qAircraft</name>
+    <message>
+        <source>Mixer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_QuadRotorI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quad-rotor I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_QuadRotorX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quad-rotor X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_HexaRotorIY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexa-rotor IY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_HexaRotorY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexa-rotor Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_HexaRotorI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexa-rotor I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_HexaRotorV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexa-rotor V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_OctoRotorI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Octo-rotor I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_OctoRotorV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Octo-rotor V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_8mud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>8M_UD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_OctoRotorX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Octo-rotor X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Throttle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft_Customize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gimbal function has been closed in order to prevent the motor from rotating!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qFailSafe</name>
+    <message>
+        <source>F/S</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qGain</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>INH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_yaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>atti_pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>atti_roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V.Damping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disturbed Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pitch&amp;Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pitch_i</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pitch_v</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pitch_d</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertical_i</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertical_v</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qGainKelu</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_yaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>INH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attitude Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>atti_pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>atti_roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V.Damping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disturbed Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pitch&amp;Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pitch_i</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pitch_v</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pitch_d</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertical_i</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertical_v</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qGain_kelu</name>
+    <message>
+        <source>Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qGimbal</name>
+    <message>
+        <source>Gimbal</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qIOC</name>
+    <message>
+        <source>IOC</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qLogin</name>
+    <message>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qMainFrame</name>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please restart the application!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MODE:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MC OUTPUT:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No newsletter!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current version of software has been disabled,Please download the latest version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error[%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main controller Firmware not match,please update you firmware!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main controller Firmware not match!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failsafe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS Cruise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS Atti.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atti.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Reset OK.  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset failure,please check the connection!  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The main controller must be upgraded !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The LED must must be upgraded !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection failure! Please make sure the COM-port is not occupied by other applications and re-plug in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current version of application has been disabled,Please download the latest version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qMessageWin</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qMotor</name>
+    <message>
+        <source>Motor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qMotorTestDlg</name>
+    <message>
+        <source>qMotorTestDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 motor will rotating when this button is pressed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qMounting</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mounting Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mounting_MountingLocation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> cm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mount the MC as close to C.G. as possible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mounting_orientation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU Orientation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>controller_orientation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mounting_Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mounting_Backward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mounting_Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mounting_Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mount</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mounting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controller Orientation</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qResources</name>
     <message>
         <source>View</source>
@@ -155,6 +929,228 @@
     </message>
     <message>
         <source>Get device infomation failed,Please confirm the connection is OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qSoftwareUpdater</name>
+    <message>
+        <source>Software update</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qTabPage</name>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qTxCali</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TxCali_ControlModeSwitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control Mode Switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failsafe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atti.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TxCali_CommandSticksCalibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command Sticks Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>REV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TxCali_btn_start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TxCali_SticksMonitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sticks Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TxCali_ReceiveType</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>receiver_tradition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tradition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>receiver_dbus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-Bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>receiver_ppm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PPM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>receiver_protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver Advanced Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>receiver_protection_on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>receiver_protection_off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TxCali_X1Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X1 Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RC_extend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RX:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TX:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NORM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please finish the calibration!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FINISH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qUpdater</name>
+    <message>
+        <source>Firmware upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qVoltage</name>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qWelcome</name>
+    <message>
+        <source>Copyright © KELUM Aerial. All rights reserved.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

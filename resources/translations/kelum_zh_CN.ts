@@ -20,6 +20,780 @@
     </message>
 </context>
 <context>
+    <name>newsletter</name>
+    <message>
+        <source>Newsletter</source>
+        <translation>新闻公告</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>qAircraft</name>
+    <message>
+        <source>Mixer</source>
+        <translation>混控</translation>
+    </message>
+    <message>
+        <source>Aircraft_QuadRotorI</source>
+        <translation>Aircraft_QuadRotorI</translation>
+    </message>
+    <message>
+        <source>Quad-rotor I</source>
+        <translation>四旋翼 I</translation>
+    </message>
+    <message>
+        <source>Aircraft_QuadRotorX</source>
+        <translation>Aircraft_QuadRotorX</translation>
+    </message>
+    <message>
+        <source>Quad-rotor X</source>
+        <translation>四旋翼 X</translation>
+    </message>
+    <message>
+        <source>Aircraft_HexaRotorIY</source>
+        <translation>Aircraft_HexaRotorIY</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor IY</source>
+        <translation>六旋翼 IY</translation>
+    </message>
+    <message>
+        <source>Aircraft_HexaRotorY</source>
+        <translation>Aircraft_HexaRotorY</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor Y</source>
+        <translation>六旋翼 Y</translation>
+    </message>
+    <message>
+        <source>Aircraft_HexaRotorI</source>
+        <translation>Aircraft_HexaRotorI</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor I</source>
+        <translation>六旋翼 I</translation>
+    </message>
+    <message>
+        <source>Aircraft_HexaRotorV</source>
+        <translation>Aircraft_HexaRotorV</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor V</source>
+        <translation>六旋翼 V</translation>
+    </message>
+    <message>
+        <source>Aircraft_OctoRotorI</source>
+        <translation>Aircraft_OctoRotorI</translation>
+    </message>
+    <message>
+        <source>Octo-rotor I</source>
+        <translation>八旋翼 I</translation>
+    </message>
+    <message>
+        <source>Aircraft_OctoRotorV</source>
+        <translation>Aircraft_OctoRotorV</translation>
+    </message>
+    <message>
+        <source>Octo-rotor V</source>
+        <translation>八旋翼 V</translation>
+    </message>
+    <message>
+        <source>Aircraft_8mud</source>
+        <translation>Aircraft_8mud</translation>
+    </message>
+    <message>
+        <source>8M_UD</source>
+        <translation>共轴八旋翼 I</translation>
+    </message>
+    <message>
+        <source>Aircraft_OctoRotorX</source>
+        <translation>Aircraft_OctoRotorX</translation>
+    </message>
+    <message>
+        <source>Octo-rotor X</source>
+        <translation>八旋翼 X</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Motor Test</source>
+        <translation>电机测试</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation>电机</translation>
+    </message>
+    <message>
+        <source>Throttle</source>
+        <translation>油门</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>航向</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>俯仰</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>横滚</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+    <message>
+        <source>Aircraft_Customize</source>
+        <translation>Aircraft_Customize</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Aircraft</source>
+        <translation>机型</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>The gimbal function has been closed in order to prevent the motor from rotating!</source>
+        <translation>为防止电机转动，云台功能已关闭！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接飞控！</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>不同意</translation>
+    </message>
+</context>
+<context>
+    <name>qFailSafe</name>
+    <message>
+        <source>F/S</source>
+        <translation>失控保护</translation>
+    </message>
+</context>
+<context>
+    <name>qGain</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>俯仰</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>横滚</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>航向</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>basic_pitch</source>
+        <translation>basic_pitch</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>INH</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>basic_roll</source>
+        <translation>basic_roll</translation>
+    </message>
+    <message>
+        <source>basic_yaw</source>
+        <translation>basic_yaw</translation>
+    </message>
+    <message>
+        <source>basic_vertical</source>
+        <translation>basic_vertical</translation>
+    </message>
+    <message>
+        <source>Attitude</source>
+        <translation>姿态</translation>
+    </message>
+    <message>
+        <source>atti_pitch</source>
+        <translation>atti_pitch</translation>
+    </message>
+    <message>
+        <source>atti_roll</source>
+        <translation>atti_roll</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <source>V.Damping</source>
+        <translation>速度阻尼</translation>
+    </message>
+    <message>
+        <source>Disturbed Gain</source>
+        <translation>抗扰感度</translation>
+    </message>
+    <message>
+        <source>Pitch&amp;Roll</source>
+        <translation>俯仰/横滚</translation>
+    </message>
+    <message>
+        <source>pitch_i</source>
+        <translation>pitch_i</translation>
+    </message>
+    <message>
+        <source>pitch_v</source>
+        <translation>pitch_v</translation>
+    </message>
+    <message>
+        <source>pitch_d</source>
+        <translation>pitch_d</translation>
+    </message>
+    <message>
+        <source>vertical_i</source>
+        <translation>vertical_i</translation>
+    </message>
+    <message>
+        <source>vertical_v</source>
+        <translation>vertical_v</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>感度</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>X2</source>
+        <translation>X2</translation>
+    </message>
+    <message>
+        <source>X3</source>
+        <translation>X3</translation>
+    </message>
+</context>
+<context>
+    <name>qGainKelu</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>俯仰</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>横滚</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>航向</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>Basic Gain</source>
+        <translation>基础感度</translation>
+    </message>
+    <message>
+        <source>basic_pitch</source>
+        <translation>basic_pitch</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>basic_roll</source>
+        <translation>basic_roll</translation>
+    </message>
+    <message>
+        <source>basic_yaw</source>
+        <translation>basic_yaw</translation>
+    </message>
+    <message>
+        <source>basic_vertical</source>
+        <translation>basic_vertical</translation>
+    </message>
+    <message>
+        <source>Remote Adjust</source>
+        <translation>遥控调节</translation>
+    </message>
+    <message>
+        <source>INH</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Attitude Gain</source>
+        <translation>姿态感度</translation>
+    </message>
+    <message>
+        <source>atti_pitch</source>
+        <translation>atti_pitch</translation>
+    </message>
+    <message>
+        <source>atti_roll</source>
+        <translation>atti_roll</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <source>V.Damping</source>
+        <translation>速度阻尼</translation>
+    </message>
+    <message>
+        <source>Disturbed Gain</source>
+        <translation>抗扰感度</translation>
+    </message>
+    <message>
+        <source>Pitch&amp;Roll</source>
+        <translation>俯仰/横滚</translation>
+    </message>
+    <message>
+        <source>pitch_i</source>
+        <translation>pitch_i</translation>
+    </message>
+    <message>
+        <source>pitch_v</source>
+        <translation>pitch_v</translation>
+    </message>
+    <message>
+        <source>pitch_d</source>
+        <translation>pitch_d</translation>
+    </message>
+    <message>
+        <source>vertical_i</source>
+        <translation>vertical_i</translation>
+    </message>
+    <message>
+        <source>vertical_v</source>
+        <translation>vertical_v</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+</context>
+<context>
+    <name>qGain_kelu</name>
+    <message>
+        <source>Gain</source>
+        <translation>感度</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>X1</source>
+        <translation>X1</translation>
+    </message>
+    <message>
+        <source>X2</source>
+        <translation>X2</translation>
+    </message>
+</context>
+<context>
+    <name>qGimbal</name>
+    <message>
+        <source>Gimbal</source>
+        <translation>云台</translation>
+    </message>
+</context>
+<context>
+    <name>qIOC</name>
+    <message>
+        <source>IOC</source>
+        <translation>IOC</translation>
+    </message>
+</context>
+<context>
+    <name>qLogin</name>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
+    <name>qMainFrame</name>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Please restart the application!</source>
+        <translation>请重新启动本程序！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source> </source>
+        <translation> </translation>
+    </message>
+    <message>
+        <source>MODE:</source>
+        <translation>模式：</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <source>MC OUTPUT:</source>
+        <translation>主控输出：</translation>
+    </message>
+    <message>
+        <source>No newsletter!</source>
+        <translation>暂无新闻公告！</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Current version of software has been disabled,Please download the latest version!</source>
+        <translation>当前版本的软件已停用，请下载最新版本！</translation>
+    </message>
+    <message>
+        <source>Error[%1]</source>
+        <translation>错误[%1]</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Main controller Firmware not match,please update you firmware!</source>
+        <translation>主控固件版本不匹配，请升级固件！</translation>
+    </message>
+    <message>
+        <source>Main controller Firmware not match!</source>
+        <translation>主控固件版本不匹配！</translation>
+    </message>
+    <message>
+        <source>Failsafe</source>
+        <translation>失控保护</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>GPS Cruise</source>
+        <translation>GPS 巡航</translation>
+    </message>
+    <message>
+        <source>GPS Atti.</source>
+        <translation>GPS 姿态</translation>
+    </message>
+    <message>
+        <source>Atti.</source>
+        <translation>姿态</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接飞控！</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source> Reset OK.  </source>
+        <translation> 复位成功。  </translation>
+    </message>
+    <message>
+        <source>Reset failure,please check the connection!  </source>
+        <translation>复位失败，请检查连接！  </translation>
+    </message>
+    <message>
+        <source>The main controller must be upgraded !</source>
+        <translation>主控必须升级！</translation>
+    </message>
+    <message>
+        <source>The LED must must be upgraded !</source>
+        <translation>LED 模块必须升级！</translation>
+    </message>
+    <message>
+        <source>Connection failure! Please make sure the COM-port is not occupied by other applications and re-plug in.</source>
+        <translation>连接失败！请确认串口未被其他程序占用，然后重新插拔设备。</translation>
+    </message>
+    <message>
+        <source>Current version of application has been disabled,Please download the latest version!</source>
+        <translation>当前版本的程序已停用，请下载最新版本！</translation>
+    </message>
+</context>
+<context>
+    <name>qMessageWin</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+</context>
+<context>
+    <name>qMotor</name>
+    <message>
+        <source>Motor</source>
+        <translation>电机</translation>
+    </message>
+</context>
+<context>
+    <name>qMotorTestDlg</name>
+    <message>
+        <source>qMotorTestDlg</source>
+        <translation>电机测试</translation>
+    </message>
+    <message>
+        <source>Motor Test</source>
+        <translation>电机测试</translation>
+    </message>
+    <message>
+        <source>M1</source>
+        <translation>M1</translation>
+    </message>
+    <message>
+        <source>M2</source>
+        <translation>M2</translation>
+    </message>
+    <message>
+        <source>M3</source>
+        <translation>M3</translation>
+    </message>
+    <message>
+        <source>M4</source>
+        <translation>M4</translation>
+    </message>
+    <message>
+        <source>M5</source>
+        <translation>M5</translation>
+    </message>
+    <message>
+        <source>M6</source>
+        <translation>M6</translation>
+    </message>
+    <message>
+        <source>M7</source>
+        <translation>M7</translation>
+    </message>
+    <message>
+        <source>M8</source>
+        <translation>M8</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>The %1 motor will rotating when this button is pressed</source>
+        <translation>按下此按钮时，电机 %1 将会转动</translation>
+    </message>
+</context>
+<context>
+    <name>qMounting</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Mounting Location</source>
+        <translation>安装位置</translation>
+    </message>
+    <message>
+        <source>Mounting_MountingLocation</source>
+        <translation>Mounting_MountingLocation</translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation>IMU</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source> cm</source>
+        <translation> cm</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>Mount the MC as close to C.G. as possible</source>
+        <translation>主控应尽量靠近重心安装</translation>
+    </message>
+    <message>
+        <source>mounting_orientation</source>
+        <translation>mounting_orientation</translation>
+    </message>
+    <message>
+        <source>IMU Orientation</source>
+        <translation>IMU 朝向</translation>
+    </message>
+    <message>
+        <source>controller_orientation</source>
+        <translation>controller_orientation</translation>
+    </message>
+    <message>
+        <source>Mounting_Forward</source>
+        <translation>Mounting_Forward</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>向前</translation>
+    </message>
+    <message>
+        <source>Mounting_Backward</source>
+        <translation>Mounting_Backward</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>向后</translation>
+    </message>
+    <message>
+        <source>Mounting_Left</source>
+        <translation>Mounting_Left</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>向左</translation>
+    </message>
+    <message>
+        <source>Mounting_Right</source>
+        <translation>Mounting_Right</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>向右</translation>
+    </message>
+    <message>
+        <source>Mount</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Mounting</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Controller Orientation</source>
+        <translation>主控朝向</translation>
+    </message>
+</context>
+<context>
     <name>qResources</name>
     <message>
         <source>View</source>
@@ -75,19 +849,19 @@
     </message>
     <message>
         <source>QLabel {font:normal 12px &quot;Lucida Grande&quot;;color:#4a4a4a}</source>
-        <translation>QLabel {font:normal 12px "Lucida Grande";color:#4a4a4a}</translation>
+        <translation>QLabel {font:normal 12px &quot;Lucida Grande&quot;;color:#4a4a4a}</translation>
     </message>
     <message>
         <source>QLabel {font:bold 12px &quot;Lucida Grande&quot;;color:white}</source>
-        <translation>QLabel {font:bold 12px "Lucida Grande";color:white}</translation>
+        <translation>QLabel {font:bold 12px &quot;Lucida Grande&quot;;color:white}</translation>
     </message>
     <message>
         <source>QLabel {font:normal 12px &quot;Lucida Grande&quot;;color:#0f0f0f}</source>
-        <translation>QLabel {font:normal 12px "Lucida Grande";color:#0f0f0f}</translation>
+        <translation>QLabel {font:normal 12px &quot;Lucida Grande&quot;;color:#0f0f0f}</translation>
     </message>
     <message>
         <source>QLabel {font:bold 13px &quot;Lucida Grande&quot;;color:white}</source>
-        <translation>QLabel {font:bold 13px "Lucida Grande";color:white}</translation>
+        <translation>QLabel {font:bold 13px &quot;Lucida Grande&quot;;color:white}</translation>
     </message>
     <message>
         <source>Sorvane_RC</source>
@@ -95,11 +869,11 @@
     </message>
     <message>
         <source>font : normal  &quot;Lucida Grande&quot;; color : red;</source>
-        <translation>font : normal  "Lucida Grande"; color : red;</translation>
+        <translation>font : normal  &quot;Lucida Grande&quot;; color : red;</translation>
     </message>
     <message>
         <source>font : normal &quot;Lucida Grande&quot;; color : black;</source>
-        <translation>font : normal "Lucida Grande"; color : black;</translation>
+        <translation>font : normal &quot;Lucida Grande&quot;; color : black;</translation>
     </message>
     <message>
         <source>QPushButton:hover {image:url(:/Utility/res/skip_focus.png);} QPushButton{width:56px;height:27px;border:0px;image:url(:/Utility/res/skip_normal.png)} QPushButton {background-image:url();}</source>
@@ -147,15 +921,237 @@
     </message>
     <message>
         <source>Please click buttons M1, M2, M3... orderly to test whether motors M1, M2, M3... work apart orderly and rotate in directions as Fig. shown. If not, please click </source>
-        <translation>请依次点击 M1、M2、M3……按钮，检查电机 M1、M2、M3……是否按顺序单独转动，且转向与图示一致。如不一致，请点击</translation>
+        <translation>请依次点击 M1、M2、M3……按钮，检查电机 M1、M2、M3……是否按顺序单独转动，且转向与图示一致。如不一致，请点击 </translation>
     </message>
     <message>
         <source>Please click buttons M1, M2, M3... orderly to test whether motors M1, M2, M3... work apart orderly and rotate in directions as customized. If not, please click </source>
-        <translation>请依次点击 M1、M2、M3……按钮，检查电机 M1、M2、M3……是否按顺序单独转动，且转向与自定义设置一致。如不一致，请点击</translation>
+        <translation>请依次点击 M1、M2、M3……按钮，检查电机 M1、M2、M3……是否按顺序单独转动，且转向与自定义设置一致。如不一致，请点击 </translation>
     </message>
     <message>
         <source>Get device infomation failed,Please confirm the connection is OK.</source>
         <translation>获取设备信息失败，请确认连接正常。</translation>
+    </message>
+</context>
+<context>
+    <name>qSoftwareUpdater</name>
+    <message>
+        <source>Software update</source>
+        <translation>软件更新</translation>
+    </message>
+</context>
+<context>
+    <name>qTabPage</name>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+</context>
+<context>
+    <name>qTxCali</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>标签页 1</translation>
+    </message>
+    <message>
+        <source>TxCali_ControlModeSwitch</source>
+        <translation>TxCali_ControlModeSwitch</translation>
+    </message>
+    <message>
+        <source>Control Mode Switch</source>
+        <translation>控制模式开关</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>Failsafe</source>
+        <translation>失控保护</translation>
+    </message>
+    <message>
+        <source>Atti.</source>
+        <translation>姿态</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>TxCali_CommandSticksCalibration</source>
+        <translation>TxCali_CommandSticksCalibration</translation>
+    </message>
+    <message>
+        <source>Command Sticks Calibration</source>
+        <translation>摇杆校准</translation>
+    </message>
+    <message>
+        <source>REV</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>TxCali_btn_start</source>
+        <translation>TxCali_btn_start</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>TxCali_SticksMonitor</source>
+        <translation>TxCali_SticksMonitor</translation>
+    </message>
+    <message>
+        <source>Sticks Monitor</source>
+        <translation>摇杆监视</translation>
+    </message>
+    <message>
+        <source>TxCali_ReceiveType</source>
+        <translation>TxCali_ReceiveType</translation>
+    </message>
+    <message>
+        <source>Receiver Type</source>
+        <translation>接收机类型</translation>
+    </message>
+    <message>
+        <source>receiver_tradition</source>
+        <translation>receiver_tradition</translation>
+    </message>
+    <message>
+        <source>Tradition</source>
+        <translation>传统</translation>
+    </message>
+    <message>
+        <source>receiver_dbus</source>
+        <translation>receiver_dbus</translation>
+    </message>
+    <message>
+        <source>D-Bus</source>
+        <translation>D-Bus</translation>
+    </message>
+    <message>
+        <source>receiver_ppm</source>
+        <translation>receiver_ppm</translation>
+    </message>
+    <message>
+        <source>PPM</source>
+        <translation>PPM</translation>
+    </message>
+    <message>
+        <source>receiver_protection</source>
+        <translation>receiver_protection</translation>
+    </message>
+    <message>
+        <source>Receiver Advanced Protection</source>
+        <translation>接收机高级保护</translation>
+    </message>
+    <message>
+        <source>receiver_protection_on</source>
+        <translation>receiver_protection_on</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>receiver_protection_off</source>
+        <translation>receiver_protection_off</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>TxCali_X1Calibration</source>
+        <translation>TxCali_X1Calibration</translation>
+    </message>
+    <message>
+        <source>X1 Calibration</source>
+        <translation>X1 校准</translation>
+    </message>
+    <message>
+        <source>RC_extend</source>
+        <translation>RC_extend</translation>
+    </message>
+    <message>
+        <source>Extend</source>
+        <translation>扩展</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>标签页 2</translation>
+    </message>
+    <message>
+        <source>Receiver Settings</source>
+        <translation>接收机设置</translation>
+    </message>
+    <message>
+        <source>RX:</source>
+        <translation>接收机：</translation>
+    </message>
+    <message>
+        <source>TX:</source>
+        <translation>遥控器：</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>RC</source>
+        <translation>遥控器</translation>
+    </message>
+    <message>
+        <source>NORM</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>please finish the calibration!</source>
+        <translation>请先完成校准！</translation>
+    </message>
+    <message>
+        <source>FINISH</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+</context>
+<context>
+    <name>qUpdater</name>
+    <message>
+        <source>Firmware upgrade</source>
+        <translation>固件升级</translation>
+    </message>
+</context>
+<context>
+    <name>qVoltage</name>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+</context>
+<context>
+    <name>qWelcome</name>
+    <message>
+        <source>Copyright © KELUM Aerial. All rights reserved.</source>
+        <translation>版权所有 © KELUM Aerial。保留所有权利。</translation>
     </message>
 </context>
 </TS>
