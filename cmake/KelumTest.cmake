@@ -1,19 +1,21 @@
 # kelum_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [GUI])
 # Builds one Qt Test executable and registers it with CTest. Every test gets a
 # private XDG_CONFIG_HOME so that user settings never leak between runs; GUI
-# tests run on the offscreen platform unless the caller's environment says
-# otherwise. Pictures a test leaves go to build/artifacts (KELUM_ARTIFACT_DIR).
+# tests run on a private Xvfb server each (cmake/gui-test.sh), or offscreen
+# where there is none or QT_QPA_PLATFORM says so. Pictures a test leaves go
+# to build/artifacts (KELUM_ARTIFACT_DIR).
 function(kelum_add_test)
   cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   # Screenshots and contact sheets that tests leave for people to look at.
   target_compile_definitions(${T_NAME} PRIVATE KELUM_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set(env "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${T_NAME}")
   if(T_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    add_test(NAME ${T_NAME} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/gui-test.sh $<TARGET_FILE:${T_NAME}>)
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   endif()
+  set(env "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${T_NAME}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

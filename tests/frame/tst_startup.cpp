@@ -171,7 +171,10 @@ QProcessEnvironment tst_Startup::baseEnv(const QString &configHome) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program runs on the test's own display (a private Xvfb), or
+    // offscreen where the test has none.
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("KELUM_RIVU_PORT"));
     // No login manager in a test: the power layer says so and goes on.
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
