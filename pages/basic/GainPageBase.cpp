@@ -263,7 +263,10 @@ void GainPageBase::ElevFBManualInput() { bFollowElevFB = false; }
 qox::tagFBL GainPageBase::fblToWrite() const
 {
     qox::tagFBL r = cache().fbl;
-    uint16_t knob = r.nKnob;
+    // The knob word is the one field not carried through: it goes out with
+    // the three knob fields only. Bit 15 (remote adjusting allowed) is set by
+    // the controller and never sent back, nor is anything else in the word.
+    uint16_t knob = 0;
     knob = basic::withKnobField(knob, 2, knobValueForIndex(w.CBB_AileFB->currentIndex()));
     knob = basic::withKnobField(knob, 4, knobValueForIndex(w.CBB_ElevFF->currentIndex()));
     knob = basic::withKnobField(knob, 6, knobValueForIndex(w.CBB_ElevFB->currentIndex()));
@@ -277,7 +280,7 @@ qox::tagFBL GainPageBase::fblToWrite() const
 qox::tagHighFreqKnob GainPageBase::hfKnobToWrite() const
 {
     qox::tagHighFreqKnob r = cache().highFreqKnob;
-    uint16_t knob = r.nKnob;
+    uint16_t knob = 0; // knob fields only, as for the basic record
     knob = basic::withKnobField(knob, 0, knobValueForIndex(w.CB_HighFreqFB->currentIndex()));
     knob = basic::withKnobField(knob, 2, knobValueForIndex(w.CB_HighFreqLR->currentIndex()));
     knob = basic::withKnobField(knob, 4, knobValueForIndex(w.CB_HighFreqV->currentIndex()));

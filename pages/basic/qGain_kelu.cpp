@@ -52,14 +52,20 @@ qGain_kelu::qGain_kelu(QWidget *parent, int helpWidth, int helpSide, int pageId)
         ui.label_tip->setText(res->tipPressEnter);
         ui.label_tip->setStyleSheet(res->styleTipLabel);
         // Without the shared input-box look the gain boxes read as plain
-        // text, and nothing tells the user they can be edited.
-        ui.Gain_tabWidget->setStyleSheet(res->styleDoubleSpinBox + res->styleSpinBox
-                                         + res->styleLineEdit);
+        // text, and nothing tells the user they can be edited. The looks are
+        // added to the form's own sheet: that sheet is what hides the tab
+        // bar, and the page's buttons are the only way between the tabs.
+        ui.Gain_tabWidget->setStyleSheet(ui.Gain_tabWidget->styleSheet() + QLatin1Char('\n')
+                                         + res->styleDoubleSpinBox + res->styleSpinBox + res->styleLineEdit);
     }
     ui.label_tip->hide();
     registerQoxSpinBoxCtrl();
-    if (!innerMode())
+    if (!innerMode()) {
+        // Outside inner mode the Advanced values are not written (100.0 goes
+        // out instead): keep the tab out of reach of the keyboard as well.
         ui.pB_Advance->hide();
+        ui.Gain_tabWidget->setTabEnabled(1, false);
+    }
 }
 
 qGain_kelu::~qGain_kelu() = default;

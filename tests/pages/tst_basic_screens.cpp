@@ -1,7 +1,7 @@
 // The Basic pages as the user sees them, connected to the simulated
 // controller: every sub-page is entered, filled by the controller's replies,
 // grabbed to a PNG in the build's artifacts folder and checked for widgets that stick out of their parent, text
-// cut by its widget, and visible siblings that overlap.
+// cut by its widget, visible siblings that overlap, and tab bars that show their tabs.
 
 #include "BasicRig.h"
 #include "BasicPages.h"
@@ -25,8 +25,8 @@ QString shotDir()
     return d;
 }
 
-// Widgets that are drawn: visible up to 'root', not a tab bar hidden by the
-// zero-size tab style, not internals of a spin box or combo.
+// Widgets that are drawn: visible up to 'root', not a tab bar (checked on
+// its own below), not internals of a spin box or combo.
 bool drawn(QWidget *w, QWidget *root)
 {
     if (!w->isVisibleTo(root) || w->width() <= 0 || w->height() <= 0)
@@ -68,6 +68,16 @@ QStringList layoutProblems(QWidget *root)
             problems << QString("%1 cuts its picture").arg(name);
         if (auto *s = qobject_cast<QAbstractSpinBox *>(w); s && s->sizeHint().width() > s->width() + 1)
             problems << QString("%1 too narrow for its value (%2 < %3)").arg(name).arg(s->width()).arg(s->sizeHint().width());
+    }
+    // Every tab widget of these pages is switched by the page's own buttons;
+    // its bar is styled to zero-size tabs. A tab that takes room on screen
+    // is a way to a tab the page may not offer.
+    for (QTabBar *bar : root->findChildren<QTabBar *>()) {
+        if (!bar->isVisibleTo(root))
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (!bar->tabRect(i).isEmpty())
+                problems << QString("%1 shows its tab \"%2\"").arg(bar->parentWidget()->objectName(), bar->tabText(i));
     }
     // Visible siblings must not overlap (a layout never does this; a form
     // with fixed positions might).

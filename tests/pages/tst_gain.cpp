@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 
 using rig::Rig;
@@ -150,6 +152,45 @@ private slots:
         QCOMPARE(r.ids(from, {uvo::cmd_ping}), (QList<quint16>{0x0280, 0x0283}));
     }
 
+    // The Advanced tab is for inner mode only: outside it whatever is typed
+    // there goes out as 100.0. Its button is the only way in; the tab
+    // widget's own bar shows no tab in either mode, so neither a click on
+    // the bar nor Ctrl+Tab reaches a tab the page does not offer.
+    void advancedTabReach_data()
+    {
+        QTest::addColumn<bool>("inner");
+        QTest::newRow("outside inner mode") << false;
+        QTest::newRow("inner mode") << true;
+    }
+    void advancedTabReach()
+    {
+        QFETCH(bool, inner);
+        qResources *res = SingletonEx<qResources>::_instance;
+        const bool saved = res->bInnerMode;
+        const auto restore = qScopeGuard([&] { res->bInnerMode = saved; });
+        res->bInnerMode = inner;
+        qGain_kelu fresh(nullptr, 0, 0, 3);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        auto *tabs = fresh.findChild<QTabWidget *>("Gain_tabWidget");
+        QTabBar *bar = tabs->tabBar();
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(bar->count(), 2);
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(bar->tabRect(i).isEmpty(), qPrintable(bar->tabText(i)));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 0);
+        QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), inner ? 1 : 0);
+        tabs->setCurrentIndex(0);
+        auto *advance = fresh.findChild<QPushButton *>("pB_Advance");
+        QCOMPARE(advance->isVisibleTo(&fresh), inner);
+        if (inner) {
+            QTest::mouseClick(advance, Qt::LeftButton);
+            QCOMPARE(tabs->currentIndex(), 1);
+        }
+    }
+
     void knobWord_data()
     {
         QTest::addColumn<int>("knob");
@@ -177,25 +218,56 @@ private slots:
         QCOMPARE(child<QoxSpinBox>("SB_ElevFB")->value(), 140);
     }
 
-    // A knob the combo cannot show (3) goes back as 3; the other bits of the
-    // word and of the record go back as the controller sent them.
-    void knobChangeKeepsTheRestOfTheWord()
+    // A knob write carries the knob fields of the record (what the combos
+    // show; a 3 the combo cannot show goes back as 3) and nothing else in the
+    // word: bit 15 and the bits around the fields are the controller's. The
+    // rest of both records goes back as the controller sent it.
+    void knobWriteSendsOnlyTheKnobFields_data()
     {
+        QTest::addColumn<int>("fblWord");
+        QTest::addColumn<int>("hfWord");
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("fblWritten");
+        QTest::addColumn<int>("hfWritten");
+        QTest::newRow("basic roll to X1, bits 0-1 dropped")
+            << 0x80FF << 0x8000 << "CBB_AileFB" << 1 << 0x00F4 << 0x0000;
+        QTest::newRow("basic pitch to X2, high bits dropped")
+            << 0xFF54 << 0x8015 << "CBB_ElevFB" << 2 << 0x0094 << 0x0015;
+        QTest::newRow("attitude pitch to X1, 3s go back")
+            << 0x8000 << 0xFFFF << "CB_HighFreqFB" << 1 << 0x0000 << 0x003D;
+        QTest::newRow("vertical to INH, bits 6-7 dropped")
+            << 0xC0A8 << 0xB2E4 << "CB_HighFreqV" << 0 << 0x00A8 << 0x0004;
+    }
+    void knobWriteSendsOnlyTheKnobFields()
+    {
+        QFETCH(int, fblWord);
+        QFETCH(int, hfWord);
+        QFETCH(QString, combo);
+        QFETCH(int, index);
+        QFETCH(int, fblWritten);
+        QFETCH(int, hfWritten);
         QVERIFY(deliverAll());
-        qox::tagFBL sent = fbl(0x80FF, 120, 130, 140); // bits 0-1 and 2-7 set
-        QVERIFY(deliverFbl(sent));
-        sent = Singleton<uvo::GlobalDataCache>::_instance->fbl;
+        QVERIFY(deliverFbl(fbl(quint16(fblWord), 120, 130, 140)));
+        QVERIFY(deliverHf(hf(quint16(hfWord), 150, 160, 170)));
+        const uvo::GlobalDataCache &c = *Singleton<uvo::GlobalDataCache>::_instance;
+        const qox::tagFBL cachedFbl = c.fbl;
+        const qox::tagHighFreqKnob cachedHf = c.highFreqKnob;
         r.sim.dropReplies(0, -1);
         const int from = r.mark();
-        choose("CBB_AileFB", 1);
+        choose(qPrintable(combo), index);
         QVERIFY(r.waitFrames(uvo::cmd_autopilot_write, from));
         QCOMPARE(r.ids(from, kIgnore), (QList<quint16>{0x0285, 0x0282, 0x022B}));
         const auto f = r.frames(uvo::cmd_fbl_write, from).first();
         QCOMPARE(f.bytes.size(), 69);
-        qox::tagFBL expected = sent;
-        expected.nKnob = 0x80F7; // bits 2-3 = 1, the rest unchanged
-        QCOMPARE(f.params(), rig::bytesOf(expected));
-        QCOMPARE(r.frames(uvo::cmd_hfknob_write, from).first().bytes.size(), 48);
+        qox::tagFBL expectedFbl = cachedFbl;
+        expectedFbl.nKnob = quint16(fblWritten);
+        QCOMPARE(f.params(), rig::bytesOf(expectedFbl));
+        const auto h = r.frames(uvo::cmd_hfknob_write, from).first();
+        QCOMPARE(h.bytes.size(), 48);
+        qox::tagHighFreqKnob expectedHf = cachedHf;
+        expectedHf.nKnob = quint16(hfWritten);
+        QCOMPARE(h.params(), rig::bytesOf(expectedHf));
         QCOMPARE(r.frames(uvo::cmd_autopilot_write, from).first().bytes.size(), 134);
     }
 
@@ -403,7 +475,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, value);
         QVERIFY(deliverAll());
-        QVERIFY(deliverFbl(fbl(0x8000 | (3 << 2), 120, 130, 140))); // a value no index shows
+        QVERIFY(deliverFbl(fbl(0xFF00 | (3 << 2), 120, 130, 140))); // a value no index shows
         r.sim.dropReplies(0, -1);
         const int from = r.mark();
         choose("CBB_AileFB", index);
@@ -413,7 +485,8 @@ private slots:
         QCOMPARE(r.ids(from, kIgnore), (QList<quint16>{0x0285, 0x0282}));
         const quint16 knob = rig::u16At(r.frames(uvo::cmd_fbl_write, from).first().params(), 0);
         QCOMPARE((knob >> 2) & 3, value);
-        QCOMPARE(knob & 0x8000, 0x8000);
+        // Only the knob fields: the cached bit 15 and bits 8-14 stay behind.
+        QCOMPARE(knob, quint16(value << 2));
     }
 
     void advancedValuesAreWrittenAsShown()

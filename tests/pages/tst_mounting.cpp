@@ -148,6 +148,53 @@ private slots:
         r.sim.clearFaults();
     }
 
+    // Orientation codes both ways: a reply checks the button of its code
+    // (a code no button stands for leaves the check as it was), a click on a
+    // button writes its code and carries the rest of the record.
+    void orientation_data()
+    {
+        QTest::addColumn<uint32_t>("code");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("forward") << 0u << "RB_FRONT";
+        QTest::newRow("right") << 1u << "RB_RIGHT";
+        QTest::newRow("backward") << 2u << "RB_BACK";
+        QTest::newRow("left") << 3u << "RB_LEFT";
+    }
+    void orientation()
+    {
+        QFETCH(uint32_t, code);
+        QFETCH(QString, button);
+        const auto checked = [this] {
+            QStringList names;
+            for (QRadioButton *b : page->findChildren<QRadioButton *>())
+                if (b->isChecked())
+                    names << b->objectName();
+            return names;
+        };
+        deliver(mounting(0.05f, 0.1f, 0.2f, 0.3f, (code + 1) % 4));
+        QVERIFY2(checked() != QStringList{button}, "the reply before must check another button");
+        deliver(mounting(0.05f, 0.1f, 0.2f, 0.3f, code));
+        QCOMPARE(checked(), QStringList{button});
+        deliver(mounting(0.05f, 0.1f, 0.2f, 0.3f, 7));
+        QCOMPARE(checked(), QStringList{button});
+
+        const qox::tagMounting before = mounting(0.123f, 0.1f, -0.2f, 0.3f, (code + 2) % 4);
+        deliver(before);
+        r.sim.dropReplies(uvo::cmd_mounting_ack, 1);
+        const int from = r.mark();
+        page->findChild<QRadioButton *>(button)->click();
+        QVERIFY(r.waitFrames(uvo::cmd_mounting_write, from));
+        r.settle();
+        const auto writes = r.frames(uvo::cmd_mounting_write, from);
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.first().bytes.size(), 62);
+        QCOMPARE(quint32(rig::i32At(writes.first().bytes, 54)), code);
+        qox::tagMounting expected = before;
+        expected.nImuOrientation = code;
+        QCOMPARE(writes.first().params(), rig::bytesOf(expected));
+        r.sim.clearFaults();
+    }
+
     void defaultSendsTheRestoreAndHidesTheTip()
     {
         deliver(mounting(0.05f, 0.123f, 0.2f, 0.3f, 0));
