@@ -192,4 +192,15 @@ void DevModel::addListener(DevModelListener *listener)
         listeners.insert(listener);
 }
 
+void DevModel::removeListener(DevModelListener *listener)
+{
+    listeners.erase(listener);
+}
+
+DevModelListener::~DevModelListener()
+{
+    if (DevModel *model = Singleton<DevModel>::_instance)
+        model->removeListener(this);
+}
+
 } // namespace uvo

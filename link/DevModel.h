@@ -50,7 +50,9 @@ int SetVariant(const void *raw, DevVariant &variant);
 
 class DevModelListener {
 public:
-    virtual ~DevModelListener() {}
+    // Leaves the model's list: the model lives for the whole process and
+    // must never notify a listener that is gone.
+    virtual ~DevModelListener();
     virtual void fireValueChanged(const std::wstring &path, const DevVariant &value) = 0;
 };
 
@@ -63,6 +65,7 @@ public:
     void getVar(const std::wstring &group, const std::wstring &name, DevVariant &out) const;
     void delVar(const std::wstring &group, const std::wstring &name);
     void addListener(DevModelListener *listener);
+    void removeListener(DevModelListener *listener);
 
     static void _buildPath(const std::wstring &group, const std::wstring &name, std::wstring &out);
     static void _split(const std::wstring &path, std::wstring &group, std::wstring &name);

@@ -123,7 +123,26 @@ private slots:
         QCOMPARE(out.type, VT_UNKNOWN);
         QCOMPARE(QString::fromStdWString(out.ToStringW()), QString("Unknown"));
         QCOMPARE(rec.paths.size(), 2); // removal notifies nobody
-        model.listeners.erase(&rec);
+        model.removeListener(&rec);
+        model.setVar(L"imu", L"y", v);
+        QCOMPARE(rec.paths.size(), 2);
+    }
+
+    // A listener that goes away leaves the model's list by itself; a later
+    // change must not reach the dead object (the sanitizer run sees it).
+    void destroyedListenerIsNotNotified()
+    {
+        DevModel &model = *Singleton<DevModel>::_instance;
+        auto *gone = new Recorder;
+        Recorder stays;
+        model.addListener(gone);
+        model.addListener(&stays);
+        delete gone;
+        QCOMPARE(model.listeners.size(), size_t(1));
+        DevVariant v = typed(VT_INT32S);
+        model.setVar(L"imu", L"z", v);
+        QCOMPARE(stays.paths, QStringList{"imu/z"});
+        model.removeListener(&stays);
     }
 
     void splitPaths()
