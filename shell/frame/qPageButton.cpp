@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "qMainFrame.h"
+#include "ShellLog.h"
 #include "qResources.h"
 
 #include <QGridLayout>
@@ -59,8 +60,12 @@ bool qPageButton::initial(const QString &text, QString *labelStyles, QString *im
                           QString *icons)
 {
     QPixmap normal;
-    if (!images || !normal.load(images[0]))
+    if (!images || !normal.load(images[0])) {
+        // The button stays 0 x 0 and its strip shows nothing for it: say why.
+        kelumShellLog("Resource", "Missing image %s for page button %s",
+                      images ? qPrintable(images[0]) : "(none)", qPrintable(text));
         return false;
+    }
     pixNormal = normal;
     lpLabelStyles = labelStyles;
     lpImages = images;

@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "QoxSpinBox.h"
 #include "SimController.h"
+#include "ShellLog.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
 #include "qHtmlHelper.h"
@@ -742,12 +743,17 @@ void tst_PageFrame::highlightKeepsFocusLook()
     sendLeave(&button);
     QCOMPARE(label->styleSheet(), res->styleTabLabel[0]);
 
-    // A missing image: false and nothing changed.
+    // A missing image: false, nothing changed, and the log names the image.
+    QStringList lines;
+    kelumSetShellLogHook([&](const char *, const char *line) { lines << QString::fromUtf8(line); });
     qPageButton broken(nullptr, 0, false);
     QString missing[3] = {QStringLiteral(":/missing.png"), QString(), QString()};
     QVERIFY(!broken.initial(QStringLiteral("X"), res->styleSubTabLabel, missing, nullptr));
+    kelumSetShellLogHook({});
     QCOMPARE(broken.sizeHint(), QSize(0, 0));
     QVERIFY(broken.whatsThis().isEmpty());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(":/missing.png"), qPrintable(lines.first()));
 }
 
 QTEST_MAIN(tst_PageFrame)
