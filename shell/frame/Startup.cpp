@@ -22,11 +22,9 @@
 #include "qWelcome.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLocale>
-#include <QMutex>
 #include <QTranslator>
-#include <QWaitCondition>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +46,6 @@ void debugDump()
         qAppModel::_instance->dumpToFile(QStringLiteral("model.xml"));
 }
 
-constexpr int kSplashStepMs = 50;
 
 } // namespace
 
@@ -162,15 +159,17 @@ int kelumRunAssistant(int argc, char **argv)
 
     if (bEnableWelcome) {
         probe(StartupStage::SplashShown, context);
-        // Device notifications are handled while waiting: that is how the
-        // handshake can end the wait. No time limit.
-        QMutex mutex;
-        QWaitCondition idle;
-        while (!connector->bConnected && splash.isVisible()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QMutexLocker lock(&mutex);
-            idle.wait(&mutex, QDeadlineTimer(kSplashStepMs));
-        }
+        // A local event loop: device notifications are handled at once while
+        // waiting, and the handshake or the closing splash ends the wait. No
+        // time limit.
+        QEventLoop wait;
+        QObject::connect(connector, &qConnector::connectionChanged, &wait, [&wait](bool up) {
+            if (up)
+                wait.quit();
+        });
+        QObject::connect(&splash, &qWelcome::hidden, &wait, &QEventLoop::quit);
+        if (!connector->bConnected && splash.isVisible())
+            wait.exec();
         context.connectedAtWaitEnd = connector->bConnected;
         context.splashVisibleAtWaitEnd = splash.isVisible();
         g_pMainFrame->show();

@@ -58,3 +58,9 @@ void qWelcome::onConnectionTimeout()
 }
 
 void qWelcome::mousePressEvent(QMouseEvent *) {}
+
+void qWelcome::hideEvent(QHideEvent *event)
+{
+    QSplashScreen::hideEvent(event);
+    emit hidden();
+}

@@ -27,11 +27,17 @@ public:
     Ui_qWelcome ui;
     QTimer &skipTimer() { return timer; }
 
+signals:
+    // The splash went away (skip, closed): start-up stops waiting for the
+    // controller.
+    void hidden();
+
 public slots:
     void onConnectionTimeout();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QTimer timer;
