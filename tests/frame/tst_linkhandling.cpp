@@ -295,6 +295,24 @@ void tst_LinkHandling::restoreRefused()
     QTest::qWait(100);
     QCOMPARE(ids(sim->receivedFrames(), [](const kelumsim::LoggedFrame &f) { return f.status == 0xC000; }),
              QList<quint16>{});
+
+    // The link drops while the box is open and the user then says "Yes":
+    // nothing is queued, and the status is free for the next connection.
+    KelumMessageBox::setResponder([&](QMessageBox &box) {
+        uvo::g_SimpleDevIo._fireDeviceRemoveComplete(uvo::g_SimpleDevIo.currentPortName());
+        box.buttons().first()->click();
+    });
+    QVERIFY(!frame->_ResetParameters());
+    QVERIFY(!connector->bConnected);
+    QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+    QVERIFY(!queue->isStarted());
+    QCOMPARE(queue->count(), 0);
+    // Nor does a load start without a link, though the device state is still
+    // that of the last connection.
+    frame->_loadAllParameters();
+    QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+    QVERIFY(!queue->isStarted());
+    QCOMPARE(queue->count(), 0);
 }
 
 void tst_LinkHandling::keepAlive_data()
@@ -433,10 +451,15 @@ void tst_LinkHandling::versionCheckOncePerOpening()
     notifyType(frame, uvo::DEV_NOTIFY_OPENED); // the next opening arms it again
     deliver(frame, reply(0x0281, 0x8000, QByteArray("\x00\x02\x00\x05", 4)));
     QCOMPARE(checks.count(), 2);
-    // Not armed while upgrading.
+    // Not armed while upgrading, and an opening then (the controller
+    // restarting between flashing steps) drops an arming left from before.
+    notifyType(frame, uvo::DEV_NOTIFY_OPENED);
+    QVERIFY(frame->versionCheckArmed());
     qAppModel::_instance->setAppStatus(1);
     notifyType(frame, uvo::DEV_NOTIFY_OPENED);
     QVERIFY(!frame->versionCheckArmed());
+    deliver(frame, reply(0x0281, 0x8000, QByteArray("\x00\x02\x00\x05", 4)));
+    QCOMPARE(checks.count(), 2);
     qAppModel::_instance->setAppStatus(0);
 }
 
