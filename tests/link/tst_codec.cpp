@@ -4,6 +4,7 @@
 #include "RefFrame.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtTest>
 
 using namespace uvo;
@@ -252,7 +253,15 @@ private slots:
 
         // Every intact frame arrives once and in order. A damaged frame may
         // by chance still pass (a flip in the uncovered trailer bytes), so
-        // the delivered list is the intact list with such extras in between.
+        // the delivered list is the intact list with such extras in between;
+        // an extra never equals an intact frame, so the delivered frames that
+        // do are exactly the intact list: nothing twice, nothing reordered.
+        const QSet<QByteArray> intactSet(intact.begin(), intact.end());
+        QCOMPARE(intactSet.size(), intact.size());
+        QList<QByteArray> deliveredIntact;
+        for (const QByteArray &f : feeder.frames)
+            if (intactSet.contains(f))
+                deliveredIntact << f;
         int k = 0;
         for (const QByteArray &f : feeder.frames)
             if (k < intact.size() && f == intact.at(k))
@@ -263,6 +272,7 @@ private slots:
                      << "before:" << stream.mid(qMax(0, at - 80), 80).toHex(' ');
         }
         QCOMPARE(k, int(intact.size()));
+        QVERIFY(deliveredIntact == intact);
         QVERIFY(feeder.frames.size() - intact.size() < 30);
     }
 };

@@ -158,11 +158,18 @@ private slots:
         QCOMPARE(m_sim.record(quint16(reply)), expect);
         if (read == 0)
             return;
-        // A plain read returns the stored record, a restore the factory one.
+        // A plain read returns the stored record, a restore (queued or from
+        // the page) the factory one.
         QCOMPARE(answer(request(quint16(read))).record(), expect);
-        const Frame restored = answer(request(quint16(read), QByteArray(1, 0), 0xC000));
-        QCOMPARE(restored.cmdId, quint16(reply));
-        QCOMPARE(restored.record(), SimController::factoryRecord(quint16(reply)));
+        const QList<QPair<quint16, QByteArray>> restores{{0xC000, QByteArray(1, 0)},
+                                                          {0x4000, QByteArray(26, 0)}};
+        for (const auto &restore : restores) {
+            QCOMPARE(answer(request(quint16(write), rec)).record().toHex(), expect.toHex());
+            const Frame restored = answer(request(quint16(read), restore.second, restore.first));
+            QCOMPARE(restored.cmdId, quint16(reply));
+            QCOMPARE(restored.record(), SimController::factoryRecord(quint16(reply)));
+            QCOMPARE(m_sim.record(quint16(reply)), SimController::factoryRecord(quint16(reply)));
+        }
     }
 
     void factoryValuesArePlausible()
