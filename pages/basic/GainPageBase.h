@@ -77,6 +77,17 @@ protected:
         QPushButton *pB_DEFAULT, *pB_Basic, *pB_Advance;
         QLabel *label_tip; // null on the extended page
     };
+    // The two gain forms give their widgets the same names.
+    template <class Form>
+    static Widgets widgetsOf(const Form &ui, QLabel *tip)
+    {
+        return Widgets{ui.SB_ElevFB,     ui.SB_AileFB,     ui.SB_ElevFF,     ui.Vertical_Gain,
+                       ui.Pitch_Gain,    ui.Roll_Gain,     ui.SB_PitchI,     ui.SB_PitchV,
+                       ui.SB_VerticalI,  ui.SB_VerticalV,  ui.sbPitchPxx,    ui.CBB_AileFB,
+                       ui.CBB_ElevFF,    ui.CBB_ElevFB,    ui.CB_HighFreqFB, ui.CB_HighFreqLR,
+                       ui.CB_HighFreqV,  ui.Gain_tabWidget, ui.pB_DEFAULT,   ui.pB_Basic,
+                       ui.pB_Advance,    tip};
+    }
     // Called by the derived constructor after its setupUi.
     void setupGainPage(const Widgets &widgets);
 

@@ -18,30 +18,7 @@ qGain::qGain(QWidget *parent, int helpWidth, int helpSide, int pageId)
     if (const qResources *res = SingletonEx<qResources>::_instance)
         ui.widget_8->setStyleSheet(res->styleDoubleSpinBox + res->styleSpinBox + res->styleLineEdit);
 
-    Widgets widgets{};
-    widgets.SB_ElevFB = ui.SB_ElevFB;
-    widgets.SB_AileFB = ui.SB_AileFB;
-    widgets.SB_ElevFF = ui.SB_ElevFF;
-    widgets.Vertical_Gain = ui.Vertical_Gain;
-    widgets.Pitch_Gain = ui.Pitch_Gain;
-    widgets.Roll_Gain = ui.Roll_Gain;
-    widgets.SB_PitchI = ui.SB_PitchI;
-    widgets.SB_PitchV = ui.SB_PitchV;
-    widgets.SB_VerticalI = ui.SB_VerticalI;
-    widgets.SB_VerticalV = ui.SB_VerticalV;
-    widgets.sbPitchPxx = ui.sbPitchPxx;
-    widgets.CBB_AileFB = ui.CBB_AileFB;
-    widgets.CBB_ElevFF = ui.CBB_ElevFF;
-    widgets.CBB_ElevFB = ui.CBB_ElevFB;
-    widgets.CB_HighFreqFB = ui.CB_HighFreqFB;
-    widgets.CB_HighFreqLR = ui.CB_HighFreqLR;
-    widgets.CB_HighFreqV = ui.CB_HighFreqV;
-    widgets.tabs = ui.Gain_tabWidget;
-    widgets.pB_DEFAULT = ui.pB_DEFAULT;
-    widgets.pB_Basic = ui.pB_Basic;
-    widgets.pB_Advance = ui.pB_Advance;
-    widgets.label_tip = nullptr;
-    setupGainPage(widgets);
+    setupGainPage(widgetsOf(ui, nullptr));
 
     InitKnobList();
     SetAllParamZero();

@@ -21,30 +21,7 @@ qGain_kelu::qGain_kelu(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.Gain_tabWidget->setTabText(1, QStringLiteral("AdvanceParameters"));
     ui.Gain_tabWidget->setContentsMargins(3, 3, 3, 3);
 
-    Widgets widgets{};
-    widgets.SB_ElevFB = ui.SB_ElevFB;
-    widgets.SB_AileFB = ui.SB_AileFB;
-    widgets.SB_ElevFF = ui.SB_ElevFF;
-    widgets.Vertical_Gain = ui.Vertical_Gain;
-    widgets.Pitch_Gain = ui.Pitch_Gain;
-    widgets.Roll_Gain = ui.Roll_Gain;
-    widgets.SB_PitchI = ui.SB_PitchI;
-    widgets.SB_PitchV = ui.SB_PitchV;
-    widgets.SB_VerticalI = ui.SB_VerticalI;
-    widgets.SB_VerticalV = ui.SB_VerticalV;
-    widgets.sbPitchPxx = ui.sbPitchPxx;
-    widgets.CBB_AileFB = ui.CBB_AileFB;
-    widgets.CBB_ElevFF = ui.CBB_ElevFF;
-    widgets.CBB_ElevFB = ui.CBB_ElevFB;
-    widgets.CB_HighFreqFB = ui.CB_HighFreqFB;
-    widgets.CB_HighFreqLR = ui.CB_HighFreqLR;
-    widgets.CB_HighFreqV = ui.CB_HighFreqV;
-    widgets.tabs = ui.Gain_tabWidget;
-    widgets.pB_DEFAULT = ui.pB_DEFAULT;
-    widgets.pB_Basic = ui.pB_Basic;
-    widgets.pB_Advance = ui.pB_Advance;
-    widgets.label_tip = ui.label_tip;
-    setupGainPage(widgets);
+    setupGainPage(widgetsOf(ui, ui.label_tip));
 
     InitKnobList();
     SetAllParamZero();
