@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -125,6 +126,10 @@ void tst_MessageBox::substitutesAreRegistered()
     QVERIFY(QFont::substitutes("Arial").contains("DejaVu Sans", Qt::CaseInsensitive));
     QFontInfo info(QFont("Lucida Grande"));
     QCOMPARE(info.family(), QString("DejaVu Sans"));
+    // DejaVu has no Chinese glyphs: the Chinese pack is legible only through
+    // the fallback to a font that covers them.
+    QVERIFY2(!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty(),
+             "no font for Simplified Chinese is installed");
 }
 
 // A row of a gain form as drawn for the 72-dpi layouts: 12-pixel labels in
