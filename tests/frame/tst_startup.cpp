@@ -135,6 +135,8 @@ int runChild(const QString &which, int argc, char **argv)
                 QTimer::singleShot(0, c.splash, &QWidget::close);
             if (stage == StartupStage::MainWindowShown)
                 QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+            if (stage == StartupStage::EventLoopEnded)
+                check("loop returned %d", c.eventLoopResult);
         });
     }
     return kelumRunAssistant(argc, argv);
@@ -255,6 +257,7 @@ void tst_Startup::disabledVersionEndsBeforeAnyWindow()
 void tst_Startup::exitCodeIsZeroWhateverTheLoopReturns()
 {
     const Run r = runCase(QStringLiteral("loopcode"), baseEnv(tmp.filePath(QStringLiteral("cfg-code"))));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK loop returned 3")), qPrintable(r.all));
     QCOMPARE(r.exitCode, 0);
 }
 

@@ -492,12 +492,13 @@ private slots:
     void advancedValuesAreWrittenAsShown()
     {
         QVERIFY(deliverAll());
+        const int before = r.mark();
         QVERIFY(deliverAutoPilot(autopilot(55.0f, 12.0f, 33.3f, 44.0f, 66.6f, 0)));
         r.settle();
         const qox::tagAutoPilot cached = Singleton<uvo::GlobalDataCache>::_instance->autoPilot;
-        const int from = r.mark();
         // No rewrite of an unmarked record on this page.
-        QVERIFY(r.frames(uvo::cmd_autopilot_write, from).isEmpty());
+        QVERIFY(r.frames(uvo::cmd_autopilot_write, before).isEmpty());
+        const int from = r.mark();
         QCOMPARE(child<QDoubleSpinBox>("sbPitchPxx")->value(), 55.0);
         r.sim.dropReplies(0, -1);
         QMetaObject::invokeMethod(page, "WriteGPS");

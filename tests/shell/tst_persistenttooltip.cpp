@@ -195,10 +195,15 @@ void tst_PersistentToolTip::onlyOneTipExists()
     delete tip();
     QVERIFY(first.isNull());
     PersistentToolTip::showText(QPoint(50, 50), "two", nullptr);
-    PersistentTipLabel *second = tip();
-    new PersistentTipLabel("three", nullptr); // replaces and deletes the previous one
-    QVERIFY(tip() != second);
-    QCOMPARE(window->findChildren<PersistentTipLabel *>().size(), 0);
+    QPointer<PersistentTipLabel> second = tip();
+    QVERIFY(second);
+    auto *third = new PersistentTipLabel("three", nullptr); // replaces and deletes the previous one
+    QVERIFY(second.isNull());
+    QCOMPARE(tip(), third);
+    int labels = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        labels += qobject_cast<PersistentTipLabel *>(w) ? 1 : 0;
+    QCOMPARE(labels, 1);
 }
 
 QTEST_MAIN(tst_PersistentToolTip)

@@ -252,8 +252,8 @@ void tst_Translations::helpItemsStayUntranslated()
             QVERIFY2(!xml.hasError(), qPrintable(form.fileName() + QStringLiteral(": ") + xml.errorString()));
         }
     }
-    if (items == 0)
-        QSKIP("no form names a help item");
+    // The forms do name help items: none found means the reader is broken.
+    QVERIFY2(items > 0, "no help item found in the forms");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

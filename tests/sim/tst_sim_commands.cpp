@@ -40,16 +40,25 @@ class TstSimCommands : public QObject {
     Client m_client;
 
     // The answer to `req`, or an empty frame when the status-query fence
-    // answers first.
-    Frame answer(const QByteArray &req)
+    // answers first. `fenced` tells whether the fence's answer came at all,
+    // so that "no reply" is told apart from a silent simulator.
+    Frame answer(const QByteArray &req, bool *fenced = nullptr)
     {
         m_client.write(req + request(0x0101));
         Frame f, fence;
+        if (fenced)
+            *fenced = false;
         if (!m_client.readFrame(f))
             return Frame();
-        if (f.cmdId == 0x0102 && u16(req, 9) != 0x0101)
+        if (f.cmdId == 0x0102 && u16(req, 9) != 0x0101) {
+            if (fenced)
+                *fenced = true;
             return Frame();
-        if (!m_client.readUntil(0x0102, fence) && u16(req, 9) != 0x0101)
+        }
+        const bool fenceCame = m_client.readUntil(0x0102, fence);
+        if (fenced)
+            *fenced = fenceCame || u16(req, 9) == 0x0101;
+        if (!fenceCame && u16(req, 9) != 0x0101)
             return Frame();
         return f;
     }
@@ -246,7 +255,9 @@ private slots:
         QFETCH(QByteArray, req);
         QFETCH(int, reply);
         QFETCH(int, length);
-        const Frame f = answer(req);
+        bool fenced = false;
+        const Frame f = answer(req, &fenced);
+        QVERIFY2(fenced, "the simulator answered nothing, not even the fence");
         QCOMPARE(int(f.cmdId), reply);
         QCOMPARE(int(f.length), length);
     }

@@ -66,10 +66,13 @@ private slots:
         if (kind == Fault::Delay)
             m_client.write(request(0x0101)); // overtakes the delayed reply
         QList<QByteArray> chunks;
-        QVERIFY(m_client.pump(kind == Fault::Delay ? 500 : 150, &chunks));
+        // The delayed reply is read as it comes, so that its time is measured;
+        // the others are pumped first so that their chunks can be counted.
+        if (kind != Fault::Delay)
+            QVERIFY(m_client.pump(150, &chunks));
         Frame f;
         QList<Frame> before;
-        QVERIFY(m_client.readUntil(0x020A, f, 100, &before));
+        QVERIFY(m_client.readUntil(0x020A, f, kind == Fault::Delay ? 1000 : 100, &before));
         const qint64 elapsed = t.elapsed();
 
         switch (kind) {
