@@ -204,6 +204,8 @@ void GainPageBase::OnUpdate(const hfknob_body &record)
 
 void GainPageBase::OnUpdate(const autopilot_body &record)
 {
+    // The record may be the last of the three to arrive on this opening.
+    updateWriteControls();
     setPitchPxxValue(record.fPitchRollDisturbance);
     w.SB_PitchV->setValue(double(record.fPitchRollVDamping));
     w.SB_VerticalV->setValue(double(record.fVerticalVDamping));

@@ -430,6 +430,18 @@ private slots:
         QVERIFY(r.waitFrames(uvo::cmd_autopilot_read, from));
         r.settle();
         QCOMPARE(r.ids(from, {uvo::cmd_ping, uvo::cmd_device_info_read}), (QList<quint16>{0x0283, 0x0280, 0x0229}));
+
+        // The autopilot record arriving last, alone, enables its own boxes at
+        // once; the gain boxes wait for their records. (The boxes sit on the
+        // Advanced tab, which is itself disabled outside inner mode.)
+        r.sim.clearFaults();
+        QWidget *advanced = child<QWidget>("tab_2");
+        QVERIFY(!child<QWidget>("SB_PitchI")->isEnabledTo(advanced));
+        QVERIFY(deliverAutoPilot(autopilot(100.0f, 100.0f, 100.0f, 100.0f, 100.0f, 1)));
+        for (const char *box : {"sbPitchPxx", "SB_PitchI", "SB_PitchV", "SB_VerticalI", "SB_VerticalV"})
+            QVERIFY2(child<QWidget>(box)->isEnabledTo(advanced), box);
+        QVERIFY(!child<QWidget>("SB_AileFB")->isEnabled());
+        QVERIFY(!child<QWidget>("Pitch_Gain")->isEnabled());
     }
 };
 
