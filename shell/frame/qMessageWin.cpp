@@ -122,7 +122,9 @@ void qMessageWin::show()
 
 void qMessageWin::hide()
 {
-    if (!bIdle && !bShown)
+    // Already gone or going: every received frame asks for a hide while no
+    // error is reported, and must not start a slide each time.
+    if (!bShown)
         return;
     const bool running = !bIdle;
     bShown = false;

@@ -625,6 +625,19 @@ void tst_LinkHandling::slideOnTheWindowsScreen()
     QVERIFY(win->isVisible()); // visible until the slide ends
     finishSlide();
     QVERIFY(!win->isVisible());
+    // Hidden already: a frame reporting no error hides it again without a
+    // slide, and so does a hide while the slide out still runs.
+    win->hide();
+    QVERIFY(!win->isSliding());
+    QVERIFY(!win->isVisible());
+    win->show();
+    finishSlide();
+    win->hide();
+    QVERIFY(win->isSliding());
+    win->hide();
+    QVERIFY(win->isSliding());
+    finishSlide();
+    QVERIFY(!win->isVisible());
 }
 
 QTEST_MAIN(tst_LinkHandling)
