@@ -326,12 +326,11 @@ bool qMainFrame::_ResetParameters()
         || inLoader(deviceState()) || !queue)
         return false;
     model()->setAppStatus(qAppModel::APP_STATUS_RESETTING);
-    for (const QueuedRead &q : kResetAll) {
-        queue->AddCommand(new uvo::cmd_t<qox::tagNoneParm>(q.read), q.ack);
-        // Status word 0x8000 -> 0xC000: the controller restores the block
-        // first and answers with its normal reply.
-        reinterpret_cast<uint8_t *>(queue->getLast()->header())[8] |= 0x40;
-    }
+    // Status word 0xC000: the controller restores the block first and
+    // answers with its normal reply.
+    for (const QueuedRead &q : kResetAll)
+        queue->AddCommand(new uvo::cmd_t<qox::tagNoneParm>(q.read, nullptr, uvo::kStatusQueuedRestore),
+                          q.ack);
     queue->start();
     return true;
 }
