@@ -11,6 +11,7 @@
 #include "GlobalDataCache.h"
 #include "Log.h"
 #include "MessageBox.h"
+#include "ParameterLoad.h"
 #include "qAppModel.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
@@ -72,26 +73,6 @@ void unpackStatus(const uvo::cmd_header *h)
 struct QueuedRead {
     uint16_t read;
     uint16_t ack;
-};
-
-// Every parameter block, in the order the controller is asked for them.
-const QueuedRead kLoadAll[] = {
-    {uvo::cmd_mc_version_read, uvo::cmd_mc_version_ack},
-    {uvo::cmd_rc_read, uvo::cmd_rc_ack},
-    {uvo::cmd_mounting_read, uvo::cmd_mounting_ack},
-    {uvo::cmd_swash_read, uvo::cmd_swash_ack},
-    {uvo::cmd_idle_speed_read, uvo::cmd_idle_speed_ack},
-    {uvo::cmd_fbl_read, uvo::cmd_fbl_ack},
-    {uvo::cmd_autopilot_read, uvo::cmd_autopilot_ack},
-    {uvo::cmd_hfknob_read, uvo::cmd_hfknob_ack},
-    {uvo::cmd_gimbal_read, uvo::cmd_gimbal_ack},
-    {uvo::cmd_failsafe_read, uvo::cmd_failsafe_ack},
-    {uvo::cmd_voltage_read, uvo::cmd_voltage_ack},
-    {uvo::cmd_live_voltage_read, uvo::cmd_live_voltage_ack},
-    {uvo::cmd_receiver_read, uvo::cmd_receiver_ack},
-    {uvo::cmd_can_flag_read, uvo::cmd_can_flag_ack},
-    {uvo::cmd_fly_limit_read, uvo::cmd_fly_limit_ack},
-    {uvo::cmd_imu_read, uvo::cmd_imu_ack},
 };
 
 // The blocks a restore of the defaults puts back.
@@ -300,8 +281,7 @@ void qMainFrame::_loadAllParameters()
     printf("apploadingData -- status:%d ,isLoaderMode:%d", status, state);
     fflush(stdout);
     model()->setAppStatus(qAppModel::APP_STATUS_LOADING);
-    for (const QueuedRead &r : kLoadAll)
-        queue->AddCommand(new uvo::cmd_t<qox::tagNoneParm>(r.read), r.ack);
+    uvo::queueParameterLoad(*queue);
     queue->start();
 }
 

@@ -16,6 +16,7 @@
 #include "CmdTable.h"
 #include "DevCodec.h"
 #include "Log.h"
+#include "LoadReplies.h"
 #include "ParameterLoad.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
@@ -164,11 +165,11 @@ int main(int argc, char **argv)
         replies.clear();
         int bytes = 0;
         times.onFrame = [&](const uvo::cmd_header *h) {
-            for (const BlockRead &b : kParameterLoad)
+            for (const uvo::BlockRead &b : uvo::kParameterLoad)
                 if (h->cmdId == b.ack)
                     bytes += 4 + h->length;
         };
-        queueParameterLoad(queue);
+        uvo::queueParameterLoad(queue);
         bytes += 16 * uvo::cmd_t<qox::tagNoneParm>::kFrameSize;
         const qint64 t0 = clock.nsecsElapsed();
         queue.start();

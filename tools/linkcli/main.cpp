@@ -11,6 +11,7 @@
 #include "DevMonitor.h"
 #include "GlobalCfg.h"
 #include "Log.h"
+#include "LoadReplies.h"
 #include "ParameterLoad.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         model.setAppStatus(qAppModel::APP_STATUS_LOADING);
         replies.clear();
-        if (!queueParameterLoad(queue)) {
+        if (!uvo::queueParameterLoad(queue)) {
             done(1);
             return;
         }
