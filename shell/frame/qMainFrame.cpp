@@ -578,12 +578,13 @@ void qMainFrame::mouseReleaseEvent(QMouseEvent *)
 
 void qMainFrame::changeEvent(QEvent *event)
 {
+    // Font, palette, style and enabled changes still need the base class.
+    QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
     update();
-    static bool bFirst = false;
-    if (!bFirst) {
-        bFirst = true;
+    if (!bServerAddressRequested) {
+        bServerAddressRequested = true;
         if (g_dataRequest)
             g_dataRequest->requestServerAddress();
     }

@@ -248,6 +248,7 @@ private:
 
     bool bVersionCheckArmed = false;
     bool bAdCaliMsgShown = false;
+    bool bServerAddressRequested = false; // on the first activation, once
     QMessageBox msgBoxAdCali;
     int nLastErrorCode = 0;
 };
