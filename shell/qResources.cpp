@@ -2,6 +2,8 @@
 
 #include "ShellLog.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QPalette>
 #include <QPixmap>
 #include <QStringList>
@@ -336,4 +338,15 @@ QPoint getWidgetGlobalPos(QWidget *widget)
     const QRect frame = window->frameGeometry();
     const int border = (frame.width() - window->width()) / 2;
     return QPoint(sum.x() + border, sum.y() + (frame.height() - window->height()) - border);
+}
+
+QString localisedDocFile(const QString &language, const QString &relative, const QString &root)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/') + root + QLatin1Char('/');
+    for (const QString &lang : {language, QStringLiteral("en_US")}) {
+        const QString path = dir + lang + QLatin1Char('/') + relative;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QString();
 }

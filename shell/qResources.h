@@ -114,3 +114,9 @@ void MoveToCenter(QWidget *widget);
 // Sum of the positions of the widget and its ancestors, corrected by the
 // window frame's side border and title height; (-1, -1) for no widget.
 QPoint getWidgetGlobalPos(QWidget *widget);
+
+// A file of the help-document tree beside the program,
+// "<root>/<language>/<relative>", falling back to the en_US document;
+// empty when neither exists.
+QString localisedDocFile(const QString &language, const QString &relative,
+                         const QString &root = QStringLiteral("doc"));

@@ -531,13 +531,9 @@ void qMainFrame::quitApp(int)
 
 QString qMainFrame::getToolTipText(const QString &name)
 {
-    const QString dir = QCoreApplication::applicationDirPath();
-    QString path = dir + QStringLiteral("/doc/") + szLanguage + QStringLiteral("/tips/errorcode/")
-        + name + QStringLiteral(".tips");
-    if (!QFile::exists(path))
-        path = dir + QStringLiteral("/doc/en_US/tips/errorcode/") + name + QStringLiteral(".tips");
+    const QString path = localisedDocFile(szLanguage, QStringLiteral("tips/errorcode/") + name + QStringLiteral(".tips"));
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return QString();
     QTextStream in(&file);
     return in.readAll();

@@ -4,6 +4,7 @@
 #include "qMainFrame.h"
 
 #include "qMessageWin.h"
+#include "qResources.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,14 +29,9 @@ void qMainFrame::blinkErrorButton()
 
 int qMainFrame::getErrorMessageContent(int code, QString &title, QString &text)
 {
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString name = QString::number(code) + QStringLiteral(".txt");
-    QString path = dir + QStringLiteral("/doc/") + szLanguage + QStringLiteral("/errorcode/") + name;
-    if (!QFile::exists(path)) {
-        path = dir + QStringLiteral("/doc/en_US/errorcode/") + name;
-        if (!QFile::exists(path))
-            return -1;
-    }
+    const QString path = localisedDocFile(szLanguage, QStringLiteral("errorcode/%1.txt").arg(code));
+    if (path.isEmpty())
+        return -1;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;

@@ -433,16 +433,11 @@ void qPageTemplate::removePage(int index)
 
 QString qPageTemplate::helpItemUrl(const QString &item) const
 {
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString a = dir + QLatin1Char('/') + szHelpRoot + QLatin1Char('/') + szLanguage
-        + QLatin1Char('/') + item + QStringLiteral(".html");
-    if (QFileInfo::exists(a))
-        return a;
-    const QString b = dir + QLatin1Char('/') + szHelpRoot + QStringLiteral("/en_US/") + item
-        + QStringLiteral(".html");
-    if (QFileInfo::exists(b))
-        return b;
-    return a;
+    const QString found = localisedDocFile(szLanguage, item + QStringLiteral(".html"), szHelpRoot);
+    if (!found.isEmpty())
+        return found;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + szHelpRoot + QLatin1Char('/')
+        + szLanguage + QLatin1Char('/') + item + QStringLiteral(".html");
 }
 
 QString qPageTemplate::shownHelpItem()
@@ -473,17 +468,9 @@ QString qPageTemplate::getToolTipText(const QString &item) const
     if (nCurPage < 0 || nCurPage >= pages.size())
         return QString();
     const QString sub = pages[nCurPage]->whatsThis();
-    const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/') + szHelpRoot;
-    const QString a = dir + QLatin1Char('/') + szLanguage + QStringLiteral("/tips/") + sub
-        + QLatin1Char('/') + item + QStringLiteral(".tips");
-    const QString b = dir + QStringLiteral("/en_US/tips/") + sub + QLatin1Char('/') + item
-        + QStringLiteral(".tips");
-    QString path;
-    if (QFileInfo::exists(a))
-        path = a;
-    else if (QFileInfo::exists(b))
-        path = b;
-    else
+    const QString path = localisedDocFile(
+        szLanguage, QStringLiteral("tips/") + sub + QLatin1Char('/') + item + QStringLiteral(".tips"), szHelpRoot);
+    if (path.isEmpty())
         return QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
