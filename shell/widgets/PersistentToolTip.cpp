@@ -48,7 +48,6 @@ PersistentTipLabel::PersistentTipLabel(const QString &text, QWidget *parent)
 PersistentTipLabel::~PersistentTipLabel()
 {
     hideTimer.stop();
-    expireTimer.stop();
     if (instance == this)
         instance = nullptr;
 }
@@ -161,9 +160,8 @@ bool PersistentTipLabel::eventFilter(QObject *object, QEvent *event)
 
 void PersistentTipLabel::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == hideTimer.timerId() || event->timerId() == expireTimer.timerId()) {
+    if (event->timerId() == hideTimer.timerId()) {
         hideTimer.stop();
-        expireTimer.stop();
         hideTipImmediately();
     }
 }

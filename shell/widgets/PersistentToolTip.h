@@ -52,9 +52,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    QBasicTimer hideTimer;
-    QBasicTimer expireTimer; // never started: tips do not expire
-    bool fadingOut = false;
+    QBasicTimer hideTimer; // tips do not expire: this is the only timer
     QWidget *widget = nullptr;
     QRect rect;
 };

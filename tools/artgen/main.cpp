@@ -177,7 +177,7 @@ void drawRotor(QPainter &p, QPointF centre, qreal radius, const Rotor &rotor, qr
     p.setPen(arcPen);
     p.setBrush(Qt::NoBrush);
     const int start = 30 * 16, span = 250 * 16;
-    p.drawArc(arcRect, start, rotor.clockwise ? span : span);
+    p.drawArc(arcRect, start, span); // the same arc both ways: the head tells
     // Qt angles: counter-clockwise from 3 o'clock.
     const qreal endDeg = rotor.clockwise ? 30.0 : 280.0;
     const qreal endRad = qDegreesToRadians(endDeg);
