@@ -187,9 +187,11 @@ inline const uint8_t *frameBytes(const cmd_header *header)
 {
     return reinterpret_cast<const uint8_t *>(header);
 }
+// The result byte exists only in a frame with at least one parameter byte;
+// in a shorter one header offset 26 is already the trailer: 0 then.
 inline uint8_t replyResult(const cmd_header *header)
 {
-    return frameBytes(header)[kReplyResultOffset];
+    return header->length >= kMinFrameLength + 1 ? frameBytes(header)[kReplyResultOffset] : 0;
 }
 inline const uint8_t *replyRecord(const cmd_header *header)
 {

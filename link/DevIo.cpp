@@ -86,9 +86,7 @@ void DevAckID::fireNotify(const DevNotify &notify)
     const cmd_header *h = notify.header;
     const uint8_t *bytes = frameBytes(h);
     const int length = h->length;
-    // The result byte exists only in a frame with at least one parameter byte;
-    // in a shorter one header offset 26 is already the trailer.
-    const int result = length >= kMinFrameLength + 1 ? bytes[kReplyResultOffset] : 0;
+    const int result = replyResult(h);
     if (h->cmdId == cmd_mc_log) {
         // The text runs from header offset 28 to its terminator, and never
         // into the trailer and CRC.
