@@ -26,9 +26,9 @@ int qLogin::showLoginDlg()
 
 void qLogin::doAutoLogin(int)
 {
-    QSettings settings(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
-    const bool remembered = settings.value(QStringLiteral("remember")).toInt() == 1
-        && !settings.value(QStringLiteral("emailAddress")).toString().isEmpty();
+    const auto settings = openUserSettings();
+    const bool remembered = settings->value(QStringLiteral("remember")).toInt() == 1
+        && !settings->value(QStringLiteral("emailAddress")).toString().isEmpty();
     if (!remembered) {
         emit signal_showLoginDlg();
         return;

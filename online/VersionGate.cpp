@@ -9,11 +9,11 @@
 
 bool isThisSoftwareVersionEnabled()
 {
-    QSettings settings(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
+    const auto settings = openUserSettings();
     const QString key = qAppModel::_instance->valueAt("software");
-    if (!settings.contains(key))
+    if (!settings->contains(key))
         return true;
-    if (settings.value(key).toString().toInt() != 1)
+    if (settings->value(key).toString().toInt() != 1)
         return true;
     KelumMessageBox::warning(nullptr, QCoreApplication::translate("qMainFrame", "Warning"),
                              QCoreApplication::translate(
@@ -27,6 +27,5 @@ bool isThisSoftwareVersionEnabled()
 void disableSoftwareVersion(QString, bool disabled)
 {
     // The key is always the running version, whatever the caller passes.
-    QSettings settings(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
-    settings.setValue(qAppModel::_instance->valueAt("software"), disabled ? 1 : 0);
+    openUserSettings()->setValue(qAppModel::_instance->valueAt("software"), disabled ? 1 : 0);
 }

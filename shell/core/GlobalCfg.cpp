@@ -1,5 +1,7 @@
 #include "GlobalCfg.h"
 
+#include <QSettings>
+
 #ifndef KELUM_SERVER_CONFIG_URL
 #define KELUM_SERVER_CONFIG_URL "http://127.0.0.1:8808/kelum-rivu/config.xml"
 #endif
@@ -31,4 +33,9 @@ void GlobalCfg::initConfigInstance()
     nEepromStart = 0;
     nEepromBlocks = 8;
     bMd5Password = 1;
+}
+
+std::unique_ptr<QSettings> openUserSettings()
+{
+    return std::make_unique<QSettings>(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
 }

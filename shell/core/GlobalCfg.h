@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+class QSettings;
 
 // The built-in configuration of the one product variant this build serves.
 // Every value is set once when the instance is created before main(); other
@@ -38,3 +41,6 @@ public:
 };
 
 KELUM_SINGLETON_INSTANCE(GlobalCfg)
+
+// The user settings store: organisation "QOX", application the product name.
+std::unique_ptr<QSettings> openUserSettings();

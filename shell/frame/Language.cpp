@@ -23,11 +23,6 @@ namespace {
 // The toolkit's language number of English (31 in the old toolkit, 75 in Qt 6).
 constexpr int kEnglish = QLocale::English;
 
-QSettings *openSettings()
-{
-    return new QSettings(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
-}
-
 QByteArray englishName(QLocale::Language language)
 {
     return QLocale::languageToString(language).toLocal8Bit();
@@ -64,7 +59,7 @@ void initLanguage(QTranslator &translator, const QString &programDir)
 {
     const QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     qAppModel::_instance->valueAt("language") = QStringLiteral("en_US");
-    QScopedPointer<QSettings> settings(openSettings());
+    const auto settings = openUserSettings();
     g_langConfigFile = dir + QStringLiteral("/config.xml");
 
     if (!settings->contains(QStringLiteral("language"))) {
@@ -167,7 +162,7 @@ void qMainFrame::OnLanguageItemChanged()
     if (!action)
         return;
     g_langShortName = action->whatsThis();
-    QScopedPointer<QSettings> settings(openSettings());
+    const auto settings = openUserSettings();
     const QLocale::Language language = QLocale(g_langShortName).language();
     if (language == QLocale::English) {
         settings->setValue(QStringLiteral("language"), kEnglish);
