@@ -414,20 +414,15 @@ void GainPageBase::doResetParameters()
 void GainPageBase::PageEnter()
 {
     setAllFollowFlags();
-    if (uvo::DevIo *dev = devIo()) {
-        dev->Write(static_cast<unsigned short>(uvo::cmd_fbl_read));
-        dev->Write(static_cast<unsigned short>(uvo::cmd_hfknob_read));
-        dev->Write(static_cast<unsigned short>(uvo::cmd_autopilot_read));
-    }
+    for (uint16_t id : {uvo::cmd_fbl_read, uvo::cmd_hfknob_read, uvo::cmd_autopilot_read})
+        sendRead(id);
     w.tabs->setCurrentIndex(0);
 }
 
 void GainPageBase::OnPageTick()
 {
-    if (uvo::DevIo *dev = devIo()) {
-        dev->Write(static_cast<unsigned short>(uvo::cmd_fbl_read));
-        dev->Write(static_cast<unsigned short>(uvo::cmd_hfknob_read));
-    }
+    sendRead(uvo::cmd_fbl_read);
+    sendRead(uvo::cmd_hfknob_read);
 }
 
 void GainPageBase::PageLeave()

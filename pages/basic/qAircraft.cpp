@@ -321,8 +321,7 @@ void qAircraft::Init_Support()
 
 void qAircraft::PageEnter()
 {
-    if (uvo::DevIo *dev = devIo())
-        dev->Write(static_cast<unsigned short>(uvo::cmd_swash_read));
+    sendRead(uvo::cmd_swash_read);
     Init_Support();
     const qResources *res = SingletonEx<qResources>::_instance;
     QFont font;

@@ -200,8 +200,7 @@ void qMounting::doResetParameters()
 
 void qMounting::PageEnter()
 {
-    if (uvo::DevIo *dev = devIo())
-        dev->Write(static_cast<unsigned short>(uvo::cmd_mounting_read));
+    sendRead(uvo::cmd_mounting_read);
 }
 
 void qMounting::PageLeave()

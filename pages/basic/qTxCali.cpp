@@ -117,12 +117,6 @@ QList<QWidget *> qTxCali::modeElements() const
             ui.label_FS_RIGHT, ui.label_Manual, ui.comboBoxMA, ui.lFSRight};
 }
 
-void qTxCali::sendRead(uint16_t id)
-{
-    if (uvo::DevIo *dev = devIo())
-        dev->Write(static_cast<unsigned short>(id));
-}
-
 void qTxCali::updateWriteControls()
 {
     // Controls that write a record stay disabled until the record has been

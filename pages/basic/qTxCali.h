@@ -60,7 +60,6 @@ private:
     void writeCanFlags(const qox::tagCanFlag &flags);
     void writeProtection(bool on);
     void updateWriteControls();
-    void sendRead(uint16_t id);
 
     Ui_qTxCali ui;
     bool bRcFresh = false;

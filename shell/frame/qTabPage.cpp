@@ -77,3 +77,9 @@ void qTabPage::setWidgetViewStyle(QObject *object, WidgetEditStyle style)
         break;
     }
 }
+
+void qTabPage::sendRead(uint16_t id)
+{
+    if (uvo::DevIo *dev = devIo())
+        dev->Write(id);
+}

@@ -56,6 +56,9 @@ private slots:
     void onUpdate();
 
 protected:
+    // Sends the plain read request of a record, when a device is set.
+    void sendRead(uint16_t id);
+
     QString szName;
     QString *lpIcon = nullptr;
     bool bUpdatePending = false;
