@@ -31,11 +31,7 @@ GainPageBase::~GainPageBase() = default;
 void GainPageBase::setupGainPage(const Widgets &widgets)
 {
     w = widgets;
-    // A leaf page has no sub-page strip and no page area of its own: keep the
-    // template's empty widgets from painting the skin through the form.
-    subTabBar->hide();
-    topBorder->hide();
-    pageCur->hide();
+    setupAsLeafPage();
     connect(w.pB_Basic, &QPushButton::clicked, this, &GainPageBase::ChangeTabPage);
     connect(w.pB_Advance, &QPushButton::clicked, this, &GainPageBase::ChangeTabPage);
     connect(this, &qPageTemplate::signal_PageTick, this, &GainPageBase::OnPageTick);

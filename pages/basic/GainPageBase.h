@@ -29,7 +29,6 @@ public:
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
     // The form's own size: the container fixes a sub-page to its size hint.
-    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(608, 448)); }
 
     // Records as the next write would send them.
     qox::tagFBL fblToWrite() const;

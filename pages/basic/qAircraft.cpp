@@ -44,11 +44,7 @@ qAircraft::qAircraft(QWidget *parent, int helpWidth, int helpSide, int pageId)
     : qPageTemplate(parent, helpWidth, helpSide, pageId)
 {
     ui.setupUi(this);
-    // A leaf page has no sub-page strip and no page area of its own: keep the
-    // template's empty widgets from painting the skin through the form.
-    subTabBar->hide();
-    topBorder->hide();
-    pageCur->hide();
+    setupAsLeafPage();
     setPageProperities(tr("Aircraft"), nullptr, QStringLiteral("Aircraft"));
     ui.pushButton->setText(tr("default"));
     ui.pushButton_2->setText(tr("default"));

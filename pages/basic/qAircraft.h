@@ -22,7 +22,6 @@ public:
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
     // The form's own size: the container fixes a sub-page to its size hint.
-    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(608, 448)); }
 
     // Fills the mixer record to write: the code of the checked button (255
     // when none), and for the custom code the table; everything else comes

@@ -23,11 +23,7 @@ qMounting::qMounting(QWidget *parent, int helpWidth, int helpSide, int pageId)
     : qPageTemplate(parent, helpWidth, helpSide, pageId)
 {
     ui.setupUi(this);
-    // A leaf page has no sub-page strip and no page area of its own: keep the
-    // template's empty widgets from painting the skin through the form.
-    subTabBar->hide();
-    topBorder->hide();
-    pageCur->hide();
+    setupAsLeafPage();
     setPageProperities(tr("Mounting"), nullptr, QStringLiteral("Mounting"));
     ui.pushButton->setText(tr("default"));
     ui.groupBox->setStyleSheet(QLatin1String(kGroupStyle));

@@ -39,11 +39,7 @@ qTxCali::qTxCali(QWidget *parent, int helpWidth, int helpSide, int pageId)
                                     "rgb(255, 255, 255);background-color: rgb(0, 85, 255);    height:20px;padding-left:6px;}"))
 {
     ui.setupUi(this);
-    // A leaf page has no sub-page strip and no page area of its own: keep the
-    // template's empty widgets from painting the skin through the form.
-    subTabBar->hide();
-    topBorder->hide();
-    pageCur->hide();
+    setupAsLeafPage();
     setPageProperities(tr("RC"), nullptr, QStringLiteral("Remote_Control"));
     nModeIndex = 0;
 

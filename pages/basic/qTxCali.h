@@ -24,7 +24,6 @@ public:
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
     // The form's own size: the container fixes a sub-page to its size hint.
-    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(608, 448)); }
 
     // Highlights the active position of the control-mode switch for the
     // value of its channel.

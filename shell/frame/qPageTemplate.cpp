@@ -233,6 +233,20 @@ void qPageTemplate::createPages()
     subTabBar->hide();
 }
 
+void qPageTemplate::setupAsLeafPage()
+{
+    subTabBar->hide();
+    topBorder->hide();
+    pageCur->hide();
+    bLeafPage = true;
+}
+
+QSize qPageTemplate::sizeHint() const
+{
+    // The page area of a container with a help pane: 848 - 240 wide.
+    return bLeafPage ? minimumSize().expandedTo(QSize(608, kPageAreaHeight)) : QWidget::sizeHint();
+}
+
 void qPageTemplate::doSaveParameters() {}
 void qPageTemplate::doLoadParameters() {}
 void qPageTemplate::doResetParameters() {}

@@ -106,6 +106,12 @@ private:
     void enableScrollButtons();
 
 protected:
+    // For a page with a form of its own and no sub-pages: the template's
+    // strip, border and page area stay hidden so that they do not paint the
+    // skin through the form, and the page asks for the size of a page area.
+    void setupAsLeafPage();
+    QSize sizeHint() const override;
+
     qImageButton *btnScrollUp = nullptr;
     qImageButton *btnScrollDown = nullptr;
     int nTabsPerView = 0;
@@ -121,6 +127,7 @@ protected:
     int nHelpWidth = 0;
     int nPageId = 0;
     QWidget *pageCur = nullptr;
+    bool bLeafPage = false;
     QTimer tickTimer;
     QVBoxLayout *layoutMain = nullptr;
     QGridLayout *layoutTop = nullptr;
