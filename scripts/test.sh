@@ -14,12 +14,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS"
 
 status=0
-# GUI tests want a display; Xvfb gives them one when none is set.
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j"$JOBS" || status=1
-else
-  ctest --test-dir build --output-on-failure -j"$JOBS" || status=1
-fi
+# Each GUI test starts its own Xvfb server (cmake/gui-test.sh).
+ctest --test-dir build --output-on-failure -j"$JOBS" || status=1
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELUM_LINK_ONLY=ON -DKELUM_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$JOBS"
