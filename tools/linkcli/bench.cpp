@@ -15,6 +15,7 @@
 
 #include "CmdTable.h"
 #include "DevCodec.h"
+#include "GlobalCfg.h"
 #include "Log.h"
 #include "LoadReplies.h"
 #include "ParameterLoad.h"
@@ -100,8 +101,9 @@ int main(int argc, char **argv)
     }
     sim.setPacing(true);
 
-    uvo::DevCodec::crc_init = 0x1012;
-    uvo::DevCodec::enable_crc = 1;
+    const GlobalCfg &cfg = *Singleton<GlobalCfg>::_instance;
+    uvo::DevCodec::crc_init = cfg.nCrcSeed;
+    uvo::DevCodec::enable_crc = cfg.bCrcEnable;
     uvo::SimpleDevIo dev;
     dev.setArrivalDelay(0);
     qConnector connector;
