@@ -33,10 +33,15 @@ SimpleDevIo::~SimpleDevIo()
     }
 }
 
-void SimpleDevIo::shutdown()
+void SimpleDevIo::stopListeningToPort()
 {
     disconnect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose);
     disconnect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived);
+}
+
+void SimpleDevIo::shutdown()
+{
+    stopListeningToPort();
     if (serial.isOpen())
         serial.close();
     serial.shutdownThread();
@@ -80,14 +85,12 @@ bool SimpleDevIo::Write(void *frame, int size)
 
 bool SimpleDevIo::Write(unsigned short cmdId)
 {
-    QByteArray frame = makePlainRequest(cmdId);
-    return Write(frame.data(), int(frame.size()));
+    return DevIo::Write(makePlainRequest(cmdId));
 }
 
 void SimpleDevIo::DevClose()
 {
-    disconnect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose);
-    disconnect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived);
+    stopListeningToPort();
     serial.setPort(QString());
     serial.close();
     addLog("Device", "disconnect");

@@ -65,6 +65,7 @@ protected slots:
     void onDataReceived(const QByteArray &data);
 
 private:
+    void stopListeningToPort();
     void notifyAll(uint32_t type, const cmd_header *header = nullptr);
     void startPort();
     void dumpFrame(const cmd_header *header);

@@ -25,9 +25,8 @@ void qConnector::runScript(const std::wstring &) {}
 void qConnector::queryDeviceInfo(unsigned char device, unsigned char sub)
 {
     const qox::tagDeviceId id = {device, sub};
-    QByteArray frame = makeWrite(cmd_device_info_read, id);
     if (DevIo *d = devIo())
-        d->Write(frame.data(), int(frame.size()));
+        d->Write(makeWrite(cmd_device_info_read, id));
 }
 
 void qConnector::fireNotify(const DevNotify &notify)
