@@ -68,14 +68,7 @@ inline uint16_t rd16(const void *p)
     memcpy(&v, p, 2);
     return v;
 }
-inline uint32_t rd32(const void *p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
 inline void wr16(void *p, uint16_t v) { memcpy(p, &v, 2); }
-inline void wr32(void *p, uint32_t v) { memcpy(p, &v, 4); }
 
 class DevCodec {
 public:
