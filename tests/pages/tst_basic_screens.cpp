@@ -146,20 +146,22 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("file");
-        QTest::newRow("aircraft") << 0 << "basic-aircraft.png";
-        QTest::newRow("mounting") << 1 << "basic-mounting.png";
-        QTest::newRow("rc") << 2 << "basic-rc.png";
-        QTest::newRow("gain") << 3 << "basic-gain.png";
+        QTest::addColumn<int>("read"); // a record the page asks for on entry
+        QTest::newRow("aircraft") << 0 << "basic-aircraft.png" << int(uvo::cmd_swash_read);
+        QTest::newRow("mounting") << 1 << "basic-mounting.png" << int(uvo::cmd_mounting_read);
+        QTest::newRow("rc") << 2 << "basic-rc.png" << int(uvo::cmd_rc_read);
+        QTest::newRow("gain") << 3 << "basic-gain.png" << int(uvo::cmd_fbl_read);
     }
     void subPage()
     {
         QFETCH(int, index);
         QFETCH(QString, file);
+        QFETCH(int, read);
         const int from = r.mark();
         r.container->focusPage(index);
         // The page's own read is answered and shown.
-        QTest::qWait(600);
-        QVERIFY(r.sim.receivedCount() > from);
+        QVERIFY(r.waitFrames(quint16(read), from));
+        r.settle(300);
         QVERIFY(r.container->grab().save(QDir(shotDir()).filePath(file)));
         const QStringList problems = layoutProblems(pages[index]);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
@@ -168,10 +170,14 @@ private slots:
     void calibrationRunning()
     {
         r.container->focusPage(2);
-        QTest::qWait(200);
+        r.settle(200);
         auto *start = pages[2]->findChild<QPushButton *>("pB_ADJUST");
+        QVERIFY(start);
+        const int from = r.mark();
         start->click();
-        QTest::qWait(300);
+        QVERIFY(r.waitFrames(uvo::cmd_rc_cali_start, from));
+        QCOMPARE(start->text(), QString("FINISH"));
+        r.settle(300);
         QVERIFY(r.container->grab().save(QDir(shotDir()).filePath("basic-rc-calibrating.png")));
         QVERIFY2(layoutProblems(pages[2]).isEmpty(), qPrintable(layoutProblems(pages[2]).join("\n")));
         start->click();
@@ -200,7 +206,7 @@ private slots:
         for (int code : {2, 16, 64}) {
             dlg.setAircraftType(code);
             dlg.show();
-            QTest::qWait(50);
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
             QVERIFY(dlg.grab().save(QDir(shotDir()).filePath(QString("motor-test-%1.png").arg(code))));
             QVERIFY2(layoutProblems(&dlg).isEmpty(), qPrintable(layoutProblems(&dlg).join("\n")));
         }
