@@ -1,6 +1,7 @@
 #include "ShellLog.h"
 #include "qResources.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -40,12 +41,13 @@ void tst_Resources::initTestCase()
 
 void tst_Resources::constructorLeavesSlotsEmpty()
 {
+    // The shared instance comes back even when a check below fails.
+    const auto restore = qScopeGuard([this] { SingletonEx<qResources>::_instance = res; });
     qResources fresh;
     QCOMPARE(SingletonEx<qResources>::_instance, &fresh);
     QVERIFY(fresh.pageName[0].isEmpty());
     QVERIFY(fresh.styleSpinBox.isEmpty());
     QVERIFY(!fresh.bInnerMode);
-    SingletonEx<qResources>::_instance = res;
 }
 
 void tst_Resources::texts_data()
@@ -319,11 +321,11 @@ void tst_Resources::globalPosSumsAncestors()
     middle.move(10, 20);
     QWidget inner(&middle);
     inner.move(3, 4);
-    const QRect frame = window.frameGeometry();
-    const int border = (frame.width() - window.width()) / 2;
-    const int title = frame.height() - window.height() - border;
-    const QPoint expected(window.pos().x() + 10 + 3 + border, window.pos().y() + 20 + 4 + title);
-    QCOMPARE(getWidgetGlobalPos(&inner), expected);
+    // On screen, so that the window's frame (if any) is real: the sum must
+    // land where the toolkit maps the widget's origin.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(getWidgetGlobalPos(&inner), inner.mapToGlobal(QPoint(0, 0)));
 }
 
 QTEST_MAIN(tst_Resources)
