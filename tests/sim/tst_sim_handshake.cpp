@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+#include <QThread>
+
+#include <thread>
 
 using namespace simwire;
 using kelumsim::HandshakeOrder;
@@ -168,6 +170,7 @@ private slots:
             if (f.cmdId == 0x0102 && got.count(0x0102) == 2)
                 break;
         }
+        QVERIFY(got.count(0x0102) == 2); // the fence came
         got.removeLast(); // the fence
         QCOMPARE(got, ids);
         QCOMPARE(status, result);
@@ -332,13 +335,17 @@ private slots:
     {
         QElapsedTimer t;
         t.start();
-        QTimer::singleShot(100, this, [this] { m_client.write(request(0x0246)); });
+        // The request is written while this thread is blocked in the wait:
+        // the wait must wake for a frame that arrives during it.
+        std::thread writer([this] {
+            QThread::msleep(300);
+            m_client.write(request(0x0246));
+        });
         kelumsim::LoggedFrame lf;
-        // The GUI thread is busy in waitForFrame, the simulator is not.
         QCOMPARE(m_sim->waitForFrame(0x0246, 50, &lf), -1);
-        QCoreApplication::processEvents();
-        QTest::qWait(120);
-        QVERIFY(m_sim->waitForFrame(0x0246, 1000, &lf) >= 0);
+        QVERIFY(m_sim->waitForFrame(0x0246, 2000, &lf) >= 0);
+        QVERIFY(t.elapsed() >= 290);
+        writer.join();
         QCOMPARE(lf.bytes, request(0x0246));
         Frame f;
         QVERIFY(m_client.readFrame(f));
