@@ -8,6 +8,8 @@ function(kelum_add_test)
   cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  # Helpers shared by the suites of every folder (tests/*.h).
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Screenshots and contact sheets that tests leave for people to look at.
   target_compile_definitions(${T_NAME} PRIVATE KELUM_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
   if(T_GUI)

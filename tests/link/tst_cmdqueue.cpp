@@ -3,15 +3,14 @@
 #include "CmdTable.h"
 #include "LogCapture.h"
 #include "RefFrame.h"
+#include "StdoutCapture.h"
 #include "qCmdQueue.h"
 
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace uvo;
 
@@ -62,38 +61,6 @@ public:
 
     ListenerList list;
     QList<QByteArray> written;
-};
-
-// Standard output of the process, captured into a file for one scope.
-class StdoutCapture {
-public:
-    StdoutCapture()
-    {
-        file.open();
-        fflush(stdout);
-        saved = dup(1);
-        dup2(file.handle(), 1);
-    }
-    ~StdoutCapture() { restore(); }
-    QString text()
-    {
-        restore();
-        file.seek(0);
-        return QString::fromLocal8Bit(file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        fflush(stdout);
-        dup2(saved, 1);
-        ::close(saved);
-        saved = -1;
-    }
-    QTemporaryFile file;
-    int saved = -1;
 };
 
 QByteArray replyFor(uint16_t id, int delta)
@@ -247,7 +214,7 @@ private slots:
             else
                 dev.deliver(replyFor(uint16_t(step.mid(1).toUInt(nullptr, 16)), 0));
         }
-        const QString text = out.text();
+        const QString text = QString::fromLocal8Bit(out.finish());
         QVERIFY2(text.contains(line + "\n"), qPrintable(text));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toBool(), false);

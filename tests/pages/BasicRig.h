@@ -191,16 +191,4 @@ public:
     std::unique_ptr<qPageTemplate> container;
 };
 
-// Collects the console log lines while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        Helper::setLogSink([this](const char *line, size_t n) { text += QString::fromUtf8(line, int(n)); });
-    }
-    ~LogLines() { Helper::setLogSink(nullptr); }
-    bool contains(const QString &s) const { return text.contains(s); }
-    QString text;
-};
-
 } // namespace rig

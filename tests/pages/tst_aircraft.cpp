@@ -1,6 +1,7 @@
 // The mixer page and the motor test dialog against the simulated controller.
 
 #include "BasicRig.h"
+#include "LogCapture.h"
 #include "qAircraft.h"
 #include "qMotorTestDlg.h"
 
@@ -222,9 +223,9 @@ private slots:
     void wrongLengthIsLoggedAndDropped()
     {
         deliver(2);
-        rig::LogLines log;
+        LogCapture log;
         r.reply(uvo::cmd_swash_ack, rig::bytesOf(swashRecord(20)) + QByteArray(1, '\0'));
-        QVERIFY(QTest::qWaitFor([&] { return log.contains("Ack Len:65,desire Len:64 ,ID = 0x020a"); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("Ack Len:65,desire Len:64 ,ID = 0x020a"); }, 2000));
         QCOMPARE(page->mixerType(), 2);
         QCOMPARE(checkedName(), QString("RB_4M_X"));
     }

@@ -1,6 +1,7 @@
 // The mounting page against the simulated controller.
 
 #include "BasicRig.h"
+#include "LogCapture.h"
 #include "qMounting.h"
 
 #include <QLabel>
@@ -224,11 +225,11 @@ private slots:
         QFETCH(QString, line);
         const qox::tagMounting before = mounting(0.05f, 0.1f, 0.2f, 0.3f, 1);
         deliver(before);
-        rig::LogLines log;
+        LogCapture log;
         QByteArray bad = rig::bytesOf(mounting(0.5f, 0.5f, 0.5f, 0.5f, 3));
         bad.resize(recordSize);
         r.reply(uvo::cmd_mounting_ack, bad);
-        QVERIFY(QTest::qWaitFor([&] { return log.contains(line); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, 2000));
         QCOMPARE(memcmp(&Singleton<uvo::GlobalDataCache>::_instance->mounting, &before, sizeof before), 0);
         QCOMPARE(box("DSB_GPSx")->value(), 10.0);
     }
