@@ -8,7 +8,6 @@
 #include "CmdTable.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
-#include "Log.h"
 #include "MessageBox.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
@@ -190,5 +189,15 @@ public:
     std::unique_ptr<qConnector> connector;
     std::unique_ptr<qPageTemplate> container;
 };
+
+// A named widget of a page; a missing one is a broken fixture, not a result.
+template <class T>
+T *child(const QObject *root, const char *name)
+{
+    T *w = root->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("no widget %s", name);
+    return w;
+}
 
 } // namespace rig

@@ -37,10 +37,7 @@ private:
     template <class T>
     T *child(const char *name) const
     {
-        T *w = page->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return rig::child<T>(page, name);
     }
     // Delivers a mixer reply and waits until the page has taken it.
     void deliver(uint8_t code)

@@ -69,10 +69,7 @@ protected:
     template <class T>
     T *child(const char *name) const
     {
-        T *w = page->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return rig::child<T>(page, name);
     }
     bool red(const char *name) const { return child<QWidget>(name)->styleSheet().contains("red"); }
     template <class T>

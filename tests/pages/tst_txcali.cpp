@@ -55,10 +55,7 @@ private:
     template <class T>
     T *child(const char *name) const
     {
-        T *w = page->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return rig::child<T>(page, name);
     }
     bool active(const char *name) const
     {
