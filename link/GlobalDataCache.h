@@ -12,10 +12,20 @@
 
 namespace uvo {
 
+struct cmd_header;
+
 class GlobalDataCache : public Singleton<GlobalDataCache> {
 public:
     GlobalDataCache();
     ~GlobalDataCache() override;
+
+    // Every reply header carries the controller's status word, firmware
+    // version, hardware ID and error code: the fields below them.
+    void takeStatus(const cmd_header *h);
+    // The controller's log frames and the CAN devices' information replies
+    // carry another device's header, and a header with error code FF FF is
+    // not the controller's status: those are left out.
+    static bool carriesStatus(const cmd_header *h);
 
     uint8_t bGpsMissing = 0;
     uint8_t bFailsafe = 0;

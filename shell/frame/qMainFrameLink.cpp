@@ -52,24 +52,6 @@ bool inLoader(int state)
         || state == qConnector::DEVICE_STATE_LED_LOADER;
 }
 
-void unpackStatus(const uvo::cmd_header *h)
-{
-    uvo::GlobalDataCache *cache = uvo::GlobalDataCache::_instance;
-    const uint16_t status = h->status;
-    cache->bGpsMissing = (status >> 8) & 1;
-    cache->bFailsafe = (status >> 15) & 1;
-    cache->bStatus14 = (status >> 14) & 1;
-    cache->bStatus13 = (status >> 13) & 1;
-    cache->bStatus12 = (status >> 12) & 1;
-    cache->nFlightMode = (status >> 10) & 3;
-    cache->bStatus7 = (status >> 7) & 1;
-    cache->nStatusLow = status & 0x7F;
-    memcpy(cache->fwVersion, h->verInfo, 4);
-    memcpy(cache->szHwIdMc, h->hwId, 10);
-    cache->nErrorCode = h->errorCode;
-    cache->nErrorExtra = h->errorExtra;
-}
-
 struct QueuedRead {
     uint16_t read;
     uint16_t ack;
@@ -110,11 +92,9 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
         return;
     }
     const uvo::cmd_header *h = notify.header;
-    if (!h || h->cmdId == uvo::cmd_mc_log || h->cmdId == uvo::cmd_device_info_ack)
+    if (!uvo::GlobalDataCache::carriesStatus(h))
         return;
-    if (h->errorCode == 0xFF && h->errorExtra == 0xFF)
-        return;
-    unpackStatus(h);
+    uvo::GlobalDataCache::_instance->takeStatus(h);
     switch (deviceState()) {
     case qConnector::DEVICE_STATE_PENDING:
         break;

@@ -1,6 +1,7 @@
 #include "qPageTemplate.h"
 
 #include "ButtonStrip.h"
+#include "Fonts.h"
 
 #include "Log.h"
 #include "PersistentToolTip.h"
@@ -235,6 +236,10 @@ void qPageTemplate::createPages()
 
 void qPageTemplate::setupAsLeafPage()
 {
+    // Every page form comes through here right after its setupUi: the one
+    // place where the forms' point sizes become the pixel sizes they were
+    // drawn for (the main window converts only what exists when it is built).
+    KelumFonts::applyPixelFonts(this);
     subTabBar->hide();
     topBorder->hide();
     pageCur->hide();

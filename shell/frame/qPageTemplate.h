@@ -109,6 +109,8 @@ protected:
     // For a page with a form of its own and no sub-pages: the template's
     // strip, border and page area stay hidden so that they do not paint the
     // skin through the form, and the page asks for the size of a page area.
+    // Call it right after setupUi: it also turns the form's point sizes into
+    // pixels (KelumFonts).
     void setupAsLeafPage();
     QSize sizeHint() const override;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// A Basic-tab page hosted the way the program hosts it, talking to the
-// simulated controller over a real pseudo-terminal: shared resources, the
-// serial device, the connection supervisor and a container like the Basic
-// one (help pane 240 wide, page id 19).
+// Pages hosted the way the program hosts them, talking to the simulated
+// controller over a real pseudo-terminal: shared resources, the serial
+// device, the connection supervisor, the controller status taken from every
+// reply header as the main window takes it, and a container (by default
+// like the Basic one: help pane 240 wide, page id 19).
 
 #include "CmdTable.h"
 #include "GlobalCfg.h"
@@ -97,10 +98,22 @@ struct BoxLog {
     ~BoxLog() { KelumMessageBox::setResponder(nullptr); }
 };
 
+// Takes the controller status from reply headers into the cache, as the
+// main window does in the program.
+class StatusTaker : public uvo::DevListener {
+public:
+    void fireNotify(const uvo::DevNotify &notify) override
+    {
+        if (notify.type == uvo::DEV_NOTIFY_FRAME && uvo::GlobalDataCache::carriesStatus(notify.header))
+            uvo::GlobalDataCache::_instance->takeStatus(notify.header);
+    }
+};
+
 class Rig {
 public:
-    // Starts the simulator and opens the port; pages are added afterwards.
-    bool start()
+    // Starts the simulator; pages are added to the container afterwards,
+    // then open() opens the port.
+    bool start(int helpWidth = 240, int containerId = 19)
     {
         if (!SingletonEx<qResources>::_instance) {
             auto *res = new qResources(qApp);
@@ -115,7 +128,8 @@ public:
         if (!SingletonEx<qConnector>::_instance)
             connector.reset(new qConnector);
         uvo::g_SimpleDevIo.addListener(SingletonEx<qConnector>::_instance);
-        container.reset(new qPageTemplate(nullptr, 240, 0, 19));
+        uvo::g_SimpleDevIo.addListener(&status);
+        container.reset(new qPageTemplate(nullptr, helpWidth, 0, containerId));
         return true;
     }
 
@@ -142,6 +156,7 @@ public:
                 uvo::g_SimpleDevIo.removeListener(container->page(i));
         }
         container.reset();
+        uvo::g_SimpleDevIo.removeListener(&status);
         if (connector)
             uvo::g_SimpleDevIo.removeListener(connector.get());
         connector.reset();
@@ -186,6 +201,7 @@ public:
 
     QTemporaryDir dir;
     kelumsim::SimController sim;
+    StatusTaker status;
     std::unique_ptr<qConnector> connector;
     std::unique_ptr<qPageTemplate> container;
 };

@@ -1,9 +1,10 @@
 // The Basic pages as the user sees them, connected to the simulated
 // controller: every sub-page is entered, filled by the controller's replies,
-// grabbed to a PNG in the build's artifacts folder and checked for widgets that stick out of their parent, text
-// cut by its widget, visible siblings that overlap, and tab bars that show their tabs.
+// grabbed to a PNG in the build's artifacts folder with the program's own
+// fonts and put through the shared layout checks.
 
 #include "BasicRig.h"
+#include "LayoutCheck.h"
 #include "BasicPages.h"
 #include "qMotorTestDlg.h"
 
@@ -16,87 +17,6 @@
 
 using rig::Rig;
 
-namespace {
-
-QString shotDir()
-{
-    const QString d = QStringLiteral(KELUM_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return d;
-}
-
-// Widgets that are drawn: visible up to 'root', not a tab bar (checked on
-// its own below), not internals of a spin box or combo.
-bool drawn(QWidget *w, QWidget *root)
-{
-    if (!w->isVisibleTo(root) || w->width() <= 0 || w->height() <= 0)
-        return false;
-    for (QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
-        if (qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p))
-            return false;
-    }
-    return !qobject_cast<QTabBar *>(w);
-}
-
-QStringList layoutProblems(QWidget *root)
-{
-    QStringList problems;
-    const auto all = root->findChildren<QWidget *>();
-    for (QWidget *w : all) {
-        if (!drawn(w, root))
-            continue;
-        const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
-        QWidget *parent = w->parentWidget();
-        if (parent && !QRect(QPoint(0, 0), parent->size()).contains(w->geometry()))
-            problems << QString("%1 sticks out of %2").arg(name, parent->objectName());
-        QString text;
-        int needed = 0;
-        if (auto *l = qobject_cast<QLabel *>(w)) {
-            text = l->pixmap().isNull() && !l->wordWrap() && l->textFormat() != Qt::RichText ? l->text() : QString();
-            needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
-        } else if (auto *b = qobject_cast<QPushButton *>(w)) {
-            text = b->text();
-            needed = b->fontMetrics().horizontalAdvance(text) + 8; // frame and padding of the button
-        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            text = b->text();
-            needed = b->sizeHint().width();
-        }
-        if (!text.isEmpty() && needed > w->width())
-            problems << QString("%1 cuts its text \"%2\" (%3 < %4)").arg(name, text).arg(w->width()).arg(needed);
-        if (auto *l = qobject_cast<QLabel *>(w); l && !l->pixmap().isNull()
-            && (l->pixmap().width() > l->width() || l->pixmap().height() > l->height()))
-            problems << QString("%1 cuts its picture").arg(name);
-        if (auto *s = qobject_cast<QAbstractSpinBox *>(w); s && s->sizeHint().width() > s->width() + 1)
-            problems << QString("%1 too narrow for its value (%2 < %3)").arg(name).arg(s->width()).arg(s->sizeHint().width());
-    }
-    // Every tab widget of these pages is switched by the page's own buttons;
-    // its bar is styled to zero-size tabs. A tab that takes room on screen
-    // is a way to a tab the page may not offer.
-    for (QTabBar *bar : root->findChildren<QTabBar *>()) {
-        if (!bar->isVisibleTo(root))
-            continue;
-        for (int i = 0; i < bar->count(); ++i)
-            if (!bar->tabRect(i).isEmpty())
-                problems << QString("%1 shows its tab \"%2\"").arg(bar->parentWidget()->objectName(), bar->tabText(i));
-    }
-    // Visible siblings must not overlap (a layout never does this; a form
-    // with fixed positions might).
-    for (QWidget *parent : QList<QWidget *>{root} + all) {
-        QList<QWidget *> kids;
-        for (QObject *o : parent->children())
-            if (auto *k = qobject_cast<QWidget *>(o); k && !k->isWindow() && drawn(k, root))
-                kids << k;
-        for (int i = 0; i < kids.size(); ++i)
-            for (int j = i + 1; j < kids.size(); ++j)
-                if (kids[i]->geometry().intersects(kids[j]->geometry())
-                    && kids[i]->objectName() != "pageCur" && kids[j]->objectName() != "pageCur"
-                    && kids[i]->objectName() != "HelpView" && kids[j]->objectName() != "HelpView")
-                    problems << QString("%1 overlaps %2").arg(kids[i]->objectName(), kids[j]->objectName());
-    }
-    return problems;
-}
-
-} // namespace
 
 class TestBasicScreens : public QObject {
     Q_OBJECT
@@ -131,6 +51,7 @@ private:
 private slots:
     void initTestCase()
     {
+        layout::useProgramFonts();
         QVERIFY(r.start());
         seedController();
         pages << new qAircraft(r.container.get(), 0, 0, 0) << new qMounting(r.container.get(), 0, 0, 1)
@@ -162,8 +83,8 @@ private slots:
         // The page's own read is answered and shown.
         QVERIFY(r.waitFrames(quint16(read), from));
         r.settle(300);
-        QVERIFY(r.container->grab().save(QDir(shotDir()).filePath(file)));
-        const QStringList problems = layoutProblems(pages[index]);
+        QVERIFY(layout::saveShot(r.container.get(), file));
+        const QStringList problems = layout::problems(pages[index]);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
@@ -178,8 +99,8 @@ private slots:
         QVERIFY(r.waitFrames(uvo::cmd_rc_cali_start, from));
         QCOMPARE(start->text(), QString("FINISH"));
         r.settle(300);
-        QVERIFY(r.container->grab().save(QDir(shotDir()).filePath("basic-rc-calibrating.png")));
-        QVERIFY2(layoutProblems(pages[2]).isEmpty(), qPrintable(layoutProblems(pages[2]).join("\n")));
+        QVERIFY(layout::saveShot(r.container.get(), "basic-rc-calibrating.png"));
+        QVERIFY2(layout::problems(pages[2]).isEmpty(), qPrintable(layout::problems(pages[2]).join("\n")));
         start->click();
     }
 
@@ -193,8 +114,7 @@ private slots:
         QTest::qWait(600);
         for (int tab : {0, 1}) {
             page.findChild<QTabWidget *>("Gain_tabWidget")->setCurrentIndex(tab);
-            QVERIFY(page.grab().save(QDir(shotDir()).filePath(QString("extended-gain-%1.png").arg(tab))));
-            QVERIFY2(layoutProblems(&page).isEmpty(), qPrintable(layoutProblems(&page).join("\n")));
+            KELUM_CHECK_SCREEN(&page, QString("extended-gain-%1.png").arg(tab));
         }
         page.doLeavePage();
         uvo::g_SimpleDevIo.removeListener(&page);
@@ -207,8 +127,7 @@ private slots:
             dlg.setAircraftType(code);
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-            QVERIFY(dlg.grab().save(QDir(shotDir()).filePath(QString("motor-test-%1.png").arg(code))));
-            QVERIFY2(layoutProblems(&dlg).isEmpty(), qPrintable(layoutProblems(&dlg).join("\n")));
+            KELUM_CHECK_SCREEN(&dlg, QString("motor-test-%1.png").arg(code));
         }
         dlg.hide();
     }

@@ -1,0 +1,144 @@
+#pragma once
+
+// Layout checks for page screenshots: widgets that stick out of their
+// parent, text cut by its widget, pictures cut by their label, spin boxes
+// too narrow for their value, visible siblings that overlap, and tab bars
+// that show their tabs. Pages with fixed-position forms can break all of
+// these without any layout noticing, so every screenshot test runs them.
+
+#include "Fonts.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QWidget>
+
+namespace layout {
+
+// What a screen may do by design. Names are object names.
+struct Allow {
+    // Widgets allowed to overlap their siblings (drawn over a picture, say).
+    QStringList overlapping;
+    // Pairs of siblings allowed to overlap each other.
+    QList<QPair<QString, QString>> overlaps;
+    // Widgets allowed to lie partly outside their parent.
+    QStringList outside;
+    // Tab widgets whose bar is meant to show its tabs.
+    QStringList tabBars;
+};
+
+// The fonts the program runs with; screenshots are taken with them.
+inline void useProgramFonts()
+{
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        KelumFonts::setupApplication(*app);
+}
+
+inline QString shotDir()
+{
+    const QString d = QStringLiteral(KELUM_ARTIFACT_DIR);
+    QDir().mkpath(d);
+    return d;
+}
+
+inline bool saveShot(QWidget *w, const QString &file)
+{
+    return w->grab().save(QDir(shotDir()).filePath(file));
+}
+
+// Widgets that are drawn: visible up to 'root', not a tab bar (checked on
+// its own), not internals of a spin box or combo.
+inline bool drawn(QWidget *w, QWidget *root)
+{
+    if (!w->isVisibleTo(root) || w->width() <= 0 || w->height() <= 0)
+        return false;
+    for (QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p))
+            return false;
+    }
+    return !qobject_cast<QTabBar *>(w);
+}
+
+inline QString nameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+}
+
+inline QStringList problems(QWidget *root, const Allow &allow = {})
+{
+    QStringList out;
+    const auto all = root->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (!drawn(w, root))
+            continue;
+        const QString name = nameOf(w);
+        QWidget *parent = w->parentWidget();
+        if (parent && !allow.outside.contains(w->objectName())
+            && !QRect(QPoint(0, 0), parent->size()).contains(w->geometry()))
+            out << QString("%1 sticks out of %2").arg(name, parent->objectName());
+        QString text;
+        int needed = 0;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            text = l->pixmap().isNull() && !l->wordWrap() && l->textFormat() != Qt::RichText ? l->text() : QString();
+            needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
+        } else if (auto *b = qobject_cast<QPushButton *>(w)) {
+            text = b->text();
+            needed = b->fontMetrics().horizontalAdvance(text) + 8; // frame and padding of the button
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            text = b->text();
+            needed = b->sizeHint().width();
+        }
+        if (!text.isEmpty() && needed > w->width())
+            out << QString("%1 cuts its text \"%2\" (%3 < %4)").arg(name, text).arg(w->width()).arg(needed);
+        if (auto *l = qobject_cast<QLabel *>(w); l && !l->pixmap().isNull()
+            && (l->pixmap().width() > l->width() || l->pixmap().height() > l->height()))
+            out << QString("%1 cuts its picture").arg(name);
+        if (auto *s = qobject_cast<QAbstractSpinBox *>(w); s && s->sizeHint().width() > s->width() + 1)
+            out << QString("%1 too narrow for its value (%2 < %3)").arg(name).arg(s->width()).arg(s->sizeHint().width());
+    }
+    // A tab widget switched by the page's own buttons has its bar styled to
+    // zero-size tabs; a tab that takes room on screen is a way to a tab the
+    // page may not offer.
+    for (QTabBar *bar : root->findChildren<QTabBar *>()) {
+        if (!bar->isVisibleTo(root) || allow.tabBars.contains(bar->parentWidget()->objectName()))
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (!bar->tabRect(i).isEmpty())
+                out << QString("%1 shows its tab \"%2\"").arg(bar->parentWidget()->objectName(), bar->tabText(i));
+    }
+    // Visible siblings must not overlap (a layout never does this; a form
+    // with fixed positions might). The template's page area and help pane
+    // lie under the pages by design.
+    auto allowed = [&](const QString &a, const QString &b) {
+        static const QStringList frame{QStringLiteral("pageCur"), QStringLiteral("HelpView")};
+        return frame.contains(a) || frame.contains(b) || allow.overlapping.contains(a)
+               || allow.overlapping.contains(b) || allow.overlaps.contains({a, b}) || allow.overlaps.contains({b, a});
+    };
+    for (QWidget *parent : QList<QWidget *>{root} + all) {
+        QList<QWidget *> kids;
+        for (QObject *o : parent->children())
+            if (auto *k = qobject_cast<QWidget *>(o); k && !k->isWindow() && drawn(k, root))
+                kids << k;
+        for (int i = 0; i < kids.size(); ++i)
+            for (int j = i + 1; j < kids.size(); ++j)
+                if (kids[i]->geometry().intersects(kids[j]->geometry())
+                    && !allowed(kids[i]->objectName(), kids[j]->objectName()))
+                    out << QString("%1 overlaps %2").arg(kids[i]->objectName(), kids[j]->objectName());
+    }
+    return out;
+}
+
+} // namespace layout
+
+// Saves the screenshot and fails the test with every layout problem found.
+#define KELUM_CHECK_SCREEN(widget, file, ...)                                                       \
+    do {                                                                                            \
+        QVERIFY(layout::saveShot((widget), (file)));                                                \
+        const QStringList kelumProblems_ = layout::problems((widget), ##__VA_ARGS__);               \
+        QVERIFY2(kelumProblems_.isEmpty(), qPrintable(kelumProblems_.join("\n")));                  \
+    } while (0)
