@@ -1,4 +1,4 @@
-#include "ToolsPages.h"
+#include "qToolsPage.h"
 
 #include "qResources.h"
 
@@ -6,9 +6,4 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     : qPageTemplate(parent, helpWidth, helpSide, pageId)
 {
     setPageProperities(qResources::_instance->pageName[3], nullptr, QStringLiteral("tools"));
-}
-
-qInternalPage::qInternalPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
-    : qPageTemplate(parent, helpWidth, helpSide, pageId)
-{
 }
