@@ -6,6 +6,8 @@
 //
 // Usage: kelum_artgen <images.txt> <output folder>
 
+#include "Art.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,31 +24,10 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace art {
 
-// One palette for the whole product.
-namespace Pal {
-const QColor navy(0x17, 0x32, 0x4d);
-const QColor navyLight(0x26, 0x4d, 0x75);
-const QColor blue(0x1c, 0x85, 0xee);
-const QColor blueDark(0x14, 0x67, 0xbb);
-const QColor bluePale(0xe6, 0xf1, 0xfd);
-const QColor paper(0xf6, 0xf7, 0xf9);
-const QColor panel(0xea, 0xed, 0xf1);
-const QColor line(0xb8, 0xb8, 0xb8);
-const QColor lineSoft(0xd6, 0xdb, 0xe1);
-const QColor text(0x4a, 0x4a, 0x4a);
-const QColor ink(0x0f, 0x0f, 0x0f);
-const QColor frame(0x5b, 0x67, 0x75);
-const QColor cw(0x1c, 0x85, 0xee);
-const QColor ccw(0xe8, 0x61, 0x2c);
-const QColor front(0xd8, 0x3a, 0x3a);
-const QColor green(0x2f, 0xb4, 0x57);
-const QColor amber(0xf2, 0xa5, 0x16);
-const QColor white(Qt::white);
-} // namespace Pal
 
-QFont uiFont(int px, bool bold = false)
+QFont uiFont(int px, bool bold)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(px);
@@ -55,8 +36,8 @@ QFont uiFont(int px, bool bold = false)
     return f;
 }
 
-void text(QPainter &p, const QRectF &r, const QString &s, int px, const QColor &c,
-          bool bold = false, int flags = Qt::AlignCenter)
+void text(QPainter &p, const QRectF &r, const QString &s, int px, const QColor &c, bool bold,
+          int flags)
 {
     p.save();
     p.setFont(uiFont(px, bold));
@@ -434,7 +415,7 @@ void drawMountingNoImu(QPainter &p, const QSize &s)
 
 // ---------------------------------------------------------------- fail-safe scenes
 
-void drawSmallCopter(QPainter &p, QPointF c, qreal scale = 1.0)
+void drawSmallCopter(QPainter &p, QPointF c, qreal scale)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -856,9 +837,25 @@ void drawAppIcon(QPainter &p, const QSize &s)
 
 // ---------------------------------------------------------------- dispatch
 
+std::vector<AreaDrawer> &areas()
+{
+    static std::vector<AreaDrawer> list;
+    return list;
+}
+
+bool registerArea(AreaDrawer drawer)
+{
+    areas().push_back(drawer);
+    return true;
+}
+
 bool draw(QPainter &p, const QSize &s, const QString &path)
 {
     const QString name = QFileInfo(path).completeBaseName();
+    for (AreaDrawer area : areas()) {
+        if (area(p, s, path, name))
+            return true;
+    }
     QRegularExpressionMatch m;
     if ((m = QRegularExpression(QStringLiteral("^aircraft_(normal|hover|focus)_(\\w+)$")).match(name)).hasMatch()) {
         drawAircraft(p, s, m.captured(1), m.captured(2));
@@ -956,7 +953,7 @@ bool draw(QPainter &p, const QSize &s, const QString &path)
     return true;
 }
 
-} // namespace
+} // namespace art
 
 int main(int argc, char **argv)
 {
@@ -988,7 +985,7 @@ int main(int argc, char **argv)
         image.fill(Qt::transparent);
         {
             QPainter p(&image);
-            if (!draw(p, size, f[0])) {
+            if (!art::draw(p, size, f[0])) {
                 std::fprintf(stderr, "artgen: no drawing for %s\n", qPrintable(f[0]));
                 return 1;
             }
