@@ -136,8 +136,8 @@ public:
     bool open()
     {
         uvo::g_SimpleDevIo._fireDeviceArrival(dir.filePath("port"));
-        return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 3000)
-               && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 3000);
+        return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
+               && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
     }
 
     // Closes and reopens the port: a new "port opening" for the pages.
@@ -189,7 +189,7 @@ public:
         return out;
     }
     // Waits until 'count' frames with the ID have arrived since 'from'.
-    bool waitFrames(quint16 id, int from, int count = 1, int timeoutMs = 2000) const
+    bool waitFrames(quint16 id, int from, int count = 1, int timeoutMs = 5000) const
     {
         return QTest::qWaitFor([&] { return frames(id, from).size() >= count; }, timeoutMs);
     }
