@@ -614,7 +614,7 @@ void qMainFrame::doAutoLogin(int _code)
 
 void qMainFrame::doLogin()
 {
-    if (g_dataRequest && g_dataRequest->isServerConfigLoaded())
+    if (g_dataRequest && g_dataRequest->bConfigLoaded)
         pLogin->showLoginDlg();
     else if (res())
         showTipsMsg(res()->msgNetworkError);
