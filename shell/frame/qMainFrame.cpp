@@ -596,7 +596,6 @@ void qMainFrame::closeEvent(QCloseEvent *event)
 
 void qMainFrame::doAutoLogin(int _code)
 {
-    static int _nCount = 0;
     if (_code == 0) {
         if (!pLogin->isLoginOK())
             pLogin->doAutoLogin(0);
