@@ -22,6 +22,17 @@ QString &model(const char *key)
     return qAppModel::_instance->valueAt(key);
 }
 
+// The fields every software, newsletter and pack query starts with.
+QByteArray queryBody()
+{
+    qAppModel *m = qAppModel::_instance;
+    QByteArray body;
+    m->addToUrlQuery(body, "ssid");
+    m->addToUrlQuery(body, "series");
+    m->addToUrlQuery(body, "software");
+    return body;
+}
+
 void printLine(const char *text)
 {
     std::fputs(text, stdout);
@@ -112,11 +123,7 @@ void DataUploader::requestServerAddress()
 void DataUploader::requestSoftware()
 {
     const QString address = model("software_update_server_url");
-    QByteArray body;
-    qAppModel *m = qAppModel::_instance;
-    m->addToUrlQuery(body, "ssid");
-    m->addToUrlQuery(body, "series");
-    m->addToUrlQuery(body, "software");
+    const QByteArray body = queryBody();
     if (address.isEmpty()) {
         printLine("Server URL3 can not be null!\n");
         return;
@@ -170,11 +177,7 @@ void DataUploader::requestDoc()
 {
     if (model("software").isEmpty())
         return;
-    qAppModel *m = qAppModel::_instance;
-    QByteArray body;
-    m->addToUrlQuery(body, "ssid");
-    m->addToUrlQuery(body, "series");
-    m->addToUrlQuery(body, "software");
+    QByteArray body = queryBody();
     addToUrlQuery(body, QStringLiteral("doc"), getLocalDocVersion());
     send(REPLY_TYPE_DOC_QUERY, model("doc_update_url"), &body);
 }
@@ -183,11 +186,7 @@ void DataUploader::requestNewsletter()
 {
     if (model("software").isEmpty())
         return;
-    qAppModel *m = qAppModel::_instance;
-    QByteArray body;
-    m->addToUrlQuery(body, "ssid");
-    m->addToUrlQuery(body, "series");
-    m->addToUrlQuery(body, "software");
+    const QByteArray body = queryBody();
     send(REPLY_TYPE_NEWSLETTER, model("news_update_url"), &body);
 }
 

@@ -51,6 +51,19 @@ QByteArray html(const QString &title, const QString &text)
         .toUtf8();
 }
 
+// Looks a command word up in a table of names; true and the value when found.
+template <typename T, size_t N>
+bool pick(const QPair<const char *, T> (&table)[N], const QString &word, T &out)
+{
+    for (const auto &entry : table) {
+        if (word == QLatin1String(entry.first)) {
+            out = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
 QByteArray reasonLine(int status)
 {
     return status == 200 ? "200 OK" : "404 Not Found";
@@ -472,13 +485,9 @@ QString WebSim::command(const QString &line)
             {"canned", BodyMode::Canned},       {"percent", BodyMode::PercentEncoded},
             {"empty", BodyMode::Empty},         {"malformed", BodyMode::Malformed},
             {"reset", BodyMode::Reset}};
-        for (const auto &m : modes) {
-            if (w.value(2) == QLatin1String(m.first)) {
-                setMode(e, m.second);
-                return QStringLiteral("ok %1 %2").arg(endpointName(e), w[2]);
-            }
-        }
-        return QStringLiteral("error: unknown mode \"%1\"").arg(w.value(2));
+        if (!pick(modes, w.value(2), scenarios[e].mode))
+            return QStringLiteral("error: unknown mode \"%1\"").arg(w.value(2));
+        return QStringLiteral("ok %1 %2").arg(endpointName(e), w[2]);
     }
     if (cmd == QLatin1String("body")) {
         // The text is the rest of the line after "body <endpoint> ".
@@ -517,25 +526,17 @@ QString WebSim::command(const QString &line)
             {"ok", ImageFault::None},          {"size", ImageFault::WrongSize},
             {"md5", ImageFault::WrongMd5},     {"upper", ImageFault::UpperCaseMd5},
             {"emptymd5", ImageFault::EmptyMd5}};
-        for (const auto &f : faults) {
-            if (w.value(1) == QLatin1String(f.first)) {
-                imageFault = f.second;
-                return QStringLiteral("ok image %1").arg(w[1]);
-            }
-        }
-        return QStringLiteral("error: unknown image fault \"%1\"").arg(w.value(1));
+        if (!pick(faults, w.value(1), imageFault))
+            return QStringLiteral("error: unknown image fault \"%1\"").arg(w.value(1));
+        return QStringLiteral("ok image %1").arg(w[1]);
     }
     if (cmd == QLatin1String("pack")) {
         static const QPair<const char *, PackFault> faults[] = {
             {"ok", PackFault::None}, {"unsafe", PackFault::UnsafeNames},
             {"crc", PackFault::BadCrc}, {"truncated", PackFault::Truncated}};
-        for (const auto &f : faults) {
-            if (w.value(1) == QLatin1String(f.first)) {
-                packFault = f.second;
-                return QStringLiteral("ok pack %1").arg(w[1]);
-            }
-        }
-        return QStringLiteral("error: unknown pack fault \"%1\"").arg(w.value(1));
+        if (!pick(faults, w.value(1), packFault))
+            return QStringLiteral("error: unknown pack fault \"%1\"").arg(w.value(1));
+        return QStringLiteral("ok pack %1").arg(w[1]);
     }
     if (cmd == QLatin1String("log")) {
         QStringList out;
