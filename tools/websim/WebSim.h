@@ -36,6 +36,9 @@ enum Endpoint {
 };
 
 const char *endpointName(Endpoint e);
+// Decodes a form body or a query: pairs split at "&" and the first "=",
+// percent-decoded, in order.
+QList<QPair<QByteArray, QByteArray>> decodeForm(const QByteArray &form);
 bool endpointFromName(const QString &name, Endpoint &e);
 
 // What an endpoint answers.
