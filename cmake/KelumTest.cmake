@@ -1,6 +1,7 @@
 # kelum_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [GUI])
 # Builds one Qt Test executable and registers it with CTest. Every test gets a
-# private XDG_CONFIG_HOME so that user settings never leak between runs; GUI
+# private XDG_CONFIG_HOME and XDG_DATA_HOME so that user settings and the
+# per-user data folder never leak between runs or between parallel tests; GUI
 # tests run on a private Xvfb server each (cmake/gui-test.sh), or offscreen
 # where there is none or QT_QPA_PLATFORM says so. Pictures a test leaves go
 # to build/artifacts (KELUM_ARTIFACT_DIR).
@@ -17,7 +18,8 @@ function(kelum_add_test)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   endif()
-  set(env "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${T_NAME}")
+  set(env "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${T_NAME}"
+          "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-data-${T_NAME}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -1,37 +1,75 @@
 #include "DataUploader.h"
 
+#include "GlobalCfg.h"
+#include "Log.h"
 #include "qAppModel.h"
+#include "qUpdater.h"
 
 #include <QDomDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QFile>
 #include <QNetworkRequest>
+#include <QSettings>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace {
-const char kServerConfigProperty[] = "kelumServerConfig";
+
+const char kTag[] = "Network";
+
+QString &model(const char *key)
+{
+    return qAppModel::_instance->valueAt(key);
 }
 
-DataUploader::DataUploader(QObject *parent) : QObject(parent)
+// The fields every software, newsletter and pack query starts with.
+QByteArray queryBody()
+{
+    qAppModel *m = qAppModel::_instance;
+    QByteArray body;
+    m->addToUrlQuery(body, "ssid");
+    m->addToUrlQuery(body, "series");
+    m->addToUrlQuery(body, "software");
+    return body;
+}
+
+void printLine(const char *text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+DataUploader::DataUploader(QObject *parent) : QObject(parent), netManager(this)
 {
     for (bool &f : bReplyFinished)
         f = true;
-    manager = new QNetworkAccessManager(this);
-    connect(manager, &QNetworkAccessManager::finished, this, &DataUploader::onReplyFinished);
+    netManager.setTransferTimeout(kDefaultTransferTimeoutMs);
+    connect(&netManager, &QNetworkAccessManager::finished, this, &DataUploader::onReplyFinished);
 }
 
+// The access manager is a member: its replies go with it.
 DataUploader::~DataUploader() = default;
 
-void DataUploader::requestServerAddress()
+void DataUploader::setTransferTimeout(int ms)
 {
-    const QUrl url(qAppModel::_instance->valueAt("request_xml_url"));
-    if (!url.isValid() || url.isEmpty()) {
-        emit serverAddressStatus(1);
-        return;
-    }
-    QNetworkRequest request(url);
-    QNetworkReply *reply = manager->get(request);
-    reply->setProperty(kServerConfigProperty, true);
+    netManager.setTransferTimeout(ms);
+}
+
+bool DataUploader::isReplyFinished(int type) const
+{
+    return type >= 0 && type < kReplyTypes && bReplyFinished[type];
+}
+
+bool DataUploader::isAwaiting(int type) const
+{
+    return type >= 0 && type < kReplyTypes && pReply[type] != nullptr;
+}
+
+QString DataUploader::language() const
+{
+    return model("language");
 }
 
 void DataUploader::resetAllRequest()
@@ -40,29 +78,297 @@ void DataUploader::resetAllRequest()
         f = true;
 }
 
-bool DataUploader::isRequestFinished(int slot) const
+void DataUploader::send(int type, const QString &address, const QByteArray *body)
 {
-    return slot >= 0 && slot < kRequestSlots && bReplyFinished[slot];
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        // The address comes from the service's own text; anything but the
+        // web (a local file, a resource, a named pipe) is never opened.
+        addLog(3, kTag, "[%d]Address refused, not http or https: %s", type,
+               url.toDisplayString().toLocal8Bit().constData());
+        pReply[type] = nullptr;
+        QMetaObject::invokeMethod(this, [this, type] {
+            if (type == REPLY_TYPE_DOC_FILE)
+                bReplyFinished[type] = true;
+            else
+                handleBody(type, QByteArray());
+        }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(url);
+    QNetworkReply *reply;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = netManager.post(request, *body);
+    } else {
+        reply = netManager.get(request);
+    }
+    pReply[type] = reply;
+    connect(reply, &QNetworkReply::errorOccurred, this, &DataUploader::networkError);
+}
+
+void DataUploader::requestServerAddress()
+{
+    const QString address = model("request_xml_url");
+    if (address.isEmpty()) {
+        printLine("Server URL1 can not be null! \n");
+        return;
+    }
+    addLog(6, kTag, "Fetching Server config ...");
+    send(REPLY_TYPE_CONFIG, address, nullptr);
+}
+
+void DataUploader::requestSoftware()
+{
+    const QString address = model("software_update_server_url");
+    const QByteArray body = queryBody();
+    if (address.isEmpty()) {
+        printLine("Server URL3 can not be null!\n");
+        return;
+    }
+    send(REPLY_TYPE_SOFTWARE, address, &body);
+}
+
+bool DataUploader::requestFirmware(int deviceId)
+{
+    if (deviceId < 0 || deviceId >= kReplyTypes) {
+        addLog(3, kTag, "Firmware _DeviceId %d not found!", deviceId);
+        return false;
+    }
+    const int status = qAppModel::_instance->getAppStatus();
+    if (!bReplyFinished[deviceId] || status == qAppModel::APP_STATUS_UPGRADING) {
+        addLog(2, kTag, "IsReplyFinished[%d] = %d,Status:%d", deviceId,
+               bReplyFinished[deviceId] ? 1 : 0, status);
+        return false;
+    }
+    const char *suffix = deviceKeySuffix(deviceId);
+    if (!suffix) {
+        addLog(3, kTag, "Firmware _DeviceId %d not found!", deviceId);
+        return false;
+    }
+    if (deviceId == 1 && model("fw_mc").isEmpty())
+        addLog(3, kTag, "Error:MC Firmware version not valid !");
+    qAppModel *m = qAppModel::_instance;
+    QByteArray body;
+    addToUrlQuery(body, QStringLiteral("hwid"), m->valueAt(std::string("hwid_") + suffix));
+    addToUrlQuery(body, QStringLiteral("firmware"), m->valueAt(std::string("fw_") + suffix));
+    addToUrlQuery(body, QStringLiteral("series"), qUpdater::getUpdateFlagString(deviceId));
+    m->addToUrlQuery(body, "ssid");
+    m->addToUrlQuery(body, "software");
+    bReplyFinished[deviceId] = false;
+    addLog(6, kTag, "Checking new firmware...,_DeviceId = %d", deviceId);
+    send(deviceId, model("firmware_update_server_url"), &body);
+    return true;
+}
+
+int DataUploader::compareVersion(const QString &current, const QString &offered)
+{
+    return service::compareVersion(current, offered);
+}
+
+void DataUploader::requestDocFile(const QString &url)
+{
+    send(REPLY_TYPE_DOC_FILE, url, nullptr);
+}
+
+void DataUploader::requestDoc()
+{
+    if (model("software").isEmpty())
+        return;
+    QByteArray body = queryBody();
+    addToUrlQuery(body, QStringLiteral("doc"), getLocalDocVersion());
+    send(REPLY_TYPE_DOC_QUERY, model("doc_update_url"), &body);
+}
+
+void DataUploader::requestNewsletter()
+{
+    if (model("software").isEmpty())
+        return;
+    const QByteArray body = queryBody();
+    send(REPLY_TYPE_NEWSLETTER, model("news_update_url"), &body);
+}
+
+void DataUploader::parseWikiUrl(const QDomElement &page, int index)
+{
+    static const char *const keys[] = {"online_help_main_url", "online_help_tools_url",
+                                       "online_help_info_url"};
+    if (index < 0 || index > 2)
+        return;
+    model(keys[index]) = service::helpLink(page, language());
+}
+
+int DataUploader::getReplyType(QNetworkReply *reply) const
+{
+    for (int i = 0; i < kReplyTypes; ++i)
+        if (reply && pReply[i] == reply)
+            return i;
+    return -1;
+}
+
+QString DataUploader::getLocalDocVersion()
+{
+    const auto settings = openAppConfig();
+    if (settings->contains(QStringLiteral("doc_version")))
+        model("doc_version") = settings->value(QStringLiteral("doc_version")).toString();
+    return model("doc_version");
+}
+
+void DataUploader::setLoaclDocVersion(int version)
+{
+    openAppConfig()->setValue(QStringLiteral("doc_version"), version);
+}
+
+void DataUploader::networkError(QNetworkReply::NetworkError errWhat)
+{
+    addLog(3, kTag, "Network error : %d\n", int(errWhat));
 }
 
 void DataUploader::onReplyFinished(QNetworkReply *reply)
 {
+    const int type = getReplyType(reply);
+    if (type < 0) {
+        // Replaced by a newer request of its type (or its slot reset): the
+        // answer is stale, and nobody else would release it.
+        addLog(3, kTag, "Unknown Reply Type !");
+        reply->deleteLater();
+        return;
+    }
+    if (type == REPLY_TYPE_DOC_FILE) {
+        onDownloadFinished();
+        bReplyFinished[type] = true;
+        return;
+    }
+    const QByteArray body = service::percentDecode(reply->readAll());
     reply->deleteLater();
-    if (!reply->property(kServerConfigProperty).toBool())
-        return;
-    if (reply->error() != QNetworkReply::NoError) {
-        emit serverAddressStatus(1);
+    pReply[type] = nullptr;
+    handleBody(type, body);
+}
+
+void DataUploader::handleBody(int type, const QByteArray &body)
+{
+    if (body.isEmpty()) {
+        addLog(3, kTag, "[%d]Nothing received!", type);
+        bReplyFinished[type] = true;
+        emitEmptyResult(type);
         return;
     }
+    addLog(6, kTag, "[%d] ---- Network Reply OK!", type);
     QDomDocument doc;
-    if (!doc.setContent(reply->readAll()) || doc.documentElement().isNull()) {
-        emit serverAddressStatus(1);
+    if (!service::parseReply(body, doc)) {
+        std::printf("replay = %d ::XML parse error!\n", type);
+        std::fflush(stdout);
+        QByteArray copy = body;
+        dumpXml(copy, QStringLiteral("replayerror.xml"));
+        bReplyFinished[type] = true;
+        if (type == REPLY_TYPE_CONFIG) {
+            emit serverAddressStatus(1);
+        } else if (type < REPLY_TYPE_NEWSLETTER) {
+            FirmwareDataInfo info = service::emptyFirmwareInfo(type);
+            emit firmwareCheckResult(info);
+        }
         return;
     }
-    // Every element of the document names a service address of the model.
-    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull();
-         e = e.nextSiblingElement())
-        qAppModel::_instance->valueAt(e.tagName().toStdString()) = e.text().trimmed();
-    bServerConfigLoaded = true;
-    emit serverAddressStatus(0);
+    dispatch(type, doc.documentElement());
+}
+
+void DataUploader::emitEmptyResult(int type)
+{
+    if (type == REPLY_TYPE_CONFIG) {
+        emit serverAddressStatus(1);
+    } else if (type < REPLY_TYPE_NEWSLETTER) {
+        FirmwareDataInfo info = service::emptyFirmwareInfo(type);
+        emit firmwareCheckResult(info);
+    } else if (type == REPLY_TYPE_NEWSLETTER) {
+        emit showNewsLetter(QString(), 0);
+    } else if (type == REPLY_TYPE_SOFTWARE) {
+        SoftwareInfo info;
+        emit softwareCheckResult(info);
+    }
+}
+
+void DataUploader::dispatch(int type, const QDomElement &root)
+{
+    if (type == REPLY_TYPE_CONFIG) {
+        const service::ServerConfig cfg = service::readServerConfig(root, language());
+        if (!cfg.accepted) {
+            bReplyFinished[type] = true;
+            emit serverAddressStatus(1);
+            return;
+        }
+        for (const auto &kv : cfg.values)
+            qAppModel::_instance->valueAt(kv.first) = kv.second;
+        bConfigLoaded = true;
+        emit serverAddressStatus(0);
+        bReplyFinished[type] = true;
+        return;
+    }
+    if (type < REPLY_TYPE_NEWSLETTER) {
+        // The slot is free before the result goes out: a receiver may send
+        // the next check of the same device from its slot.
+        bReplyFinished[type] = true;
+        FirmwareDataInfo info =
+            service::readFirmwareReply(root, type, model("query_info_url"), language());
+        emit firmwareCheckResult(info);
+        return;
+    }
+    if (type == REPLY_TYPE_NEWSLETTER) {
+        const service::NewsletterReply r =
+            service::readNewsletterReply(root, model("query_info_url"), language());
+        emit showNewsLetter(r.url, r.version);
+        bReplyFinished[type] = true;
+        return;
+    }
+    if (type == REPLY_TYPE_DOC_QUERY) {
+        const service::DocQueryReply r = service::readDocQueryReply(root);
+        nDocVersion = r.code;
+        if (r.code == 0)
+            addLog(1, kTag, "Docs is already newest!");
+        else
+            requestDocFile(r.url);
+        bReplyFinished[type] = true;
+        return;
+    }
+    if (type == REPLY_TYPE_SOFTWARE) {
+        service::SoftwareReply r = service::readSoftwareReply(root);
+        emit latestVersion(r.latestFirmware, r.latestSoftware);
+        bReplyFinished[type] = true;
+        if (!r.hasUpdate) {
+            printLine("no software updates!\n");
+            SoftwareInfo empty;
+            emit softwareCheckResult(empty);
+            return;
+        }
+        if (r.disabled)
+            emit currentVersionDisabled();
+        std::printf("software :ver=%s,note=%s,url=%s,status=%s\n",
+                    r.info.ver.toLocal8Bit().constData(), r.info.note.toLocal8Bit().constData(),
+                    r.info.url.toLocal8Bit().constData(), r.status.toLocal8Bit().constData());
+        std::fflush(stdout);
+        emit softwareCheckResult(r.info);
+    }
+}
+
+void DataUploader::onDownloadFinished()
+{
+    QNetworkReply *reply = pReply[REPLY_TYPE_DOC_FILE];
+    if (!reply)
+        return;
+    const QByteArray pack = reply->readAll();
+    reply->deleteLater();
+    pReply[REPLY_TYPE_DOC_FILE] = nullptr;
+    updateLocalDocFiles(pack);
+}
+
+void DataUploader::updateLocalDocFiles(const QByteArray &pack)
+{
+    if (pack.isEmpty())
+        return;
+    std::printf("Download Doc Successfully!,DOC ver = %d\n", nDocVersion);
+    std::fflush(stdout);
+    // Kept in the user data folder for the unpacking step.
+    QFile file(userDataDir() + QStringLiteral("/doc.zip"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(pack);
 }

@@ -1,43 +1,79 @@
 #pragma once
 
-// The client of the maker's web service, as far as the shell uses it: the
-// server configuration document, and the request slots the main window
-// resets when the controller goes away.
+// The one client of the maker's web service: the server configuration, the
+// firmware, software, newsletter and help-pack queries and the pack download.
+// At most one reply per reply type is awaited; every finished reply, good or
+// bad, becomes model keys and signals. main() creates the one instance and
+// keeps it in g_dataRequest.
 
+#include "ServiceReplies.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QDomElement;
 
 class DataUploader : public QObject {
     Q_OBJECT
 public:
-    enum { kRequestSlots = 52 };
+    enum { kReplyTypes = REPLY_TYPE_COUNT };
+    // A silent server turns into a transport error after this long without
+    // data, so no reply slot stays busy for the rest of the run.
+    enum { kDefaultTransferTimeoutMs = 30000 };
 
     explicit DataUploader(QObject *parent = nullptr);
     ~DataUploader() override;
 
-    // Asks for the server configuration document at the model's
-    // "request_xml_url"; answers with serverAddressStatus(0) once it has been
-    // received and parsed, with 1 when the request or the parsing fails.
-    void requestServerAddress();
-    // Marks every request slot finished so that new requests may be sent.
     void resetAllRequest();
+    void requestServerAddress();
+    void requestSoftware();
+    // False when the check was not sent: a number that names no device, a
+    // check of that type still awaited, or a firmware upgrade running.
+    bool requestFirmware(int deviceId);
+    static int compareVersion(const QString &current, const QString &offered);
+    void requestDocFile(const QString &url);
+    void requestDoc();
+    void requestNewsletter();
+    void parseWikiUrl(const QDomElement &page, int index);
+    int getReplyType(QNetworkReply *reply) const;
 
-    bool isServerConfigLoaded() const { return bServerConfigLoaded; }
-    bool isRequestFinished(int slot) const;
+    // The local help-pack version: "doc_version" of "app.conf" in the user
+    // data folder when stored there (it then replaces the model's), else the
+    // model's "doc_version".
+    QString getLocalDocVersion();
+    void setLoaclDocVersion(int version);
+    void updateLocalDocFiles(const QByteArray &pack);
+
+    void setTransferTimeout(int ms);
+    bool isReplyFinished(int type) const;
+    bool isAwaiting(int type) const;
+
+    int nDocVersion = 0;
+    bool bConfigLoaded = false;
 
 signals:
     void serverAddressStatus(int status);
+    void softwareCheckResult(SoftwareInfo &data);
+    void firmwareCheckResult(FirmwareDataInfo &data);
     void showNewsLetter(QString url, int version);
     void currentVersionDisabled();
+    void latestVersion(QString firmware, QString software);
 
-private slots:
+public slots:
+    void networkError(QNetworkReply::NetworkError errWhat);
     void onReplyFinished(QNetworkReply *reply);
+    void onDownloadFinished();
 
 private:
-    QNetworkAccessManager *manager = nullptr;
-    bool bServerConfigLoaded = false;
-    bool bReplyFinished[kRequestSlots];
+    void send(int type, const QString &address, const QByteArray *body);
+    void handleBody(int type, const QByteArray &raw);
+    void emitEmptyResult(int type);
+    void dispatch(int type, const QDomElement &root);
+    QString language() const;
+
+    QNetworkAccessManager netManager;
+    QNetworkReply *pReply[kReplyTypes] = {};
+    bool bReplyFinished[kReplyTypes];
 };

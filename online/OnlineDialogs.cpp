@@ -79,24 +79,14 @@ void newsletter::refreshCtrlStatus()
     btnRefresh->setEnabled(true);
 }
 
-static QString newsletterGroup()
-{
-    const GlobalCfg *cfg = GlobalCfg::_instance;
-    return QStringLiteral("AppConfig_") + cfg->szSeries + cfg->szSoftware;
-}
-
 int newsletter::getConfig()
 {
-    QSettings settings(QStringLiteral("app.conf"), QSettings::IniFormat);
-    settings.beginGroup(newsletterGroup());
-    return settings.value(QStringLiteral("news_version"), QStringLiteral("0")).toInt();
+    return openAppConfig()->value(QStringLiteral("news_version"), QStringLiteral("0")).toInt();
 }
 
 void newsletter::saveConfig(int version)
 {
-    QSettings settings(QStringLiteral("app.conf"), QSettings::IniFormat);
-    settings.beginGroup(newsletterGroup());
-    settings.setValue(QStringLiteral("news_version"), version);
+    openAppConfig()->setValue(QStringLiteral("news_version"), version);
 }
 
 void newsletter::showText(const QString &text)

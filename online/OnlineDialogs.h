@@ -53,7 +53,8 @@ public:
 
     void setUrl(const QString &url);
     void refreshCtrlStatus();
-    // The newsletter version stored in "app.conf" (0 when absent).
+    // The newsletter version stored in "app.conf" of the user data folder
+    // (0 when absent).
     int getConfig();
     void saveConfig(int version);
     void showText(const QString &text);

@@ -4,8 +4,13 @@
 #   and starts build/bin/kelum-rivu. When no controller (USB fff0:0008) is
 #   plugged in, the simulated controller is started beside it and handed to
 #   the assistant through KELUM_RIVU_PORT; it stops when the assistant exits.
+#   When the server configuration address (KELUM_SERVER_CONFIG_URL from the
+#   environment, else from the CMake cache) is on loopback and nothing listens
+#   there, the local web-service stand-in kelum-websim is started on that port
+#   and stopped on exit.
 # Extra arguments are passed to the assistant. KELUM_NO_SIM=1 never starts
-# the simulator; KELUM_BUILD_DIR builds elsewhere than build/.
+# the simulator, KELUM_NO_WEB=1 never starts the stand-in; KELUM_BUILD_DIR
+# builds elsewhere than build/.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,7 +18,7 @@ build="${KELUM_BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kelum-rivu kelum-sim
+cmake --build "$build" -j"$(nproc)" --target kelum-rivu kelum-sim kelum-websim
 
 controller_present() {
   local d
@@ -28,7 +33,12 @@ controller_present() {
 
 sim_pid=""
 sim_ctl=""
+web_pid=""
 cleanup() {
+  if [ -n "$web_pid" ]; then
+    kill "$web_pid" 2>/dev/null || true
+    wait "$web_pid" 2>/dev/null || true
+  fi
   if [ -n "$sim_pid" ]; then
     # "quit" on the control channel ends the simulator cleanly (it removes
     # its port link); the signal is the fallback.
@@ -60,6 +70,28 @@ if [ "${KELUM_NO_SIM:-0}" != "1" ] && ! controller_present; then
   export KELUM_RIVU_PORT="$link"
   echo "run: no controller plugged in; simulated controller on $link"
 fi
+
+config_url="${KELUM_SERVER_CONFIG_URL:-}"
+if [ -z "$config_url" ]; then
+  config_url="$(sed -n 's/^KELUM_SERVER_CONFIG_URL:[A-Z]*=//p' "$build/CMakeCache.txt")"
+fi
+if [ "${KELUM_NO_WEB:-0}" != "1" ] \
+   && [[ "$config_url" =~ ^http://(127\.[0-9.]+|localhost)(:([0-9]+))?(/|$) ]]; then
+  web_host="${BASH_REMATCH[1]}"
+  web_port="${BASH_REMATCH[3]:-80}"
+  if ! (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null; then
+    # It prints one line per request (method and path only) into this
+    # terminal; its control commands are for runs of its own (README).
+    "$build/bin/kelum-websim" --port "$web_port" &
+    web_pid=$!
+    for _ in $(seq 50); do
+      (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null && break
+      sleep 0.1
+    done
+    echo "run: no web service at $config_url; local stand-in started (demo account demo@kelum.test, password demo)"
+  fi
+fi
+export KELUM_SERVER_CONFIG_URL="$config_url"
 
 status=0
 "$build/bin/kelum-rivu" "$@" || status=$?

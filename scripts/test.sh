@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One command from a fresh Debian 12 machine to a full test run: installs the
 # packages, configures and builds the assistant and its tests, runs every test,
-# then rebuilds the device library and its tests with AddressSanitizer and
+# then rebuilds the widget-free libraries (device library, online reply
+# readers, form encoder, MD5) and their tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs those too.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -20,6 +20,12 @@ public:
 
     int refreshCount() const { return nRefreshes; }
 
+    // The update flag string of a device type, sent as "series" by every
+    // firmware query: the model's "series" with the device's suffix (the
+    // receiver's also with its band, dots removed), fixed strings for the
+    // gimbal units, "" for a number that names no device.
+    static QString getUpdateFlagString(int deviceType);
+
 private:
     QLabel *versions = nullptr;
     int nRefreshes = 0;

@@ -1,6 +1,8 @@
 #include "GlobalCfg.h"
 
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 
 #ifndef KELUM_SERVER_CONFIG_URL
 #define KELUM_SERVER_CONFIG_URL "http://127.0.0.1:8808/kelum-rivu/config.xml"
@@ -28,7 +30,11 @@ void GlobalCfg::initConfigInstance()
     nParamFileVersion = 20130513;
     szProductName = QStringLiteral("KELUM-Rivu");
     szProductCode = QStringLiteral("kmlite");
-    szServerConfigUrl = QStringLiteral(KELUM_SERVER_CONFIG_URL);
+    // The environment names another service (a stand-in, a test server)
+    // without a rebuild.
+    szServerConfigUrl = qEnvironmentVariableIsEmpty("KELUM_SERVER_CONFIG_URL")
+        ? QStringLiteral(KELUM_SERVER_CONFIG_URL)
+        : qEnvironmentVariable("KELUM_SERVER_CONFIG_URL");
     szSplashImage = QStringLiteral(":/Utility/res/splash_background_kelu_rivu.png");
     nEepromStart = 0;
     nEepromBlocks = 8;
@@ -38,4 +44,21 @@ void GlobalCfg::initConfigInstance()
 std::unique_ptr<QSettings> openUserSettings()
 {
     return std::make_unique<QSettings>(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
+}
+
+QString userDataDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/QOX/") + GlobalCfg::_instance->szProductName;
+    QDir().mkpath(dir);
+    return dir;
+}
+
+std::unique_ptr<QSettings> openAppConfig()
+{
+    const GlobalCfg *cfg = GlobalCfg::_instance;
+    auto settings = std::make_unique<QSettings>(userDataDir() + QStringLiteral("/app.conf"),
+                                                QSettings::IniFormat);
+    settings->beginGroup(QStringLiteral("AppConfig_") + cfg->szSeries + cfg->szSoftware);
+    return settings;
 }

@@ -44,3 +44,13 @@ KELUM_SINGLETON_INSTANCE(GlobalCfg)
 
 // The user settings store: organisation "QOX", application the product name.
 std::unique_ptr<QSettings> openUserSettings();
+
+// The per-user folder of every file the program writes ("app.conf",
+// "doc.zip", the unpacked help pack, "model.xml"): the generic data location
+// + "/QOX/" + the product name; created when missing. Never the program
+// folder (read-only once installed) nor the working directory (arbitrary).
+QString userDataDir();
+
+// "app.conf" of the user data folder, inside the group of this series and
+// program version ("AppConfig_" + series + version).
+std::unique_ptr<QSettings> openAppConfig();

@@ -38,7 +38,8 @@ public:
     int getOperationStatus();
     void setOperationStatus(int status);
 
-    // Writes every key in key order as a child element of "Assistant".
+    // Writes every key in key order as a child element of "Assistant", after
+    // the document type "Assistant", one space per level, no declaration.
     bool dumpToFile(const QString &fileName);
     // Appends "&" (when the body is not empty), the key, "=" and the key's
     // value, key and value percent-encoded UTF-8.
@@ -54,3 +55,7 @@ private:
 };
 
 KELUM_SINGLETON_INSTANCE(qAppModel)
+
+// Appends one form pair to a request body: "&" when the body is not empty,
+// then key "=" value, both percent-encoded UTF-8.
+void addToUrlQuery(QByteArray &body, const QString &key, const QString &value);

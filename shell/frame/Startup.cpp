@@ -39,11 +39,12 @@ void probe(StartupStage stage, const StartupContext &context)
         gProbe(stage, context);
 }
 
-// Writes the string model to "model.xml" at exit, in inner mode only.
+// Writes the string model to "model.xml" in the user data folder at exit, in
+// inner mode only.
 void debugDump()
 {
     if (g_bInnerMode)
-        qAppModel::_instance->dumpToFile(QStringLiteral("model.xml"));
+        qAppModel::_instance->dumpToFile(userDataDir() + QStringLiteral("/model.xml"));
 }
 
 

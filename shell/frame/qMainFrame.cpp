@@ -596,7 +596,6 @@ void qMainFrame::closeEvent(QCloseEvent *event)
 
 void qMainFrame::doAutoLogin(int _code)
 {
-    static int _nCount = 0;
     if (_code == 0) {
         if (!pLogin->isLoginOK())
             pLogin->doAutoLogin(0);
@@ -614,7 +613,7 @@ void qMainFrame::doAutoLogin(int _code)
 
 void qMainFrame::doLogin()
 {
-    if (g_dataRequest && g_dataRequest->isServerConfigLoaded())
+    if (g_dataRequest && g_dataRequest->bConfigLoaded)
         pLogin->showLoginDlg();
     else if (res())
         showTipsMsg(res()->msgNetworkError);

@@ -249,6 +249,7 @@ private:
     bool bVersionCheckArmed = false;
     bool bAdCaliMsgShown = false;
     bool bServerAddressRequested = false; // on the first activation, once
+    int _nCount = 0; // failed server-configuration requests; never reset
     QMessageBox msgBoxAdCali;
     int nLastErrorCode = 0;
 };

@@ -88,6 +88,17 @@ void saveShot(QWidget *w, const char *name)
     w->grab().save(QStringLiteral(KELUM_ARTIFACT_DIR "/") + QLatin1String(name));
 }
 
+// Counts the disconnection notifications of the device it listens to.
+class DisconnectCounter : public uvo::DevListener {
+public:
+    void fireNotify(const uvo::DevNotify &n) override
+    {
+        if (n.type == uvo::DEV_NOTIFY_DISCONNECTED)
+            ++count;
+    }
+    int count = 0;
+};
+
 QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -122,6 +133,8 @@ private slots:
     void errorSequences();
     void blinkingErrorButton();
     void slideOnTheWindowsScreen();
+    void closingTheWindow_data();
+    void closingTheWindow();
 
 private:
     void connectSim();
@@ -638,6 +651,28 @@ void tst_LinkHandling::slideOnTheWindowsScreen()
     QVERIFY(win->isSliding());
     finishSlide();
     QVERIFY(!win->isVisible());
+}
+
+void tst_LinkHandling::closingTheWindow_data()
+{
+    QTest::addColumn<bool>("withController");
+    QTest::newRow("no controller") << false;
+    QTest::newRow("simulated controller") << true;
+}
+
+void tst_LinkHandling::closingTheWindow()
+{
+    QFETCH(bool, withController);
+    if (withController)
+        connectSim();
+    DisconnectCounter counter;
+    uvo::g_SimpleDevIo.addListener(&counter);
+    frame->show();
+    QVERIFY(frame->close()); // closing is never refused
+    uvo::g_SimpleDevIo.removeListener(&counter);
+    QCOMPARE(counter.count, withController ? 1 : 0);
+    QVERIFY(!uvo::g_SimpleDevIo.isOpen());
+    QCOMPARE(connector->bConnected, false);
 }
 
 QTEST_MAIN(tst_LinkHandling)

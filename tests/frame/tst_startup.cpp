@@ -14,9 +14,12 @@
 #include "qConnector.h"
 #include "qMainFrame.h"
 #include "qWelcome.h"
+#include "DataUploader.h"
+#include "WebSim.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -45,6 +48,14 @@ void saveShot(QWidget *w, const char *name)
 {
     QDir().mkpath(QStringLiteral(KELUM_ARTIFACT_DIR));
     w->grab().save(QStringLiteral(KELUM_ARTIFACT_DIR "/") + QLatin1String(name));
+}
+
+void showAndShoot(QMessageBox &box, const char *name)
+{
+    box.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    saveShot(&box, name);
 }
 
 // Polls until the condition holds or the time is up, then runs done(ok).
@@ -126,9 +137,32 @@ int runChild(const QString &which, int argc, char **argv)
     } else if (which == QLatin1String("disabled")) {
         KelumMessageBox::setResponder([](QMessageBox &box) {
             check("box %s", qPrintable(box.text()));
+            showAndShoot(box, "startup_version_disabled.png");
             box.buttons().first()->click();
         });
         setStartupProbe([](StartupStage, const StartupContext &) { check("window built"); });
+    } else if (which == QLatin1String("servicedisables")) {
+        // The service declares this version disabled while the window runs.
+        KelumMessageBox::setResponder([](QMessageBox &box) {
+            check("box %s over-main=%d", qPrintable(box.text()),
+                  g_pMainFrame && box.parentWidget() == g_pMainFrame);
+            showAndShoot(box, "software_disabled_box.png");
+            box.buttons().first()->click();
+        });
+        setStartupProbe([](StartupStage stage, const StartupContext &c) {
+            if (stage == StartupStage::SplashShown)
+                QTimer::singleShot(0, c.splash, &QWidget::close);
+            if (stage == StartupStage::MainWindowShown) {
+                // No window manager under Xvfb: activate by hand.
+                c.mainFrame->activateWindow();
+                whenReady([] { return g_dataRequest->bConfigLoaded; }, 10000, [](bool ok) {
+                    check("config loaded=%d", ok);
+                    g_dataRequest->requestSoftware();
+                });
+            }
+            if (stage == StartupStage::EventLoopEnded)
+                check("loop ended");
+        });
     } else if (which == QLatin1String("loopcode")) {
         setStartupProbe([](StartupStage stage, const StartupContext &c) {
             if (stage == StartupStage::SplashShown)
@@ -152,6 +186,7 @@ private slots:
     void skipWithoutController();
     void disabledVersionEndsBeforeAnyWindow();
     void exitCodeIsZeroWhateverTheLoopReturns();
+    void serviceDisablesTheVersionForTheNextStart();
 
 private:
     struct Run {
@@ -178,6 +213,10 @@ QProcessEnvironment tst_Startup::baseEnv(const QString &configHome) const
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("KELUM_RIVU_PORT"));
+    // Nothing listens on port 1: the online start fails at once, whatever
+    // runs on the machine's default service port.
+    env.insert(QStringLiteral("KELUM_SERVER_CONFIG_URL"),
+               QStringLiteral("http://127.0.0.1:1/kelum-rivu/config.xml"));
     // No login manager in a test: the power layer says so and goes on.
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                QStringLiteral("unix:path=") + tmp.filePath(QStringLiteral("no-bus")));
@@ -192,7 +231,14 @@ tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnviro
     p.setWorkingDirectory(tmp.path());
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), which});
     Run r;
-    if (!p.waitForFinished(30000)) {
+    // An event loop, not a blocking wait: a stand-in served from this
+    // process must go on answering the child.
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    if (p.state() != QProcess::NotRunning)
+        loop.exec();
+    if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
     }
@@ -259,6 +305,39 @@ void tst_Startup::exitCodeIsZeroWhateverTheLoopReturns()
     const Run r = runCase(QStringLiteral("loopcode"), baseEnv(tmp.filePath(QStringLiteral("cfg-code"))));
     QVERIFY2(r.all.contains(QStringLiteral("CHECK loop returned 3")), qPrintable(r.all));
     QCOMPARE(r.exitCode, 0);
+}
+
+void tst_Startup::serviceDisablesTheVersionForTheNextStart()
+{
+    websim::WebSim web;
+    QVERIFY(web.listen(0));
+    web.setBody(websim::Software,
+                "<reply><code>1</code><latest><firmware>1.0</firmware><software>1.01</software>"
+                "</latest><note>n</note><url>u</url><status>2</status><ver>1.01</ver></reply>");
+    const QString home = tmp.filePath(QStringLiteral("cfg-service"));
+    QProcessEnvironment env = baseEnv(home);
+    env.insert(QStringLiteral("KELUM_SERVER_CONFIG_URL"), web.configUrl());
+    const Run r = runCase(QStringLiteral("servicedisables"), env);
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK config loaded=1")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK box Current version of software has been "
+                                           "disabled,Please download the latest version! over-main=1")),
+             qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK loop ended")), qPrintable(r.all));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(web.requestsTo(websim::Config).size(), 1);
+    QCOMPARE(web.requestsTo(websim::Software).size(), 1);
+    {
+        qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
+        QSettings s(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
+        QCOMPARE(s.value(QStringLiteral("1.00")).toInt(), 1);
+    }
+
+    const Run next = runCase(QStringLiteral("disabled"), baseEnv(home));
+    QVERIFY2(next.all.contains(QStringLiteral("CHECK box Current version of application has been "
+                                              "disabled,Please download the latest version!")),
+             qPrintable(next.all));
+    QVERIFY2(!next.all.contains(QStringLiteral("CHECK window built")), qPrintable(next.all));
+    QCOMPARE(next.exitCode, 0);
 }
 
 int main(int argc, char **argv)

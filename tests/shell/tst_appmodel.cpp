@@ -12,9 +12,8 @@ private slots:
     void assignmentThroughReferenceIsSeenByNextRead();
     void referencesSurviveLaterInsertions();
     void statusesStartIdleAndAreIndependent();
-    void addToUrlQuery_data();
-    void addToUrlQuery();
     void dumpToFileWritesKeysInOrder();
+    void dumpToFileMatchesGoldenText();
 };
 
 void tst_AppModel::instanceExistsBeforeMain()
@@ -81,31 +80,6 @@ void tst_AppModel::statusesStartIdleAndAreIndependent()
     QCOMPARE(model.getAppStatus(), 0);
 }
 
-void tst_AppModel::addToUrlQuery_data()
-{
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("first pair") << QByteArray() << QStringLiteral("a@b.com")
-                                << QByteArray("email=a%40b.com");
-    QTest::newRow("appended") << QByteArray("ssid=1") << QStringLiteral("x y")
-                              << QByteArray("ssid=1&email=x%20y");
-    QTest::newRow("utf-8") << QByteArray() << QStringLiteral("\u4e2d")
-                           << QByteArray("email=%E4%B8%AD");
-    QTest::newRow("empty value") << QByteArray() << QString() << QByteArray("email=");
-}
-
-void tst_AppModel::addToUrlQuery()
-{
-    QFETCH(QByteArray, body);
-    QFETCH(QString, value);
-    QFETCH(QByteArray, expected);
-    qAppModel model;
-    model.valueAt("email") = value;
-    model.addToUrlQuery(body, "email");
-    QCOMPARE(body, expected);
-}
-
 void tst_AppModel::dumpToFileWritesKeysInOrder()
 {
     qAppModel model;
@@ -125,6 +99,29 @@ void tst_AppModel::dumpToFileWritesKeysInOrder()
     QVERIFY(doc > 0);
     QVERIFY(lang > doc);
     QVERIFY(soft > lang);
+}
+
+void tst_AppModel::dumpToFileMatchesGoldenText()
+{
+    qAppModel model;
+    model.valueAt("b") = QStringLiteral("x<&y");
+    model.valueAt("a") = QStringLiteral("1");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("model.xml");
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4096, 'z')); // replaced, not overwritten in place
+    }
+    QVERIFY(model.dumpToFile(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("<!DOCTYPE Assistant>\n"
+                                     "<Assistant>\n"
+                                     " <a>1</a>\n"
+                                     " <b>x&lt;&amp;y</b>\n"
+                                     "</Assistant>\n"));
+    QVERIFY(!model.dumpToFile(dir.filePath("no/such/folder/model.xml")));
 }
 
 QTEST_APPLESS_MAIN(tst_AppModel)

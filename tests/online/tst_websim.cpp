@@ -1,0 +1,270 @@
+// The local web stand-in itself: control commands, the damaged images and
+// packs it builds, slow and reset answers over a real socket, and the
+// program's console, which never shows a request body.
+#include "WebSim.h"
+#include "ZipBuild.h"
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+using namespace websim;
+
+namespace {
+
+struct ZipView {
+    QList<QByteArray> names;
+    QList<quint32> storedCrcs;
+    QList<QByteArray> data;
+    bool complete = false; // end-of-central-directory record present
+};
+
+quint32 le32(const QByteArray &b, int at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8
+        | quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24;
+}
+quint16 le16(const QByteArray &b, int at)
+{
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+
+// Walks the local headers of a stored-only archive.
+ZipView readZip(const QByteArray &zip)
+{
+    ZipView v;
+    int at = 0;
+    while (at + 30 <= zip.size() && le32(zip, at) == 0x04034b50) {
+        const quint32 size = le32(zip, at + 18);
+        const quint16 nameLen = le16(zip, at + 26);
+        if (at + 30 + nameLen + int(size) > zip.size())
+            break;
+        v.storedCrcs << le32(zip, at + 14);
+        v.names << zip.mid(at + 30, nameLen);
+        v.data << zip.mid(at + 30 + nameLen, size);
+        at += 30 + nameLen + int(size);
+    }
+    v.complete = zip.size() >= 22 && le32(zip, int(zip.size()) - 22) == 0x06054b50;
+    return v;
+}
+
+QByteArray fetch(QNetworkAccessManager &nam, const QNetworkRequest &req, const QByteArray *body,
+                 QNetworkReply::NetworkError *error = nullptr)
+{
+    QNetworkReply *r = body ? nam.post(req, *body) : nam.get(req);
+    QEventLoop loop;
+    QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (error)
+        *error = r->error();
+    const QByteArray data = r->readAll();
+    r->deleteLater();
+    return data;
+}
+
+} // namespace
+
+class tst_WebSim : public QObject {
+    Q_OBJECT
+private slots:
+    void commands_data();
+    void commands();
+    void packFaults();
+    void imageFaults_data();
+    void imageFaults();
+    void answersOverTheSocket();
+    void programPrintsNoBodies();
+};
+
+void tst_WebSim::commands_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("mode") << "mode software percent" << "ok software percent";
+    QTest::newRow("mode reset") << "mode config reset" << "ok config reset";
+    QTest::newRow("body") << "body newsletter <r><code>2</code></r>" << "ok newsletter body";
+    QTest::newRow("delay") << "delay firmware 250" << "ok firmware delay 250";
+    QTest::newRow("trickle") << "trickle pack 16 5" << "ok pack trickle 16 5";
+    QTest::newRow("clear all") << "clear all" << "ok clear";
+    QTest::newRow("image") << "image upper" << "ok image upper";
+    QTest::newRow("pack") << "pack crc" << "ok pack crc";
+    QTest::newRow("unknown endpoint") << "mode nowhere empty" << "error: unknown endpoint \"nowhere\"";
+    QTest::newRow("unknown mode") << "mode login sideways" << "error: unknown mode \"sideways\"";
+    QTest::newRow("bad delay") << "delay login -5" << "error: delay needs milliseconds";
+    QTest::newRow("bad trickle") << "trickle login x 1" << "error: trickle needs bytes and milliseconds";
+    QTest::newRow("unknown command") << "explode" << "error: unknown command \"explode\"";
+    QTest::newRow("blank") << "   " << "";
+}
+
+void tst_WebSim::commands()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, reply);
+    WebSim sim;
+    QCOMPARE(sim.command(line), reply);
+    if (line.startsWith("body")) {
+        QCOMPARE(sim.scenario(Newsletter).mode, BodyMode::Custom);
+        QCOMPARE(sim.scenario(Newsletter).custom, QByteArray("<r><code>2</code></r>"));
+    }
+    if (line.startsWith("trickle pack")) {
+        QCOMPARE(sim.scenario(DocPack).trickleBytes, 16);
+        QCOMPARE(sim.scenario(DocPack).trickleMs, 5);
+    }
+}
+
+void tst_WebSim::packFaults()
+{
+    WebSim sim;
+    const ZipView ok = readZip(sim.pack());
+    QVERIFY(ok.complete);
+    QCOMPARE(ok.names, QList<QByteArray>{"doc/websim/readme.txt"});
+    QCOMPARE(ok.storedCrcs.value(0), crc32(ok.data.value(0)));
+    QCOMPARE(crc32("123456789"), 0xCBF43926u); // the standard check value
+
+    sim.setPackFault(PackFault::UnsafeNames);
+    const ZipView unsafe = readZip(sim.pack());
+    QVERIFY(unsafe.complete);
+    QVERIFY(unsafe.names.contains("../x"));
+    QVERIFY(unsafe.names.contains("/abs"));
+    QVERIFY(unsafe.names.contains("a\\..\\..\\x"));
+    QVERIFY(std::any_of(unsafe.names.begin(), unsafe.names.end(),
+                        [](const QByteArray &n) { return n.size() > 255; }));
+
+    sim.setPackFault(PackFault::BadCrc);
+    const ZipView bad = readZip(sim.pack());
+    QVERIFY(bad.complete);
+    QVERIFY(bad.storedCrcs.value(0) != crc32(bad.data.value(0)));
+
+    sim.setPackFault(PackFault::Truncated);
+    const QByteArray cut = sim.pack();
+    QVERIFY(!readZip(cut).complete);
+    QVERIFY(cut.size() < WebSim().pack().size());
+}
+
+void tst_WebSim::imageFaults_data()
+{
+    QTest::addColumn<ImageFault>("fault");
+    QTest::addColumn<bool>("sizeMatches");
+    QTest::addColumn<QString>("checksumKind");
+    QTest::newRow("none") << ImageFault::None << true << "right";
+    QTest::newRow("wrong size") << ImageFault::WrongSize << false << "right";
+    QTest::newRow("wrong md5") << ImageFault::WrongMd5 << true << "wrong";
+    QTest::newRow("upper-case md5") << ImageFault::UpperCaseMd5 << true << "upper";
+    QTest::newRow("empty md5") << ImageFault::EmptyMd5 << true << "empty";
+}
+
+void tst_WebSim::imageFaults()
+{
+    QFETCH(ImageFault, fault);
+    QFETCH(bool, sizeMatches);
+    QFETCH(QString, checksumKind);
+    WebSim sim;
+    sim.setImageFault(fault);
+    LoggedRequest r;
+    r.fields = {{"series", "kelum_rivu_gps"}};
+    const QByteArray doc = sim.cannedBody(Firmware, r);
+    const QRegularExpression f0(R"re(<f0 checksum="([^"]*)" size="(\d+)">)re");
+    const auto m = f0.match(QString::fromLatin1(doc));
+    QVERIFY2(m.hasMatch(), doc.constData());
+    const QByteArray image = sim.image();
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex());
+    QCOMPARE(m.captured(2).toLongLong() == image.size(), sizeMatches);
+    const QString sum = m.captured(1);
+    if (checksumKind == "right")
+        QCOMPARE(sum, md5);
+    else if (checksumKind == "upper")
+        QCOMPARE(sum, md5.toUpper());
+    else if (checksumKind == "empty")
+        QVERIFY(sum.isEmpty());
+    else
+        QVERIFY(sum.size() == 32 && sum != md5);
+}
+
+void tst_WebSim::answersOverTheSocket()
+{
+    WebSim sim;
+    QVERIFY(sim.listen(0));
+    QNetworkAccessManager nam;
+    const QNetworkRequest config{QUrl(sim.configUrl())};
+    const QByteArray canned = fetch(nam, config, nullptr);
+    QVERIFY(canned.contains("<Login><Url>" + sim.baseUrl().toUtf8() + "/api/login</Url></Login>"));
+
+    sim.setMode(Config, BodyMode::PercentEncoded);
+    QCOMPARE(QByteArray::fromPercentEncoding(fetch(nam, config, nullptr)), canned);
+
+    sim.setMode(Config, BodyMode::Canned);
+    sim.scenario(Config).trickleBytes = 7;
+    sim.scenario(Config).trickleMs = 1;
+    QCOMPARE(fetch(nam, config, nullptr), canned);
+
+    sim.clear(Config);
+    sim.setMode(Config, BodyMode::Reset);
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QVERIFY(fetch(nam, config, nullptr, &error).isEmpty());
+    QVERIFY(error != QNetworkReply::NoError);
+
+    // The login endpoint knows the demo account, plain or hashed.
+    QNetworkRequest login{QUrl(sim.baseUrl() + "/api/login")};
+    login.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    const QByteArray md5 = QCryptographicHash::hash("demo", QCryptographicHash::Md5).toHex();
+    QByteArray body = "email=demo%40kelum.test&password=" + md5 + "&series=kelum_rivu&language=en_US";
+    QVERIFY(fetch(nam, login, &body).contains("<code>demo-token-0001</code>"));
+    body = "email=demo%40kelum.test&password=wrong";
+    QVERIFY(fetch(nam, login, &body).contains("<error_code>3001</error_code>"));
+    const LoggedRequest last = sim.requests().constLast();
+    QCOMPARE(last.endpoint, Login);
+    QCOMPARE(last.fieldNames(), (QList<QByteArray>{"email", "password"}));
+    QCOMPARE(last.field("email"), QByteArray("demo@kelum.test"));
+    QCOMPARE(last.contentType, QByteArray("application/x-www-form-urlencoded"));
+
+    // The debug query shares the firmware address and is told apart by "debug".
+    QNetworkRequest fw{QUrl(sim.baseUrl() + "/api/firmware")};
+    fw.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    body = "ssid=t&series=kelum_rivu&debug=1&user=demo%40kelum.test&password=demo";
+    QVERIFY(fetch(nam, fw, &body).startsWith("<reply><code>0</code><latest>"));
+    QCOMPARE(sim.requests().constLast().endpoint, Debug);
+
+    // Unknown paths get a 404 and are logged as such.
+    fetch(nam, QNetworkRequest(QUrl(sim.baseUrl() + "/nowhere")), nullptr, &error);
+    QCOMPARE(error, QNetworkReply::ContentNotFoundError);
+    QCOMPARE(sim.requests().constLast().endpoint, EndpointCount);
+}
+
+void tst_WebSim::programPrintsNoBodies()
+{
+    QProcess p;
+    p.start(QStringLiteral(KELUM_WEBSIM_PROGRAM), {"--port", "0"});
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY(p.canReadLine());
+    const QString first = QString::fromLatin1(p.readLine());
+    const QRegularExpression addr(R"(configuration at (http://127\.0\.0\.1:\d+)/kelum-rivu/config\.xml)");
+    const auto m = addr.match(first);
+    QVERIFY2(m.hasMatch(), qPrintable(first));
+    const QString base = m.captured(1);
+
+    p.write("mode newsletter empty\n");
+    QNetworkAccessManager nam;
+    QNetworkRequest req{QUrl(base + "/api/login?x=querysecret")};
+    req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QByteArray body = "email=demo%40kelum.test&password=bodysecret";
+    fetch(nam, req, &body);
+    p.write("log\nquit\n");
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY2(out.contains("ok newsletter empty"), out.constData());
+    QVERIFY2(out.contains("\nPOST /api/login\n"), out.constData());
+    QVERIFY2(out.contains("ok 1 requests"), out.constData());
+    QVERIFY(out.contains("demo account demo@kelum.test, password demo"));
+    QVERIFY(!out.contains("bodysecret"));
+    QVERIFY(!out.contains("querysecret"));
+}
+
+QTEST_GUILESS_MAIN(tst_WebSim)
+#include "tst_websim.moc"

@@ -1,0 +1,141 @@
+#pragma once
+
+// kelum-websim: a local stand-in for the maker's web service. A QTcpServer on
+// 127.0.0.1 speaking the plain HTTP/1.1 the assistant's access manager uses.
+// It serves the server configuration document (every address and help link
+// pointing back at itself) and every endpoint the assistant calls, each with
+// scenario controls for tests and demos, and keeps a request log.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace websim {
+
+enum Endpoint {
+    Config,     // GET  /kelum-rivu/config.xml
+    Login,      // POST /api/login
+    Firmware,   // POST /api/firmware (without debug=1)
+    Debug,      // POST /api/firmware with debug=1
+    Image,      // POST /api/download
+    Software,   // POST /api/software
+    Newsletter, // POST /api/newsletter
+    DocQuery,   // POST /api/doc
+    DocPack,    // GET  /files/doc.zip
+    Info,       // GET  /info?id=..&type=..&language=.. (release notes, newsletters)
+    Register,   // GET  /register/<language>
+    Forgot,     // GET  /forgot/<language>
+    Help,       // GET  /help/<page>/<language>
+    EndpointCount
+};
+
+const char *endpointName(Endpoint e);
+// Decodes a form body or a query: pairs split at "&" and the first "=",
+// percent-decoded, in order.
+QList<QPair<QByteArray, QByteArray>> decodeForm(const QByteArray &form);
+bool endpointFromName(const QString &name, Endpoint &e);
+
+// What an endpoint answers.
+enum class BodyMode {
+    Canned,         // the endpoint's own document
+    PercentEncoded, // the same, every reserved byte percent-encoded
+    Empty,          // 200 with an empty body
+    Malformed,      // the first half of the canned document
+    Custom,         // Scenario::custom as it stands
+    Reset,          // no answer: the connection is reset
+};
+
+struct Scenario {
+    BodyMode mode = BodyMode::Canned;
+    QByteArray custom;
+    int delayMs = 0;      // wait before answering
+    int trickleBytes = 0; // > 0: send the answer this many bytes at a time
+    int trickleMs = 0;    // pause between two pieces
+};
+
+// Faults of the firmware check's description of the image.
+enum class ImageFault { None, WrongSize, WrongMd5, UpperCaseMd5, EmptyMd5 };
+// Faults of the help pack.
+enum class PackFault { None, UnsafeNames, BadCrc, Truncated };
+
+struct LoggedRequest {
+    Endpoint endpoint = EndpointCount; // EndpointCount: no such endpoint (404)
+    QByteArray method;
+    QByteArray target; // path and query as sent
+    QByteArray contentType;
+    QByteArray body;   // kept for tests only; the program never prints it
+    // Form fields of a POST body (or the query of a GET), decoded, in order.
+    QList<QPair<QByteArray, QByteArray>> fields;
+
+    QByteArray path() const;
+    QByteArray field(const QByteArray &name) const;
+    QList<QByteArray> fieldNames() const;
+};
+
+class WebSim : public QObject {
+    Q_OBJECT
+public:
+    static const char kDemoEmail[];
+    static const char kDemoPassword[];
+    static const char kDemoToken[];
+    static const int kPackVersion = 7;
+
+    explicit WebSim(QObject *parent = nullptr);
+    ~WebSim() override;
+
+    // Listens on 127.0.0.1 (port 0: any free port).
+    bool listen(quint16 port = 0, QString *error = nullptr);
+    quint16 port() const;
+    QString baseUrl() const;   // "http://127.0.0.1:<port>"
+    QString configUrl() const; // baseUrl() + "/kelum-rivu/config.xml"
+
+    Scenario &scenario(Endpoint e) { return scenarios[e]; }
+    void setMode(Endpoint e, BodyMode mode) { scenarios[e].mode = mode; }
+    void setBody(Endpoint e, const QByteArray &body);
+    void clear(Endpoint e) { scenarios[e] = Scenario(); }
+    void clearAll();
+    void setImageFault(ImageFault f) { imageFault = f; }
+    void setPackFault(PackFault f) { packFault = f; }
+
+    // The bytes the image endpoint sends and the pack as the current fault
+    // makes it.
+    QByteArray image() const;
+    QByteArray pack() const;
+    // The canned document of an endpoint for a request.
+    QByteArray cannedBody(Endpoint e, const LoggedRequest &request) const;
+
+    const QList<LoggedRequest> &requests() const { return log; }
+    QList<LoggedRequest> requestsTo(Endpoint e) const;
+    void clearRequests() { log.clear(); }
+
+    // Applies one control command (the program reads them on standard
+    // input); returns "ok ..." or "error: ...".
+    QString command(const QString &line);
+    static QString commandHelp();
+
+signals:
+    void requestReceived(const websim::LoggedRequest &request);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const LoggedRequest &request);
+    void sendResponse(QTcpSocket *socket, const QByteArray &response, const Scenario &s);
+    QByteArray configDocument() const;
+    QByteArray firmwareDocument(const QByteArray &series, bool debugReply) const;
+
+    QTcpServer *server = nullptr;
+    Scenario scenarios[EndpointCount];
+    ImageFault imageFault = ImageFault::None;
+    PackFault packFault = PackFault::None;
+    QList<LoggedRequest> log;
+    QHash<QTcpSocket *, QByteArray> pending; // bytes of a request not yet complete
+};
+
+} // namespace websim

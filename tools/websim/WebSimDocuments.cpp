@@ -1,0 +1,156 @@
+// The stand-in's canned documents: configuration, replies, image and pack.
+#include "WebSim.h"
+
+#include "ZipBuild.h"
+
+#include <QCryptographicHash>
+
+namespace websim {
+namespace {
+
+QByteArray html(const QString &title, const QString &text)
+{
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                          "<body><h2>%1</h2><p>%2</p><p><i>Served by the local stand-in "
+                          "kelum-websim.</i></p></body></html>")
+        .arg(title.toHtmlEscaped(), text.toHtmlEscaped())
+        .toUtf8();
+}
+
+} // namespace
+
+QByteArray WebSim::image() const
+{
+    QByteArray img;
+    img.reserve(8192);
+    quint32 x = 0x4B454C55u; // a fixed pseudo-random image
+    for (int i = 0; i < 8192; ++i) {
+        x = x * 1664525u + 1013904223u;
+        img.append(char(x >> 24));
+    }
+    return img;
+}
+
+QByteArray WebSim::pack() const
+{
+    QList<ZipEntry> entries;
+    entries << ZipEntry{"doc/websim/readme.txt",
+                        "Help pack served by the local stand-in kelum-websim.\n"};
+    if (packFault == PackFault::UnsafeNames) {
+        entries << ZipEntry{"../x", "outside"} << ZipEntry{"/abs", "absolute"}
+                << ZipEntry{"a\\..\\..\\x", "backslashes"}
+                << ZipEntry{QByteArray(300, 'n'), "long name"};
+    }
+    QByteArray zip = buildZip(entries, packFault == PackFault::BadCrc);
+    if (packFault == PackFault::Truncated)
+        zip.truncate(zip.size() / 2);
+    return zip;
+}
+
+QByteArray WebSim::firmwareDocument(const QByteArray &series, bool debugReply) const
+{
+    const QByteArray img = image();
+    QByteArray md5 = QCryptographicHash::hash(img, QCryptographicHash::Md5).toHex();
+    qsizetype size = img.size();
+    switch (imageFault) {
+    case ImageFault::None: break;
+    case ImageFault::WrongSize: size += 1; break;
+    case ImageFault::WrongMd5:
+        md5 = QCryptographicHash::hash(img + "x", QCryptographicHash::Md5).toHex();
+        break;
+    case ImageFault::UpperCaseMd5: md5 = md5.toUpper(); break;
+    case ImageFault::EmptyMd5: md5.clear(); break;
+    }
+    QByteArray doc = "<reply>";
+    if (debugReply)
+        doc += "<code>0</code>";
+    doc += "<latest><id>fw-" + series.toPercentEncoding() + "</id><ver>1.0.0.1</ver><files><f0 checksum=\""
+        + md5 + "\" size=\"" + QByteArray::number(size) + "\">fw-" + series.toPercentEncoding()
+        + "-1.0.0.1.bin</f0></files></latest></reply>";
+    return doc;
+}
+
+QByteArray WebSim::configDocument() const
+{
+    const QByteArray b = baseUrl().toUtf8();
+    auto url = [&](const char *element, const QByteArray &path) {
+        return "<" + QByteArray(element) + "><Url>" + b + path + "</Url></" + element + ">";
+    };
+    auto page = [&](const char *element, const QByteArray &name) {
+        return "<" + QByteArray(element) + "><default>" + b + "/help/" + name
+            + "/en_US</default><link language=\"en_US\">" + b + "/help/" + name
+            + "/en_US</link><link language=\"zh_CN\">" + b + "/help/" + name + "/zh_CN</link></"
+            + element + ">";
+    };
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><config>" + url("Login", "/api/login")
+        + url("Register", "/register") + url("ForgotPassword", "/forgot")
+        + url("SoftInfo", "/api/software") + url("Firmware", "/api/firmware")
+        + url("WareDownload", "/api/download") + url("Doc", "/api/doc") + "<WIKI_QOX>"
+        + page("page_main", "main") + page("page_tools", "tools") + page("page_info", "info")
+        + "</WIKI_QOX>" + url("NewsLetter", "/api/newsletter") + url("QueryInfo", "/info")
+        + "</config>";
+}
+
+QByteArray WebSim::cannedBody(Endpoint e, const LoggedRequest &r) const
+{
+    const QByteArray b = baseUrl().toUtf8();
+    switch (e) {
+    case Config:
+        return configDocument();
+    case Login: {
+        const QByteArray pw = r.field("password");
+        const QByteArray md5 = QCryptographicHash::hash(QByteArray(kDemoPassword), QCryptographicHash::Md5).toHex();
+        if (r.field("email") == kDemoEmail && (pw == kDemoPassword || pw == md5))
+            return "<reply><code>" + QByteArray(kDemoToken) + "</code><msg>ok</msg></reply>";
+        return "<reply><code>0</code><error_code>3001</error_code><msg>refused</msg></reply>";
+    }
+    case Firmware:
+        return firmwareDocument(r.field("series"), false);
+    case Debug:
+        if (r.field("user") == kDemoEmail && r.field("password") == kDemoPassword)
+            return firmwareDocument(r.field("series"), true);
+        return "<reply><code>1</code></reply>";
+    case Image:
+        return image();
+    case Software:
+        return "<reply><code>1</code><latest><firmware>1.0.0.1</firmware><software>1.01</software>"
+               "</latest><note>" + b + "/info?id=software-1.01&amp;type=0&amp;language=en_US</note>"
+               "<url>" + b + "/download</url><status>0</status><ver>1.01</ver></reply>";
+    case Newsletter:
+        return "<reply><id>news-1</id><code>1</code></reply>";
+    case DocQuery:
+        if (r.field("doc").toInt() >= kPackVersion)
+            return "<reply><code>0</code></reply>";
+        return "<reply><code>" + QByteArray::number(kPackVersion) + "</code><url>" + b
+            + "/files/doc.zip</url></reply>";
+    case DocPack:
+        return pack();
+    case Info: {
+        const auto q = decodeForm(r.target.mid(r.target.indexOf('?') + 1));
+        QString id, type;
+        for (const auto &f : q) {
+            if (f.first == "id")
+                id = QString::fromUtf8(f.second);
+            else if (f.first == "type")
+                type = QString::fromUtf8(f.second);
+        }
+        return html(type == QLatin1String("1") ? QStringLiteral("Newsletter")
+                                               : QStringLiteral("Release note"),
+                    QStringLiteral("Document %1.").arg(id));
+    }
+    case Register:
+        return html(QStringLiteral("Register"), QStringLiteral("Accounts are not created here; use ")
+                                                    + QLatin1String(kDemoEmail) + " / "
+                                                    + QLatin1String(kDemoPassword) + ".");
+    case Forgot:
+        return html(QStringLiteral("Forgot password"), QStringLiteral("The demo password is ")
+                                                           + QLatin1String(kDemoPassword) + ".");
+    case Help:
+        return html(QStringLiteral("Online help"), QString::fromUtf8(r.path()));
+    case EndpointCount:
+        break;
+    }
+    return QByteArray();
+}
+
+} // namespace websim
