@@ -779,6 +779,8 @@ private slots:
         QCOMPARE(asked.filter, QString("Firmware (*.bin *.enc)"));
         QCOMPARE(asked.caption, QString());
         QCOMPARE(openUserSettings()->value("path/firmware").toString(), QFileInfo(dir.path()).absoluteFilePath());
+        // The rows run one after the other: each file's queue replaces the
+        // one before, it does not add to it.
         QCOMPARE(int(page->gimbalQueue().size()), records);
         uvo::DevCmd *length = page->gimbalQueue().front();
         QCOMPARE(length->len(), 38);
