@@ -1,5 +1,7 @@
 #include "DevUpgrade.h"
 
+#include "CmdTable.h"
+#include "Log.h"
 #include "qAppModel.h"
 
 #include <QTimer>
@@ -23,6 +25,14 @@ DevUpgrade::~DevUpgrade()
 }
 
 void DevUpgrade::fireNotify(const DevNotify &) {}
+
+void DevUpgrade::writeCanEntryCmd()
+{
+    const uint8_t body[6] = {nDeviceId, nSubId, 0, 0, 0, 0};
+    if (DevIo *dev = devIo() ? devIo() : device)
+        dev->Write(makeFrame(cmd_loader_enter_can, body, int(sizeof body)));
+    addLog(2, "Upgrade", "Write Entry Upgrade, Device ID: 0x%.2X", nDeviceId);
+}
 
 void DevUpgrade::handleTimeout() {}
 

@@ -25,6 +25,18 @@ public:
     void shutdownUpgrade();
     bool isIdle() const { return bIdle; }
 
+    // Asks a device on the controller's CAN bus to enter its loader: the
+    // 40-byte 0x0FA0 with (nDeviceId, nSubId) and four zero bytes. The send
+    // result is not checked; the device answers by re-enumerating.
+    void writeCanEntryCmd();
+
+    // The target of an upgrade: device id (1 the main controller), sub id,
+    // and 1 when the target is the controller itself on the USB link, 0 when
+    // it is a device behind it on the CAN bus.
+    uint8_t nDeviceId = 0;
+    uint8_t nSubId = 0;
+    int nDirect = 0;
+
 signals:
     void upgradeCheckResult(int result);
 

@@ -484,6 +484,241 @@
     </message>
 </context>
 <context>
+    <name>qInternalPage</name>
+    <message>
+        <source>qinternalPage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade (Gimbal)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入成功</source>
+        <translation>Successful</translation>
+    </message>
+    <message>
+        <source>bit </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bit value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CAN / GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CAN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KELUM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SORVANE Vision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>use iodump.txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device info Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device ID(HEX):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input hardware id</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--------</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GCU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write Entry Upgrade CMD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GimbalIMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hex Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect to the specified COM port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write Can Flag[0] = 0x03</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Radio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware ID invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection type not support!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware (*.bin *.enc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The firmware file %1 cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qLogin</name>
     <message>
         <source>Login</source>

@@ -484,6 +484,241 @@
     </message>
 </context>
 <context>
+    <name>qInternalPage</name>
+    <message>
+        <source>qinternalPage</source>
+        <translation>内部页面</translation>
+    </message>
+    <message>
+        <source>Upgrade (Gimbal)</source>
+        <translation>升级（云台）</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>写入成功</source>
+        <translation>写入成功</translation>
+    </message>
+    <message>
+        <source>bit </source>
+        <translation>位 </translation>
+    </message>
+    <message>
+        <source>Bit7</source>
+        <translation>Bit7</translation>
+    </message>
+    <message>
+        <source>Bit6</source>
+        <translation>Bit6</translation>
+    </message>
+    <message>
+        <source>Bit5</source>
+        <translation>Bit5</translation>
+    </message>
+    <message>
+        <source>Bit4</source>
+        <translation>Bit4</translation>
+    </message>
+    <message>
+        <source>Bit3</source>
+        <translation>Bit3</translation>
+    </message>
+    <message>
+        <source>Bit2</source>
+        <translation>Bit2</translation>
+    </message>
+    <message>
+        <source>Bit1</source>
+        <translation>Bit1</translation>
+    </message>
+    <message>
+        <source>Bit0</source>
+        <translation>Bit0</translation>
+    </message>
+    <message>
+        <source>bit value</source>
+        <translation>位值</translation>
+    </message>
+    <message>
+        <source>CAN / GPS</source>
+        <translation>CAN / GPS</translation>
+    </message>
+    <message>
+        <source>CAN</source>
+        <translation>CAN</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>产品</translation>
+    </message>
+    <message>
+        <source>KELUM</source>
+        <translation>KELUM</translation>
+    </message>
+    <message>
+        <source>Sorvane</source>
+        <translation>Sorvane</translation>
+    </message>
+    <message>
+        <source>SORVANE Vision</source>
+        <translation>SORVANE Vision</translation>
+    </message>
+    <message>
+        <source>use iodump.txt</source>
+        <translation>使用 iodump.txt</translation>
+    </message>
+    <message>
+        <source>Device info Set</source>
+        <translation>设备信息设置</translation>
+    </message>
+    <message>
+        <source>Device ID(HEX):</source>
+        <translation>设备ID(十六进制):</translation>
+    </message>
+    <message>
+        <source>Hardware ID:</source>
+        <translation>硬件ID:</translation>
+    </message>
+    <message>
+        <source>Input hardware id</source>
+        <translation>输入硬件ID</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation>结果:</translation>
+    </message>
+    <message>
+        <source>--------</source>
+        <translation>--------</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>MC</source>
+        <translation>MC</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation>IMU</translation>
+    </message>
+    <message>
+        <source>GCU</source>
+        <translation>GCU</translation>
+    </message>
+    <message>
+        <source>Write Entry Upgrade CMD</source>
+        <translation>发送进入升级命令</translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation>BTU</translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation>PMU</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>接收机</translation>
+    </message>
+    <message>
+        <source>GimbalIMU</source>
+        <translation>云台IMU</translation>
+    </message>
+    <message>
+        <source>CMU</source>
+        <translation>CMU</translation>
+    </message>
+    <message>
+        <source>Hex Number</source>
+        <translation>十六进制数</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>进入</translation>
+    </message>
+    <message>
+        <source>Upgrade Firmware</source>
+        <translation>升级固件</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Connect to the specified COM port</source>
+        <translation>连接指定的串口</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Write Can Flag[0] = 0x03</source>
+        <translation>写入 Can Flag[0] = 0x03</translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation>NV08C</translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation>Glonass</translation>
+    </message>
+    <message>
+        <source>Radio</source>
+        <translation>电台</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Hardware ID invalid!</source>
+        <translation>硬件ID无效！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Connection type not support!</source>
+        <translation>不支持该连接类型！</translation>
+    </message>
+    <message>
+        <source>Firmware (*.bin *.enc)</source>
+        <translation>固件 (*.bin *.enc)</translation>
+    </message>
+    <message>
+        <source>The firmware file %1 cannot be read.</source>
+        <translation>无法读取固件文件 %1。</translation>
+    </message>
+</context>
+<context>
     <name>qLogin</name>
     <message>
         <source>Login</source>
