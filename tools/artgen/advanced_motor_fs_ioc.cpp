@@ -83,10 +83,11 @@ void drawIocMode(QPainter &p, const QSize &s, const QString &mode, bool focus)
     QString title;
     if (mode == "home_lock") {
         title = QStringLiteral("Home Lock");
-        drawHome(p, QPointF(c.x() - 34, scene.bottom() - 6));
-        copterFromAbove(p, c + QPointF(14, -8), 0.6, 11);
-        arrow(p, c + QPointF(24, -2), c + QPointF(44, 14), accent);
-        arrow(p, c + QPointF(4, -18), c + QPointF(-14, -34), accent);
+        // Pulled toward or pushed away from home, whatever the heading.
+        drawHome(p, QPointF(40, scene.bottom() - 8));
+        copterFromAbove(p, QPointF(86, scene.top() + 30), 0.6, 10);
+        arrow(p, QPointF(74, scene.top() + 44), QPointF(52, scene.bottom() - 26), accent);
+        arrow(p, QPointF(98, scene.top() + 16), QPointF(116, scene.top() + 4), accent);
     } else if (mode == "curse_lock") {
         title = QStringLiteral("Course Lock");
         for (qreal dx : {-30.0, 30.0})
