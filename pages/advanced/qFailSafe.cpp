@@ -2,6 +2,8 @@
 
 #include "CmdTable.h"
 #include "FailSafeLogic.h"
+#include "RecordWrite.h"
+#include "GpsRule.h"
 #include "GlobalDataCache.h"
 #include "SliderStyle.h"
 #include "qConnector.h"
@@ -81,16 +83,7 @@ qFailSafe::~qFailSafe()
 
 void qFailSafe::applyGpsRule()
 {
-    const bool gpsMissing = cache().bGpsMissing != 0;
-    ui.groupBox_3->setEnabled(advanced::choiceEnabled(gpsMissing, bFailSafeReceived));
-    if (gpsMissing) {
-        ui.label_tip->setText(tr("GPS needed."));
-        if (const qResources *res = SingletonEx<qResources>::_instance)
-            ui.label_tip->setStyleSheet(res->styleTipLabel);
-        ui.label_tip->show();
-    } else {
-        ui.label_tip->hide();
-    }
+    advanced::applyGpsRule(ui.groupBox_3, ui.label_tip, bFailSafeReceived, tr("GPS needed."));
 }
 
 bool qFailSafe::doCopyParameters(uvo::cmd_header *header)
@@ -158,17 +151,11 @@ bool qFailSafe::eventFilter(QObject *watched, QEvent *event)
 
 void qFailSafe::OnWriteCenterset()
 {
-    uvo::DevIo *dev = devIo();
-    if (!dev)
-        return;
-    if (!bFailSafeReceived) {
-        dev->Write(static_cast<unsigned short>(uvo::cmd_failsafe_read));
-        return;
-    }
     const int method = ui.RB_HOVER_KELU->isChecked()    ? advanced::MethodLanding
                        : ui.RB_GOHOME_KELU->isChecked() ? advanced::MethodGoHomeLanding
                                                         : -1;
-    dev->Write(uvo::makeWrite(uvo::cmd_failsafe_write, advanced::withFailsafeMethod(cache().failSafe, method)));
+    advanced::writeReceived(devIo(), bFailSafeReceived, uvo::cmd_failsafe_read, uvo::cmd_failsafe_write,
+                            advanced::withFailsafeMethod(cache().failSafe, method));
 }
 
 void qFailSafe::OnSwitchGohomeStatus(bool bSwitch)

@@ -2,6 +2,8 @@
 
 #include "CmdTable.h"
 #include "FailSafeLogic.h"
+#include "RecordWrite.h"
+#include "GpsRule.h"
 #include "GlobalDataCache.h"
 #include "SliderStyle.h"
 #include "qConnector.h"
@@ -75,16 +77,7 @@ qIOC::~qIOC()
 
 void qIOC::applyGpsRule()
 {
-    const bool gpsMissing = cache().bGpsMissing != 0;
-    ui.gbFCType->setEnabled(advanced::choiceEnabled(gpsMissing, bFailSafeReceived));
-    if (gpsMissing) {
-        ui.label_tip->setText(tr("GPS needed."));
-        if (const qResources *res = SingletonEx<qResources>::_instance)
-            ui.label_tip->setStyleSheet(res->styleTipLabel);
-        ui.label_tip->show();
-    } else {
-        ui.label_tip->hide();
-    }
+    advanced::applyGpsRule(ui.gbFCType, ui.label_tip, bFailSafeReceived, tr("GPS needed."));
 }
 
 bool qIOC::doCopyParameters(uvo::cmd_header *header)
@@ -195,14 +188,8 @@ void qIOC::updateImages()
 
 void qIOC::OnWriteCenterset()
 {
-    uvo::DevIo *dev = devIo();
-    if (!dev)
-        return;
-    if (!bFailSafeReceived) {
-        dev->Write(static_cast<unsigned short>(uvo::cmd_failsafe_read));
-        return;
-    }
-    dev->Write(uvo::makeWrite(uvo::cmd_failsafe_write, advanced::withIocOn(cache().failSafe, ui.gbFCType->isChecked())));
+    advanced::writeReceived(devIo(), bFailSafeReceived, uvo::cmd_failsafe_read, uvo::cmd_failsafe_write,
+                            advanced::withIocOn(cache().failSafe, ui.gbFCType->isChecked()));
 }
 
 void qIOC::ResetParameters() {}

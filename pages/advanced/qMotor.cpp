@@ -2,6 +2,7 @@
 
 #include "CmdTable.h"
 #include "FailSafeLogic.h"
+#include "RecordWrite.h"
 #include "GlobalDataCache.h"
 #include "qConnector.h"
 #include "qResources.h"
@@ -110,33 +111,21 @@ void qMotor::doUpdateGUI()
 
 void qMotor::OnConfigureExt()
 {
-    uvo::DevIo *dev = devIo();
-    if (!dev)
-        return;
-    if (!bIdleSpeedReceived) {
-        dev->Write(static_cast<unsigned short>(uvo::cmd_idle_speed_read));
-        return;
-    }
     const auto buttons = idleButtons();
-    for (int i = 0; i < buttons.size(); ++i) {
-        if (buttons[i]->isChecked()) {
-            dev->Write(uvo::makeWrite(uvo::cmd_idle_speed_write, advanced::idleRecordToWrite(cache().idleSpeed, i)));
-            return;
-        }
-    }
+    int index = 0;
+    while (index < buttons.size() && !buttons[index]->isChecked())
+        ++index;
+    if (index == buttons.size() && bIdleSpeedReceived)
+        return; // no level chosen: nothing to write
+    advanced::writeReceived(devIo(), bIdleSpeedReceived, uvo::cmd_idle_speed_read, uvo::cmd_idle_speed_write,
+                            advanced::idleRecordToWrite(cache().idleSpeed, index));
 }
 
 void qMotor::OnConfigureBus()
 {
-    uvo::DevIo *dev = devIo();
-    if (!dev)
-        return;
-    if (!bReceiverReceived) {
-        dev->Write(static_cast<unsigned short>(uvo::cmd_receiver_read));
-        return;
-    }
     const int cutOff = ui.rbArmStart->isChecked() ? 1 : ui.rbNormalStart->isChecked() ? 0 : -1;
-    dev->Write(uvo::makeWrite(uvo::cmd_receiver_write, advanced::receiverRecordToWrite(cache().receiver, cutOff)));
+    advanced::writeReceived(devIo(), bReceiverReceived, uvo::cmd_receiver_read, uvo::cmd_receiver_write,
+                            advanced::receiverRecordToWrite(cache().receiver, cutOff));
 }
 
 void qMotor::ResetParameters() {}
