@@ -2,9 +2,9 @@
 
 #include "CmdTable.h"
 #include "FailSafeLogic.h"
-#include "RecordWrite.h"
-#include "GpsRule.h"
 #include "GlobalDataCache.h"
+#include "GpsRule.h"
+#include "RecordWrite.h"
 #include "SliderStyle.h"
 #include "qConnector.h"
 #include "qResources.h"

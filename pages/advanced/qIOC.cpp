@@ -2,9 +2,9 @@
 
 #include "CmdTable.h"
 #include "FailSafeLogic.h"
-#include "RecordWrite.h"
-#include "GpsRule.h"
 #include "GlobalDataCache.h"
+#include "GpsRule.h"
+#include "RecordWrite.h"
 #include "SliderStyle.h"
 #include "qConnector.h"
 #include "qResources.h"
@@ -65,7 +65,7 @@ qIOC::qIOC(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.label_3->setStyleSheet(szNormalFlyNormal);
     ui.label->hide();
     applyGpsRule();
-    // The GPS tip appears with the first tick.
+    // Shown, still empty, until a tick gives it the GPS state.
     ui.label_tip->show();
 }
 
