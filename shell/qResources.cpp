@@ -296,9 +296,9 @@ void setWidgetBackground(QWidget *widget, QString imagePath, bool resize)
     if (!widget)
         return;
     QPixmap pixmap(imagePath);
-    if (pixmap.isNull()) {
+    if (pixmap.isNull() && !imagePath.isEmpty()) {
         // Without its image the widget collapses to 0 x 0; say which image so
-        // that the cause is visible.
+        // that the cause is visible. An empty path asks for no picture.
         kelumShellLog("Resource", "Missing image %s for widget %s", qPrintable(imagePath),
                       qPrintable(widget->objectName()));
     }

@@ -105,7 +105,8 @@ public:
 
 // Makes the image the widget's auto-filled background and fixes the widget to
 // the image's size; with resize the widget is also resized to it. A missing
-// image is reported in the log (the widget then ends up 0 x 0).
+// image is reported in the log (the widget then ends up 0 x 0); an empty
+// path clears the picture without a report.
 void setWidgetBackground(QWidget *widget, QString imagePath, bool resize);
 
 // Moves the widget to the fixed place (250, 300) of its parent (or screen).

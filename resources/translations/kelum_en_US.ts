@@ -208,7 +208,87 @@
 <context>
     <name>qFailSafe</name>
     <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FailSafe_EnhancedFailedSafeMethods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enhanced Failsafe Methods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intelligent Go-Home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FailSafe_Hover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FailSafe_GoH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go-Home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FailSafe_AltGoH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt Go-Home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Landing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go-Home and Landing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FailSafe_GoHomeSwitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go-Home Switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FailSafe_pic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>F/S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS needed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -479,7 +559,95 @@
 <context>
     <name>qIOC</name>
     <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOC_IntelligentOrientationControl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intelligent Orientation Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>control_1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>control_2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>control_3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home Lock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Course Lock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>IOC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/home_lock_normal.png);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/home_lock_focus.png);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/curse_lock_normal.png);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/curse_lock_focus.png);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/poi_normal.png);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/poi_focus.png);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/normal_fly_normal.png);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/normal_fly_focus.png);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS needed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>POI</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -865,6 +1033,78 @@
 </context>
 <context>
     <name>qMotor</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor_MotorIdleSpeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor Idle Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor_speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>motor_low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>motor_slower</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>motor_recommand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>motor_faster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>motor_high</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HIGH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RECOMMENDED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LOW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor_CutOffType</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut Off Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cut_off_imm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cut_off_intelligent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intelligent</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Motor</source>
         <translation type="unfinished"></translation>

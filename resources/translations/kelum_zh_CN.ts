@@ -208,8 +208,88 @@
 <context>
     <name>qFailSafe</name>
     <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>FailSafe_EnhancedFailedSafeMethods</source>
+        <translation>FailSafe_EnhancedFailedSafeMethods</translation>
+    </message>
+    <message>
+        <source>Enhanced Failsafe Methods</source>
+        <translation>增强失控保护方式</translation>
+    </message>
+    <message>
+        <source>Intelligent Go-Home</source>
+        <translation>智能返航</translation>
+    </message>
+    <message>
+        <source>FailSafe_Hover</source>
+        <translation>FailSafe_Hover</translation>
+    </message>
+    <message>
+        <source>Hover</source>
+        <translation>悬停</translation>
+    </message>
+    <message>
+        <source>FailSafe_GoH</source>
+        <translation>FailSafe_GoH</translation>
+    </message>
+    <message>
+        <source>Go-Home</source>
+        <translation>返航</translation>
+    </message>
+    <message>
+        <source>FailSafe_AltGoH</source>
+        <translation>FailSafe_AltGoH</translation>
+    </message>
+    <message>
+        <source>Alt Go-Home</source>
+        <translation>升高返航</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>Landing</source>
+        <translation>降落</translation>
+    </message>
+    <message>
+        <source>Go-Home and Landing</source>
+        <translation>返航并降落</translation>
+    </message>
+    <message>
+        <source>FailSafe_GoHomeSwitch</source>
+        <translation>FailSafe_GoHomeSwitch</translation>
+    </message>
+    <message>
+        <source>Go-Home Switch</source>
+        <translation>返航开关</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>待命</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
+        <source>FailSafe_pic</source>
+        <translation>FailSafe_pic</translation>
+    </message>
+    <message>
         <source>F/S</source>
         <translation>失控保护</translation>
+    </message>
+    <message>
+        <source>GPS needed.</source>
+        <translation>需要GPS。</translation>
     </message>
 </context>
 <context>
@@ -479,8 +559,96 @@
 <context>
     <name>qIOC</name>
     <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>IOC_IntelligentOrientationControl</source>
+        <translation>IOC_IntelligentOrientationControl</translation>
+    </message>
+    <message>
+        <source>Intelligent Orientation Control</source>
+        <translation>智能航向控制</translation>
+    </message>
+    <message>
+        <source>control_1</source>
+        <translation>control_1</translation>
+    </message>
+    <message>
+        <source>Control 1</source>
+        <translation>控制 1</translation>
+    </message>
+    <message>
+        <source>control_2</source>
+        <translation>control_2</translation>
+    </message>
+    <message>
+        <source>Control 2</source>
+        <translation>控制 2</translation>
+    </message>
+    <message>
+        <source>control_3</source>
+        <translation>control_3</translation>
+    </message>
+    <message>
+        <source>Control 3</source>
+        <translation>控制 3</translation>
+    </message>
+    <message>
+        <source>Home Lock</source>
+        <translation>返航点锁定</translation>
+    </message>
+    <message>
+        <source>Course Lock</source>
+        <translation>航向锁定</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
         <source>IOC</source>
         <translation>IOC</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/home_lock_normal.png);</source>
+        <translation>image: url(:/Utility/res/ioc/home_lock_normal.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/home_lock_focus.png);</source>
+        <translation>image: url(:/Utility/res/ioc/home_lock_focus.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/curse_lock_normal.png);</source>
+        <translation>image: url(:/Utility/res/ioc/curse_lock_normal.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/curse_lock_focus.png);</source>
+        <translation>image: url(:/Utility/res/ioc/curse_lock_focus.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/poi_normal.png);</source>
+        <translation>image: url(:/Utility/res/ioc/poi_normal.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/poi_focus.png);</source>
+        <translation>image: url(:/Utility/res/ioc/poi_focus.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/normal_fly_normal.png);</source>
+        <translation>image: url(:/Utility/res/ioc/normal_fly_normal.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/normal_fly_focus.png);</source>
+        <translation>image: url(:/Utility/res/ioc/normal_fly_focus.png);</translation>
+    </message>
+    <message>
+        <source>GPS needed.</source>
+        <translation>需要GPS。</translation>
+    </message>
+    <message>
+        <source>POI</source>
+        <translation>兴趣点环绕</translation>
     </message>
 </context>
 <context>
@@ -865,6 +1033,78 @@
 </context>
 <context>
     <name>qMotor</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Motor_MotorIdleSpeed</source>
+        <translation>Motor_MotorIdleSpeed</translation>
+    </message>
+    <message>
+        <source>Motor Idle Speed</source>
+        <translation>电机怠速</translation>
+    </message>
+    <message>
+        <source>Motor_speed</source>
+        <translation>Motor_speed</translation>
+    </message>
+    <message>
+        <source>motor_low</source>
+        <translation>motor_low</translation>
+    </message>
+    <message>
+        <source>motor_slower</source>
+        <translation>motor_slower</translation>
+    </message>
+    <message>
+        <source>motor_recommand</source>
+        <translation>motor_recommand</translation>
+    </message>
+    <message>
+        <source>motor_faster</source>
+        <translation>motor_faster</translation>
+    </message>
+    <message>
+        <source>motor_high</source>
+        <translation>motor_high</translation>
+    </message>
+    <message>
+        <source>HIGH</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>RECOMMENDED</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>LOW</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Motor_CutOffType</source>
+        <translation>Motor_CutOffType</translation>
+    </message>
+    <message>
+        <source>Cut Off Type</source>
+        <translation>停机方式</translation>
+    </message>
+    <message>
+        <source>cut_off_imm</source>
+        <translation>cut_off_imm</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>立即停机</translation>
+    </message>
+    <message>
+        <source>cut_off_intelligent</source>
+        <translation>cut_off_intelligent</translation>
+    </message>
+    <message>
+        <source>Intelligent</source>
+        <translation>智能停机</translation>
+    </message>
     <message>
         <source>Motor</source>
         <translation>电机</translation>

@@ -45,8 +45,19 @@ void SliderStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     if (slider->subControls & SC_SliderTickmarks)
         drawTickMarks(slider, painter, widget);
 
-    if (slider->subControls & SC_SliderGroove)
-        painter->drawPixmap(0, 4, QPixmap(QString::fromLatin1(kGroove)));
+    if (slider->subControls & SC_SliderGroove) {
+        // The groove picture spans the slider's width: its rounded ends are
+        // drawn as they are, the straight middle stretched between them.
+        const QPixmap groove(QString::fromLatin1(kGroove));
+        const int cap = qMin(8, groove.width() / 2);
+        const int width = slider->rect.width();
+        const int h = groove.height();
+        painter->drawPixmap(QRect(0, 4, cap, h), groove, QRect(0, 0, cap, h));
+        painter->drawPixmap(QRect(cap, 4, qMax(0, width - 2 * cap), h), groove,
+                            QRect(cap, 0, groove.width() - 2 * cap, h));
+        painter->drawPixmap(QRect(qMax(cap, width - cap), 4, cap, h), groove,
+                            QRect(groove.width() - cap, 0, cap, h));
+    }
 
     if (slider->subControls & SC_SliderHandle) {
         const QRect h = subControlRect(CC_Slider, slider, SC_SliderHandle, widget);
