@@ -18,8 +18,8 @@ const char *const kTag = "Upgrade";
 
 DevUpgrade::DevUpgrade()
 {
+    // The listener's device starts as DevIo::devIoPtr (DevListener).
     SingletonEx<DevUpgrade>::_instance = this;
-    m_devIo = DevIo::devIoPtr;
     pTimer = new QTimer(this);
     connect(pTimer, &QTimer::timeout, this, &DevUpgrade::handleTimeout);
     connect(this, &DevUpgrade::upgradeCheckResult, this, &DevUpgrade::onUpgradeFinished);
@@ -97,7 +97,8 @@ void DevUpgrade::upgradeData(const void *image, int size, bool imageFlag)
 void DevUpgrade::upgradeFile(QString &path)
 {
     shutdownUpgrade();
-    bFinished = false;
+    // Without an image no run starts, and the engine stays finished: a
+    // caller waiting for the end must not wait for a run that never began.
     if (path.isEmpty())
         return;
     szFilePath = path;
@@ -105,6 +106,7 @@ void DevUpgrade::upgradeFile(QString &path)
         szFilePath.clear();
         return;
     }
+    bFinished = false;
     startRun(true);
 }
 

@@ -60,6 +60,18 @@ public:
     std::function<void(const uvo::DevNotify &)> onNotify;
 };
 
+// A firmware image for flashing tests: no zero byte anywhere (padding cannot
+// pass for image bytes) and a sync word inside the first record.
+inline QByteArray flashImage(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(((i * 13 + i / 256) & 0xFF) | 1);
+    if (size >= 40)
+        b.replace(30, 4, QByteArray::fromHex("55aa55aa"));
+    return b;
+}
+
 // A device without a port: it keeps every frame written to it and hands the
 // notifications a test gives it to its listeners.
 class QuietDevIo : public uvo::DevIo {

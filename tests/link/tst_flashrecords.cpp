@@ -24,15 +24,6 @@ bool isLoaderRecord(uint16_t id)
         || id == 0x0FA6;
 }
 
-// No zero byte anywhere, so that padding cannot pass for image bytes.
-QByteArray image(int size)
-{
-    QByteArray b(size, '\0');
-    for (int i = 0; i < size; ++i)
-        b[i] = char(((i * 7 + i / 256) & 0xFF) | 1);
-    return b;
-}
-
 struct Run {
     QList<QByteArray> written;  // everything, in order
     QList<QByteArray> records;  // start, data and end records as sent
@@ -117,7 +108,7 @@ private slots:
         QFETCH(bool, direct);
         QFETCH(int, device);
         QFETCH(int, size);
-        const QByteArray img = image(size);
+        const QByteArray img = flashImage(size);
         const Run run = drive(*up, dev, direct, device, img);
         QVERIFY(up->bFinished);
         QVERIFY(up->bResult);
@@ -180,10 +171,60 @@ private slots:
         QCOMPARE(run.verify.mid(32, 256).toHex(), block.toHex());
     }
 
+    void fromFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("flag"); // -1: no run
+        QTest::newRow("plain image") << "fw.bin" << 0;
+        QTest::newRow("encrypted image") << "fw.enc" << 1;
+        QTest::newRow("upper-case C") << "FW.ENC" << 1;
+        QTest::newRow("missing file") << "" << -1;
+    }
+
+    void fromFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, flag);
+        QTemporaryDir dir;
+        QString path = dir.filePath(name.isEmpty() ? "absent.bin" : name);
+        const QByteArray img = flashImage(300);
+        if (!name.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(img);
+        }
+        LogCapture log;
+        up->nDeviceId = 1;
+        up->nDirect = 1;
+        up->upgradeFile(path);
+        if (flag < 0) {
+            QVERIFY(log.messages().contains("Open File Error !"));
+            QVERIFY(dev.written.isEmpty());
+            QVERIFY(!up->bActive);
+            QVERIFY(up->bFinished);
+            QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+            return;
+        }
+        QVERIFY(log.messages().contains("Total :4,data Len: 512"));
+        QCOMPARE(qAppModel::_instance->getAppStatus(), 1);
+        // The enter-loader request goes out just before the status query.
+        QCOMPARE(dev.written.size(), 2);
+        QCOMPARE(u16At(dev.written[0], 9), uint16_t(0x0FA0));
+        QCOMPARE(u16At(dev.written[1], 9), uint16_t(0x0101));
+        dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0102, QByteArray(), 0xFE));
+        up->handleTimeout();
+        up->handleTimeout();
+        dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0234, QByteArray()));
+        const QByteArray data = dev.written.last();
+        QCOMPARE(u16At(data, 9), uint16_t(0x0235));
+        QCOMPARE(int(uint8_t(data[30])), flag);
+        QCOMPARE(data.mid(31, 256), img.left(256));
+    }
+
     void progressOfTenRecords()
     {
         // Start, eight data records and the end record.
-        const Run run = drive(*up, dev, true, 1, image(8 * 256));
+        const Run run = drive(*up, dev, true, 1, flashImage(8 * 256));
         QCOMPARE(run.records.size(), 10);
         QCOMPARE(run.percents.first(), 10);
         QCOMPARE(run.percents.last(), 100);
@@ -238,7 +279,7 @@ private slots:
         QSignalSpy errors(up, &DevUpgrade::upgradeError);
         up->nDeviceId = 1;
         up->nDirect = 1;
-        up->upgradeData(image(600).constData(), 600, true);
+        up->upgradeData(flashImage(600).constData(), 600, true);
         dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0102, QByteArray(), 0xFE));
         up->handleTimeout();
         up->handleTimeout();

@@ -14,16 +14,6 @@ using kelumsim::Mode;
 
 namespace {
 
-QByteArray image(int size)
-{
-    QByteArray b(size, '\0');
-    for (int i = 0; i < size; ++i)
-        b[i] = char(((i * 13 + i / 256) & 0xFF) | 1);
-    if (size >= 40) // sync bytes inside a record must not break it
-        b.replace(30, 4, QByteArray::fromHex("55aa55aa"));
-    return b;
-}
-
 int chunkOf(int device) { return device == 17 ? 128 : 256; }
 int recordsOf(int device, int size) { return (size + chunkOf(device) - 1) / chunkOf(device) + 2; }
 
@@ -81,7 +71,7 @@ private slots:
         QVERIFY(rig.plugIn());
         const int generation = sim.portGeneration();
 
-        const QByteArray img = image(size);
+        const QByteArray img = flashImage(size);
         rig.flash(device, direct, img);
         QCOMPARE(qAppModel::_instance->getAppStatus(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
@@ -194,7 +184,7 @@ private slots:
         QSignalSpy verifying(&rig.up, &DevUpgrade::upgradeStartCheck);
         LogCapture log;
 
-        const QByteArray img = image(size);
+        const QByteArray img = flashImage(size);
         rig.flash(device, direct, img);
         const int records = recordsOf(device, size);
         if (fault == "never ready" || fault == "absent") {
@@ -297,7 +287,7 @@ private slots:
             sim.dropFlashAck(dropAlways, true);
         QVERIFY(rig.plugIn());
         LogCapture log;
-        const QByteArray img = image(512);
+        const QByteArray img = flashImage(512);
         rig.flash(device, device == 1, img);
         QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
         QVERIFY2(log.text.contains(line), qPrintable(log.text));
