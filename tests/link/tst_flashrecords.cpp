@@ -221,6 +221,59 @@ private slots:
         QCOMPARE(data.mid(31, 256), img.left(256));
     }
 
+    // Tick by tick: an unanswered record goes out again on every second
+    // tick with the same sequence number; the resend that would come after
+    // the sixth ends the run.
+    void resendsOnEverySecondTick_data()
+    {
+        QTest::addColumn<bool>("startRecord");
+        QTest::newRow("data record: sent, then 6 resends") << false;
+        QTest::newRow("start record: its first sending counts as a resend") << true;
+    }
+
+    void resendsOnEverySecondTick()
+    {
+        QFETCH(bool, startRecord);
+        LogCapture log;
+        up->nDeviceId = 1;
+        up->nDirect = 1;
+        up->upgradeData(flashImage(600).constData(), 600, true);
+        up->tickTimer()->stop();
+        dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0102, QByteArray(), 0xFE));
+        up->handleTimeout(); // the tick that finds the count at 0 sends nothing
+        if (!startRecord) {
+            up->handleTimeout();
+            dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0234, QByteArray()));
+        }
+        const uint16_t id = startRecord ? 0x0233 : 0x0235;
+        const uint16_t seq = startRecord ? 1 : 2;
+        auto sends = [&] {
+            int n = 0;
+            for (const QByteArray &f : dev.written)
+                n += u16At(f, 9) == id ? 1 : 0;
+            return n;
+        };
+        QList<int> perTick;
+        for (int tick = 1; tick <= 20 && !up->bFinished; ++tick) {
+            const int before = sends();
+            up->handleTimeout();
+            perTick << sends() - before;
+        }
+        QVERIFY(up->bFinished);
+        QVERIFY(!up->bResult);
+        // Sends per tick. The start record waits for a tick that finds the
+        // count at 1; the data record went out on the acknowledgement.
+        const QList<int> expected = startRecord
+            ? QList<int>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, /* fails */ 0}
+            : QList<int>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, /* fails */ 0};
+        QCOMPARE(perTick, expected);
+        QCOMPARE(sends(), startRecord ? 6 : 7);
+        for (const QByteArray &f : dev.written)
+            if (u16At(f, 9) == id)
+                QCOMPARE(u16At(f, 7), seq);
+        QVERIFY(log.text.contains("try 6 times failed ,Stop upgrade!"));
+    }
+
     void progressOfTenRecords()
     {
         // Start, eight data records and the end record.
