@@ -39,36 +39,6 @@ QStringList connectLines(const LogCapture &log)
     return out;
 }
 
-// A device that only hands notifications to its listeners.
-class QuietDevIo : public DevIo {
-public:
-    using DevIo::Write;
-    void addListener(DevListener *l) override
-    {
-        list.add(l);
-        l->m_devIo = this;
-    }
-    void removeListener(DevListener *l) override { list.remove(l); }
-    bool Write(void *f, int n) override
-    {
-        written << QByteArray(static_cast<const char *>(f), n);
-        return true;
-    }
-    bool Write(unsigned short id) override { return Write(makePlainRequest(id)); }
-    void DevClose() override {}
-    bool DevOpen() override { return true; }
-    ~QuietDevIo() override { list.detachAll(this); }
-    void notify(uint32_t type, const QByteArray &wire = QByteArray())
-    {
-        DevNotify n;
-        n.type = type;
-        n.header = wire.isEmpty() ? nullptr : reinterpret_cast<const cmd_header *>(wire.constData() + 4);
-        list.notify(n);
-    }
-    ListenerList list;
-    QList<QByteArray> written;
-};
-
 } // namespace
 
 class TestConnector : public QObject {

@@ -264,6 +264,52 @@ private slots:
         QVERIFY(QFileInfo(link()).isSymLink());
     }
 
+    void controllerCanEntry_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("switched off: ignored") << false;
+        QTest::newRow("switched on: acknowledged, reboot into the loader") << true;
+    }
+
+    void controllerCanEntry()
+    {
+        QFETCH(bool, on);
+        m_sim->setControllerCanEntry(on);
+        const int gen = m_sim->portGeneration();
+        m_client.write(request(0x0FA0, QByteArray::fromHex("0100") + QByteArray(4, 0)) + request(0x0101));
+        Frame f;
+        QVERIFY(m_client.readFrame(f));
+        QCOMPARE(f.cmdId, quint16(on ? 0x0FA1 : 0x0102));
+        if (!on) {
+            QTest::qWait(100);
+            QVERIFY(m_sim->isPlugged());
+            QCOMPARE(m_sim->mode(), kelumsim::Mode::Normal);
+            return;
+        }
+        QVERIFY(waitForNewPort(gen));
+        QCOMPARE(m_sim->mode(), kelumsim::Mode::McLoader);
+        QCOMPARE(send(ping(1)).result(), quint8(0xFE));
+    }
+
+    // The stray frame comes just before the answer to the nth record, once.
+    void strayAcknowledgement()
+    {
+        QVERIFY(enterLoader(true, 1) == 0xFE);
+        m_sim->strayAck(2, 0x0FA5, 2);
+        const QList<QByteArray> recs = records(true, 1, image(300), 1);
+        QCOMPARE(send(recs[0]).cmdId, quint16(0x0234));
+        const Frame stray = send(recs[1]);
+        QCOMPARE(stray.cmdId, quint16(0x0FA5));
+        QCOMPARE(stray.result(), quint8(2));
+        Frame ack;
+        QVERIFY(m_client.readFrame(ack));
+        QCOMPARE(ack.cmdId, quint16(0x0236));
+        QCOMPARE(ack.seq, quint16(2));
+        QCOMPARE(send(recs[2]).cmdId, quint16(0x0236));
+        QCOMPARE(send(recs[3]).cmdId, quint16(0x0241));
+        QVERIFY(m_sim->flashResult(1).ended);
+    }
+
     void canEnterForAbsentDeviceIsIgnored()
     {
         m_client.write(request(0x0FA0, QByteArray::fromHex("0c00") + QByteArray(4, 0)) + request(0x0101));
