@@ -125,10 +125,7 @@ protected:
     void typedGainStaysWithItsController()
     {
         QVERIFY(deliverAll());
-        QoxSpinBox *pitch = child<QoxSpinBox>("Pitch_Gain");
-        pitch->setFocus();
-        pitch->selectAll();
-        QTest::keyClicks(pitch, "390");
+        QoxSpinBox *pitch = typeInto("Pitch_Gain", "390");
         QCOMPARE(pitch->value(), 390);
         QVERIFY(!page->followFlag("Pitch_Gain"));
 
@@ -161,6 +158,15 @@ protected:
         QVERIFY(!red("Pitch_Gain"));
     }
 
+    // Types into a gain box the way the user does, without Enter.
+    QoxSpinBox *typeInto(const char *box, const char *text)
+    {
+        QoxSpinBox *b = child<QoxSpinBox>(box);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, text);
+        return b;
+    }
     // Chooses a combo item the way the user does.
     void choose(const char *combo, int index)
     {
@@ -329,10 +335,7 @@ private slots:
         QVERIFY(deliverAutoPilot(ap));
         const qox::tagAutoPilot cachedAp = Singleton<uvo::GlobalDataCache>::_instance->autoPilot;
         r.sim.dropReplies(0, -1);
-        QoxSpinBox *roll = child<QoxSpinBox>("Roll_Gain");
-        roll->setFocus();
-        roll->selectAll();
-        QTest::keyClicks(roll, "200");
+        QoxSpinBox *roll = typeInto("Roll_Gain", "200");
         const int from = r.mark();
         QTest::keyClick(roll, Qt::Key_Return);
         QVERIFY(r.waitFrames(uvo::cmd_autopilot_write, from));
@@ -357,10 +360,7 @@ private slots:
     void typedValueSurvivesThePoll()
     {
         QVERIFY(deliverAll());
-        QoxSpinBox *pitch = child<QoxSpinBox>("Pitch_Gain");
-        pitch->setFocus();
-        pitch->selectAll();
-        QTest::keyClicks(pitch, "222");
+        QoxSpinBox *pitch = typeInto("Pitch_Gain", "222");
         QVERIFY(!page->followFlag("Pitch_Gain"));
         QVERIFY(page->followFlag("Roll_Gain"));
         QVERIFY(deliverHf(hf(0x8000, 151, 161, 171)));
