@@ -340,10 +340,13 @@ private slots:
                 ++flipped;
                 break;
             }
-            case 8:
-                ref::put16(f, 4, uint16_t(rng.bounded(30, 513)));
+            case 8: { // another length field (never the frame's own)
+                const int own = int(f.size()) - 4;
+                const int other = rng.bounded(30, 512);
+                ref::put16(f, 4, uint16_t(other >= own ? other + 1 : other));
                 ++badLength;
                 break;
+            }
             default:
                 sound << Sound{f.mid(4), claimedEnd};
                 soundIndex.insert(f.mid(4), int(sound.size()) - 1);
