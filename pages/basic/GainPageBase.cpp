@@ -113,8 +113,33 @@ void GainPageBase::updateWriteControls()
         x->setEnabled(bAutoPilotValid);
 }
 
+void GainPageBase::dropUncommittedEdits()
+{
+    // A value typed without Enter belongs to the controller it was typed
+    // for: it must not go out with a later write to the next controller (or
+    // to this one after a replug). Every box follows the cache again and
+    // shows what this opening received; the next records shown replace it.
+    setAllFollowFlags();
+    const uvo::GlobalDataCache &c = cache();
+    if (bFblValid)
+        OnUpdate(c.fbl);
+    if (bHfKnobValid)
+        OnUpdate(c.highFreqKnob);
+    if (bAutoPilotValid)
+        showAutoPilot(c.autoPilot);
+    CompareWithMemory();
+}
+
+void GainPageBase::fireNotify(const uvo::DevNotify &notify)
+{
+    if (notify.type == uvo::DEV_NOTIFY_OPENED)
+        dropUncommittedEdits();
+    qPageTemplate::fireNotify(notify);
+}
+
 void GainPageBase::onLinkLost()
 {
+    dropUncommittedEdits();
     bFblValid = bHfKnobValid = bAutoPilotValid = false;
     bAutoPilotRewritten = false;
     updateWriteControls();
@@ -202,11 +227,7 @@ void GainPageBase::OnUpdate(const autopilot_body &record)
 {
     // The record may be the last of the three to arrive on this opening.
     updateWriteControls();
-    setPitchPxxValue(record.fPitchRollDisturbance);
-    w.SB_PitchV->setValue(double(record.fPitchRollVDamping));
-    w.SB_VerticalV->setValue(double(record.fVerticalVDamping));
-    w.SB_PitchI->setValue(double(record.fPitchRollI));
-    w.SB_VerticalI->setValue(double(record.fVerticalI));
+    showAutoPilot(record);
     if (rewritesUnmarkedAutoPilot() && record.nMarker != 1 && bAutoPilotValid && !bAutoPilotRewritten) {
         // A controller that keeps answering without the marker must not be
         // rewritten on every reply: once per port opening is enough.
@@ -214,6 +235,15 @@ void GainPageBase::OnUpdate(const autopilot_body &record)
         sendAutoPilot();
     }
     CompareWithMemory();
+}
+
+void GainPageBase::showAutoPilot(const autopilot_body &record)
+{
+    setPitchPxxValue(record.fPitchRollDisturbance);
+    w.SB_PitchV->setValue(double(record.fPitchRollVDamping));
+    w.SB_VerticalV->setValue(double(record.fVerticalVDamping));
+    w.SB_PitchI->setValue(double(record.fPitchRollI));
+    w.SB_VerticalI->setValue(double(record.fVerticalI));
 }
 
 void GainPageBase::CompareWithMemory()

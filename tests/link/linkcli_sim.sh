@@ -4,6 +4,9 @@
 # port:    the tool is given the port path; expects exit 0
 # monitor: the tool finds the port through KELUM_RIVU_PORT; expects exit 0
 # loader:  the controller sits in its loader; expects exit 3 (nothing loaded)
+# drop1, badcrc1, noresult: the first status answer is lost, broken, or comes
+#          without its result byte; expects exit 0 (resent, or normal mode)
+# dropall: no status answer at all; expects exit 5 (gave up after the resends)
 set -u
 SIM=$1
 CLI=$2
@@ -41,6 +44,28 @@ case "$CASE" in
     expect=3
     "$CLI" --port "$dir/port" --timeout-ms 20000
     rc=$? ;;
+  drop1|badcrc1|noresult|dropall)
+    queries=2 line=
+    case "$CASE" in
+      drop1) echo "drop 0x0102 1" >&3 ;;
+      badcrc1) echo "badcrc 0x0102 1" >&3 ;;
+      noresult) echo "noresult 0x0102 1" >&3; queries=1; line="without a result byte: normal mode" ;;
+      dropall) echo "drop 0x0102 all" >&3; expect=5; queries=4; line="connect fail, try re-plug" ;;
+    esac
+    sleep 0.2
+    "$CLI" --port "$dir/port" --timeout-ms 20000 >"$dir/cli.out" 2>&1
+    rc=$?
+    cat "$dir/cli.out"
+    if [ -n "$line" ] && ! grep -q "$line" "$dir/cli.out"; then
+      echo "missing log line: $line"; rc=99
+    fi
+    # Status queries the simulator received (the load sends none).
+    echo frames >&3
+    sleep 0.3
+    got=$(grep '^ok [0-9]' "$dir/sim.out" | tail -1 | tr ' ' '\n' | grep -c '^0101!*$')
+    echo "status queries: $got (expected $queries)"
+    [ "$got" -eq "$queries" ] || rc=98
+    ;;
   *)
     echo "unknown case $CASE"; exit 1 ;;
 esac

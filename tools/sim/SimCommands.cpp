@@ -71,7 +71,7 @@ QString commandHelp()
         "send ID HEX... | log LINE TEXT... | eeprom INDEX [HEX...]\n"
         "device TYPE HWID FW LOADER | nodevice TYPE\n"
         "drop ID N | delay ID MS [N] | badlen ID [N] | badcrc ID [N] | seed7000 ID [N]\n"
-        "split ID PIECES [N] | merge ID [N] | garbage ID BYTES [N] | syncrec ID [N]\n"
+        "split ID PIECES [N] | merge ID [N] | garbage ID BYTES [N] | syncrec ID [N] | noresult ID [N]\n"
         "flashfail N | flashdrop N [always] | strayack N ID [RESULT] | neverready on|off | verifyfail on|off | eepromfail INDEX\n"
         "clear | frames | image DEV PATH | port | help | quit");
 }
@@ -276,7 +276,7 @@ CommandResult runCommand(SimController &sim, const QString &line)
         {"badlen", Fault::WrongLength, false}, {"badcrc", Fault::BadCrc, false},
         {"seed7000", Fault::SeedAlt, false},   {"split", Fault::Split, true},
         {"merge", Fault::Merge, false},        {"garbage", Fault::LeadingGarbage, true},
-        {"syncrec", Fault::SyncInRecord, false},
+        {"syncrec", Fault::SyncInRecord, false}, {"noresult", Fault::NoResult, false},
     };
     for (const Kind &k : kinds) {
         if (cmd != QLatin1String(k.name))

@@ -413,7 +413,8 @@ struct SimController::Impl {
     // Schedules one outgoing frame; the faults of its ID apply here.
     void emitFrame(quint16 id, QByteArray params, quint16 seq, qint64 due)
     {
-        bool drop = false, wrongLen = false, badCrc = false, alt = false, merge = false, syncRec = false;
+        bool drop = false, wrongLen = false, badCrc = false, alt = false, merge = false, syncRec = false,
+             noResult = false;
         int delayMs = 0, split = 0, garbage = 0;
         for (Fault &f : faults) {
             if ((f.cmdId != 0 && f.cmdId != id) || f.count == 0)
@@ -430,10 +431,13 @@ struct SimController::Impl {
             case Fault::Merge: merge = true; break;
             case Fault::LeadingGarbage: garbage += std::max(1, f.param); break;
             case Fault::SyncInRecord: syncRec = true; break;
+            case Fault::NoResult: noResult = true; break;
             }
         }
         if (drop)
             return;
+        if (noResult && !params.isEmpty())
+            params.remove(0, 1);
         if (wrongLen)
             params.append('\0');
         if (syncRec) {

@@ -77,6 +77,7 @@ struct Fault {
         Merge,          // held back and written together with the next frame
         LeadingGarbage, // `param` garbage bytes written in front of it
         SyncInRecord,   // record bytes 0..3 replaced by 55 AA 55 AA
+        NoResult,       // sent without its result byte (a bare status answer: length field 30)
     };
     Kind kind = Drop;
     quint16 cmdId = 0;
