@@ -25,6 +25,19 @@ public:
     // receiver's also with its band, dots removed), fixed strings for the
     // gimbal units, "" for a number that names no device.
     static QString getUpdateFlagString(int deviceType);
+    // The device's translated display name ("Receiver-" with the band for
+    // the receiver); "" for a number that names no device.
+    static QString getUpdateModuleName(int deviceType);
+
+    // Opening: the caller sets the device type, calls doEnterPage(), then
+    // shows the dialog.
+    void doEnterPage();
+
+    // The device type the dialog works for; 0 when it works for none.
+    int nDeviceType = 0;
+
+signals:
+    void signal_EnterPage();
 
 private:
     QLabel *versions = nullptr;

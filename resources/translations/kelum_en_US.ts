@@ -1614,6 +1614,54 @@
         <source>Firmware upgrade</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Main Controller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R418TK-G7-5C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gimbal CMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gimbal IMU</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qVoltage</name>

@@ -1614,6 +1614,54 @@
         <source>Firmware upgrade</source>
         <translation>固件升级</translation>
     </message>
+    <message>
+        <source>Main Controller</source>
+        <translation>主控</translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation>IMU</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation>PMU</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>接收机</translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation>NV08C</translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation>Glonass</translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation>BTU</translation>
+    </message>
+    <message>
+        <source>R418TK-G7-5C</source>
+        <translation>R418TK-G7-5C</translation>
+    </message>
+    <message>
+        <source>Gimbal CMU</source>
+        <translation>云台 CMU</translation>
+    </message>
+    <message>
+        <source>Gimbal IMU</source>
+        <translation>云台 IMU</translation>
+    </message>
 </context>
 <context>
     <name>qVoltage</name>
