@@ -370,4 +370,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestParamMem)
-#include "tst_tools_parammem.moc"
+#include "tst_tools_logic.moc"
