@@ -1,6 +1,7 @@
 #include "QoxProgressDialogs.h"
 
 #include "AppGlobals.h"
+#include "Fonts.h"
 #include "Log.h"
 #include "MessageBox.h"
 #include "qMainFrame.h"
@@ -45,10 +46,23 @@ bool QoxTransferDialog::send(const QByteArray &frame)
     return false;
 }
 
-void QoxTransferDialog::showProgress(QProgressBar *bar, int value, int maximum)
+bool QoxTransferDialog::advance(Step step, const QByteArray &next, QProgressBar *bar, int value, int maximum)
 {
-    bar->setMaximum(maximum);
-    bar->setValue(value);
+    switch (step) {
+    case Step::Ignored:
+        return false;
+    case Step::Send:
+        bar->setMaximum(maximum);
+        bar->setValue(value);
+        send(next);
+        return false;
+    case Step::Failed:
+        fail();
+        return false;
+    case Step::Done:
+        break;
+    }
+    return true;
 }
 
 bool QoxTransferDialog::finish(bool accepted)
@@ -69,6 +83,7 @@ QoxExportProgressDialog::QoxExportProgressDialog(QWidget *parent)
     : QoxTransferDialog(parent), transfer(layout)
 {
     ui.setupUi(this);
+    KelumFonts::applyPixelFonts(this);
 }
 
 void QoxExportProgressDialog::begin()
@@ -81,19 +96,9 @@ void QoxExportProgressDialog::begin()
 void QoxExportProgressDialog::onFrame(const uvo::cmd_header *header)
 {
     QByteArray next;
-    switch (transfer.onFrame(header, &next)) {
-    case Step::Ignored:
+    const Step step = transfer.onFrame(header, &next);
+    if (!advance(step, next, ui.progressBar, transfer.progressValue(), transfer.progressMaximum()))
         return;
-    case Step::Send:
-        showProgress(ui.progressBar, transfer.progressValue(), transfer.progressMaximum());
-        send(next);
-        return;
-    case Step::Failed:
-        fail();
-        return;
-    case Step::Done:
-        break;
-    }
     QString error;
     if (!parammem::writeFile(szFileName, layout, transfer.image(), &error)) {
         addLog(3, "Export", "cannot write %s: %s", qPrintable(szFileName), qPrintable(error));
@@ -116,6 +121,7 @@ QoxImportProgressDialog::QoxImportProgressDialog(QWidget *parent)
     : QoxTransferDialog(parent), transfer(layout, &file)
 {
     ui.setupUi(this);
+    KelumFonts::applyPixelFonts(this);
     nFileVersion = layout.fileVersion;
     nFwMinor = uint8_t(layout.fwMinor);
     nFwHide = uint8_t(layout.fwHide);
@@ -139,19 +145,9 @@ void QoxImportProgressDialog::begin()
 void QoxImportProgressDialog::onFrame(const uvo::cmd_header *header)
 {
     QByteArray next;
-    switch (transfer.onFrame(header, &next)) {
-    case Step::Ignored:
+    const Step step = transfer.onFrame(header, &next);
+    if (!advance(step, next, ui.progressBar, transfer.progressValue(), transfer.progressMaximum()))
         return;
-    case Step::Send:
-        showProgress(ui.progressBar, transfer.progressValue(), transfer.progressMaximum());
-        send(next);
-        return;
-    case Step::Failed:
-        fail();
-        return;
-    case Step::Done:
-        break;
-    }
     if (!finish(true))
         return;
     file.close();

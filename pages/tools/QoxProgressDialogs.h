@@ -41,7 +41,9 @@ protected:
     virtual void fail() = 0;
     // Sends a frame; a refused one (port closed) ends the transfer.
     bool send(const QByteArray &frame);
-    void showProgress(QProgressBar *bar, int value, int maximum);
+    // Sends the next frame (with the progress) or ends on a failure; true
+    // when the transfer is done.
+    bool advance(parammem::Step step, const QByteArray &next, QProgressBar *bar, int value, int maximum);
     // Ends once: true the first time only.
     bool finish(bool accepted);
 

@@ -66,6 +66,8 @@ private:
     void handleProductSwitch();
     void writeHabit(bool novice);
     bool linkConnected() const;
+    // False, after telling the user, while no controller is connected.
+    bool requireConnection();
     QString chooseParameterFile(bool save);
 
     Ui_qToolsPage ui;

@@ -59,6 +59,14 @@ bool qToolsPage::linkConnected() const
     return link && link->bConnected;
 }
 
+bool qToolsPage::requireConnection()
+{
+    if (linkConnected())
+        return true;
+    KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Please connect to the controller!"), tr("OK"));
+    return false;
+}
+
 // Asks for the parameter file, starting in the folder of the last one, and
 // remembers the folder of the one chosen (also when it is then refused).
 QString qToolsPage::chooseParameterFile(bool save)
@@ -75,10 +83,8 @@ QString qToolsPage::chooseParameterFile(bool save)
 
 void qToolsPage::onExportButtonClicked()
 {
-    if (!linkConnected()) {
-        KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Please connect to the controller!"), tr("OK"));
+    if (!requireConnection())
         return;
-    }
     QoxExportProgressDialog dialog(g_pMainFrame);
     const QString chosen = chooseParameterFile(true);
     if (chosen.isEmpty())
@@ -88,10 +94,8 @@ void qToolsPage::onExportButtonClicked()
 
 void qToolsPage::onImportButtonClicked()
 {
-    if (!linkConnected()) {
-        KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Please connect to the controller!"), tr("OK"));
+    if (!requireConnection())
         return;
-    }
     QoxImportProgressDialog dialog(g_pMainFrame);
     const QString chosen = chooseParameterFile(false);
     if (chosen.isEmpty())
@@ -186,10 +190,8 @@ void qToolsPage::onNavigatorDisabled()
 
 void qToolsPage::OnReadFlightLog()
 {
-    if (!linkConnected()) {
-        KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Please connect to the controller!"), tr("OK"));
+    if (!requireConnection())
         return;
-    }
     sendRead(uvo::cmd_flight_log_read);
 }
 

@@ -4,7 +4,6 @@
 
 #include "ToolsRig.h"
 
-#include "ImuRules.h"
 #include "LogCapture.h"
 #include "Plotter.h"
 #include "PageContainers.h"
@@ -449,12 +448,6 @@ private slots:
         if (sent)
             QCOMPARE(frames.first().bytes.mid(30, 4).toHex(' '), QByteArray("00 00 1f 00"));
         t.r.sim.setImuCalibration(0, 0x00);
-    }
-
-    void rulesOnShownTexts()
-    {
-        QCOMPARE(imu::gyroText(1.05f), QStringLiteral("1.0"));
-        QCOMPARE(imu::check({"", "", "", "", "", ""}), imu::Verdict::Needed);
     }
 
     // ------------------------------------------------------------- defaults

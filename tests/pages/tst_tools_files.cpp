@@ -229,12 +229,14 @@ private slots:
     {
         const QString path = files.filePath("short.kmlite");
         QFile::remove(path);
-        t.r.sim.dropReplies(uvo::cmd_eeprom_read_ack, 1);
+        // The controller's own answer comes late; a short one comes first.
+        t.r.sim.setProcessingDelay(1500);
+        const int from = t.r.mark();
         LogCapture log;
         QTimer inject;
         bool injected = false;
         QObject::connect(&inject, &QTimer::timeout, [&] {
-            if (!injected && t.r.frames(uvo::cmd_eeprom_read, 0).size() > 0 && QApplication::activeModalWidget()) {
+            if (!injected && t.r.frames(uvo::cmd_eeprom_read, from).size() > 0 && QApplication::activeModalWidget()) {
                 injected = true;
                 t.r.reply(uvo::cmd_eeprom_read_ack, QByteArray(137, '\0'));
             }
@@ -249,6 +251,9 @@ private slots:
         QVERIFY(!escaped);
         QVERIFY(ms < kLimitMs);
         QVERIFY(!QFile::exists(path));
+        QVERIFY(boxTexts().isEmpty());
+        t.r.sim.setProcessingDelay(0);
+        t.r.settle(1600); // the late answer finds no dialog
         QVERIFY(boxTexts().isEmpty());
     }
 
@@ -325,6 +330,34 @@ private slots:
         t.r.sim.setProcessingDelay(0);
         QVERIFY(!escaped);
         QCOMPARE(boxTexts(), QStringList{"Import EEPROM / Import Failure"});
+        reconnect();
+    }
+
+    // The port hung up and nobody has reported the removal yet: the first
+    // frame is refused, and the dialog ends at once instead of waiting.
+    void refusedFirstFrame_data()
+    {
+        QTest::addColumn<bool>("exporting");
+        QTest::newRow("export") << true;
+        QTest::newRow("import") << false;
+    }
+    void refusedFirstFrame()
+    {
+        QFETCH(bool, exporting);
+        LogCapture log;
+        t.r.sim.unplug();
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("hung up"); }, 3000));
+        const QString path = files.filePath("refused-first.kmlite");
+        QFile::remove(path);
+        bool escaped = false;
+        if (exporting)
+            exportTo(path, &escaped);
+        else
+            importFrom(goodFile(), &escaped);
+        QVERIFY(!escaped);
+        QCOMPARE(boxTexts(), QStringList{exporting ? "Export EEPROM / Export Failure" : "Import EEPROM / Import Failure"});
+        QVERIFY(!QFile::exists(path));
+        uvo::g_SimpleDevIo._fireDeviceRemoveComplete(uvo::g_SimpleDevIo.currentPortName());
         reconnect();
     }
 

@@ -4,6 +4,7 @@
 
 #include "CmdTable.h"
 #include "GlobalCfg.h"
+#include "ImuRules.h"
 #include "LogCapture.h"
 #include "MemoryTransfer.h"
 #include "ParamFile.h"
@@ -108,7 +109,7 @@ const Layout &layout()
 
 } // namespace
 
-class TestParamMem : public QObject {
+class TestToolsLogic : public QObject {
     Q_OBJECT
 private slots:
     void layoutComesFromTheProduct()
@@ -117,6 +118,53 @@ private slots:
         QCOMPARE(layout().lastAddress(), 896u);
         QCOMPARE(encodeHeader(layout()).toHex(' '), QByteArray("01 33 2a d1 01 00"));
         QCOMPARE(fileFilter(layout().suffix), QStringLiteral("Config(*.kmlite)"));
+    }
+
+    void accText_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("6.0") << 6.0f << "6.00";
+        QTest::newRow("-6.0") << -6.0f << "-6.00";
+        QTest::newRow("6.01") << 6.01f << "E";
+        QTest::newRow("-6.01") << -6.01f << "E";
+        QTest::newRow("rounds") << 0.006f << "0.01";
+    }
+    void accText()
+    {
+        QFETCH(float, value);
+        QFETCH(QString, shown);
+        QCOMPARE(imu::accText(value, QStringLiteral("E")), shown);
+    }
+
+    void imuCheck_data()
+    {
+        QTest::addColumn<QList<float>>("values");
+        QTest::addColumn<int>("verdict");
+        const int noNeed = int(imu::Verdict::NoNeed), abnormal = int(imu::Verdict::Abnormal),
+                  needed = int(imu::Verdict::Needed);
+        QTest::newRow("level") << QList<float>{0.1f, -0.2f, 0.3f, 0.01f, 0.02f, 0.99f} << noNeed;
+        QTest::newRow("2.2 g") << QList<float>{0, 0, 0, 0, 0, 2.2f} << abnormal;
+        QTest::newRow("gyro 1.06") << QList<float>{0, 0, 1.06f, 0, 0, 1} << needed;
+        QTest::newRow("gyro 1.05 shown 1.0") << QList<float>{1.05f, 0, 0, 0, 0, 1} << noNeed;
+        QTest::newRow("magnitude 1.15") << QList<float>{0, 0, 0, 0, 0, 1.15f} << noNeed;
+        QTest::newRow("magnitude 1.2") << QList<float>{0, 0, 0, 0, 0, 1.2f} << needed;
+        QTest::newRow("magnitude 0 is not abnormal") << QList<float>{0, 0, 0, 0, 0, 0} << needed;
+    }
+    void imuCheck()
+    {
+        QFETCH(QList<float>, values);
+        QFETCH(int, verdict);
+        const QStringList shown{imu::gyroText(values[0]), imu::gyroText(values[1]), imu::gyroText(values[2]),
+                                imu::accText(values[3], "ERROR"), imu::accText(values[4], "ERROR"),
+                                imu::accText(values[5], "ERROR")};
+        QCOMPARE(int(imu::check(shown)), verdict);
+    }
+
+    void noReplyYetMeansNeeded()
+    {
+        QCOMPARE(imu::check({"", "", "", "", "", ""}), imu::Verdict::Needed);
+        QCOMPARE(imu::magnitude(3, 4, 12), 13.0);
     }
 
     void suffix_data()
@@ -369,5 +417,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestParamMem)
+QTEST_GUILESS_MAIN(TestToolsLogic)
 #include "tst_tools_logic.moc"
