@@ -181,10 +181,23 @@ private slots:
         QCOMPARE(t.fileRequests[0].filter, QStringLiteral("Config(*.kmlite)"));
         QVERIFY(t.fileRequests[0].caption.isEmpty());
         t.boxes.answer = 1; // "No"
+        qAppModel::_instance->setOperationStatus(qAppModel::OPERATION_STATUS_IDLE);
         QTest::mouseClick(w<QPushButton>("pushButton"), Qt::LeftButton);
         QCOMPARE(t.boxes.boxes.size(), 1);
         QCOMPARE(t.boxes.boxes[0].title, QStringLiteral("Warning"));
         QVERIFY(w<QPushButton>("pushButton")->isEnabled());
+        QCOMPARE(qAppModel::_instance->getOperationStatus(), int(qAppModel::OPERATION_STATUS_IDLE));
+        // The slots connected by name, on the hidden widgets.
+        w<QPushButton>("BTN_RESET_BLUETOOTH_INFO")->click();
+        QCOMPARE(t.boxes.boxes.size(), 2);
+        QCOMPARE(t.boxes.boxes[1].text, QStringLiteral("Are you sure want to reset the BTU information ?"));
+        QCOMPARE(t.boxes.boxes[1].buttons, (QStringList{"Yes", "No"}));
+        const int from = t.r.mark();
+        w<QCheckBox>("checkBox_Normal")->click();
+        t.r.settle();
+        QCOMPARE(t.r.frames(uvo::cmd_can_flag_write, from).size() + t.r.frames(uvo::cmd_can_flag_read, from).size(),
+                 1);
+        QCOMPARE(t.r.frames(uvo::cmd_btu_reset, 0).size(), 0);
     }
 
     // ------------------------------------------------------------- IMU

@@ -257,75 +257,50 @@ private slots:
         QCOMPARE(u32(params(next), 0), 128u);
     }
 
-    void importWritesTheFileBlocks()
+    // The import against the controller, from a source of the given size,
+    // with one block refused by the controller (-1: none).
+    void importRuns_data()
     {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("whole memory") << 1040 << -1 << true << 8;
+        QTest::newRow("third block refused") << 1040 << 2 << false << 3;
+        QTest::newRow("last block refused") << 1040 << 7 << false << 8;
+        QTest::newRow("first block refused") << 1040 << 0 << false << 1;
+        QTest::newRow("empty source") << 0 << -1 << false << 0;
+        QTest::newRow("a byte short of a block") << 129 << -1 << false << 0;
+        QTest::newRow("ends inside the fourth block") << 3 * 130 + 50 << -1 << false << 3;
+    }
+    void importRuns()
+    {
+        QFETCH(int, size);
+        QFETCH(int, refused);
+        QFETCH(bool, done);
+        QFETCH(int, writes);
         Controller c;
         for (auto &m : c.memory)
             m.fill('\0');
-        QByteArray bytes = image();
-        QBuffer source(&bytes);
-        source.open(QIODevice::ReadOnly);
-        ImportTransfer t(layout(), &source);
-        QByteArray frame;
-        Step step = t.start(&frame);
-        QCOMPARE(frame.size(), 172);
-        while (step == Step::Send)
-            step = t.onFrame(hdr(c.answer(frame)), &frame);
-        QCOMPARE(step, Step::Done);
-        QCOMPARE(c.requests.size(), 8);
-        QCOMPARE(c.requests.first(), qMakePair(0u, 130u));
-        QCOMPARE(c.requests.last(), qMakePair(896u, 128u));
-        for (int k = 0; k < 8; ++k)
-            QCOMPARE(c.memory[k], block(k));
-    }
-
-    void importStopsAtARefusedBlock_data()
-    {
-        QTest::addColumn<int>("failing");
-        QTest::newRow("third block") << 2;
-        QTest::newRow("last block") << 7;
-        QTest::newRow("first block") << 0;
-    }
-    void importStopsAtARefusedBlock()
-    {
-        QFETCH(int, failing);
-        Controller c;
-        c.failWrite = failing;
-        QByteArray bytes = image();
-        QBuffer source(&bytes);
-        source.open(QIODevice::ReadOnly);
-        ImportTransfer t(layout(), &source);
-        QByteArray frame;
-        Step step = t.start(&frame);
-        while (step == Step::Send)
-            step = t.onFrame(hdr(c.answer(frame)), &frame);
-        QCOMPARE(step, Step::Failed);
-        QCOMPARE(c.requests.size(), failing + 1);
-    }
-
-    void importFailsOnAShortSource_data()
-    {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<int>("writes");
-        QTest::newRow("empty") << 0 << 0;
-        QTest::newRow("one block short of a byte") << 129 << 0;
-        QTest::newRow("ends inside the fourth block") << 3 * 130 + 50 << 3;
-    }
-    void importFailsOnAShortSource()
-    {
-        QFETCH(int, size);
-        QFETCH(int, writes);
-        Controller c;
+        c.failWrite = refused;
         QByteArray bytes = image().left(size);
         QBuffer source(&bytes);
         source.open(QIODevice::ReadOnly);
         ImportTransfer t(layout(), &source);
         QByteArray frame;
         Step step = t.start(&frame);
-        while (step == Step::Send)
+        while (step == Step::Send) {
+            QCOMPARE(frame.size(), 172);
             step = t.onFrame(hdr(c.answer(frame)), &frame);
-        QCOMPARE(step, Step::Failed);
+        }
+        QCOMPARE(step, done ? Step::Done : Step::Failed);
         QCOMPARE(c.requests.size(), writes);
+        if (!done)
+            return;
+        QCOMPARE(c.requests.first(), qMakePair(0u, 130u));
+        QCOMPARE(c.requests.last(), qMakePair(896u, 128u));
+        for (int k = 0; k < 8; ++k)
+            QCOMPARE(c.memory[k], block(k));
     }
 
     void importTakesOnlyTheBlockInFlight()
