@@ -179,8 +179,7 @@ public:
         }
         if (frame) {
             uvo::g_SimpleDevIo.removeListener(frame);
-            if (queue)
-                uvo::g_SimpleDevIo.removeListener(queue.get());
+            uvo::g_SimpleDevIo.removeListener(SingletonEx<uvo::qCmdQueue>::_instance);
             g_pMainFrame = nullptr;
             container.release(); // deleted with the window
             delete frame;
