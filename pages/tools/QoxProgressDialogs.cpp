@@ -34,7 +34,13 @@ void QoxTransferDialog::showEvent(QShowEvent *event)
     if (bStarted)
         return;
     bStarted = true;
-    QMetaObject::invokeMethod(this, [this] { begin(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!bFinished && isVisible()) // not dismissed in the meantime
+                begin();
+        },
+        Qt::QueuedConnection);
 }
 
 bool QoxTransferDialog::send(const QByteArray &frame)

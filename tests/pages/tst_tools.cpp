@@ -251,6 +251,20 @@ private slots:
         }
     }
 
+    // The hidden BTU reset: 21 zero bytes, and the controller's answer.
+    void btuReset()
+    {
+        t.boxes.answer = 0;
+        const int from = t.r.mark();
+        page->on_BTN_RESET_BLUETOOTH_INFO_clicked();
+        QVERIFY(t.r.waitFrames(uvo::cmd_btu_reset, from));
+        const auto frame = t.r.frames(uvo::cmd_btu_reset, from).first();
+        QCOMPARE(frame.bytes.size(), 55);
+        QCOMPARE(frame.params(), QByteArray(21, '\0'));
+        QVERIFY(QTest::qWaitFor([&] { return t.boxes.boxes.size() == 2; }, 2000));
+        QCOMPARE(t.boxes.boxes[1].text, QStringLiteral("Reset OK, Please re-power you main controller!"));
+    }
+
     // A BTU acknowledgement of any length is reported.
     void btuAcknowledgement()
     {
