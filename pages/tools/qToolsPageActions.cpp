@@ -12,7 +12,6 @@
 #include "MessageBox.h"
 #include "ParamFile.h"
 #include "QoxProgressDialogs.h"
-#include "SimpleDevIo.h"
 #include "qAppModel.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
@@ -166,7 +165,8 @@ void qToolsPage::handleProductSwitch()
                                  tr("Change to kelum Success,Please repower you controller."), tr("OK"));
     // The port is let go before the new instance looks for it; this one then
     // ends through its normal shut-down.
-    uvo::g_SimpleDevIo.DevClose();
+    if (uvo::DevIo *dev = devIo())
+        dev->DevClose();
     const QString program = QCoreApplication::applicationFilePath();
     const QStringList arguments{QStringLiteral("SKIPSTARTUPLOGO1")};
     const bool started = launcherRef() ? launcherRef()(program, arguments)

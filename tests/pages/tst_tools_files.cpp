@@ -60,10 +60,10 @@ private:
             out << b.title + " / " + b.text;
         return out;
     }
-    void exportTo(const QString &chosen, bool *escaped)
+    qint64 exportTo(const QString &chosen, bool *escaped)
     {
         t.fileAnswer = chosen;
-        t.runModal([this] { QTest::mouseClick(child<QPushButton>(t.page, "pushButtonExport"), Qt::LeftButton); },
+        return t.runModal([this] { QTest::mouseClick(child<QPushButton>(t.page, "pushButtonExport"), Qt::LeftButton); },
                    kLimitMs, escaped);
     }
     void importFrom(const QString &chosen, bool *escaped)
@@ -246,7 +246,7 @@ private slots:
         });
         inject.start(20);
         bool escaped = false;
-        const qint64 ms = [&] { QElapsedTimer c; c.start(); exportTo(path, &escaped); return c.elapsed(); }();
+        const qint64 ms = exportTo(path, &escaped);
         QVERIFY(injected);
         QVERIFY(!escaped);
         QVERIFY(ms < kLimitMs);
@@ -301,8 +301,6 @@ private slots:
             if (t.r.sim.isPlugged() && t.r.frames(uvo::cmd_eeprom_read, 0).size() >= 3 && QApplication::activeModalWidget())
                 t.r.unplug();
         });
-        const int from = t.r.mark();
-        Q_UNUSED(from);
         pull.start(5);
         bool escaped = false;
         exportTo(path, &escaped);
