@@ -2,9 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
+    <name>ExportProgressDialog</name>
+    <message>
+        <source>Export EEPROM</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgressDialog</name>
+    <message>
+        <source>Import EEPROM</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QDialogButtonBox</name>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QoxExportProgressDialog</name>
+    <message>
+        <source>Export Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QoxImportProgressDialog</name>
+    <message>
+        <source>Import Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please re-power the controller.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Failure</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1418,6 +1466,269 @@
     <name>qTabPage</name>
     <message>
         <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qToolsPage</name>
+    <message>
+        <source>Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore default settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Bluetooth Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gyroscope(degree/s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mod</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acceleration(g)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compass(raw)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check IMU Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic Cali</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced Cali</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReadLog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sensor:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>press:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>orig0:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cali0:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>orig1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cali1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>orig2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cali2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pitch:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>roll:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yaw:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>plot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flight habits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Novice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset BTU Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>orig0:red, cali0:darkRed, orig1:green, cali1:darkGreen, orig2:yellow, cali2:darkYellow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>calibrating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature of MC is too high, to achieve best effects of calibration, please power off of MC, cooling for 5 minutes, and then re-do the Advanced Calibration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please click the advanced calibration to calibrate the IMU.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No need calibration.calibration procedure can be skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU works abnormally, please contact us or our agents.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration needed, pls click the button below to calibrate IMU.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please keep the main controller  stationary and horizontal during calibration, or re-calibration is required.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please keep the main controller  stationary and horizontal during calibration, or re-calibration is required.The calibration will takes 5-10 minutes, please wait with patience.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Again, please keep the main controller  stationary and horizontal, or it would not fly well and re-do advanced calibration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration file version does not match.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change to kelum Success,Please repower you controller.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> You must update firmware to new version.  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure want to reset the BTU information ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset OK, Please re-power you main controller!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

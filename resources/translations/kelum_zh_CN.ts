@@ -2,10 +2,58 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ExportProgressDialog</name>
+    <message>
+        <source>Export EEPROM</source>
+        <translation>导出参数存储</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgressDialog</name>
+    <message>
+        <source>Import EEPROM</source>
+        <translation>导入参数存储</translation>
+    </message>
+</context>
+<context>
     <name>QDialogButtonBox</name>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>QoxExportProgressDialog</name>
+    <message>
+        <source>Export Complete</source>
+        <translation>导出完成</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Export Failure</source>
+        <translation>导出失败</translation>
+    </message>
+</context>
+<context>
+    <name>QoxImportProgressDialog</name>
+    <message>
+        <source>Import Complete</source>
+        <translation>导入完成</translation>
+    </message>
+    <message>
+        <source>Please re-power the controller.</source>
+        <translation>请重新给主控器上电。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Import Failure</source>
+        <translation>导入失败</translation>
     </message>
 </context>
 <context>
@@ -1419,6 +1467,269 @@
     <message>
         <source>Default</source>
         <translation>默认</translation>
+    </message>
+</context>
+<context>
+    <name>qToolsPage</name>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Export Parameters</source>
+        <translation>导出参数</translation>
+    </message>
+    <message>
+        <source>Import Parameters</source>
+        <translation>导入参数</translation>
+    </message>
+    <message>
+        <source>Restore default settings</source>
+        <translation>恢复默认设置</translation>
+    </message>
+    <message>
+        <source>Reset Bluetooth Info</source>
+        <translation>重置蓝牙信息</translation>
+    </message>
+    <message>
+        <source>IMU Calibration</source>
+        <translation>IMU 校准</translation>
+    </message>
+    <message>
+        <source>Gyroscope(degree/s)</source>
+        <translation>陀螺仪(度/秒)</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>Mod</source>
+        <translation>模</translation>
+    </message>
+    <message>
+        <source>Acceleration(g)</source>
+        <translation>加速度(g)</translation>
+    </message>
+    <message>
+        <source>Compass(raw)</source>
+        <translation>指南针(原始值)</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+    <message>
+        <source>Check IMU Status</source>
+        <translation>检查 IMU 状态</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>状态:</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <source>Basic Cali</source>
+        <translation>基础校准</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Advanced Cali</source>
+        <translation>高级校准</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>ReadLog</source>
+        <translation>读取日志</translation>
+    </message>
+    <message>
+        <source>info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>sensor:</source>
+        <translation>传感器:</translation>
+    </message>
+    <message>
+        <source>press:</source>
+        <translation>气压:</translation>
+    </message>
+    <message>
+        <source>orig0:</source>
+        <translation>原始0:</translation>
+    </message>
+    <message>
+        <source>cali0:</source>
+        <translation>校准0:</translation>
+    </message>
+    <message>
+        <source>orig1:</source>
+        <translation>原始1:</translation>
+    </message>
+    <message>
+        <source>cali1:</source>
+        <translation>校准1:</translation>
+    </message>
+    <message>
+        <source>orig2:</source>
+        <translation>原始2:</translation>
+    </message>
+    <message>
+        <source>cali2:</source>
+        <translation>校准2:</translation>
+    </message>
+    <message>
+        <source>pitch:</source>
+        <translation>俯仰:</translation>
+    </message>
+    <message>
+        <source>roll:</source>
+        <translation>横滚:</translation>
+    </message>
+    <message>
+        <source>yaw:</source>
+        <translation>航向:</translation>
+    </message>
+    <message>
+        <source>plot</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>Flight habits</source>
+        <translation>飞行习惯</translation>
+    </message>
+    <message>
+        <source>Novice</source>
+        <translation>新手</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Reset BTU Info</source>
+        <translation>重置 BTU 信息</translation>
+    </message>
+    <message>
+        <source>orig0:red, cali0:darkRed, orig1:green, cali1:darkGreen, orig2:yellow, cali2:darkYellow</source>
+        <translation>原始0:红, 校准0:深红, 原始1:绿, 校准1:深绿, 原始2:黄, 校准2:深黄</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>calibrating</source>
+        <translation>校准中</translation>
+    </message>
+    <message>
+        <source>Temperature of MC is too high, to achieve best effects of calibration, please power off of MC, cooling for 5 minutes, and then re-do the Advanced Calibration.</source>
+        <translation>主控器温度过高，为达到最佳校准效果，请给主控器断电，冷却 5 分钟后重新进行高级校准。</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Please click the advanced calibration to calibrate the IMU.</source>
+        <translation>请点击高级校准来校准 IMU。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>No need calibration.calibration procedure can be skipped.</source>
+        <translation>无需校准，可以跳过校准步骤。</translation>
+    </message>
+    <message>
+        <source>IMU works abnormally, please contact us or our agents.</source>
+        <translation>IMU 工作异常，请联系我们或我们的代理商。</translation>
+    </message>
+    <message>
+        <source>Calibration needed, pls click the button below to calibrate IMU.</source>
+        <translation>需要校准，请点击下方按钮校准 IMU。</translation>
+    </message>
+    <message>
+        <source>Please keep the main controller  stationary and horizontal during calibration, or re-calibration is required.</source>
+        <translation>校准期间请保持主控器静止且水平，否则需要重新校准。</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Please keep the main controller  stationary and horizontal during calibration, or re-calibration is required.The calibration will takes 5-10 minutes, please wait with patience.</source>
+        <translation>校准期间请保持主控器静止且水平，否则需要重新校准。校准需要 5-10 分钟，请耐心等待。</translation>
+    </message>
+    <message>
+        <source>Again, please keep the main controller  stationary and horizontal, or it would not fly well and re-do advanced calibration.</source>
+        <translation>再次提醒，请保持主控器静止且水平，否则将无法正常飞行并需重新进行高级校准。</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接主控器！</translation>
+    </message>
+    <message>
+        <source>Configuration file version does not match.</source>
+        <translation>配置文件版本不匹配。</translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Change to kelum Success,Please repower you controller.</source>
+        <translation>已切换为 kelum，请重新给主控器上电。</translation>
+    </message>
+    <message>
+        <source> You must update firmware to new version.  </source>
+        <translation> 必须将固件升级到新版本。  </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Are you sure want to reset the BTU information ?</source>
+        <translation>确定要重置 BTU 信息吗？</translation>
+    </message>
+    <message>
+        <source>Reset OK, Please re-power you main controller!</source>
+        <translation>重置成功，请重新给主控器上电！</translation>
     </message>
 </context>
 <context>

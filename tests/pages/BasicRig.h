@@ -6,6 +6,7 @@
 // reply header as the main window takes it, and a container (by default
 // like the Basic one: help pane 240 wide, page id 19).
 
+#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
@@ -13,7 +14,9 @@
 #include "SimController.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
+#include "qCmdQueue.h"
 #include "qConnector.h"
+#include "qMainFrame.h"
 #include "qPageTemplate.h"
 #include "qResources.h"
 
@@ -148,6 +151,25 @@ public:
         return open();
     }
 
+    // The main window around the container, as the program builds it: the
+    // command queue and the window listen to the device, and the container
+    // is the window's tab 'tab' behind empty ones. Call after start(); the
+    // window owns the container from then on.
+    qMainFrame *hostInMainFrame(int tab)
+    {
+        if (!SingletonEx<uvo::qCmdQueue>::_instance)
+            queue.reset(new uvo::qCmdQueue);
+        uvo::g_SimpleDevIo.addListener(SingletonEx<uvo::qCmdQueue>::_instance);
+        frame = new qMainFrame(nullptr);
+        g_pMainFrame = frame;
+        uvo::g_SimpleDevIo.addListener(frame);
+        for (int i = 0; i < tab; ++i)
+            frame->addTabPage(new qPageTemplate(nullptr, 0, 0, 17));
+        frame->addTabPage(container.get());
+        frame->refreshTabs();
+        return frame;
+    }
+
     void stop()
     {
         uvo::g_SimpleDevIo.DevClose();
@@ -155,12 +177,29 @@ public:
             for (int i = 0; i < container->pageCount(); ++i)
                 uvo::g_SimpleDevIo.removeListener(container->page(i));
         }
+        if (frame) {
+            uvo::g_SimpleDevIo.removeListener(frame);
+            uvo::g_SimpleDevIo.removeListener(SingletonEx<uvo::qCmdQueue>::_instance);
+            g_pMainFrame = nullptr;
+            container.release(); // deleted with the window
+            delete frame;
+            frame = nullptr;
+        }
+        queue.reset();
         container.reset();
         uvo::g_SimpleDevIo.removeListener(&status);
         if (connector)
             uvo::g_SimpleDevIo.removeListener(connector.get());
         connector.reset();
         sim.stop();
+    }
+
+    // The controller is pulled out and the USB monitor reports it.
+    void unplug()
+    {
+        const QString port = uvo::g_SimpleDevIo.currentPortName();
+        sim.unplug();
+        uvo::g_SimpleDevIo._fireDeviceRemoveComplete(port);
     }
 
     int mark() const { return sim.receivedCount(); }
@@ -204,6 +243,8 @@ public:
     StatusTaker status;
     std::unique_ptr<qConnector> connector;
     std::unique_ptr<qPageTemplate> container;
+    std::unique_ptr<uvo::qCmdQueue> queue;
+    qMainFrame *frame = nullptr;
 };
 
 // A named widget of a page; a missing one is a broken fixture, not a result.
