@@ -199,6 +199,25 @@ public:
     // An unsolicited reply: result byte 0, then the record.
     void reply(quint16 id, const QByteArray &record) { sim.sendUnsolicited(id, QByteArray(1, '\0') + record); }
 
+    // Sends the record as a reply and waits until 'cached' (the cache field
+    // the pages copy it into) holds it and 'shown' is true. Should the cache
+    // hold it already, a copy with its first byte changed goes first, so
+    // that the wait ends on this reply and not on an earlier one.
+    template <class T>
+    bool deliver(quint16 id, const T &record, const T &cached, const std::function<bool()> &shown)
+    {
+        const auto holds = [&](const T &r) { return memcmp(&cached, &r, sizeof r) == 0; };
+        if (holds(record)) {
+            T other = record;
+            reinterpret_cast<unsigned char *>(&other)[0] ^= 1;
+            reply(id, bytesOf(other));
+            if (!QTest::qWaitFor([&] { return holds(other) && shown(); }, 2000))
+                return false;
+        }
+        reply(id, bytesOf(record));
+        return QTest::qWaitFor([&] { return holds(record) && shown(); }, 2000);
+    }
+
     QTemporaryDir dir;
     kelumsim::SimController sim;
     StatusTaker status;
