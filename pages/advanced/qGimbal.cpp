@@ -191,23 +191,23 @@ void qGimbal::switchOffShown()
 
 void qGimbal::OnConfigure()
 {
+    const bool switchingOn = sender() == ui.RB_ON && ui.RB_ON->isChecked();
+    // The octo-rotor check needs this controller's mixer type: without it
+    // the gimbal is not switched on.
+    if (switchingOn && !bSwashReceived) {
+        switchOffShown();
+        sendRead(uvo::cmd_swash_read);
+    }
     // Until the controller's record has come on this port opening the form
     // holds nothing to write: ask for the record again instead.
     if (!bGimbalReceived) {
         sendRead(uvo::cmd_gimbal_read);
-        if (sender() == ui.RB_ON && !bSwashReceived)
-            sendRead(uvo::cmd_swash_read);
         return;
     }
+    if (switchingOn && !bSwashReceived)
+        return;
     qox::tagGimbal record{};
-    if (sender() == ui.RB_ON && ui.RB_ON->isChecked()) {
-        // The octo-rotor check needs this controller's mixer type: without
-        // it the gimbal is not switched on.
-        if (!bSwashReceived) {
-            switchOffShown();
-            sendRead(uvo::cmd_swash_read);
-            return;
-        }
+    if (switchingOn) {
         if (gimbal::isOctoRotor(cache().swash.nMixerCode)) {
             KelumMessageBox::information(mainWindow(), tr("Info"),
                                          tr("Gimbal function open failed, Octo-rotor not support Gimbal!"),

@@ -439,13 +439,19 @@ private slots:
         QVERIFY(r.reopen());
         QVERIFY(!page->gimbalReceived());
         QVERIFY(!page->mixerReceived());
+        rig::BoxLog boxes;
+        boxes.install();
         int from = r.mark();
         ibox("PitchMax")->setValue(12);
         QTest::keyClick(ibox("PitchMax"), Qt::Key_Return);
         w<QRadioButton>("RB_OFF")->click();
-        QVERIFY(r.waitFrames(uvo::cmd_gimbal_read, from));
+        w<QRadioButton>("RB_ON")->click();
+        QVERIFY(r.waitFrames(uvo::cmd_gimbal_read, from, 3));
+        QVERIFY(r.waitFrames(uvo::cmd_swash_read, from));
         r.settle();
         QVERIFY(r.frames(uvo::cmd_gimbal_write, from).isEmpty());
+        QVERIFY(w<QRadioButton>("RB_OFF")->isChecked());
+        QVERIFY(boxes.boxes.isEmpty());
 
         // The gimbal record has come, the mixer record not: ON is refused
         // without a box, OFF shown again, the mixer asked for.
@@ -453,8 +459,6 @@ private slots:
         r.sim.dropReplies(uvo::cmd_swash_ack, -1);
         deliver(distinctive(0));
         QVERIFY(!page->mixerReceived());
-        rig::BoxLog boxes;
-        boxes.install();
         from = r.mark();
         w<QRadioButton>("RB_ON")->click();
         QVERIFY(r.waitFrames(uvo::cmd_swash_read, from));
