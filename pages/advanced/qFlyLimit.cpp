@@ -3,7 +3,7 @@
 #include "AdvancedRules.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
-#include "PageGroupStyle.h"
+#include "PageLook.h"
 #include "qConnector.h"
 
 namespace {
@@ -43,10 +43,10 @@ qFlyLimit::qFlyLimit(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.radiusValue, &QoxSpinBox::edited, this, &qFlyLimit::OnConfigRadiusLimit);
 
     ui.checkBox_AutoLanding->setEnabled(false);
-    ui.groupBox->setStyleSheet(pagestyle::inputs());
-    ui.groupBox_2->setStyleSheet(pagestyle::inputs());
+    ui.groupBox->setStyleSheet(pagelook::inputs());
+    ui.groupBox_2->setStyleSheet(pagelook::inputs());
     // The shown pair's boxes paint only what a style sheet gives them.
-    ui.widget_KELUM->setStyleSheet(pagestyle::inputs());
+    ui.widget_KELUM->setStyleSheet(pagelook::inputs());
 
     connect(ui.radiusValue2, &QoxDoubleSpinBox::edited, this, &qFlyLimit::onConfigKELUMLimit);
     connect(ui.heightValue2, &QoxDoubleSpinBox::edited, this, &qFlyLimit::onConfigKELUMLimit);

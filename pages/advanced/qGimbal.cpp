@@ -5,7 +5,7 @@
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
-#include "PageGroupStyle.h"
+#include "PageLook.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
 
@@ -34,10 +34,10 @@ qGimbal::qGimbal(QWidget *parent, int helpWidth, int helpSide, int pageId)
     nMixerType = -1;
     ui.PB_DEFAULT->setText(tr("default"));
 
-    ui.groupBox_4->setStyleSheet(pagestyle::group());
-    ui.groupBox->setStyleSheet(pagestyle::group() + pagestyle::inputs());
-    ui.groupBox_3->setStyleSheet(pagestyle::group() + pagestyle::inputs());
-    ui.gbManualControlSpeed->setStyleSheet(pagestyle::group() + pagestyle::inputs());
+    ui.groupBox_4->setStyleSheet(pagelook::group());
+    ui.groupBox->setStyleSheet(pagelook::group() + pagelook::inputs());
+    ui.groupBox_3->setStyleSheet(pagelook::group() + pagelook::inputs());
+    ui.gbManualControlSpeed->setStyleSheet(pagelook::group() + pagelook::inputs());
 
     connect(this, &qPageTemplate::signal_EnterSubPage, this, &qGimbal::PageEnter);
     connect(this, &qPageTemplate::signal_LeaveSubPage, this, &qGimbal::PageLeave);
@@ -250,13 +250,7 @@ void qGimbal::CompareWithMemory()
 {
     const qox::tagGimbal &g = cache().gimbal;
     const int formOn = ui.RB_ON->isChecked() ? 1 : (ui.RB_OFF->isChecked() ? 0 : -1);
-    if (formOn == int(g.bOutput)) {
-        SetWidgetFont(true, ui.RB_ON);
-        SetWidgetFont(true, ui.RB_OFF);
-    } else {
-        SetWidgetFont(!ui.RB_ON->isChecked(), ui.RB_ON);
-        SetWidgetFont(!ui.RB_OFF->isChecked(), ui.RB_OFF);
-    }
+    pagelook::markSwitch(this, formOn == int(g.bOutput), ui.RB_ON, ui.RB_OFF);
     const struct {
         QoxSpinBox *box;
         int cached;

@@ -4,7 +4,7 @@
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
-#include "PageGroupStyle.h"
+#include "PageLook.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
 #include "voltageCalibrationDialog.h"
@@ -61,10 +61,10 @@ qVoltage::qVoltage(QWidget *parent, int helpWidth, int helpSide, int pageId)
         ui.cbBattery->addItem(QIcon(), QStringLiteral("%1S LiPo").arg(cells), cells);
     nShownBattery = ui.cbBattery->currentIndex();
 
-    ui.gbProtectionSwitch->setStyleSheet(pagestyle::group());
-    ui.groupBox->setStyleSheet(pagestyle::group());
-    ui.gbFirstProtection->setStyleSheet(pagestyle::group() + pagestyle::inputs());
-    ui.gbSecondProtection->setStyleSheet(pagestyle::group() + pagestyle::inputs());
+    ui.gbProtectionSwitch->setStyleSheet(pagelook::group());
+    ui.groupBox->setStyleSheet(pagelook::group());
+    ui.gbFirstProtection->setStyleSheet(pagelook::group() + pagelook::inputs());
+    ui.gbSecondProtection->setStyleSheet(pagelook::group() + pagelook::inputs());
 
     ui.label_X1->setPixmap(QPixmap(QStringLiteral(":/mult/res/mult/X3.png")));
 
@@ -357,13 +357,8 @@ void qVoltage::OnCalibration()
 void qVoltage::CompareWithMemory()
 {
     const qox::tagVoltage &v = cache().voltage;
-    if (voltage::switchState(formNow()) == v.nFirstAction) {
-        SetWidgetFont(true, ui.rbProtectionOn);
-        SetWidgetFont(true, ui.rbProtectionOff);
-    } else {
-        SetWidgetFont(!ui.rbProtectionOn->isChecked(), ui.rbProtectionOn);
-        SetWidgetFont(!ui.rbProtectionOff->isChecked(), ui.rbProtectionOff);
-    }
+    pagelook::markSwitch(this, voltage::switchState(formNow()) == v.nFirstAction, ui.rbProtectionOn,
+                         ui.rbProtectionOff);
     const struct {
         QoxDoubleSpinBox *box;
         double reference;
