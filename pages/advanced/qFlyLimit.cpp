@@ -4,6 +4,7 @@
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "PageLook.h"
+#include "RecordWrite.h"
 #include "qConnector.h"
 
 namespace {
@@ -152,15 +153,10 @@ void qFlyLimit::onConfigKELUMLimit()
 {
     // The write carries both values: until the controller's record has come
     // on this port opening the other box holds no value of the controller.
-    if (!bFlyLimitReceived) {
-        sendRead(uvo::cmd_fly_limit_read);
-        return;
-    }
     qox::tagFlyLimit record{};
     record.fHeight = float(ui.heightValue2->value());
     record.fRadius = float(ui.radiusValue2->value());
-    if (uvo::DevIo *dev = devIo())
-        dev->Write(uvo::makeWrite(uvo::cmd_fly_limit_write, record));
+    advanced::writeReceived(devIo(), bFlyLimitReceived, uvo::cmd_fly_limit_read, uvo::cmd_fly_limit_write, record);
 }
 
 void qFlyLimit::on_BTN_RESET_clicked()

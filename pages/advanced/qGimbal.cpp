@@ -6,6 +6,7 @@
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "PageLook.h"
+#include "RecordWrite.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
 
@@ -177,12 +178,6 @@ void qGimbal::GetGimbalFormGUI(qox::tagGimbal &record) const
     record.nFrequency = hz ? hz : cache().gimbal.nFrequency;
 }
 
-void qGimbal::sendRecord(const qox::tagGimbal &record)
-{
-    if (uvo::DevIo *dev = devIo())
-        dev->Write(uvo::makeWrite(uvo::cmd_gimbal_write, record));
-}
-
 void qGimbal::switchOffShown()
 {
     ui.RB_OFF->setChecked(true);
@@ -192,22 +187,16 @@ void qGimbal::switchOffShown()
 void qGimbal::OnConfigure()
 {
     const bool switchingOn = sender() == ui.RB_ON && ui.RB_ON->isChecked();
-    // The octo-rotor check needs this controller's mixer type: without it
-    // the gimbal is not switched on.
-    if (switchingOn && !bSwashReceived) {
-        switchOffShown();
-        sendRead(uvo::cmd_swash_read);
-    }
-    // Until the controller's record has come on this port opening the form
-    // holds nothing to write: ask for the record again instead.
-    if (!bGimbalReceived) {
-        sendRead(uvo::cmd_gimbal_read);
-        return;
-    }
-    if (switchingOn && !bSwashReceived)
-        return;
-    qox::tagGimbal record{};
     if (switchingOn) {
+        // The octo-rotor check needs this controller's mixer type: without
+        // it the gimbal is not switched on.
+        if (!bSwashReceived) {
+            switchOffShown();
+            sendRead(uvo::cmd_swash_read);
+            if (!bGimbalReceived)
+                sendRead(uvo::cmd_gimbal_read);
+            return;
+        }
         if (gimbal::isOctoRotor(cache().swash.nMixerCode)) {
             KelumMessageBox::information(mainWindow(), tr("Info"),
                                          tr("Gimbal function open failed, Octo-rotor not support Gimbal!"),
@@ -215,21 +204,22 @@ void qGimbal::OnConfigure()
             switchOffShown();
             return;
         }
-        GetGimbalFormGUI(record);
-        const QString text = tr("There is output from F1 and F2 ports while opening the gimbal control. Now you "
-                                "should not connect these ports to ESCs which are wired with propellers equipped "
-                                "motors. Confirm to open?\n");
-        const int answer = KelumMessageBox::information(mainWindow(), windowTitle(), text, tr("Yes"), tr("No"),
-                                                        QString(), 0, 1);
-        if (answer != 0) {
-            switchOffShown();
-            return;
+        // Without the gimbal record nothing is written: no need to ask.
+        if (bGimbalReceived) {
+            const QString text = tr("There is output from F1 and F2 ports while opening the gimbal control. Now "
+                                    "you should not connect these ports to ESCs which are wired with propellers "
+                                    "equipped motors. Confirm to open?\n");
+            const int answer = KelumMessageBox::information(mainWindow(), windowTitle(), text, tr("Yes"), tr("No"),
+                                                            QString(), 0, 1);
+            if (answer != 0) {
+                switchOffShown();
+                return;
+            }
         }
-        sendRecord(record);
-        return;
     }
+    qox::tagGimbal record{};
     GetGimbalFormGUI(record);
-    sendRecord(record);
+    advanced::writeReceived(devIo(), bGimbalReceived, uvo::cmd_gimbal_read, uvo::cmd_gimbal_write, record);
 }
 
 void qGimbal::OnUIUpdate()

@@ -40,7 +40,6 @@ public slots:
     void onQoxDoubleSpinBoxValueChanged(double value) override;
 
 private:
-    void sendRecord(const qox::tagGimbal &record);
     void switchOffShown();
     void onLinkLost();
 

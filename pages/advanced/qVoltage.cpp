@@ -5,6 +5,7 @@
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "PageLook.h"
+#include "RecordWrite.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
 #include "voltageCalibrationDialog.h"
@@ -281,13 +282,11 @@ bool qVoltage::askWhileUnreceived()
 
 void qVoltage::writeRecord()
 {
-    if (askWhileUnreceived())
+    qox::tagVoltage record{};
+    // Without a battery type there is nothing to send.
+    if (bVoltageReceived && !GetVoltageFormGUI(record))
         return;
-    qox::tagVoltage record;
-    if (!GetVoltageFormGUI(record))
-        return;
-    if (uvo::DevIo *dev = devIo())
-        dev->Write(uvo::makeWrite(uvo::cmd_voltage_write, record));
+    advanced::writeReceived(devIo(), bVoltageReceived, uvo::cmd_voltage_read, uvo::cmd_voltage_write, record);
 }
 
 QList<QWidget *> qVoltage::protectionWidgets() const

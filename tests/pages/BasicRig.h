@@ -46,6 +46,13 @@ T recordOf(const QByteArray &params)
     memcpy(&r, params.constData(), qMin(int(sizeof r), int(params.size())));
     return r;
 }
+// Fields of the packed records are compared through a copy: a reference to
+// one may be misaligned.
+template <class T>
+T value(T v)
+{
+    return v;
+}
 inline float f32At(const QByteArray &b, int offset)
 {
     float f;

@@ -9,6 +9,14 @@
 #include <cstring>
 #include <limits>
 
+// Fields of the packed records are compared through a copy: a reference to
+// one may be misaligned.
+template <class T>
+T value(T v)
+{
+    return v;
+}
+
 class TestAdvancedRules : public QObject {
     Q_OBJECT
 private:
@@ -103,14 +111,14 @@ private slots:
         f.cells = 4;
         qox::tagVoltage out{};
         QVERIFY(voltage::recordToWrite(cached, f, out));
-        QCOMPARE(out.nOperation, uint16_t(0));
-        QCOMPARE(out.nCaliVoltage, uint16_t(0));
-        QCOMPARE(out.nLineLoss, uint16_t(300));
-        QCOMPARE(out.nFirstLevel, uint16_t(10700));
-        QCOMPARE(out.nCells, uint16_t(4));
+        QCOMPARE(value(out.nOperation), uint16_t(0));
+        QCOMPARE(value(out.nCaliVoltage), uint16_t(0));
+        QCOMPARE(value(out.nLineLoss), uint16_t(300));
+        QCOMPARE(value(out.nFirstLevel), uint16_t(10700));
+        QCOMPARE(value(out.nCells), uint16_t(4));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(out.reserved), 6),
                  QByteArray(reinterpret_cast<const char *>(cached.reserved), 6));
-        QCOMPARE(out.nSecondLevel, uint16_t(8030));
+        QCOMPARE(value(out.nSecondLevel), uint16_t(8030));
         QCOMPARE(int(out.nFirstAction), byte18);
         QCOMPARE(int(out.bEnabled), byte19);
         QCOMPARE(int(voltage::switchState(f)), on ? byte18 : (off ? 0 : 255));
@@ -136,12 +144,12 @@ private slots:
         f.protectionOn = true;
         f.cells = -1; // no battery type: the controller's count stays
         const qox::tagVoltage out = voltage::calibrationRecord(cachedVoltage(), f, 12.34);
-        QCOMPARE(out.nOperation, uint16_t(0x0063));
-        QCOMPARE(out.nCaliVoltage, uint16_t(12340));
-        QCOMPARE(out.nLineLoss, uint16_t(250));
-        QCOMPARE(out.nCells, uint16_t(3));
-        QCOMPARE(out.reserved[5], uint8_t(0xF6));
-        QCOMPARE(out.nFirstAction, uint8_t(1));
+        QCOMPARE(value(out.nOperation), uint16_t(0x0063));
+        QCOMPARE(value(out.nCaliVoltage), uint16_t(12340));
+        QCOMPARE(value(out.nLineLoss), uint16_t(250));
+        QCOMPARE(value(out.nCells), uint16_t(3));
+        QCOMPARE(value(out.reserved[5]), uint8_t(0xF6));
+        QCOMPARE(value(out.nFirstAction), uint8_t(1));
     }
 
     void gimbalGain_data()
@@ -218,18 +226,18 @@ private slots:
     void separateLimits()
     {
         const qox::tagHeightLimit h{1, 87.5f};
-        QCOMPARE(flylimit::heightRecord(true, 120, h).fHeight, 120.0f);
-        QCOMPARE(flylimit::heightRecord(false, 120, h).fHeight, 87.5f);
-        QCOMPARE(flylimit::heightRecord(false, 120, h).bOn, uint8_t(0));
+        QCOMPARE(value(flylimit::heightRecord(true, 120, h).fHeight), 120.0f);
+        QCOMPARE(value(flylimit::heightRecord(false, 120, h).fHeight), 87.5f);
+        QCOMPARE(value(flylimit::heightRecord(false, 120, h).bOn), uint8_t(0));
         const qox::tagRadiusLimit rl{1, 333.0f, 7};
         const qox::tagRadiusLimit on = flylimit::radiusRecord(true, 200, false, rl);
-        QCOMPARE(on.bOn, uint8_t(1));
-        QCOMPARE(on.fRadius, 200.0f);
-        QCOMPARE(on.bAutoLanding, uint8_t(0));
+        QCOMPARE(value(on.bOn), uint8_t(1));
+        QCOMPARE(value(on.fRadius), 200.0f);
+        QCOMPARE(value(on.bAutoLanding), uint8_t(0));
         const qox::tagRadiusLimit off = flylimit::radiusRecord(false, 200, true, rl);
-        QCOMPARE(off.bOn, uint8_t(0));
-        QCOMPARE(off.fRadius, 333.0f);
-        QCOMPARE(off.bAutoLanding, uint8_t(7));
+        QCOMPARE(value(off.bOn), uint8_t(0));
+        QCOMPARE(value(off.fRadius), 333.0f);
+        QCOMPARE(value(off.bAutoLanding), uint8_t(7));
     }
 };
 

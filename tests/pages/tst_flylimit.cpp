@@ -226,7 +226,7 @@ private slots:
         r.reply(uvo::cmd_fly_limit_ack, rig::bytesOf(qox::tagFlyLimit{900.0f, 900.0f}) + QByteArray(1, '\0'));
         QVERIFY(QTest::qWaitFor([&] { return log.text.contains("Ack Len:40,desire Len:39 ,ID = 0xa001"); }, 2000));
         r.settle(50);
-        QCOMPARE(cache().flyLimit.fHeight, 150.0f);
+        QCOMPARE(rig::value(cache().flyLimit.fHeight), 150.0f);
         QCOMPARE(w<QoxDoubleSpinBox>("heightValue2")->value(), 150.0);
     }
 

@@ -104,19 +104,19 @@ private:
     }
     static void compareRecords(const qox::tagGimbal &got, const qox::tagGimbal &want)
     {
-        QCOMPARE(got.bOutput, want.bOutput);
-        QCOMPARE(got.nPitchSpeed, want.nPitchSpeed);
-        QCOMPARE(got.nPitchMin, want.nPitchMin);
-        QCOMPARE(got.nPitchCentre, want.nPitchCentre);
-        QCOMPARE(got.nPitchMax, want.nPitchMax);
-        QCOMPARE(got.nRollMin, want.nRollMin);
-        QCOMPARE(got.nRollCentre, want.nRollCentre);
-        QCOMPARE(got.nRollMax, want.nRollMax);
-        QCOMPARE(got.fPitchGain, want.fPitchGain);
+        QCOMPARE(rig::value(got.bOutput), want.bOutput);
+        QCOMPARE(rig::value(got.nPitchSpeed), want.nPitchSpeed);
+        QCOMPARE(rig::value(got.nPitchMin), want.nPitchMin);
+        QCOMPARE(rig::value(got.nPitchCentre), want.nPitchCentre);
+        QCOMPARE(rig::value(got.nPitchMax), want.nPitchMax);
+        QCOMPARE(rig::value(got.nRollMin), want.nRollMin);
+        QCOMPARE(rig::value(got.nRollCentre), want.nRollCentre);
+        QCOMPARE(rig::value(got.nRollMax), want.nRollMax);
+        QCOMPARE(rig::value(got.fPitchGain), want.fPitchGain);
         QCOMPARE(std::signbit(got.fPitchGain), std::signbit(want.fPitchGain));
-        QCOMPARE(got.fRollGain, want.fRollGain);
+        QCOMPARE(rig::value(got.fRollGain), want.fRollGain);
         QCOMPARE(std::signbit(got.fRollGain), std::signbit(want.fRollGain));
-        QCOMPARE(got.nFrequency, want.nFrequency);
+        QCOMPARE(rig::value(got.nFrequency), want.nFrequency);
     }
 
 private slots:
