@@ -147,6 +147,20 @@ public:
                && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
     }
 
+    // Adds the page to the container, shows it, opens the port and enters
+    // the page. Returns the log index from which the page's entry reads
+    // arrive, or -1 when the port did not open.
+    int hostAndEnter(qPageTemplate *page)
+    {
+        container->addTabPage(page);
+        container->show();
+        if (!open())
+            return -1;
+        const int from = mark();
+        container->focusPage(container->pageCount() - 1);
+        return from;
+    }
+
     // Closes and reopens the port: a new "port opening" for the pages.
     bool reopen()
     {

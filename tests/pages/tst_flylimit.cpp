@@ -60,11 +60,8 @@ private slots:
         layout::useProgramFonts();
         QVERIFY(r.start(240, 21));
         page = new qFlyLimit(r.container.get(), 0, 0, 9);
-        r.container->addTabPage(page);
-        r.container->show();
-        QVERIFY(r.open());
-        const int from = r.mark();
-        r.container->focusPage(0);
+        const int from = r.hostAndEnter(page);
+        QVERIFY(from >= 0);
         QVERIFY(r.waitFrames(uvo::cmd_fly_limit_read, from));
         QCOMPARE(r.frames(uvo::cmd_fly_limit_read, from).first().bytes.size(), 34);
         QVERIFY(QTest::qWaitFor([&] { return page->flyLimitReceived(); }, 2000));

@@ -125,11 +125,8 @@ private slots:
         layout::useProgramFonts();
         QVERIFY(r.start(240, 21));
         page = new qGimbal(r.container.get(), 0, 0, 8);
-        r.container->addTabPage(page);
-        r.container->show();
-        QVERIFY(r.open());
-        const int from = r.mark();
-        r.container->focusPage(0);
+        const int from = r.hostAndEnter(page);
+        QVERIFY(from >= 0);
         QVERIFY(r.waitFrames(uvo::cmd_gimbal_read, from));
         const QList<quint16> reads = r.ids(from);
         QVERIFY(reads.contains(uvo::cmd_swash_read));

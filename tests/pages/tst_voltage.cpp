@@ -142,11 +142,8 @@ private slots:
         layout::useProgramFonts();
         QVERIFY(r.start(240, 21));
         page = new qVoltage(r.container.get(), 0, 0, 7);
-        r.container->addTabPage(page);
-        r.container->show();
-        QVERIFY(r.open());
-        const int from = r.mark();
-        r.container->focusPage(0);
+        const int from = r.hostAndEnter(page);
+        QVERIFY(from >= 0);
         QCOMPARE(w<QLineEdit>("CNT_VOLTAGE")->text(), QString("DISCONNECTED"));
         QVERIFY(r.waitFrames(uvo::cmd_live_voltage_read, from));
         const QList<quint16> ids = r.ids(from);
