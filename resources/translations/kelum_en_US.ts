@@ -12,6 +12,28 @@
     <name>ImportProgressDialog</name>
     <message>
         <source>Import EEPROM</source>
+    </message>
+</context>
+<context>
+    <name>DlgVoltageCalibration</name>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -341,6 +363,53 @@
     </message>
 </context>
 <context>
+    <name>qFlyLimit</name>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max Radius:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AutoLanding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qGain</name>
     <message>
         <source>Form</source>
@@ -600,7 +669,108 @@
 <context>
     <name>qGimbal</name>
     <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gimbal Switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output Frequency:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Servo Travel Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic Control Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>REV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Control Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Gimbal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NORM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gimbal function open failed, Octo-rotor not support Gimbal!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is output from F1 and F2 ports while opening the gimbal control. Now you should not connect these ports to ESCs which are wired with propellers equipped motors. Confirm to open?
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1977,7 +2147,95 @@
 <context>
     <name>qVoltage</name>
     <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protection Switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First Level Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Safeguard:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GH &amp;&amp; Landing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second Level Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DISCONNECTED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set the calibration voltage successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1985,6 +2243,13 @@
     <name>qWelcome</name>
     <message>
         <source>Copyright © KELUM Aerial. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>voltageCalibrationDialog</name>
+    <message>
+        <source>DISCONNECTED</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

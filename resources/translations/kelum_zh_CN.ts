@@ -16,6 +16,29 @@
     </message>
 </context>
 <context>
+    <name>DlgVoltageCalibration</name>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Current Voltage</source>
+        <translation>当前电压</translation>
+    </message>
+    <message>
+        <source> V</source>
+        <translation> V</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>QDialogButtonBox</name>
     <message>
         <source>OK</source>
@@ -341,6 +364,53 @@
     </message>
 </context>
 <context>
+    <name>qFlyLimit</name>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
+        <source>Height Limit</source>
+        <translation>高度限制</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Max Height:</source>
+        <translation>最大高度：</translation>
+    </message>
+    <message>
+        <source> m</source>
+        <translation> m</translation>
+    </message>
+    <message>
+        <source>Distance Limit</source>
+        <translation>距离限制</translation>
+    </message>
+    <message>
+        <source>Max Radius:</source>
+        <translation>最大半径：</translation>
+    </message>
+    <message>
+        <source>AutoLanding</source>
+        <translation>自动降落</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation>限制</translation>
+    </message>
+</context>
+<context>
     <name>qGain</name>
     <message>
         <source>Form</source>
@@ -600,8 +670,110 @@
 <context>
     <name>qGimbal</name>
     <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Gimbal Switch</source>
+        <translation>云台开关</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Output Frequency:</source>
+        <translation>输出频率：</translation>
+    </message>
+    <message>
+        <source>Servo Travel Limit</source>
+        <translation>舵机行程限制</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>俯仰</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>横滚</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中位</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Automatic Control Gain</source>
+        <translation>自动控制感度</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>感度</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>REV</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Manual Control Speed</source>
+        <translation>手动控制速度</translation>
+    </message>
+    <message>
         <source>Gimbal</source>
         <translation>云台</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>按钮</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>NORM</source>
+        <translation>正向</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Gimbal function open failed, Octo-rotor not support Gimbal!</source>
+        <translation>云台功能开启失败，八旋翼不支持云台！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>There is output from F1 and F2 ports while opening the gimbal control. Now you should not connect these ports to ESCs which are wired with propellers equipped motors. Confirm to open?
+</source>
+        <translation>开启云台控制后 F1 和 F2 端口将有输出。此时请勿将这些端口连接到带螺旋桨电机的电调。确认开启吗？
+</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
     </message>
 </context>
 <context>
@@ -1977,8 +2149,96 @@
 <context>
     <name>qVoltage</name>
     <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Protection Switch</source>
+        <translation>保护开关</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>电池</translation>
+    </message>
+    <message>
+        <source>Current Voltage</source>
+        <translation>当前电压</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Battery Type</source>
+        <translation>电池类型</translation>
+    </message>
+    <message>
+        <source>First Level Protection</source>
+        <translation>一级保护</translation>
+    </message>
+    <message>
+        <source>No Load</source>
+        <translation>空载</translation>
+    </message>
+    <message>
+        <source> V</source>
+        <translation> V</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>压降</translation>
+    </message>
+    <message>
+        <source>Loaded</source>
+        <translation>负载</translation>
+    </message>
+    <message>
+        <source>Safeguard:</source>
+        <translation>保护动作：</translation>
+    </message>
+    <message>
+        <source>LED Warning</source>
+        <translation>LED 警告</translation>
+    </message>
+    <message>
+        <source>GH &amp;&amp; Landing</source>
+        <translation>返航&amp;&amp;降落</translation>
+    </message>
+    <message>
+        <source>Second Level Protection</source>
+        <translation>二级保护</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>下降</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
         <source>Voltage</source>
         <translation>电压</translation>
+    </message>
+    <message>
+        <source>DISCONNECTED</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Set the calibration voltage successful</source>
+        <translation>校准电压设置成功</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -1986,6 +2246,13 @@
     <message>
         <source>Copyright © KELUM Aerial. All rights reserved.</source>
         <translation>版权所有 © KELUM Aerial。保留所有权利。</translation>
+    </message>
+</context>
+<context>
+    <name>voltageCalibrationDialog</name>
+    <message>
+        <source>DISCONNECTED</source>
+        <translation>未连接</translation>
     </message>
 </context>
 </TS>

@@ -49,6 +49,13 @@ T recordOf(const QByteArray &params)
     memcpy(&r, params.constData(), qMin(int(sizeof r), int(params.size())));
     return r;
 }
+// Fields of the packed records are compared through a copy: a reference to
+// one may be misaligned.
+template <class T>
+T value(T v)
+{
+    return v;
+}
 inline float f32At(const QByteArray &b, int offset)
 {
     float f;
@@ -141,6 +148,20 @@ public:
         uvo::g_SimpleDevIo._fireDeviceArrival(dir.filePath("port"));
         return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
                && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
+    }
+
+    // Adds the page to the container, shows it, opens the port and enters
+    // the page. Returns the log index from which the page's entry reads
+    // arrive, or -1 when the port did not open.
+    int hostAndEnter(qPageTemplate *page)
+    {
+        container->addTabPage(page);
+        container->show();
+        if (!open())
+            return -1;
+        const int from = mark();
+        container->focusPage(container->pageCount() - 1);
+        return from;
     }
 
     // Closes and reopens the port: a new "port opening" for the pages.
@@ -237,6 +258,25 @@ public:
 
     // An unsolicited reply: result byte 0, then the record.
     void reply(quint16 id, const QByteArray &record) { sim.sendUnsolicited(id, QByteArray(1, '\0') + record); }
+
+    // Sends the record as a reply and waits until 'cached' (the cache field
+    // the pages copy it into) holds it and 'shown' is true. Should the cache
+    // hold it already, a copy with its first byte changed goes first, so
+    // that the wait ends on this reply and not on an earlier one.
+    template <class T>
+    bool deliver(quint16 id, const T &record, const T &cached, const std::function<bool()> &shown)
+    {
+        const auto holds = [&](const T &r) { return memcmp(&cached, &r, sizeof r) == 0; };
+        if (holds(record)) {
+            T other = record;
+            reinterpret_cast<unsigned char *>(&other)[0] ^= 1;
+            reply(id, bytesOf(other));
+            if (!QTest::qWaitFor([&] { return holds(other) && shown(); }, 2000))
+                return false;
+        }
+        reply(id, bytesOf(record));
+        return QTest::qWaitFor([&] { return holds(record) && shown(); }, 2000);
+    }
 
     QTemporaryDir dir;
     kelumsim::SimController sim;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QWidget>
@@ -49,6 +50,16 @@ inline QString shotDir()
 inline bool saveShot(QWidget *w, const QString &file)
 {
     return w->grab().save(QDir(shotDir()).filePath(file));
+}
+
+// A screen as a user finds it after a commit: no box left with the keyboard
+// focus and its text selected by the test's typing.
+inline void dropFocus(QWidget *root)
+{
+    if (QWidget *f = QApplication::focusWidget(); f && root->isAncestorOf(f))
+        f->clearFocus();
+    for (QLineEdit *e : root->findChildren<QLineEdit *>())
+        e->deselect();
 }
 
 // Widgets that are drawn: visible up to 'root', not a tab bar (checked on
