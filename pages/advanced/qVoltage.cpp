@@ -347,6 +347,10 @@ void qVoltage::OnCalibration()
     pCaliDialog->ui.sbCalibration->setValue(voltage::toVolts(uint16_t(cache().nVoltageMv & 0xFFFF)));
     if (pCaliDialog->exec() != QDialog::Accepted)
         return;
+    // The port may have closed and opened again while the dialog was up:
+    // the write starts only from a record of this opening.
+    if (askWhileUnreceived())
+        return;
     const qox::tagVoltage record =
         voltage::calibrationRecord(cache().voltage, formNow(), pCaliDialog->ui.sbCalibration->value());
     if (uvo::DevIo *dev = devIo())

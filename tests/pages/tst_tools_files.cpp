@@ -252,9 +252,23 @@ private slots:
         QVERIFY(ms < kLimitMs);
         QVERIFY(!QFile::exists(path));
         QVERIFY(boxTexts().isEmpty());
+        // The late answer arrives and finds no dialog.
+        struct BlockCounter : uvo::DevListener {
+            int blocks = 0;
+            void fireNotify(const uvo::DevNotify &n) override
+            {
+                if (n.type == uvo::DEV_NOTIFY_FRAME && n.header && n.header->cmdId == uvo::cmd_eeprom_read_ack)
+                    ++blocks;
+            }
+        } late;
+        uvo::g_SimpleDevIo.addListener(&late);
+        const bool arrived = QTest::qWaitFor([&] { return late.blocks > 0; }, 4000);
+        uvo::g_SimpleDevIo.removeListener(&late);
         t.r.sim.setProcessingDelay(0);
-        t.r.settle(1600); // the late answer finds no dialog
+        QVERIFY(arrived);
+        QCoreApplication::processEvents();
         QVERIFY(boxTexts().isEmpty());
+        QVERIFY(!QFile::exists(path));
     }
 
     void strayBlockWithoutDialog()

@@ -518,18 +518,43 @@ private slots:
         QTest::keyClick(box("sbFirstWarnning"), Qt::Key_Return);
         QTest::keyClick(battery(), Qt::Key_Down);
         QCOMPARE(battery()->currentText(), QString("3S LiPo"));
+        // Were the dialog opened, its modal loop would run the closer before
+        // the click returns; otherwise the closer never runs.
         bool dialogOpened = false;
-        QTimer::singleShot(200, this, [&] {
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, this, [&] {
             if (QWidget *m = QApplication::activeModalWidget()) {
                 dialogOpened = true;
                 m->close();
             }
         });
+        closer.start(0);
         w<QPushButton>("pbCalibration")->click();
+        closer.stop();
+        QVERIFY(!dialogOpened);
         QVERIFY(r.waitFrames(uvo::cmd_voltage_read, from));
         QVERIFY(settledWrites(from).isEmpty());
-        QTest::qWait(250);
-        QVERIFY(!dialogOpened);
+        r.sim.clearFaults();
+        deliver(distinctive());
+    }
+
+    // The port closed and opened again while the calibration dialog was up:
+    // its OK writes nothing until this opening's record has come.
+    void calibrationAcrossAReopening()
+    {
+        deliver(distinctive());
+        r.sim.dropReplies(uvo::cmd_voltage_ack, -1);
+        int from = 0;
+        calibrate([&](voltageCalibrationDialog *dlg) {
+            QVERIFY(r.reopen());
+            QVERIFY(!page->voltageReceived());
+            from = r.mark();
+            dlg->ui.sbCalibration->setValue(12.0);
+            dlg->ui.pbOK->click();
+        });
+        QVERIFY(settledWrites(from).isEmpty());
+        QVERIFY(r.waitFrames(uvo::cmd_voltage_read, from));
         r.sim.clearFaults();
         deliver(distinctive());
     }
