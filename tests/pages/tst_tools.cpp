@@ -192,11 +192,14 @@ private slots:
         QCOMPARE(t.boxes.boxes.size(), 2);
         QCOMPARE(t.boxes.boxes[1].text, QStringLiteral("Are you sure want to reset the BTU information ?"));
         QCOMPARE(t.boxes.boxes[1].buttons, (QStringList{"Yes", "No"}));
-        const int from = t.r.mark();
-        w<QCheckBox>("checkBox_Normal")->click();
-        t.r.settle();
-        QCOMPARE(t.r.frames(uvo::cmd_can_flag_write, from).size() + t.r.frames(uvo::cmd_can_flag_read, from).size(),
-                 1);
+        for (const char *habit : {"checkBox_Normal", "checkBox_Novice"}) {
+            const int from = t.r.mark();
+            w<QCheckBox>(habit)->click();
+            t.r.settle();
+            QCOMPARE(t.r.frames(uvo::cmd_can_flag_write, from).size()
+                         + t.r.frames(uvo::cmd_can_flag_read, from).size(),
+                     1);
+        }
         QCOMPARE(t.r.frames(uvo::cmd_btu_reset, 0).size(), 0);
     }
 
