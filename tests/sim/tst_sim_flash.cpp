@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace simwire;
 using kelumsim::SimController;
@@ -60,9 +61,16 @@ class TstSimFlash : public QObject {
 
     bool waitForNewPort(int gen)
     {
-        if (!m_sim->waitPlugged(false, 2000) || !m_sim->waitPlugged(true, 5000))
-            return false;
-        return m_sim->portGeneration() == gen + 1 && m_client.open(link());
+        // On a loaded machine the old port may vanish and the new one appear
+        // before this looks: wait for the next port itself, not for the gap.
+        QElapsedTimer t;
+        t.start();
+        while (m_sim->portGeneration() <= gen) {
+            if (t.elapsed() > 7000)
+                return false;
+            QThread::msleep(5);
+        }
+        return m_sim->portGeneration() == gen + 1 && m_sim->isPlugged() && m_client.open(link());
     }
 
     // Brings the target's loader up as the flashing engine would; returns the
