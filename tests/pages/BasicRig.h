@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,21 @@ public:
     }
 };
 
+// Counts the frames the serial device hands to its listeners, by command
+// ID: a reply counted here has been taken in by every page.
+class ReplyCount : public uvo::DevListener {
+public:
+    void fireNotify(const uvo::DevNotify &notify) override
+    {
+        if (notify.type == uvo::DEV_NOTIFY_FRAME && notify.header)
+            ++seen[notify.header->cmdId];
+    }
+    int of(quint16 id) const { return seen.value(id); }
+
+private:
+    QHash<quint16, int> seen;
+};
+
 class Rig {
 public:
     // Starts the simulator; pages are added to the container afterwards,
@@ -139,6 +155,7 @@ public:
             connector.reset(new qConnector);
         uvo::g_SimpleDevIo.addListener(SingletonEx<qConnector>::_instance);
         uvo::g_SimpleDevIo.addListener(&status);
+        uvo::g_SimpleDevIo.addListener(&replies);
         container.reset(new qPageTemplate(nullptr, helpWidth, 0, containerId));
         return true;
     }
@@ -209,6 +226,7 @@ public:
         queue.reset();
         container.reset();
         uvo::g_SimpleDevIo.removeListener(&status);
+        uvo::g_SimpleDevIo.removeListener(&replies);
         if (connector)
             uvo::g_SimpleDevIo.removeListener(connector.get());
         connector.reset();
@@ -258,6 +276,15 @@ public:
 
     // An unsolicited reply: result byte 0, then the record.
     void reply(quint16 id, const QByteArray &record) { sim.sendUnsolicited(id, QByteArray(1, '\0') + record); }
+    // The same, waiting until a reply with that ID has reached the pages
+    // (one already in flight may be the one counted: callers that need
+    // their own check its content, in the cache say).
+    bool replyTaken(quint16 id, const QByteArray &record, int timeoutMs = 3000)
+    {
+        const int before = replies.of(id);
+        reply(id, record);
+        return QTest::qWaitFor([&] { return replies.of(id) > before; }, timeoutMs);
+    }
 
     // Sends the record as a reply and waits until 'cached' (the cache field
     // the pages copy it into) holds it and 'shown' is true. Should the cache
@@ -281,6 +308,7 @@ public:
     QTemporaryDir dir;
     kelumsim::SimController sim;
     StatusTaker status;
+    ReplyCount replies;
     std::unique_ptr<qConnector> connector;
     std::unique_ptr<qPageTemplate> container;
     std::unique_ptr<uvo::qCmdQueue> queue;

@@ -52,7 +52,6 @@ private:
             base->focusPage(index);
         }
         QVERIFY(r.waitFrames(read, from));
-        r.settle(300);
     }
     void check(int index, const QString &file, const layout::Allow &allow = {})
     {
@@ -60,13 +59,16 @@ private:
         const QStringList problems = layout::problems(base->page(index), allow);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
-    void setGps(bool present)
+    // The page's choice ('group') follows on its next tick.
+    void setGps(QWidget *page, const char *group, bool present)
     {
         r.sim.setStatusWord(present ? 0 : 0x0100);
-        // Any reply carries the status; the page shows it on its next tick.
+        // Any reply carries the status.
         r.reply(uvo::cmd_failsafe_ack, r.sim.record(uvo::cmd_failsafe_ack));
         QVERIFY(QTest::qWaitFor([&] { return (cache().bGpsMissing != 0) == !present; }, 3000));
-        r.settle(700);
+        QWidget *choice = page->findChild<QWidget *>(group);
+        QLabel *tip = page->findChild<QLabel *>("label_tip");
+        QVERIFY(QTest::qWaitFor([&] { return choice->isEnabled() == present && tip->isVisible() == !present; }, 3000));
     }
 
 private slots:
@@ -95,8 +97,8 @@ private slots:
     void motor()
     {
         enter(0, uvo::cmd_receiver_read);
-        QVERIFY(base->pMotor->findChild<QRadioButton *>("radioButtonLR")->isChecked());
-        QVERIFY(base->pMotor->findChild<QRadioButton *>("rbArmStart")->isChecked());
+        QTRY_VERIFY(base->pMotor->findChild<QRadioButton *>("radioButtonLR")->isChecked());
+        QTRY_VERIFY(base->pMotor->findChild<QRadioButton *>("rbArmStart")->isChecked());
         check(0, "advanced-motor.png", motorAllow());
     }
 
@@ -112,12 +114,10 @@ private slots:
         QFETCH(bool, gps);
         QFETCH(QString, file);
         enter(1, uvo::cmd_failsafe_read);
-        setGps(gps);
-        QVERIFY(base->pFailSafe->findChild<QRadioButton *>("RB_GOHOME_KELU")->isChecked());
-        QCOMPARE(base->pFailSafe->findChild<QGroupBox *>("groupBox_3")->isEnabled(), gps);
-        QCOMPARE(base->pFailSafe->findChild<QLabel *>("label_tip")->isVisible(), !gps);
+        setGps(base->pFailSafe, "groupBox_3", gps);
+        QTRY_VERIFY(base->pFailSafe->findChild<QRadioButton *>("RB_GOHOME_KELU")->isChecked());
         check(1, file);
-        setGps(true);
+        setGps(base->pFailSafe, "groupBox_3", true);
     }
 
     void ioc_data()
@@ -132,14 +132,14 @@ private slots:
         QFETCH(bool, gps);
         QFETCH(QString, file);
         enter(2, uvo::cmd_fbl_read);
-        setGps(gps);
         auto *page = base->pIOC;
-        QVERIFY(page->findChild<QGroupBox *>("gbFCType")->isChecked());
+        setGps(page, "gbFCType", gps);
+        QTRY_VERIFY(page->findChild<QGroupBox *>("gbFCType")->isChecked());
         QVERIFY(QTest::qWaitFor([&] { return page->findChild<QSlider *>("CFSwitch_Type")->value() == -800; }, 3000));
         QCOMPARE(page->switchPosition(), 1);
         QCOMPARE(page->findChild<QGroupBox *>("gbFCType")->isEnabled(), gps);
         check(2, file);
-        setGps(true);
+        setGps(page, "gbFCType", true);
     }
 };
 

@@ -72,14 +72,16 @@ private:
     QGroupBox *iocGroup() const { return iocChild<QGroupBox>("gbFCType"); }
     QSlider *slider() const { return iocChild<QSlider>("CFSwitch_Type"); }
 
+    // The controller holds the record (an answer to a read still on its way
+    // brings the same) and has sent it; both pages have shown it.
     void deliver(const qox::tagFailSafe &record)
     {
-        r.reply(uvo::cmd_failsafe_ack, rig::bytesOf(record));
+        QVERIFY(r.sim.setRecord(uvo::cmd_failsafe_ack, rig::bytesOf(record)));
+        QVERIFY(r.replyTaken(uvo::cmd_failsafe_ack, rig::bytesOf(record)));
         QVERIFY(QTest::qWaitFor([&] {
             return rig::bytesOf(cache().failSafe) == rig::bytesOf(record) && fs->failSafeReceived()
                    && ioc->failSafeReceived() && !fs->updatePending() && !ioc->updatePending();
         }, 3000));
-        QTest::qWait(30);
     }
     // A click on the group's check box, as the keyboard gives it.
     void clickGroup()
@@ -130,8 +132,11 @@ private slots:
         r.container->focusPage(0);
         QVERIFY(r.waitFrames(uvo::cmd_failsafe_read, from));
         QVERIFY(QTest::qWaitFor([&] { return fsChild<QRadioButton>("RB_GOHOME_KELU")->isChecked(); }, 3000));
-        // The page itself polls nothing.
-        QTest::qWait(1200);
+        // Its ticks poll nothing.
+        QVERIFY(fs->isTicking());
+        emit fs->signal_PageTick();
+        emit fs->signal_PageTick();
+        r.settle();
         QCOMPARE(r.ids(from, {uvo::cmd_heartbeat, uvo::cmd_heartbeat_short}),
                  QList<quint16>{uvo::cmd_failsafe_read});
         QCOMPARE(r.frames(uvo::cmd_failsafe_read, from).first().bytes.size(), 34);
@@ -147,9 +152,10 @@ private slots:
         QCOMPARE(ids.mid(0, 4), (QList<quint16>{uvo::cmd_failsafe_read, uvo::cmd_fbl_read, uvo::cmd_fbl_read,
                                                  uvo::cmd_fbl_read}));
         r.container->focusPage(0);
+        QVERIFY(!ioc->isTicking());
         r.settle(100);
         const int after = r.mark();
-        QTest::qWait(1200);
+        r.settle();
         QVERIFY(r.frames(uvo::cmd_fbl_read, after).isEmpty());
     }
 
@@ -187,7 +193,6 @@ private slots:
             QVERIFY(r.waitFrames(uvo::cmd_failsafe_write, from, n));
             // The controller's answer (the echo) refreshes both pages.
             QVERIFY(QTest::qWaitFor([&] { return cache().failSafe.nIocMode == modes[n - 1]; }, 3000));
-            QTest::qWait(50);
         }
         r.settle();
         const auto writes = r.frames(uvo::cmd_failsafe_write, from);
@@ -347,7 +352,7 @@ private slots:
     {
         QFETCH(int, pageIndex);
         QFETCH(QString, group);
-        QWidget *page = r.container->page(pageIndex);
+        qPageTemplate *page = r.container->page(pageIndex);
         QWidget *box = rig::child<QWidget>(page, qPrintable(group));
         QLabel *tip = rig::child<QLabel>(page, "label_tip");
         deliver(seeded(1, 1));
@@ -372,7 +377,9 @@ private slots:
         QVERIFY(r.reopen());
         r.container->focusPage(pageIndex);
         QVERIFY(!box->isEnabled());
-        QTest::qWait(1200); // two ticks
+        QCOMPARE(int(cache().bGpsMissing), 0);
+        emit page->signal_PageTick();
+        emit page->signal_PageTick();
         QVERIFY(!box->isEnabled());
         QVERIFY(!tip->isVisible());
         const int from = r.mark();

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSerialPortInfo>
 #include <QSettings>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -44,7 +45,7 @@ const layout::Allow kInternalScreen{
     // The form stacks its right-hand groups with one pixel of frame shared.
     {{"gB_GPS", "groupBox_Device_Info"}, {"groupBox_Device_Info", "groupBox_10"}},
     // Four device buttons sit below the page's edge by design.
-    {"BTN_NV08C", "BTN_GLONASS", "BTN_GPS", "BTN_RADIO", "pushButtonUpdateGimbal"},
+    {"BTN_NV08C", "BTN_GLONASS", "BTN_GPS", "BTN_RADIO"},
     {"tabWidget"},
 };
 } // namespace
@@ -283,6 +284,31 @@ private slots:
         QTRY_COMPARE(w<QLabel>("label_Device_HWID")->text(), QString::fromLatin1(hwid));
         // Shown as the hexadecimal digits a write reads it as.
         QCOMPARE(w<QLineEdit>("lineEdit")->text(), QString("08"));
+    }
+
+    // A device's id is shown as the two hexadecimal digits the hardware-id
+    // write reads the field as: what is shown is what is written.
+    void deviceIdShownAsWritten_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0x1A") << 0x1A << "1A";
+        QTest::newRow("0x0C") << 0x0C << "0C";
+        QTest::newRow("0x10") << 0x10 << "10";
+    }
+    void deviceIdShownAsWritten()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, shown);
+        const qox::tagDeviceInfo info = internal::hardwareIdRecord(quint8(id), "ABCDEFGH" + shown);
+        r.reply(uvo::cmd_device_info_ack, rig::bytesOf(info));
+        QTRY_COMPARE(w<QLabel>("label_Device_HWID")->text(), "ABCDEFGH" + shown);
+        QCOMPARE(w<QLineEdit>("lineEdit")->text(), shown);
+        w<QLineEdit>("lineEdit_LED_HWID")->setText("LED-XY-007");
+        const int from = r.mark();
+        w<QPushButton>("pushButton_HWID_LEDSet")->click();
+        QVERIFY(r.waitFrames(uvo::cmd_device_info_write, from));
+        QCOMPARE(int(quint8(r.frames(uvo::cmd_device_info_write, from).first().params()[0])), id);
     }
 
     void enteringReadsTheFlagRecord()
@@ -587,8 +613,14 @@ private slots:
     void portNamesAreDevicePaths()
     {
         auto *box = w<QComboBox>("comboBox_Device");
+        QStringList items, ports;
         for (int i = 0; i < box->count(); ++i)
-            QVERIFY2(box->itemText(i).startsWith("/dev/"), qPrintable(box->itemText(i)));
+            items << box->itemText(i);
+        for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
+            ports << port.systemLocation();
+        QCOMPARE(items, ports);
+        for (const QString &item : items)
+            QVERIFY2(item.startsWith("/dev/"), qPrintable(item));
     }
 
     void dumpSwitch()

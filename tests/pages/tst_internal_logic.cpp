@@ -80,20 +80,23 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("id");
-        QTest::newRow("1A") << "1A" << 0x1A;
-        QTest::newRow("lower 0c") << "0c" << 12;
-        QTest::newRow("one digit") << "1" << 1;
-        QTest::newRow("FF") << "FF" << 255;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("not hex") << "zz" << 0;
-        QTest::newRow("blank around") << " 4 " << 4;
+        QTest::addColumn<QString>("shown"); // as the page shows the id back
+        QTest::newRow("1A") << "1A" << 0x1A << "1A";
+        QTest::newRow("lower 0c") << "0c" << 12 << "0C";
+        QTest::newRow("one digit") << "1" << 1 << "01";
+        QTest::newRow("FF") << "FF" << 255 << "FF";
+        QTest::newRow("empty") << "" << 0 << "00";
+        QTest::newRow("not hex") << "zz" << 0 << "00";
+        QTest::newRow("blank around") << " 4 " << 4 << "04";
     }
     void hexIds()
     {
         QFETCH(QString, text);
         QFETCH(int, id);
         QCOMPARE(int(hexDeviceId(text)), id);
-        QCOMPARE(deviceIdText(uint8_t(id)), QString::asprintf("%.2X", id));
+        QTEST(deviceIdText(uint8_t(id)), "shown");
+        // What is shown reads back as the same id.
+        QCOMPARE(int(hexDeviceId(deviceIdText(uint8_t(id)))), id);
     }
 
     void gpsVersion_data()

@@ -50,10 +50,12 @@ private:
     template <class T>
     void deliver(quint16 id, const T &record, T &cached)
     {
-        r.reply(id, rig::bytesOf(record));
+        // Held and sent by the controller: an answer to a read on its way
+        // brings the same.
+        QVERIFY(r.sim.setRecord(id, rig::bytesOf(record)));
+        QVERIFY(r.replyTaken(id, rig::bytesOf(record)));
         QVERIFY(QTest::qWaitFor([&] { return memcmp(&cached, &record, sizeof record) == 0 && !page->updatePending(); },
                                 3000));
-        QTest::qWait(30);
     }
     void deliverIdle(const qox::tagIdleSpeed &m) { deliver(uvo::cmd_idle_speed_ack, m, cache().idleSpeed); }
     void deliverReceiver(const qox::tagReceiver &m) { deliver(uvo::cmd_receiver_ack, m, cache().receiver); }
