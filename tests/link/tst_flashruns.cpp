@@ -232,9 +232,11 @@ private slots:
             QCOMPARE(errors.at(0).at(0).toInt(), 1);
             // Nothing is sent after the refused record (the relayed end
             // record's acknowledgement has already released the verify).
+            const int verifies = nth == records && !direct ? 1 : 0;
+            QTRY_COMPARE_WITH_TIMEOUT(rig.received(0x0FA8), verifies, 5000);
             QTest::qWait(3 * kFaultTickMs);
-            QCOMPARE(recs.size(), nth);
-            QCOMPARE(rig.received(0x0FA8), nth == records && !direct ? 1 : 0);
+            QCOMPARE(rig.loaderRecords().size(), nth);
+            QCOMPARE(rig.received(0x0FA8), verifies);
             QCOMPARE(verifying.size(), rig.received(0x0FA8));
             QCOMPARE(checks.size(), 0); // the late verify answer finds the run over
         } else if (words[0] == "drop") {
