@@ -59,11 +59,13 @@ void qConnector::onHandshakeTimeout()
 {
     // A flashing run owns the link: it pings its target on its own tick,
     // and an unaddressed status query's answer would reach it as if its
-    // target had answered. The run ends with the port closed, and the next
-    // opening starts a fresh handshake.
+    // target had answered. The count waits for the run's end; a run ends
+    // with the port closed, and the next opening starts a fresh handshake.
     qAppModel *model = Singleton<qAppModel>::_instance;
-    if (model && model->getAppStatus() == qAppModel::APP_STATUS_UPGRADING)
+    if (model && model->getAppStatus() == qAppModel::APP_STATUS_UPGRADING) {
+        handshakeTimer.start();
         return;
+    }
     if (nStatusResends < kStatusResends) {
         ++nStatusResends;
         sendStatusQuery();
