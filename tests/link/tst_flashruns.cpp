@@ -303,6 +303,8 @@ private slots:
             << 1 << 0x0FA5 << 4 << 4 << false << "try 6 times failed ,Stop upgrade!";
         QTest::newRow("verify answer before the relayed run has ended")
             << 7 << 0x0FA9 << 2 << 0 << true << "Verify result:0x00";
+        QTest::newRow("end acknowledgement while a data record is in flight")
+            << 7 << 0x0FA7 << 2 << 0 << true << "Verify result:0x00";
     }
 
     void strayAcknowledgements()
