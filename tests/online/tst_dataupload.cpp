@@ -357,7 +357,8 @@ void tst_DataUpload::packQuery()
 }
 
 // The pack the query points at is stored only when it arrived whole: a
-// transfer cut off or reset leaves no file and reports no success.
+// transfer cut off or reset, or an error page, leaves no file and reports
+// no success.
 void tst_DataUpload::packDownload_data()
 {
     QTest::addColumn<QString>("fault");
