@@ -4,6 +4,7 @@
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "Records.h"
+#include "qAppModel.h"
 
 #include <cstdio>
 
@@ -56,6 +57,15 @@ void qConnector::sendStatusQuery()
 
 void qConnector::onHandshakeTimeout()
 {
+    // A flashing run owns the link: it pings its target on its own tick,
+    // and an unaddressed status query's answer would reach it as if its
+    // target had answered. The count waits for the run's end; a run ends
+    // with the port closed, and the next opening starts a fresh handshake.
+    qAppModel *model = Singleton<qAppModel>::_instance;
+    if (model && model->getAppStatus() == qAppModel::APP_STATUS_UPGRADING) {
+        handshakeTimer.start();
+        return;
+    }
     if (nStatusResends < kStatusResends) {
         ++nStatusResends;
         sendStatusQuery();

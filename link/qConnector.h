@@ -8,7 +8,8 @@
 // A status answer lost on the wire would leave the link unconnected until a
 // replug: while none has come since the opening, the status query is sent
 // again every second, three times at most; then the supervisor logs the
-// failure, tells handshakeFailed() and leaves the open port idle.
+// failure, tells handshakeFailed() and leaves the open port idle. No resend
+// goes out while a flashing run holds the app status.
 
 #include "DevIo.h"
 #include "DevModel.h"

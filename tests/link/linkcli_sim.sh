@@ -30,6 +30,19 @@ for _ in $(seq 200); do
 done
 [ -e "$dir/port" ] || { echo "simulator did not publish $dir/port"; cat "$dir/sim.out"; exit 1; }
 
+# Sends one command to the simulator and waits for its answer line.
+answers() { grep -c -E '^(ok|error)' "$dir/sim.out"; }
+sim_cmd() {
+  local before
+  before=$(answers)
+  echo "$1" >&3
+  for _ in $(seq 200); do
+    [ "$(answers)" -gt "$before" ] && return 0
+    sleep 0.02
+  done
+  echo "simulator did not answer: $1"; cat "$dir/sim.out"; exit 1
+}
+
 expect=0
 case "$CASE" in
   port)
@@ -39,20 +52,18 @@ case "$CASE" in
     KELUM_RIVU_PORT="$dir/port" "$CLI" --timeout-ms 20000
     rc=$? ;;
   loader)
-    echo "mode mcloader" >&3
-    sleep 0.2
+    sim_cmd "mode mcloader"
     expect=3
     "$CLI" --port "$dir/port" --timeout-ms 20000
     rc=$? ;;
   drop1|badcrc1|noresult|dropall)
     queries=2 line=
     case "$CASE" in
-      drop1) echo "drop 0x0102 1" >&3 ;;
-      badcrc1) echo "badcrc 0x0102 1" >&3 ;;
-      noresult) echo "noresult 0x0102 1" >&3; queries=1; line="without a result byte: normal mode" ;;
-      dropall) echo "drop 0x0102 all" >&3; expect=5; queries=4; line="connect fail, try re-plug" ;;
+      drop1) sim_cmd "drop 0x0102 1" ;;
+      badcrc1) sim_cmd "badcrc 0x0102 1" ;;
+      noresult) sim_cmd "noresult 0x0102 1"; queries=1; line="without a result byte: normal mode" ;;
+      dropall) sim_cmd "drop 0x0102 all"; expect=5; queries=4; line="connect fail, try re-plug" ;;
     esac
-    sleep 0.2
     "$CLI" --port "$dir/port" --timeout-ms 20000 >"$dir/cli.out" 2>&1
     rc=$?
     cat "$dir/cli.out"
@@ -60,8 +71,7 @@ case "$CASE" in
       echo "missing log line: $line"; rc=99
     fi
     # Status queries the simulator received (the load sends none).
-    echo frames >&3
-    sleep 0.3
+    sim_cmd frames
     got=$(grep '^ok [0-9]' "$dir/sim.out" | tail -1 | tr ' ' '\n' | grep -c '^0101!*$')
     echo "status queries: $got (expected $queries)"
     [ "$got" -eq "$queries" ] || rc=98

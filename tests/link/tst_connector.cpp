@@ -7,6 +7,7 @@
 #include "RefFrame.h"
 #include "SimCommands.h"
 #include "SimpleDevIo.h"
+#include "qAppModel.h"
 #include "qConnector.h"
 
 #include <QSignalSpy>
@@ -279,6 +280,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dev.written.size(), 8, 3000);
         QTest::qWait(400);
         QCOMPARE(dev.written.size(), 8);
+    }
+
+    // A flashing run (app status 1) pings its own target: the resends and
+    // the failure wait for its end, then go on where they stopped.
+    void noResendsDuringAFlashingRun()
+    {
+        QuietDevIo dev;
+        qConnector connector;
+        connector.setHandshakeRetryInterval(20);
+        dev.addListener(&connector);
+        QSignalSpy failed(&connector, &qConnector::handshakeFailed);
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
+        auto idle = qScopeGuard([] { qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE); });
+        dev.notify(DEV_NOTIFY_OPENED);
+        QCOMPARE(dev.written.size(), 2); // the handshake pair
+        QTest::qWait(200);               // ten resend intervals
+        QCOMPARE(dev.written.size(), 2);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(connector.handshakePending());
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
+        QCOMPARE(dev.written.size(), 2 + qConnector::kStatusResends);
+        QCOMPARE(dev.written.last(), makePlainRequest(0x0101));
     }
 
     void otherNotifications()

@@ -5,6 +5,7 @@
 
 #include "FlashRig.h"
 #include "LogCapture.h"
+#include "qConnector.h"
 
 #include <QtTest>
 
@@ -256,6 +257,39 @@ private slots:
         }
     }
 
+    // The connection supervisor listens as in the program, with a short
+    // handshake resend interval. The loader's status answers are lost for a
+    // while after the re-enumeration: the supervisor must not resend its
+    // unaddressed status query (its answer would reach the engine as its
+    // target's) nor declare the link failed while the run holds the app
+    // status; the engine's own pings bring the loader up.
+    void handshakeResendsWaitDuringARun()
+    {
+        qConnector connector; // outlives the device it listens to
+        FlashRig rig(kFaultTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        sim.setControllerCanEntry(true);
+        connector.setHandshakeRetryInterval(kFaultTickMs / 4);
+        rig.dev.addListener(&connector);
+        QVERIFY(rig.plugIn());
+        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 3000);
+        const int generation = sim.portGeneration();
+        sim.dropReplies(0x0102, 6);
+        LogCapture log;
+        const QByteArray img = flashImage(600);
+        rig.flash(1, true, img);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QVERIFY2(rig.up.bResult, qPrintable(log.text));
+        QCOMPARE(sim.flashResult(1).image.toHex(), img.toHex());
+        QVERIFY(sim.portGeneration() > generation);
+        int unaddressed = 0;
+        for (const kelumsim::LoggedFrame &f : sim.receivedFrames())
+            unaddressed += f.cmdId == 0x0101 && f.portGeneration > generation && f.params().isEmpty();
+        QCOMPARE(unaddressed, 1); // the loader port's own handshake query
+        QVERIFY2(!log.text.contains("connect fail, try re-plug"), qPrintable(log.text));
+    }
+
     void strayAcknowledgements_data()
     {
         QTest::addColumn<int>("device");
@@ -271,6 +305,8 @@ private slots:
             << 1 << 0x0FA5 << 4 << 4 << false << "try 6 times failed ,Stop upgrade!";
         QTest::newRow("verify answer before the relayed run has ended")
             << 7 << 0x0FA9 << 2 << 0 << true << "Verify result:0x00";
+        QTest::newRow("end acknowledgement while a data record is in flight")
+            << 7 << 0x0FA7 << 2 << 0 << true << "Verify result:0x00";
     }
 
     void strayAcknowledgements()

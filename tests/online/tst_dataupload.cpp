@@ -94,6 +94,8 @@ private slots:
     void packQuery_data();
     void packQuery();
 
+    void packDownload_data();
+    void packDownload();
     void requestBodies_data();
     void requestBodies();
     void nulInHwidAndEmptyMcVersionStillSent();
@@ -352,6 +354,51 @@ void tst_DataUpload::packQuery()
     QVERIFY(rig->events.isEmpty());
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_QUERY));
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
+}
+
+// The pack the query points at is stored only when it arrived whole: a
+// transfer cut off or reset, or an error page, leaves no file and reports
+// no success.
+void tst_DataUpload::packDownload_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("whole") << "" << true;
+    QTest::newRow("cut off by the transfer timeout") << "stall" << false;
+    QTest::newRow("connection reset") << "reset" << false;
+    QTest::newRow("not found: an error page") << "missing" << false;
+}
+
+void tst_DataUpload::packDownload()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, stored);
+    const QString file = userDataDir() + "/doc.zip";
+    QFile::remove(file);
+    websim::Scenario &pack = rig->sim.scenario(websim::DocPack);
+    if (fault == "stall") {
+        pack.trickleBytes = int(rig->sim.pack().size() / 2);
+        pack.trickleMs = 2000;
+        rig->client.setTransferTimeout(300);
+    } else if (fault == "reset") {
+        pack.mode = BodyMode::Reset;
+    } else if (fault == "missing") {
+        rig->sim.setBody(websim::DocQuery, "<reply><code>7</code><url>" + rig->base.toUtf8()
+                                               + "/files/none.zip</url></reply>");
+    }
+    StdoutCapture out;
+    rig->client.requestDoc();
+    QVERIFY(rig->settle(REPLY_TYPE_DOC_QUERY));
+    QTRY_COMPARE(rig->sim.requests().size(), 2); // the query, then the pack
+    QVERIFY(rig->settle(REPLY_TYPE_DOC_FILE));
+    QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
+    QCOMPARE(out.finish().contains("Download Doc Successfully!"), stored);
+    QCOMPARE(QFile::exists(file), stored);
+    if (stored) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), rig->sim.pack());
+    }
 }
 
 void tst_DataUpload::requestBodies_data()

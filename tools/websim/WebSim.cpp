@@ -226,6 +226,7 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
     Scenario s;
     if (r.endpoint == EndpointCount) {
         status = 404;
+        body = "<html><body>Not Found</body></html>"; // servers answer errors with a page
     } else {
         s = scenarios[r.endpoint];
         const QByteArray canned = cannedBody(r.endpoint, r);
