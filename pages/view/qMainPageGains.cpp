@@ -27,6 +27,14 @@ int knobOf(const QComboBox *combo)
     return combo->currentIndex() & 3;
 }
 
+// A box that follows the controller takes its value. The poll brings the
+// same value ten times a second, and a spin box redraws on every setValue.
+void follow(QoxSpinBox *box, int value)
+{
+    if (box->value() != value)
+        box->setValue(value);
+}
+
 } // namespace
 
 void qMainPage::OnUpdate(const qox::tagHighFreqKnob &record)
@@ -37,11 +45,11 @@ void qMainPage::OnUpdate(const qox::tagHighFreqKnob &record)
     bHfAdjustable = basic::knobAdjustAllowed(record.nKnob);
     updateWriteControls();
     if (bLoadPitchGain)
-        ui.Pitch_Gain->setValue(record.nPitchGain);
+        follow(ui.Pitch_Gain, record.nPitchGain);
     if (bLoadRollGain)
-        ui.Roll_Gain->setValue(record.nRollGain);
+        follow(ui.Roll_Gain, record.nRollGain);
     if (bLoadVerticalGain)
-        ui.Vertical_Gain->setValue(record.nVerticalGain);
+        follow(ui.Vertical_Gain, record.nVerticalGain);
     CompareWithMemory();
 }
 
@@ -53,11 +61,11 @@ void qMainPage::OnUpdate(const qox::tagFBL &record)
     bFblAdjustable = basic::knobAdjustAllowed(record.nKnob);
     updateWriteControls();
     if (bLoadAileFB)
-        ui.SB_AileFB->setValue(record.nRollGain);
+        follow(ui.SB_AileFB, record.nRollGain);
     if (bLoadElevFF)
-        ui.SB_ElevFF->setValue(record.nYawGain);
+        follow(ui.SB_ElevFF, record.nYawGain);
     if (bLoadElevFB)
-        ui.SB_ElevFB->setValue(record.nPitchGain);
+        follow(ui.SB_ElevFB, record.nPitchGain);
     CompareWithMemory();
 }
 
