@@ -189,6 +189,12 @@ protected:
         page->doLeavePage();
         r.settle(200);
     }
+    // Each test starts without faults, with the page on screen.
+    void startTest()
+    {
+        r.sim.clearFaults();
+        r.container->show();
+    }
 };
 
 } // namespace view_test

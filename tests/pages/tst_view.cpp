@@ -19,11 +19,7 @@ class TestView : public QObject, public Fixture {
 private slots:
     void initTestCase() { startPage(); }
     void cleanupTestCase() { r.stop(); }
-    void init()
-    {
-        r.sim.clearFaults();
-        r.container->show();
-    }
+    void init() { startTest(); }
 
     // --- form -----------------------------------------------------------------
 

@@ -18,11 +18,7 @@ class TestViewGains : public QObject, public Fixture {
 private slots:
     void initTestCase() { startPage(); }
     void cleanupTestCase() { r.stop(); }
-    void init()
-    {
-        r.sim.clearFaults();
-        r.container->show();
-    }
+    void init() { startTest(); }
 
     // --- gains ------------------------------------------------------------------------
 
