@@ -1,13 +1,11 @@
 #include "qMainPage.h"
 
 #include "AppGlobals.h"
-#include "BasicLogic.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
 #include "SliderStyle.h"
 #include "ViewLogic.h"
-#include "qAppModel.h"
 #include "qConnector.h"
 #include "qResources.h"
 
@@ -69,7 +67,7 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     registerQoxSpinBoxCtrl();
     InitKnobList();
 
-    // Tests build the page without the network client.
+    // A page built without the program around it has no network client.
     if (g_dataRequest)
         connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qMainPage::onGetAddressResult);
     if (qConnector *link = SingletonEx<qConnector>::_instance)
