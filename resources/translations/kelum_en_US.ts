@@ -34,6 +34,204 @@
     </message>
     <message>
         <source>Cancel</source>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>qMainPage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mounting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU Orientation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 cm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>INH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_yaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>basic_vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>atti_pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>atti_roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aircraft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mixer Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor Idle Speed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut Off Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F/S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failsafe Methods:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go-Home Switch:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intelligent Orientation Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gimbal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gimbal Switch:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protection Switch:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Voltage:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First Level Protection:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second Level Protection:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1235,6 +1433,169 @@
     </message>
     <message>
         <source>Current version of application has been disabled,Please download the latest version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qMainPage</name>
+    <message>
+        <source>X1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DISCONNECTED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quad-rotor I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quad-rotor X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexa-rotor IY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexa-rotor Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexa-rotor I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>8M_UD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Octo-rotor X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexa-rotor V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Octo-rotor I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Octo-rotor V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tradition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-Bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PPM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intelligent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Landing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go-Home and Landing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Higher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2S LiPo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3S LiPo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4S LiPo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5S LiPo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6S LiPo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

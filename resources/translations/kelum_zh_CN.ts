@@ -39,6 +39,205 @@
     </message>
 </context>
 <context>
+    <name>MainPage</name>
+    <message>
+        <source>qMainPage</source>
+        <translation>qMainPage</translation>
+    </message>
+    <message>
+        <source>Channel Monitor</source>
+        <translation>通道监视</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+    <message>
+        <source>Mounting</source>
+        <translation>安装位置</translation>
+    </message>
+    <message>
+        <source>IMU Orientation:</source>
+        <translation>IMU 方向：</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>IMU Location</source>
+        <translation>IMU 位置</translation>
+    </message>
+    <message>
+        <source>GPS Location</source>
+        <translation>GPS 位置</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>0 cm</source>
+        <translation>0 cm</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>感度</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>俯仰</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>横滚</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>航向</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>basic_pitch</source>
+        <translation>basic_pitch</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>INH</source>
+        <translation>INH</translation>
+    </message>
+    <message>
+        <source>basic_roll</source>
+        <translation>basic_roll</translation>
+    </message>
+    <message>
+        <source>basic_yaw</source>
+        <translation>basic_yaw</translation>
+    </message>
+    <message>
+        <source>basic_vertical</source>
+        <translation>basic_vertical</translation>
+    </message>
+    <message>
+        <source>Attitude</source>
+        <translation>姿态</translation>
+    </message>
+    <message>
+        <source>atti_pitch</source>
+        <translation>atti_pitch</translation>
+    </message>
+    <message>
+        <source>atti_roll</source>
+        <translation>atti_roll</translation>
+    </message>
+    <message>
+        <source>Aircraft</source>
+        <translation>飞行器</translation>
+    </message>
+    <message>
+        <source>Mixer Type:</source>
+        <translation>混控类型：</translation>
+    </message>
+    <message>
+        <source>RC</source>
+        <translation>遥控器</translation>
+    </message>
+    <message>
+        <source>Receiver Type:</source>
+        <translation>接收机类型：</translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation>电机</translation>
+    </message>
+    <message>
+        <source>Motor Idle Speed:</source>
+        <translation>电机怠速：</translation>
+    </message>
+    <message>
+        <source>Cut Off Type:</source>
+        <translation>停机方式：</translation>
+    </message>
+    <message>
+        <source>F/S</source>
+        <translation>失控保护</translation>
+    </message>
+    <message>
+        <source>Failsafe Methods:</source>
+        <translation>失控保护方式：</translation>
+    </message>
+    <message>
+        <source>Go-Home Switch:</source>
+        <translation>返航开关：</translation>
+    </message>
+    <message>
+        <source>IOC</source>
+        <translation>IOC</translation>
+    </message>
+    <message>
+        <source>Intelligent Orientation Control:</source>
+        <translation>智能航向控制：</translation>
+    </message>
+    <message>
+        <source>Gimbal</source>
+        <translation>云台</translation>
+    </message>
+    <message>
+        <source>Gimbal Switch:</source>
+        <translation>云台开关：</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Protection Switch:</source>
+        <translation>保护开关：</translation>
+    </message>
+    <message>
+        <source>Current Voltage:</source>
+        <translation>当前电压：</translation>
+    </message>
+    <message>
+        <source>Battery Type:</source>
+        <translation>电池类型：</translation>
+    </message>
+    <message>
+        <source>First Level Protection:</source>
+        <translation>一级保护：</translation>
+    </message>
+    <message>
+        <source>Second Level Protection:</source>
+        <translation>二级保护：</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
     <name>QDialogButtonBox</name>
     <message>
         <source>OK</source>
@@ -1238,6 +1437,169 @@
     <message>
         <source>Current version of application has been disabled,Please download the latest version!</source>
         <translation>当前版本的程序已停用，请下载最新版本！</translation>
+    </message>
+</context>
+<context>
+    <name>qMainPage</name>
+    <message>
+        <source>X1</source>
+        <translation>X1</translation>
+    </message>
+    <message>
+        <source>X2</source>
+        <translation>X2</translation>
+    </message>
+    <message>
+        <source>DISCONNECTED</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Quad-rotor I</source>
+        <translation>四旋翼 I</translation>
+    </message>
+    <message>
+        <source>Quad-rotor X</source>
+        <translation>四旋翼 X</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor IY</source>
+        <translation>六旋翼 IY</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor Y</source>
+        <translation>六旋翼 Y</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor I</source>
+        <translation>六旋翼 I</translation>
+    </message>
+    <message>
+        <source>8M_UD</source>
+        <translation>共轴八旋翼 I</translation>
+    </message>
+    <message>
+        <source>Octo-rotor X</source>
+        <translation>八旋翼 X</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor V</source>
+        <translation>六旋翼 V</translation>
+    </message>
+    <message>
+        <source>Octo-rotor I</source>
+        <translation>八旋翼 I</translation>
+    </message>
+    <message>
+        <source>Octo-rotor V</source>
+        <translation>八旋翼 V</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Tradition</source>
+        <translation>传统</translation>
+    </message>
+    <message>
+        <source>D-Bus</source>
+        <translation>D-Bus</translation>
+    </message>
+    <message>
+        <source>PPM</source>
+        <translation>PPM</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>立即</translation>
+    </message>
+    <message>
+        <source>Intelligent</source>
+        <translation>智能</translation>
+    </message>
+    <message>
+        <source>Landing</source>
+        <translation>降落</translation>
+    </message>
+    <message>
+        <source>Go-Home and Landing</source>
+        <translation>返航并降落</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>较低</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>Higher</source>
+        <translation>较高</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>2S LiPo</source>
+        <translation>2S 锂电池</translation>
+    </message>
+    <message>
+        <source>3S LiPo</source>
+        <translation>3S 锂电池</translation>
+    </message>
+    <message>
+        <source>4S LiPo</source>
+        <translation>4S 锂电池</translation>
+    </message>
+    <message>
+        <source>5S LiPo</source>
+        <translation>5S 锂电池</translation>
+    </message>
+    <message>
+        <source>6S LiPo</source>
+        <translation>6S 锂电池</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>向前</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>向右</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>向后</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>向左</translation>
     </message>
 </context>
 <context>

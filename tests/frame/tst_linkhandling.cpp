@@ -245,8 +245,8 @@ void tst_LinkHandling::loadOnConnection()
     QVERIFY(frame->modeLabel()->isVisibleTo(frame));
     QCOMPARE(frame->outputValueLabel()->text(), QStringLiteral("OFF"));
     QCOMPARE(frame->modeValueLabel()->text(), QStringLiteral("Manual"));
-    frame->show();
-    saveShot(frame, "mainwindow_loaded.png");
+    // The window after the load, with the real View tab, is grabbed by the
+    // View page's screen test.
 }
 
 void tst_LinkHandling::restoreDefaults_data()
