@@ -1,8 +1,9 @@
 #include "SliderStyle.h"
 
+#include "qResources.h"
+
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
@@ -12,19 +13,6 @@ const char *const kHandle = ":/mult/res/mult/slider_handler.png";
 const char *const kCentre = ":/mult/res/mult/slider_center.png";
 const char *const kCali = ":/mult/res/mult/slider_cali.png";
 
-// The artwork, kept in the pixmap cache under its name: a live monitor
-// repaints its sliders ten times a second, and loading a picture by name
-// looks up its file time every time.
-QPixmap artwork(const char *path)
-{
-    const QString name = QString::fromLatin1(path);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(name, &pixmap)) {
-        pixmap.load(name);
-        QPixmapCache::insert(name, pixmap);
-    }
-    return pixmap;
-}
 } // namespace
 
 SliderStyle::SliderStyle(int kind)
@@ -63,7 +51,7 @@ void SliderStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     if (slider->subControls & SC_SliderGroove) {
         // The groove picture spans the slider's width: its rounded ends are
         // drawn as they are, the straight middle stretched between them.
-        const QPixmap groove = artwork(kGroove);
+        const QPixmap groove = cachedPixmap(QString::fromLatin1(kGroove));
         const int cap = qMin(8, groove.width() / 2);
         const int width = slider->rect.width();
         const int h = groove.height();
@@ -83,7 +71,7 @@ void SliderStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
             image = kCentre;
         else if (nKind == Calibration)
             image = kCali;
-        painter->drawPixmap(target, artwork(image));
+        painter->drawPixmap(target, cachedPixmap(QString::fromLatin1(image)));
     }
 }
 
