@@ -1,31 +1,574 @@
 #include "qUpdater.h"
 
+#include "AppGlobals.h"
+#include "DataUploader.h"
+#include "DevUpgrade.h"
+#include "Fonts.h"
 #include "Log.h"
+#include "MessageBox.h"
+#include "UrlOpener.h"
 #include "qAppModel.h"
+#include "qConnector.h"
+#include "qDebugModeCheckDlg.h"
+#include "qMainFrame.h"
+#include "qPageButton.h"
+#include "qResources.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNetworkRequest>
+#include <QPixmap>
+#include <QPushButton>
 
-qUpdater::qUpdater(QWidget *parent) : QDialog(parent)
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+qAppModel *model()
 {
-    setWindowTitle(tr("Firmware upgrade"));
-    auto *layout = new QVBoxLayout(this);
-    versions = new QLabel(this);
-    layout->addWidget(versions);
+    return qAppModel::_instance;
 }
 
-void qUpdater::fireNotify(const uvo::DevNotify &) {}
+uvo::DevUpgrade *engine()
+{
+    return SingletonEx<uvo::DevUpgrade>::_instance;
+}
+
+void printLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void printLine(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fflush(stdout);
+}
+
+// Leaves the app status alone unless it is the flashing state: a parameter
+// load or a restore running beside the dialog keeps its own.
+void leaveUpgradingStatus()
+{
+    if (model()->getAppStatus() == qAppModel::APP_STATUS_UPGRADING)
+        model()->setAppStatus(qAppModel::APP_STATUS_IDLE);
+}
+
+} // namespace
+
+void resetNetworkReply(QNetworkReply *&reply)
+{
+    if (!reply)
+        return;
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    reply->deleteLater();
+    reply = nullptr;
+}
+
+qUpdater::qUpdater(QWidget *parent) : QDialog(parent), netManager(this)
+{
+    ui.setupUi(this);
+    KelumFonts::applyPixelFonts(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("QWidget#widget{border-image:url(:/Utility/res/dlg_bg.png);}"));
+    // A silent server ends as a transport error, as for the service client.
+    netManager.setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
+
+    connect(ui.buttonRefresh, &QPushButton::clicked, this, &qUpdater::cmdRefresh);
+    connect(ui.buttonUpgrade, &QPushButton::clicked, this, &qUpdater::cmdUpgrade);
+    connect(ui.buttonExit, &QPushButton::clicked, this, &qUpdater::cmdExit);
+
+    progressTimer.setInterval(kProgressTickMs);
+    connect(&progressTimer, &QTimer::timeout, this, &qUpdater::refreshProgress);
+    connect(this, &qUpdater::signal_EnterPage, this, &qUpdater::refreshAppState);
+    if (uvo::DevUpgrade *up = engine()) {
+        connect(up, &uvo::DevUpgrade::upgradeError, this, &qUpdater::onUpgradeError);
+        connect(up, &uvo::DevUpgrade::upgradeStartCheck, this, &qUpdater::onUpgradeStartCheck);
+        connect(up, &uvo::DevUpgrade::upgradeCheckResult, this, &qUpdater::onUpgradeCheckResult);
+    }
+    if (qConnector *c = SingletonEx<qConnector>::_instance)
+        connect(c, &qConnector::connectionChanged, this, &qUpdater::onConnectionChanged);
+    if (g_dataRequest)
+        connect(g_dataRequest, &DataUploader::firmwareCheckResult, this,
+                &qUpdater::onFirmwareCheckResult);
+    connect(this, &qUpdater::debugFirmwareCheckResult, this, &qUpdater::onFirmwareCheckResult);
+    connect(this, &qUpdater::enterDebugMode, this, &qUpdater::doEnterDebugMode);
+
+    ui.webView->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(ui.webView, &qWebView::linkClicked, this, &qUpdater::onOpenUrl);
+    ui.webView->load(QUrl(QStringLiteral("about:blank")));
+
+    ui.buttonUpgrade->setDefault(true);
+    ui.buttonUpgrade->setEnabled(false);
+    ui.buttonRefresh->installEventFilter(this);
+    ui.buttonRefresh->hide();
+    ui.label_4->hide();
+    ui.label_Result->hide();
+}
+
+qUpdater::~qUpdater()
+{
+    resetNetworkReply(pReply);
+}
+
+bool qUpdater::isLinkUp() const
+{
+    const qConnector *c = SingletonEx<qConnector>::_instance;
+    return c && c->bConnected != 0;
+}
+
+void qUpdater::showError(const QString &text, bool withRefresh)
+{
+    refreshStatusInfo(text, 1);
+    if (withRefresh)
+        ui.buttonRefresh->show();
+}
+
+void qUpdater::fireNotify(const uvo::DevNotify &notify)
+{
+    // A newly opened port may be another device: nothing downloaded for
+    // the old one is offered any more.
+    if (notify.type == uvo::DEV_NOTIFY_OPENED)
+        nDownloadState = 0;
+}
+
+void qUpdater::refreshStatusInfo(const QString &szText, int _color)
+{
+    if (_color == 1)
+        ui.label_Status->setText(QStringLiteral("<div style=\"color: red;\">") + szText + QStringLiteral("</div>"));
+    else if (_color == 2)
+        ui.label_Status->setText(QStringLiteral("<div style=\"color: green;\">") + szText + QStringLiteral("</div>"));
+    else
+        ui.label_Status->setText(szText);
+}
+
+void qUpdater::setNotesInfoText(const QString &text)
+{
+    ui.webView->setHtml(QStringLiteral("<div style= \"font-size; 10px;\">") + text + QStringLiteral("</div>"));
+}
+
+void qUpdater::doEnterPage()
+{
+    emit signal_EnterPage();
+}
+
+void qUpdater::refreshAppState()
+{
+    nDebugState = 0;
+    ui.label_product->setText(getUpdateModuleName(nDeviceType));
+    refreshVersionInfo();
+    if (nDownloadState != 1)
+        cmdRefresh();
+}
 
 void qUpdater::refreshVersionInfo()
 {
-    static const char *const keys[] = {"fw_mc", "fw_imu", "fw_gps", "fw_led", "fw_pmu",
-                                       "fw_receiver", "fw_nv08c", "fw_glonass", "fw_bluetooth",
-                                       "fw_gcu", "fw_gimbal_cmu", "fw_gimbal_imu"};
-    QStringList lines;
-    for (const char *key : keys)
-        lines << QString::fromLatin1(key) + QStringLiteral(": ") + qAppModel::_instance->valueAt(key);
-    versions->setText(lines.join(QLatin1Char('\n')));
-    ++nRefreshes;
+    static const struct {
+        int type;
+        const char *key;
+    } keys[] = {{1, "fw_mc"},        {2, "fw_imu"},      {3, "fw_gps"},       {4, "fw_led"},
+                {7, "fw_pmu"},       {9, "fw_receiver"}, {10, "fw_nv08c"},    {11, "fw_glonass"},
+                {12, "fw_bluetooth"}, {14, "fw_gcu"},    {16, "fw_gimbal_cmu"}, {17, "fw_gimbal_imu"}};
+    for (const auto &k : keys) {
+        if (k.type == nDeviceType) {
+            ui.label_version_cur->setText(model()->valueAt(k.key));
+            return;
+        }
+    }
+}
+
+void qUpdater::cmdRefresh()
+{
+    if (!isLinkUp()) {
+        showError(tr("Please connect to the controller!"), false);
+        return;
+    }
+    if (nDownloadState == 1) {
+        printLine("Firmware is downloading ...refresh not permitted! \n");
+        return;
+    }
+    refreshStatusInfo(QString());
+    ui.progressBar->hide();
+    ui.label_Result->hide();
+    ui.buttonUpgrade->setEnabled(false);
+    nDownloadState = 0;
+    if (uvo::DevUpgrade *up = engine())
+        up->shutdownUpgrade();
+    resetNetworkReply(pReply);
+
+    if (model()->valueAt("ssid").isEmpty() && g_dataRequest && g_dataRequest->bConfigLoaded) {
+        if (g_pMainFrame)
+            g_pMainFrame->doLogin();
+        return;
+    }
+    ui.buttonRefresh->hide();
+    if (g_dataRequest && g_dataRequest->requestFirmware(nDeviceType)) {
+        setNotesInfoText(tr("Checking for ") + getUpdateModuleName(nDeviceType)
+                         + tr(" firmware updates, please wait..."));
+        ui.label_version_new->setText(QString());
+        ui.label_4->hide();
+        return;
+    }
+    showError(tr("Network error! Please"), true);
+    if (g_dataRequest)
+        g_dataRequest->resetAllRequest();
+}
+
+void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
+{
+    if (!isVisible() || firmInfo.deviceId != nDeviceType
+        || model()->getAppStatus() == qAppModel::APP_STATUS_UPGRADING)
+        return;
+    if (nDownloadState == 1 || nDownloadState == 2) {
+        addLog(2, "Download", "Downloading Status:%d", nDownloadState);
+        return;
+    }
+    ui.label_Result->hide();
+    if (firmInfo.size <= 0) {
+        setNotesInfoText(tr("No firmware updates!"));
+        ui.label_4->hide();
+        ui.buttonRefresh->show();
+        return;
+    }
+    ui.buttonRefresh->hide();
+    szChecksum = firmInfo.checksum;
+    ui.webView->load(QUrl(firmInfo.noteUrl));
+    ui.label_4->show();
+    ui.label_version_new->setText(firmInfo.ver);
+    nFileSize = firmInfo.size;
+    nDownloadState = 1;
+    nImageDeviceType = 0;
+    pReply = requestFile(firmInfo.url);
+    refreshStatusInfo(tr("Downloading, please wait..."));
+    connect(pReply, &QNetworkReply::finished, this, &qUpdater::downloadFinished);
+}
+
+QNetworkReply *qUpdater::requestFile(const QString &szFile)
+{
+    QNetworkRequest request(QUrl(model()->valueAt("firmware_download_server_url")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply =
+        netManager.post(request, updater::downloadBody(model()->valueAt("ssid"), szFile));
+    connect(reply, &QNetworkReply::downloadProgress, this, &qUpdater::downFileProgress);
+    connect(reply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
+    return reply;
+}
+
+void qUpdater::downFileProgress(qint64 bytesReceived, qint64)
+{
+    refreshStatusInfo(tr("Downloading ... %1%").arg(updater::downloadPercent(bytesReceived, nFileSize)));
+}
+
+bool qUpdater::IsFirmFileValid() const
+{
+    return updater::checkImage(firmwareData, nFileSize, szChecksum) == updater::ImageVerdict::Accepted;
+}
+
+void qUpdater::downloadFinished()
+{
+    if (!pReply) {
+        nDownloadState = 0;
+        return;
+    }
+    // A reply that ended in a transport error carries no image, whatever
+    // bytes arrived before the failure.
+    const bool transportOk = pReply->error() == QNetworkReply::NoError;
+    firmwareData = pReply->readAll();
+    pReply->deleteLater();
+    pReply = nullptr;
+    if (transportOk && IsFirmFileValid()) {
+        printLine("Download [%s] Success:%d bytes\n",
+                  getUpdateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
+        refreshStatusInfo(tr("Download successfully!"), 2);
+        ui.buttonUpgrade->setEnabled(true);
+        nDownloadState = 2;
+        nImageDeviceType = nDeviceType;
+        ui.buttonRefresh->show();
+        return;
+    }
+    printLine("Download error:%d,real size=%d\n", nFileSize, int(firmwareData.size()));
+    firmwareData.clear();
+    showError(tr("Download error! Please"), true);
+    ui.buttonUpgrade->setEnabled(false);
+    nDownloadState = 0;
+    nImageDeviceType = 0;
+}
+
+void qUpdater::networkError(QNetworkReply::NetworkError errWhat)
+{
+    printLine("Network error : %d\n", int(errWhat));
+    showError(tr("Network error, Please "), true);
+}
+
+void qUpdater::cmdUpgrade()
+{
+    if (!isLinkUp()) {
+        showError(tr("Please connect to the controller!"), false);
+        return;
+    }
+    const int type = nDeviceType;
+    const QString warning = qResources::_instance ? qResources::_instance->msgUpgradeFirmware : QString();
+    const int answer = KelumMessageBox::warning(g_pMainFrame, tr("Warning"), warning, tr("Yes"),
+                                                tr("No"), QString(), 1, 1);
+    if (answer != 0)
+        return;
+    // The box ran its own event loop: the link may have bounced (which
+    // ends this dialog's work) or the image may have been dropped meanwhile.
+    // Only the image still vouched for, for this device, is flashed.
+    if (!isLinkUp()) {
+        showError(tr("Please connect to the controller!"), false);
+        return;
+    }
+    if (nDownloadState != 2 || nDeviceType != type || nDeviceType == 0
+        || nImageDeviceType != nDeviceType || !IsFirmFileValid()) {
+        addLog(3, "Upgrade", "Upgrade not started: no accepted image for device %d", nDeviceType);
+        return;
+    }
+    uvo::DevUpgrade *up = engine();
+    if (!up)
+        return;
+    ui.progressBar->setRange(0, 0);
+    nStallTicks = 0;
+    nLastPercent = up->nPercent;
+    progressTimer.start();
+    ui.label_Result->hide();
+    ui.buttonExit->setEnabled(false);
+    ui.buttonUpgrade->setEnabled(false);
+    ui.buttonRefresh->hide();
+    refreshStatusInfo(tr("Upgrading ,please wait..."));
+
+    up->nDeviceId = uint8_t(nDeviceType);
+    up->nSubId = 0;
+    up->nDirect = nDeviceType == 1 ? 1 : 0;
+    firmwareData.detach();
+    up->upgradeData(firmwareData.data(), int(firmwareData.size()), true);
+}
+
+void qUpdater::refreshProgress()
+{
+    uvo::DevUpgrade *up = engine();
+    if (!up)
+        return;
+    if (up->bFinished) {
+        ui.progressBar->setValue(100);
+        progressTimer.stop();
+        ui.progressBar->hide();
+        qPageButton::bEnableAll = true;
+        if (up->bResult) {
+            const QString text = tr("Upgrade success! Please power cycle device!");
+            refreshStatusInfo(text, 2);
+            setUpgradeResult(true, true);
+            KelumMessageBox::information(g_pMainFrame, tr("Success"), text, tr("OK"));
+        } else {
+            const QString text = tr("Upgrade failure! Please power cycle device and try again!");
+            refreshStatusInfo(text, 1);
+            setUpgradeResult(false, true);
+            KelumMessageBox::critical(g_pMainFrame, tr("Failure"), text, tr("OK"));
+        }
+        cmdExit();
+        return;
+    }
+    if (up->bSending) {
+        if (ui.progressBar->maximum() == 0)
+            ui.progressBar->setRange(0, 100);
+        ui.progressBar->show();
+        ui.progressBar->setValue(up->nPercent);
+    }
+    if (up->nPercent != nLastPercent) {
+        nLastPercent = up->nPercent;
+        nStallTicks = 0;
+        return;
+    }
+    if (nStallTicks++ >= kStallTicks) {
+        refreshStatusInfo(tr("Upgrade timeout! Please power cycle device and try again!"), 1);
+        ui.progressBar->hide();
+        up->finishUpgrade(false);
+        setUpgradeResult(false, true);
+        nStallTicks = 0;
+    }
+}
+
+void qUpdater::setUpgradeResult(bool result, bool show)
+{
+    if (!show) {
+        ui.label_Result->hide();
+        return;
+    }
+    ui.label_Result->setPixmap(QPixmap(result ? QStringLiteral(":/Utility/res/ok.png")
+                                              : QStringLiteral(":/Utility/res/failure.png")));
+    ui.label_Result->show();
+    ui.buttonExit->setEnabled(true);
+}
+
+void qUpdater::onUpgradeStartCheck()
+{
+    nStallTicks = 0;
+    refreshStatusInfo(tr("Verifying the data, Please wait..."));
+}
+
+void qUpdater::onUpgradeCheckResult(int result)
+{
+    if (result == 0)
+        refreshStatusInfo(tr("Verify Success!"), 2);
+    else
+        refreshStatusInfo(tr("Verify Failed!"), 1);
+}
+
+void qUpdater::onUpgradeError(int)
+{
+    refreshStatusInfo(tr("Upgrade Error!"), 1);
+    ui.progressBar->hide();
+}
+
+void qUpdater::cmdExit()
+{
+    leaveUpgradingStatus();
+    nDeviceType = 0;
+    nDownloadState = 0;
+    nImageDeviceType = 0;
+    resetNetworkReply(pReply);
+    ui.label_Result->hide();
+    close();
+}
+
+void qUpdater::onConnectionChanged(bool bConnected)
+{
+    const bool flashing = model()->getAppStatus() == qAppModel::APP_STATUS_UPGRADING;
+    if (bConnected) {
+        if (!flashing) {
+            refreshStatusInfo(tr("Device is connected!"));
+            ui.label_Result->hide();
+            ui.buttonRefresh->show();
+            cmdExit();
+        }
+    } else {
+        ui.buttonUpgrade->setEnabled(false);
+        if (!flashing)
+            ui.label_version_cur->setText(QStringLiteral("--"));
+    }
+    if (!flashing)
+        ui.buttonExit->setEnabled(true);
+}
+
+void qUpdater::onOpenUrl(const QUrl &url)
+{
+    // Only web addresses reach the desktop; the opener logs the rest.
+    UrlOpener::open(url);
+}
+
+void qUpdater::doEnterDebugMode()
+{
+    nDebugState = 1;
+    qDebugModeCheckDlg dlg(this);
+    if (dlg.exec() != QDialog::Accepted) {
+        nDebugState = 0;
+        return;
+    }
+    if (nDownloadState == 1) {
+        refreshStatusInfo(tr("Firmware downloading is in process, please try again later!"));
+        ui.buttonRefresh->show();
+        // Nothing was sent: the sequence may be typed again.
+        nDebugState = 0;
+        return;
+    }
+    refreshStatusInfo(QString());
+    ui.progressBar->hide();
+    ui.label_Result->hide();
+    ui.buttonUpgrade->setEnabled(false);
+    nDownloadState = 0;
+    nImageDeviceType = 0;
+    resetNetworkReply(pReply);
+    requestDebugVersion(dlg.szUser, dlg.szPassword);
+}
+
+void qUpdater::requestDebugVersion(const QString &user, const QString &password)
+{
+    // The body carries the password in plain text: it is never logged.
+    QNetworkRequest request(QUrl(model()->valueAt("firmware_update_server_url")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    pReply = netManager.post(request, updater::debugQueryBody(model()->valueAt("ssid"),
+                                                              getUpdateFlagString(nDeviceType),
+                                                              user, password));
+    nDebugState = 2;
+    connect(pReply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
+    connect(pReply, &QNetworkReply::finished, this, &qUpdater::onReplayFinish);
+}
+
+void qUpdater::onReplayFinish()
+{
+    QByteArray raw;
+    if (pReply) {
+        raw = pReply->readAll();
+        pReply->deleteLater();
+        pReply = nullptr;
+    }
+    updater::DebugReply r = updater::readDebugReply(raw, nDeviceType, model()->valueAt("query_info_url"),
+                                                    model()->valueAt("language"));
+    nDebugState = 0;
+    switch (r.kind) {
+    case updater::DebugReply::Empty:
+        printLine("Nothing received!\n");
+        return;
+    case updater::DebugReply::NotXml: {
+        addLog(3, "Test Reply", "XML parse error!");
+        QByteArray body = service::percentDecode(raw);
+        dumpXml(body, QStringLiteral("updateerror.xml"));
+        return;
+    }
+    case updater::DebugReply::Refused:
+        refreshStatusInfo(tr("Test: Username or Password Error!"), 1);
+        return;
+    case updater::DebugReply::Accepted:
+        emit debugFirmwareCheckResult(r.info);
+        return;
+    }
+}
+
+bool qUpdater::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.buttonRefresh
+        && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        QFont f = ui.buttonRefresh->font();
+        f.setBold(false);
+        f.setItalic(false);
+        f.setUnderline(event->type() == QEvent::Enter);
+        ui.buttonRefresh->setFont(f);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void qUpdater::mousePressEvent(QMouseEvent *event)
+{
+    if (ui.widget->geometry().contains(event->position().toPoint())) {
+        bDragging = true;
+        dragOffset = event->position().toPoint();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void qUpdater::mouseReleaseEvent(QMouseEvent *event)
+{
+    bDragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void qUpdater::mouseMoveEvent(QMouseEvent *event)
+{
+    if (bDragging)
+        move(event->globalPosition().toPoint() - dragOffset);
+    QDialog::mouseMoveEvent(event);
+}
+
+void qUpdater::keyPressEvent(QKeyEvent *event)
+{
+    // Every key ends here: none reaches the standard dialog handling, so
+    // Escape does not close the dialog.
+    if (keySequence.feed(event->key(), nDebugState != 0))
+        emit enterDebugMode();
+    event->accept();
 }
 
 QString qUpdater::getUpdateFlagString(int deviceType)
@@ -73,9 +616,4 @@ QString qUpdater::getUpdateModuleName(int deviceType)
     case 17: return tr("Gimbal IMU");
     default: return QString();
     }
-}
-
-void qUpdater::doEnterPage()
-{
-    emit signal_EnterPage();
 }
