@@ -141,6 +141,7 @@ void qUpdater::refreshStatusInfo(const QString &szText, int _color)
         ui.label_Status->setText(QStringLiteral("<div style=\"color: green;\">") + szText + QStringLiteral("</div>"));
     else
         ui.label_Status->setText(szText);
+    emit statusInfoChanged(ui.label_Status->text());
 }
 
 void qUpdater::setNotesInfoText(const QString &text)
@@ -330,6 +331,7 @@ void qUpdater::cmdUpgrade()
     if (!up)
         return;
     ui.progressBar->setRange(0, 0);
+    ui.progressBar->show();
     nStallTicks = 0;
     nLastPercent = up->nPercent;
     progressTimer.start();

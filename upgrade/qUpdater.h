@@ -98,6 +98,8 @@ signals:
     void signal_EnterPage();
     void enterDebugMode();
     void debugFirmwareCheckResult(FirmwareDataInfo &info);
+    // The status line's new content (rich text for colours 1 and 2).
+    void statusInfoChanged(const QString &shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -206,6 +206,37 @@
     </message>
 </context>
 <context>
+    <name>qDebugModeCheckDlg</name>
+    <message>
+        <source>qDebugModeCheckDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qFailSafe</name>
     <message>
         <source>Form</source>
@@ -1611,10 +1642,6 @@
 <context>
     <name>qUpdater</name>
     <message>
-        <source>Firmware upgrade</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Main Controller</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1660,6 +1687,146 @@
     </message>
     <message>
         <source>Gimbal IMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qUpdater</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking for </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> firmware updates, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network error! Please</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No firmware updates!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading ... %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download error! Please</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network error, Please </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrading ,please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade success! Please power cycle device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade failure! Please power cycle device and try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade timeout! Please power cycle device and try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifying the data, Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify Success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify Failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device is connected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware downloading is in process, please try again later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test: Username or Password Error!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

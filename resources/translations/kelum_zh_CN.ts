@@ -206,6 +206,37 @@
     </message>
 </context>
 <context>
+    <name>qDebugModeCheckDlg</name>
+    <message>
+        <source>qDebugModeCheckDlg</source>
+        <translation>qDebugModeCheckDlg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>User name can not be null</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>Password can not be null</source>
+        <translation>密码不能为空</translation>
+    </message>
+</context>
+<context>
     <name>qFailSafe</name>
     <message>
         <source>Form</source>
@@ -1611,10 +1642,6 @@
 <context>
     <name>qUpdater</name>
     <message>
-        <source>Firmware upgrade</source>
-        <translation>固件升级</translation>
-    </message>
-    <message>
         <source>Main Controller</source>
         <translation>主控</translation>
     </message>
@@ -1661,6 +1688,146 @@
     <message>
         <source>Gimbal IMU</source>
         <translation>云台 IMU</translation>
+    </message>
+    <message>
+        <source>qUpdater</source>
+        <translation>qUpdater</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>设备名称：</translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Upgrade to:</source>
+        <translation>升级到：</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接飞控！</translation>
+    </message>
+    <message>
+        <source>Checking for </source>
+        <translation>正在检查 </translation>
+    </message>
+    <message>
+        <source> firmware updates, please wait...</source>
+        <translation> 的固件更新，请稍候...</translation>
+    </message>
+    <message>
+        <source>Network error! Please</source>
+        <translation>网络错误！请</translation>
+    </message>
+    <message>
+        <source>No firmware updates!</source>
+        <translation>没有固件更新！</translation>
+    </message>
+    <message>
+        <source>Downloading, please wait...</source>
+        <translation>正在下载，请稍候...</translation>
+    </message>
+    <message>
+        <source>Downloading ... %1%</source>
+        <translation>正在下载 ... %1%</translation>
+    </message>
+    <message>
+        <source>Download successfully!</source>
+        <translation>下载成功！</translation>
+    </message>
+    <message>
+        <source>Download error! Please</source>
+        <translation>下载错误！请</translation>
+    </message>
+    <message>
+        <source>Network error, Please </source>
+        <translation>网络错误，请 </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Upgrading ,please wait...</source>
+        <translation>正在升级，请稍候...</translation>
+    </message>
+    <message>
+        <source>Upgrade success! Please power cycle device!</source>
+        <translation>升级成功！请重新给设备上电！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Upgrade failure! Please power cycle device and try again!</source>
+        <translation>升级失败！请重新给设备上电后再试！</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Upgrade timeout! Please power cycle device and try again!</source>
+        <translation>升级超时！请重新给设备上电后再试！</translation>
+    </message>
+    <message>
+        <source>Verifying the data, Please wait...</source>
+        <translation>正在校验数据，请稍候...</translation>
+    </message>
+    <message>
+        <source>Verify Success!</source>
+        <translation>校验成功！</translation>
+    </message>
+    <message>
+        <source>Verify Failed!</source>
+        <translation>校验失败！</translation>
+    </message>
+    <message>
+        <source>Upgrade Error!</source>
+        <translation>升级错误！</translation>
+    </message>
+    <message>
+        <source>Device is connected!</source>
+        <translation>设备已连接！</translation>
+    </message>
+    <message>
+        <source>Firmware downloading is in process, please try again later!</source>
+        <translation>固件正在下载中，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>Test: Username or Password Error!</source>
+        <translation>测试：用户名或密码错误！</translation>
     </message>
 </context>
 <context>
