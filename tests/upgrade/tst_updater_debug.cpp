@@ -190,13 +190,21 @@ void tst_UpdaterDebug::credentialChecks()
 
 void tst_UpdaterDebug::queryFieldsInOrder()
 {
+    rig->web.sim.setImageFault(websim::ImageFault::NoUpdate);
     rig->dialog->nDeviceType = 7;
+    rig->dialog->setNotesInfoText(QString());
     rig->dialog->doEnterPage();
+    QTRY_VERIFY(rig->note().contains(QStringLiteral("No firmware updates!")));
+    rig->web.sim.setImageFault(websim::ImageFault::None);
     CredentialsResponder answer(rig->dialog.get());
-    StdoutCapture out;
+    auto out = std::make_unique<StdoutCapture>();
     LogCapture log;
     typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
-    QTRY_COMPARE(rig->web.sim.requestsTo(websim::Debug).size(), 1);
+    const bool done = rig->waitStatus(QStringLiteral("Download successfully!"));
+    const QByteArray printed = out->finish() + log.text.toUtf8();
+    out.reset();
+    QVERIFY(done);
+    QCOMPARE(rig->web.sim.requestsTo(websim::Debug).size(), 1);
     const websim::LoggedRequest r = rig->web.sim.requestsTo(websim::Debug).first();
     QCOMPARE(r.method, QByteArray("POST"));
     QCOMPARE(r.fieldNames(), (QList<QByteArray>{"ssid", "series", "debug", "user", "password"}));
@@ -206,9 +214,7 @@ void tst_UpdaterDebug::queryFieldsInOrder()
     QCOMPARE(r.field("user"), QByteArray(websim::WebSim::kDemoEmail));
     // Plain, as the service expects it for this query.
     QCOMPARE(r.field("password"), QByteArray(websim::WebSim::kDemoPassword));
-    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
-    // The password never reaches the console.
-    const QByteArray printed = out.finish() + log.text.toUtf8();
+    // The credentials never reach the console.
     QVERIFY(!printed.contains("password="));
     QVERIFY(!printed.contains("demo@kelum.test"));
 }
@@ -247,14 +253,17 @@ void tst_UpdaterDebug::answers()
     CredentialsResponder answer(rig->dialog.get());
     answer.passwords = {password};
     LogCapture log;
-    StdoutCapture out;
+    auto out = std::make_unique<StdoutCapture>();
     typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
-    QCOMPARE(rig->dialog->nDebugState, 2);
-    QTRY_COMPARE(rig->dialog->nDebugState, 0);
-    if (downloads)
-        QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+    const int stateAfterSend = rig->dialog->nDebugState;
+    const bool answered = QTest::qWaitFor([&] { return rig->dialog->nDebugState == 0; }, 10000);
+    const bool downloaded = !downloads || rig->waitStatus(QStringLiteral("Download successfully!"));
     rig->link.settle(200);
-    const QByteArray console = out.finish();
+    const QByteArray console = out->finish();
+    out.reset();
+    QCOMPARE(stateAfterSend, 2);
+    QVERIFY(answered);
+    QVERIFY(downloaded);
     QCOMPARE(rig->status(), status);
     if (note.isEmpty())
         QVERIFY(downloads || rig->note().contains(QStringLiteral("before")));
