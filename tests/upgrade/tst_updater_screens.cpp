@@ -1,0 +1,77 @@
+// Screenshots of the upgrade dialog with layout checks: the release note
+// with an accepted download, a flashing run, a red error line, and the
+// debug-mode credentials dialog.
+#include "../pages/LayoutCheck.h"
+#include "UpdaterRig.h"
+#include "qDebugModeCheckDlg.h"
+
+#include <QApplication>
+#include <QTest>
+
+class tst_UpdaterScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { layout::useProgramFonts(); }
+    void init()
+    {
+        rig = std::make_unique<UpdaterRig>();
+        QVERIFY(rig->start());
+    }
+    void cleanup() { rig.reset(); }
+
+    void downloaded();
+    void flashing();
+    void errorLine();
+    void credentials();
+
+private:
+    std::unique_ptr<UpdaterRig> rig;
+};
+
+void tst_UpdaterScreens::downloaded()
+{
+    qAppModel::_instance->valueAt("fw_mc") = QStringLiteral("0.9.0.0");
+    rig->open(1);
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+    QTest::qWait(300); // the note page renders
+    KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_downloaded.png");
+}
+
+void tst_UpdaterScreens::flashing()
+{
+    rig->link.sim.setLoaderNeverReady(true);
+    rig->open(7);
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+    rig->dialog->ui.buttonUpgrade->click();
+    rig->dialog->progressTimer.stop();
+    // As it shows once the records go out.
+    rig->dialog->ui.progressBar->setRange(0, 100);
+    rig->dialog->ui.progressBar->setValue(42);
+    QTest::qWait(50); // the row takes the new status text's width
+    KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_flashing.png");
+    rig->engine->finishUpgrade(false);
+    rig->dialog->refreshProgress();
+}
+
+void tst_UpdaterScreens::errorLine()
+{
+    rig->web.sim.setImageFault(websim::ImageFault::WrongMd5);
+    rig->open(1);
+    QVERIFY(rig->waitStatus(QStringLiteral("Download error! Please")));
+    QTest::qWait(50);
+    KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_error.png");
+}
+
+void tst_UpdaterScreens::credentials()
+{
+    qDebugModeCheckDlg dlg(rig->dialog.get());
+    dlg.ui.lineEditUsername->setText(QStringLiteral("tester"));
+    dlg.ui.pushButtonOK->click();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.ui.label_tips->text(), QStringLiteral("Password can not be null"));
+    KELUM_CHECK_SCREEN(&dlg, "updater_credentials.png");
+}
+
+QTEST_MAIN(tst_UpdaterScreens)
+#include "tst_updater_screens.moc"
