@@ -56,6 +56,7 @@ public:
     bool IsFirmFileValid() const;
     void requestDebugVersion(const QString &user, const QString &password);
 
+    QString status() const { return ui.label_Status->text(); }
     // Tests shorten the access manager's transfer timeout.
     void setTransferTimeout(int ms) { netManager.setTransferTimeout(ms); }
 
