@@ -22,12 +22,24 @@
 <context>
     <name>newsletter</name>
     <message>
-        <source>Newsletter</source>
-        <translation>新闻公告</translation>
+        <source>Announcements</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>不再显示</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Refresh</source>
         <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Refreshing, please wait...</source>
+        <translation>正在刷新，请稍候...</translation>
     </message>
 </context>
 <context>
@@ -918,10 +930,141 @@
     </message>
 </context>
 <context>
-    <name>qLogin</name>
+    <name>qInfoPage</name>
+    <message>
+        <source>Latest Version</source>
+        <translation>最新版本</translation>
+    </message>
+    <message>
+        <source>User Info</source>
+        <translation>用户信息</translation>
+    </message>
+    <message>
+        <source>Current Login User:</source>
+        <translation>当前登录用户：</translation>
+    </message>
+    <message>
+        <source>Change User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>newsletter</source>
+        <translation>新闻公告</translation>
+    </message>
+    <message>
+        <source>Software Info</source>
+        <translation>软件信息</translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Check Update</source>
+        <translation>检查更新</translation>
+    </message>
     <message>
         <source>Login</source>
         <translation>登录</translation>
+    </message>
+    <message>
+        <source>Copyright (C) Kelum. All rights reserved.</source>
+        <translation>版权所有 (C) Kelum。保留所有权利。</translation>
+    </message>
+    <message>
+        <source>https://www.kelum.example/</source>
+        <translation>https://www.kelum.example/</translation>
+    </message>
+    <message>
+        <source>No updates</source>
+        <translation>没有更新</translation>
+    </message>
+    <message>
+        <source>Please login first! </source>
+        <translation>请先登录！ </translation>
+    </message>
+    <message>
+        <source>New version:</source>
+        <translation>新版本：</translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Latest Firmware:</source>
+        <translation>最新固件：</translation>
+    </message>
+    <message>
+        <source>Matching software:</source>
+        <translation>匹配软件：</translation>
+    </message>
+</context>
+<context>
+    <name>qLogin</name>
+    <message>
+        <source>User Login</source>
+        <translation>用户登录</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Remember Me</source>
+        <translation>记住我</translation>
+    </message>
+    <message>
+        <source>Forgot?</source>
+        <translation>忘记密码？</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Please input your E-mail!</source>
+        <translation>请输入邮箱！</translation>
+    </message>
+    <message>
+        <source>Please input your password!</source>
+        <translation>请输入密码！</translation>
+    </message>
+    <message>
+        <source>Undefined error message:%1</source>
+        <translation>未定义的错误信息：%1</translation>
+    </message>
+    <message>
+        <source>Network error, can not connect to the server!</source>
+        <translation>网络错误，无法连接服务器！</translation>
+    </message>
+    <message>
+        <source>Accounts need to activate,please check you mailbox and activate it!</source>
+        <translation>账户需要激活，请查收邮件并激活！</translation>
+    </message>
+    <message>
+        <source>User name or password does not match!</source>
+        <translation>用户名或密码不匹配！</translation>
+    </message>
+    <message>
+        <source>Server is busy, please try again later!</source>
+        <translation>服务器繁忙，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>Error:</source>
+        <translation>错误：</translation>
     </message>
 </context>
 <context>
@@ -1441,8 +1584,32 @@
 <context>
     <name>qSoftwareUpdater</name>
     <message>
-        <source>Software update</source>
-        <translation>软件更新</translation>
+        <source>Current Software Version:</source>
+        <translation>当前软件版本：</translation>
+    </message>
+    <message>
+        <source>This version must be Updated.</source>
+        <translation>此版本必须更新。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>No Updates!</source>
+        <translation>没有更新！</translation>
+    </message>
+    <message>
+        <source>Checking for software updates...</source>
+        <translation>正在检查软件更新...</translation>
     </message>
 </context>
 <context>
