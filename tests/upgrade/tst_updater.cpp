@@ -7,8 +7,12 @@
 #include "StdoutCapture.h"
 #include "UpdaterRig.h"
 
+#include "WebTestMain.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QSignalSpy>
+#include <QWebEnginePage>
 #include <QTest>
 
 using websim::ImageFault;
@@ -108,8 +112,14 @@ void tst_Updater::roadToFlashedController()
     QCOMPARE(rig->dialog->ui.webView->url().toString(),
              web.baseUrl() + "/info?id=fw-" + series + "&type=0&language=en_US");
 
-    // The check went out for this device, then the download with the file
-    // reference, form-encoded.
+    // The check went out for this device; then the release note (fetched
+    // by the web engine on its own) and the download with the file
+    // reference, form-encoded, in either order.
+    QTRY_COMPARE(web.requestsTo(websim::Info).size(), 1);
+    const websim::LoggedRequest noteGet = web.requestsTo(websim::Info).first();
+    QCOMPARE(noteGet.method, QByteArray("GET"));
+    QCOMPARE(noteGet.target, "/info?id=fw-" + series.toUtf8() + "&type=0&language=en_US");
+    QCOMPARE(web.requests().first().endpoint, websim::Firmware);
     const auto checks = web.requestsTo(websim::Firmware);
     QCOMPARE(checks.size(), 1);
     QCOMPARE(checks[0].field("series"), series.toUtf8());
@@ -429,20 +439,37 @@ void tst_Updater::appStatusOfOthersIsLeftAlone()
 void tst_Updater::onlyWebLinksReachTheDesktop()
 {
     OpenedUrls opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("smb"), &opened, "open");
+    const QStringList schemes{"http", "https", "file", "smb"};
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &opened, "open");
+    // A release note with links of every kind.
+    rig->web.sim.setBody(websim::Info,
+                         "<html><body><a id='a' href='http://example.test/a'>a</a>"
+                         "<a id='b' href='https://example.test/b' target='_blank'>b</a>"
+                         "<a id='c' href='file:///etc/passwd'>c</a></body></html>");
+    qWebView *view = rig->dialog->ui.webView;
+    QWebEngineView *engineView = view; // its page, under the member of that name
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     rig->open(1);
-    for (const char *u : {"http://example.test/a", "https://example.test/b", "file:///etc/passwd",
-                          "smb://host/share", "javascript:alert(1)", ""})
-        emit rig->dialog->ui.webView->linkClicked(QUrl(QString::fromLatin1(u)));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("smb"));
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+    const QUrl note = view->url();
+    QTRY_VERIFY_WITH_TIMEOUT(engineView->page() && engineView->page()->url() == note && !loaded.isEmpty()
+                                 && loaded.last().value(0).toBool(),
+                             15000);
+    for (const char *id : {"a", "b", "c"})
+        engineView->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(id));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.urls.size(), 2, 10000);
+    // Addresses that reach the dialog some other way meet the same rule.
+    for (const char *u : {"file:///etc/hosts", "smb://host/share", "javascript:alert(1)", ""})
+        emit view->linkClicked(QUrl(QString::fromLatin1(u)));
+    rig->link.settle(300);
+    for (const QString &scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
     QCOMPARE(opened.urls, (QList<QUrl>{QUrl("http://example.test/a"), QUrl("https://example.test/b")}));
+    // The view never left the note.
+    QCOMPARE(engineView->page()->url(), note);
+    QCOMPARE(rig->web.sim.requestsTo(websim::Info).size(), 1);
 }
 
-QTEST_MAIN(tst_Updater)
+KELUM_WEB_TEST_MAIN(tst_Updater)
 #include "tst_updater.moc"

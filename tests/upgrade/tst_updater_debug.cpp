@@ -7,6 +7,8 @@
 #include "UpdaterRig.h"
 #include "qDebugModeCheckDlg.h"
 
+#include "WebTestMain.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -295,5 +297,5 @@ void tst_UpdaterDebug::acceptedDuringDownload()
     QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
 }
 
-QTEST_MAIN(tst_UpdaterDebug)
+KELUM_WEB_TEST_MAIN(tst_UpdaterDebug)
 #include "tst_updater_debug.moc"

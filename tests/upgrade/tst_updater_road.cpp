@@ -15,6 +15,8 @@
 #include "qPageButton.h"
 #include "qUpdater.h"
 
+#include "WebTestMain.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,5 +156,5 @@ void tst_UpdaterRoad::road()
     qunsetenv(DevMonitor::kExtraPortVariable);
 }
 
-QTEST_MAIN(tst_UpdaterRoad)
+KELUM_WEB_TEST_MAIN(tst_UpdaterRoad)
 #include "tst_updater_road.moc"

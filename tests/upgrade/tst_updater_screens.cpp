@@ -5,7 +5,10 @@
 #include "UpdaterRig.h"
 #include "qDebugModeCheckDlg.h"
 
+#include "WebTestMain.h"
+
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 class tst_UpdaterScreens : public QObject {
@@ -31,9 +34,12 @@ private:
 void tst_UpdaterScreens::downloaded()
 {
     qAppModel::_instance->valueAt("fw_mc") = QStringLiteral("0.9.0.0");
+    QSignalSpy loaded(rig->dialog->ui.webView, &QWebEngineView::loadFinished);
     rig->open(1);
     QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
-    QTest::qWait(300); // the note page renders
+    // The "checking" text, then the release note.
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 2, 15000);
+    QTest::qWait(200); // painted
     KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_downloaded.png");
 }
 
@@ -73,5 +79,5 @@ void tst_UpdaterScreens::credentials()
     KELUM_CHECK_SCREEN(&dlg, "updater_credentials.png");
 }
 
-QTEST_MAIN(tst_UpdaterScreens)
+KELUM_WEB_TEST_MAIN(tst_UpdaterScreens)
 #include "tst_updater_screens.moc"
