@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QWebEnginePage>
 #include <QTest>
 
 class tst_UpdaterScreens : public QObject {
@@ -37,8 +38,11 @@ void tst_UpdaterScreens::downloaded()
     QSignalSpy loaded(rig->dialog->ui.webView, &QWebEngineView::loadFinished);
     rig->open(1);
     QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
-    // The "checking" text, then the release note.
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 2, 15000);
+    QWebEngineView *view = rig->dialog->ui.webView;
+    const QUrl note = rig->dialog->ui.webView->url();
+    QTRY_VERIFY_WITH_TIMEOUT(view->page() && view->page()->url() == note && !loaded.isEmpty()
+                                 && loaded.last().value(0).toBool(),
+                             15000);
     QTest::qWait(200); // painted
     KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_downloaded.png");
 }
