@@ -169,39 +169,51 @@ void tst_Updater::roadToFlashedController()
 void tst_Updater::downloadRefusals_data()
 {
     QTest::addColumn<int>("fault");
-    QTest::addColumn<bool>("cut");
-    QTest::newRow("image one byte shorter") << int(ImageFault::WrongSize) << false;
-    QTest::newRow("image one byte longer") << int(ImageFault::SizeLess) << false;
-    QTest::newRow("MD5 of other bytes") << int(ImageFault::WrongMd5) << false;
-    QTest::newRow("empty checksum") << int(ImageFault::EmptyMd5) << false;
-    QTest::newRow("31 hex digits") << int(ImageFault::ShortMd5) << false;
-    QTest::newRow("right checksum in upper case") << int(ImageFault::UpperCaseMd5) << false;
-    QTest::newRow("connection reset mid-body") << int(ImageFault::None) << true;
+    QTest::addColumn<QString>("transport"); // "", "cut" mid-body, "silent" server
+    QTest::newRow("image one byte shorter") << int(ImageFault::WrongSize) << "";
+    QTest::newRow("image one byte longer") << int(ImageFault::SizeLess) << "";
+    QTest::newRow("MD5 of other bytes") << int(ImageFault::WrongMd5) << "";
+    QTest::newRow("empty checksum") << int(ImageFault::EmptyMd5) << "";
+    QTest::newRow("31 hex digits") << int(ImageFault::ShortMd5) << "";
+    QTest::newRow("right checksum in upper case") << int(ImageFault::UpperCaseMd5) << "";
+    QTest::newRow("connection reset mid-body") << int(ImageFault::None) << "cut";
+    QTest::newRow("silent server") << int(ImageFault::None) << "silent";
 }
 
 void tst_Updater::downloadRefusals()
 {
     QFETCH(int, fault);
-    QFETCH(bool, cut);
+    QFETCH(QString, transport);
     rig->web.sim.setImageFault(ImageFault(fault));
-    if (cut)
+    if (transport == "cut") {
         rig->web.sim.setMode(websim::Image, websim::BodyMode::Cut);
-    StdoutCapture out;
+    } else if (transport == "silent") {
+        // Longer than the dialog's transfer timeout.
+        rig->dialog->setTransferTimeout(300);
+        rig->web.sim.scenario(websim::Image).delayMs = 3000;
+    }
+    auto out = std::make_unique<StdoutCapture>();
     rig->open(1);
-    QVERIFY2(rig->waitStatus(QStringLiteral("Download error! Please")), qPrintable(rig->statuses.join('|')));
-    const QByteArray console = out.finish();
-    if (cut)
+    const bool refused = rig->waitStatus(QStringLiteral("Download error! Please"));
+    const QByteArray console = out->finish();
+    out.reset();
+    QVERIFY2(refused, qPrintable(rig->statuses.join('|')));
+    if (!transport.isEmpty()) {
         QVERIFY2(console.contains("Network error : "), console.constData());
+        QVERIFY(rig->statuses.join('|').contains(QStringLiteral("Network error, Please ")));
+    }
     QVERIFY(console.contains("Download error:"));
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
     QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
     QCOMPARE(rig->dialog->nDownloadState, 0);
     QVERIFY(rig->dialog->firmwareData.isEmpty());
-    // Nothing reaches the controller, even by calling the slot directly.
+    // Nothing reaches the controller, even when the slot is called and the
+    // confirmation answered Yes.
     rig->dialog->cmdUpgrade();
+    QCOMPARE(rig->boxes.boxes.size(), 1);
     rig->link.settle(300);
     QCOMPARE(rig->loaderFrames(), 0);
-    QVERIFY(rig->boxes.boxes.size() <= 1);
+    QVERIFY(!rig->engine->bActive);
 }
 
 void tst_Updater::checkRefusals_data()
