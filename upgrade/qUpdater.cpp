@@ -125,6 +125,17 @@ void qUpdater::showError(const QString &text, bool withRefresh)
         ui.buttonRefresh->show();
 }
 
+void qUpdater::clearForNewQuery()
+{
+    refreshStatusInfo(QString());
+    ui.progressBar->hide();
+    ui.label_Result->hide();
+    ui.buttonUpgrade->setEnabled(false);
+    nDownloadState = 0;
+    nImageDeviceType = 0;
+    resetNetworkReply(pReply);
+}
+
 void qUpdater::fireNotify(const uvo::DevNotify &notify)
 {
     // A newly opened port may be another device: nothing downloaded for
@@ -189,14 +200,9 @@ void qUpdater::cmdRefresh()
         printLine("Firmware is downloading ...refresh not permitted! \n");
         return;
     }
-    refreshStatusInfo(QString());
-    ui.progressBar->hide();
-    ui.label_Result->hide();
-    ui.buttonUpgrade->setEnabled(false);
-    nDownloadState = 0;
+    clearForNewQuery();
     if (uvo::DevUpgrade *up = engine())
         up->shutdownUpgrade();
-    resetNetworkReply(pReply);
 
     if (model()->valueAt("ssid").isEmpty() && g_dataRequest && g_dataRequest->bConfigLoaded) {
         if (g_pMainFrame)
@@ -475,13 +481,7 @@ void qUpdater::doEnterDebugMode()
         nDebugState = 0;
         return;
     }
-    refreshStatusInfo(QString());
-    ui.progressBar->hide();
-    ui.label_Result->hide();
-    ui.buttonUpgrade->setEnabled(false);
-    nDownloadState = 0;
-    nImageDeviceType = 0;
-    resetNetworkReply(pReply);
+    clearForNewQuery();
     requestDebugVersion(dlg.szUser, dlg.szPassword);
 }
 

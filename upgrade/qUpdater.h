@@ -112,6 +112,9 @@ protected:
 private:
     bool isLinkUp() const;
     void showError(const QString &text, bool withRefresh);
+    // Before a check or a debug query: no status, no image on offer, no
+    // reply in flight.
+    void clearForNewQuery();
 
     QNetworkAccessManager netManager;
     // The device type the accepted image was downloaded for.
