@@ -1,60 +1,21 @@
+// The upgrade dialog: its form and looks, opening, the version line, the
+// firmware check, the image download and its acceptance, link changes and
+// Exit, window dragging.
 #include "qUpdater.h"
+#include "UpdaterShared.h"
 
 #include "AppGlobals.h"
 #include "DataUploader.h"
-#include "DevUpgrade.h"
 #include "Fonts.h"
 #include "Log.h"
-#include "MessageBox.h"
 #include "UrlOpener.h"
-#include "qAppModel.h"
 #include "qConnector.h"
-#include "qDebugModeCheckDlg.h"
 #include "qMainFrame.h"
-#include "qPageButton.h"
-#include "qResources.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNetworkRequest>
-#include <QPixmap>
 #include <QPushButton>
-
-#include <cstdarg>
-#include <cstdio>
-
-namespace {
-
-qAppModel *model()
-{
-    return qAppModel::_instance;
-}
-
-uvo::DevUpgrade *engine()
-{
-    return SingletonEx<uvo::DevUpgrade>::_instance;
-}
-
-void printLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void printLine(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stdout, format, args);
-    va_end(args);
-    std::fflush(stdout);
-}
-
-// Leaves the app status alone unless it is the flashing state: a parameter
-// load or a restore running beside the dialog keeps its own.
-void leaveUpgradingStatus()
-{
-    if (model()->getAppStatus() == qAppModel::APP_STATUS_UPGRADING)
-        model()->setAppStatus(qAppModel::APP_STATUS_IDLE);
-}
-
-} // namespace
 
 void resetNetworkReply(QNetworkReply *&reply)
 {
@@ -309,127 +270,6 @@ void qUpdater::networkError(QNetworkReply::NetworkError errWhat)
     showError(tr("Network error, Please "), true);
 }
 
-void qUpdater::cmdUpgrade()
-{
-    if (!isLinkUp()) {
-        showError(tr("Please connect to the controller!"), false);
-        return;
-    }
-    const int type = nDeviceType;
-    const QString warning = qResources::_instance ? qResources::_instance->msgUpgradeFirmware : QString();
-    const int answer = KelumMessageBox::warning(g_pMainFrame, tr("Warning"), warning, tr("Yes"),
-                                                tr("No"), QString(), 1, 1);
-    if (answer != 0)
-        return;
-    // The box ran its own event loop: the link may have bounced (which
-    // ends this dialog's work) or the image may have been dropped meanwhile.
-    // Only the image still vouched for, for this device, is flashed.
-    if (!isLinkUp()) {
-        showError(tr("Please connect to the controller!"), false);
-        return;
-    }
-    if (nDownloadState != 2 || nDeviceType != type || nDeviceType == 0
-        || nImageDeviceType != nDeviceType || !IsFirmFileValid()) {
-        addLog(3, "Upgrade", "Upgrade not started: no accepted image for device %d", nDeviceType);
-        return;
-    }
-    uvo::DevUpgrade *up = engine();
-    if (!up)
-        return;
-    ui.progressBar->setRange(0, 0);
-    ui.progressBar->show();
-    nStallTicks = 0;
-    nLastPercent = up->nPercent;
-    progressTimer.start();
-    ui.label_Result->hide();
-    ui.buttonExit->setEnabled(false);
-    ui.buttonUpgrade->setEnabled(false);
-    ui.buttonRefresh->hide();
-    refreshStatusInfo(tr("Upgrading ,please wait..."));
-
-    up->nDeviceId = uint8_t(nDeviceType);
-    up->nSubId = 0;
-    up->nDirect = nDeviceType == 1 ? 1 : 0;
-    firmwareData.detach();
-    up->upgradeData(firmwareData.data(), int(firmwareData.size()), true);
-}
-
-void qUpdater::refreshProgress()
-{
-    uvo::DevUpgrade *up = engine();
-    if (!up)
-        return;
-    if (up->bFinished) {
-        ui.progressBar->setValue(100);
-        progressTimer.stop();
-        ui.progressBar->hide();
-        qPageButton::bEnableAll = true;
-        if (up->bResult) {
-            const QString text = tr("Upgrade success! Please power cycle device!");
-            refreshStatusInfo(text, 2);
-            setUpgradeResult(true, true);
-            KelumMessageBox::information(g_pMainFrame, tr("Success"), text, tr("OK"));
-        } else {
-            const QString text = tr("Upgrade failure! Please power cycle device and try again!");
-            refreshStatusInfo(text, 1);
-            setUpgradeResult(false, true);
-            KelumMessageBox::critical(g_pMainFrame, tr("Failure"), text, tr("OK"));
-        }
-        cmdExit();
-        return;
-    }
-    if (up->bSending) {
-        if (ui.progressBar->maximum() == 0)
-            ui.progressBar->setRange(0, 100);
-        ui.progressBar->show();
-        ui.progressBar->setValue(up->nPercent);
-    }
-    if (up->nPercent != nLastPercent) {
-        nLastPercent = up->nPercent;
-        nStallTicks = 0;
-        return;
-    }
-    if (nStallTicks++ >= kStallTicks) {
-        refreshStatusInfo(tr("Upgrade timeout! Please power cycle device and try again!"), 1);
-        ui.progressBar->hide();
-        up->finishUpgrade(false);
-        setUpgradeResult(false, true);
-        nStallTicks = 0;
-    }
-}
-
-void qUpdater::setUpgradeResult(bool result, bool show)
-{
-    if (!show) {
-        ui.label_Result->hide();
-        return;
-    }
-    ui.label_Result->setPixmap(QPixmap(result ? QStringLiteral(":/Utility/res/ok.png")
-                                              : QStringLiteral(":/Utility/res/failure.png")));
-    ui.label_Result->show();
-    ui.buttonExit->setEnabled(true);
-}
-
-void qUpdater::onUpgradeStartCheck()
-{
-    nStallTicks = 0;
-    refreshStatusInfo(tr("Verifying the data, Please wait..."));
-}
-
-void qUpdater::onUpgradeCheckResult(int result)
-{
-    if (result == 0)
-        refreshStatusInfo(tr("Verify Success!"), 2);
-    else
-        refreshStatusInfo(tr("Verify Failed!"), 1);
-}
-
-void qUpdater::onUpgradeError(int)
-{
-    refreshStatusInfo(tr("Upgrade Error!"), 1);
-    ui.progressBar->hide();
-}
-
 void qUpdater::cmdExit()
 {
     leaveUpgradingStatus();
@@ -466,69 +306,6 @@ void qUpdater::onOpenUrl(const QUrl &url)
     UrlOpener::open(url);
 }
 
-void qUpdater::doEnterDebugMode()
-{
-    nDebugState = 1;
-    qDebugModeCheckDlg dlg(this);
-    if (dlg.exec() != QDialog::Accepted) {
-        nDebugState = 0;
-        return;
-    }
-    if (nDownloadState == 1) {
-        refreshStatusInfo(tr("Firmware downloading is in process, please try again later!"));
-        ui.buttonRefresh->show();
-        // Nothing was sent: the sequence may be typed again.
-        nDebugState = 0;
-        return;
-    }
-    clearForNewQuery();
-    requestDebugVersion(dlg.szUser, dlg.szPassword);
-}
-
-void qUpdater::requestDebugVersion(const QString &user, const QString &password)
-{
-    // The body carries the password in plain text: it is never logged.
-    QNetworkRequest request(QUrl(model()->valueAt("firmware_update_server_url")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    pReply = netManager.post(request, updater::debugQueryBody(model()->valueAt("ssid"),
-                                                              getUpdateFlagString(nDeviceType),
-                                                              user, password));
-    nDebugState = 2;
-    connect(pReply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
-    connect(pReply, &QNetworkReply::finished, this, &qUpdater::onReplayFinish);
-}
-
-void qUpdater::onReplayFinish()
-{
-    QByteArray raw;
-    if (pReply) {
-        raw = pReply->readAll();
-        pReply->deleteLater();
-        pReply = nullptr;
-    }
-    updater::DebugReply r = updater::readDebugReply(raw, nDeviceType, model()->valueAt("query_info_url"),
-                                                    model()->valueAt("language"));
-    nDebugState = 0;
-    switch (r.kind) {
-    case updater::DebugReply::Empty:
-        printLine("Nothing received!\n");
-        return;
-    case updater::DebugReply::NotXml: {
-        addLog(3, "Test Reply", "XML parse error!");
-        QByteArray body = service::percentDecode(raw);
-        dumpXml(body, QStringLiteral("updateerror.xml"));
-        return;
-    }
-    case updater::DebugReply::Refused:
-        refreshStatusInfo(tr("Test: Username or Password Error!"), 1);
-        return;
-    case updater::DebugReply::Accepted:
-        emit debugFirmwareCheckResult(r.info);
-        return;
-    }
-}
-
 bool qUpdater::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui.buttonRefresh
@@ -562,60 +339,4 @@ void qUpdater::mouseMoveEvent(QMouseEvent *event)
     if (bDragging)
         move(event->globalPosition().toPoint() - dragOffset);
     QDialog::mouseMoveEvent(event);
-}
-
-void qUpdater::keyPressEvent(QKeyEvent *event)
-{
-    // Every key ends here: none reaches the standard dialog handling, so
-    // Escape does not close the dialog.
-    if (keySequence.feed(event->key(), nDebugState != 0))
-        emit enterDebugMode();
-    event->accept();
-}
-
-QString qUpdater::getUpdateFlagString(int deviceType)
-{
-    qAppModel *m = qAppModel::_instance;
-    const QString series = m->valueAt("series");
-    switch (deviceType) {
-    case 1: return series;
-    case 2: return series + QStringLiteral("_imu");
-    case 3: return series + QStringLiteral("_gps");
-    case 4: return series + QStringLiteral("_led");
-    case 7: return series + QStringLiteral("_pmu");
-    case 9: {
-        QString band = m->valueAt("receiver_freq");
-        if (band.isEmpty()) {
-            addLog(3, "Debug", "Receiver Freq not recognized!");
-            return QString();
-        }
-        return series + QStringLiteral("_receiver") + band.remove(QLatin1Char('.'));
-    }
-    case 10: return series + QStringLiteral("_nv08c");
-    case 11: return series + QStringLiteral("_glonass");
-    case 12: return series + QStringLiteral("_btu");
-    case 14: return series + QStringLiteral("_gcu");
-    case 16: return QStringLiteral("G7_5C_cmu");
-    case 17: return QStringLiteral("G7_5C_imu");
-    default: return QString();
-    }
-}
-
-QString qUpdater::getUpdateModuleName(int deviceType)
-{
-    switch (deviceType) {
-    case 1: return tr("Main Controller");
-    case 2: return tr("IMU");
-    case 3: return tr("GPS");
-    case 4: return tr("LED");
-    case 7: return tr("PMU");
-    case 9: return tr("Receiver") + QLatin1Char('-') + qAppModel::_instance->valueAt("receiver_freq");
-    case 10: return tr("NV08C");
-    case 11: return tr("Glonass");
-    case 12: return tr("BTU");
-    case 14: return tr("R418TK-G7-5C");
-    case 16: return tr("Gimbal CMU");
-    case 17: return tr("Gimbal IMU");
-    default: return QString();
-    }
 }
