@@ -8,6 +8,7 @@
 #include "WebTestMain.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QTest>
@@ -45,6 +46,22 @@ void tst_UpdaterScreens::downloaded()
                              15000);
     QTest::qWait(200); // painted
     KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_downloaded.png");
+
+    // On the screen itself (a bare X server composes no translucency): only
+    // the picture's transparent corners may come out black.
+    QVERIFY(QTest::qWaitForWindowExposed(rig->dialog.get()));
+    const QRect g = rig->dialog->frameGeometry();
+    const QImage screen = rig->dialog->screen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
+    screen.save(QDir(layout::shotDir()).filePath(QStringLiteral("updater_onscreen.png")));
+    // The margins around the form's rows show the picture, never black.
+    int black = 0;
+    for (int y = 16; y < screen.height() - 16; y += 2)
+        for (int x : {14, screen.width() - 15})
+            black += screen.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+    for (int x = 16; x < screen.width() - 16; x += 2)
+        for (int y : {12, screen.height() - 10})
+            black += screen.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+    QCOMPARE(black, 0);
 }
 
 void tst_UpdaterScreens::flashing()
