@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QTest>
@@ -28,6 +29,7 @@ private slots:
     void flashing();
     void errorLine();
     void credentials();
+    void chinese();
 
 private:
     std::unique_ptr<UpdaterRig> rig;
@@ -98,6 +100,31 @@ void tst_UpdaterScreens::credentials()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(dlg.ui.label_tips->text(), QStringLiteral("Password can not be null"));
     KELUM_CHECK_SCREEN(&dlg, "updater_credentials.png");
+}
+
+void tst_UpdaterScreens::chinese()
+{
+    // The forms translate when they are built: a new rig under the pack.
+    rig.reset();
+    QTranslator translator;
+    QVERIFY(translator.load(QCoreApplication::applicationDirPath() + "/language/kelum_zh_CN.qm"));
+    QCoreApplication::installTranslator(&translator);
+    rig = std::make_unique<UpdaterRig>();
+    QVERIFY(rig->start());
+    rig->web.sim.setImageFault(websim::ImageFault::UpperCaseMd5);
+    rig->open(1);
+    QVERIFY(rig->waitStatus(QStringLiteral("下载错误！请")));
+    QTest::qWait(50);
+    KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_error_zh_CN.png");
+    {
+        qDebugModeCheckDlg dlg(rig->dialog.get()); // goes before its parent
+        dlg.ui.pushButtonOK->click();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        KELUM_CHECK_SCREEN(&dlg, "updater_credentials_zh_CN.png");
+    }
+    rig.reset();
+    QCoreApplication::removeTranslator(&translator);
 }
 
 KELUM_WEB_TEST_MAIN(tst_UpdaterScreens)
