@@ -39,6 +39,7 @@ private slots:
     void refreshDuringDownloadChangesNothing();
     void linkComingUpClosesEvenHidden();
     void escapeDoesNotClose();
+    void dragsByItsBackground();
     void linkBounceDuringConfirmationFlashesNothing();
     void appStatusOfOthersIsLeftAlone_data();
     void appStatusOfOthersIsLeftAlone();
@@ -400,6 +401,24 @@ void tst_Updater::escapeDoesNotClose()
     QTest::keyClick(rig->dialog->ui.buttonExit, Qt::Key_Escape);
     QVERIFY(rig->dialog->isVisible());
     QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+}
+
+void tst_Updater::dragsByItsBackground()
+{
+    rig->open(1);
+    QVERIFY(QTest::qWaitForWindowExposed(rig->dialog.get()));
+    rig->dialog->move(100, 100);
+    QTRY_COMPARE(rig->dialog->pos(), QPoint(100, 100));
+    // A frameless window: pressed on its background, it follows the mouse.
+    QWidget *d = rig->dialog.get();
+    QTest::mousePress(d, Qt::LeftButton, {}, QPoint(200, 12));
+    QTest::mouseMove(d, QPoint(260, 52));
+    QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(260, 52));
+    QTRY_COMPARE(rig->dialog->pos(), QPoint(160, 140));
+    // Moves after the release leave it where it is.
+    QTest::mouseMove(d, QPoint(10, 10));
+    QTest::qWait(50);
+    QCOMPARE(rig->dialog->pos(), QPoint(160, 140));
 }
 
 void tst_Updater::linkBounceDuringConfirmationFlashesNothing()
