@@ -4,9 +4,11 @@
 #include "Log.h"
 #include "qAppModel.h"
 #include "qUpdater.h"
+#include "ZipExtract.h"
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkRequest>
 #include <QSettings>
 #include <QUrl>
@@ -367,14 +369,47 @@ void DataUploader::onDownloadFinished()
     updateLocalDocFiles(pack);
 }
 
+int DataUploader::doUnZip(const QString &archive)
+{
+    return zipx::do_unZip(archive, userDataDir());
+}
+
 void DataUploader::updateLocalDocFiles(const QByteArray &pack)
 {
     if (pack.isEmpty())
         return;
     std::printf("Download Doc Successfully!,DOC ver = %d\n", nDocVersion);
     std::fflush(stdout);
-    // Kept in the user data folder for the unpacking step.
-    QFile file(userDataDir() + QStringLiteral("/doc.zip"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(pack);
+    // Written and unpacked in the user data folder: the program folder is
+    // not the user's to write.
+    const QString dir = userDataDir();
+    const QString archive = dir + QStringLiteral("/doc.zip");
+    {
+        QFile file(archive);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(pack) != pack.size() || !file.flush()) {
+            addLog(3, kTag, "[Update Doc]Cannot write the pack: %s",
+                   file.errorString().toLocal8Bit().constData());
+            return;
+        }
+    }
+    // Every entry is checked before any is written; a refused or damaged
+    // pack keeps "doc.zip" and the old version, so the next run asks again.
+    if (doUnZip(archive) != 0) {
+        addLog(3, kTag, "[Update Doc]Pack not unpacked, version %d not stored", nDocVersion);
+        return;
+    }
+    printLine("Unpack file OK!\n");
+    QFile::remove(archive);
+
+    const QString images = dir + QStringLiteral("/doc/images");
+    if (QFileInfo(images).isDir()) {
+        // QFile::copy never overwrites, and a copy out of the resources is
+        // read-only: without both steps the next pack could not replace it.
+        const QString bg = images + QStringLiteral("/bg.png");
+        QFile::remove(bg);
+        if (QFile::copy(QStringLiteral(":/Utility/res/bg.png"), bg))
+            QFile::setPermissions(bg, QFile::permissions(bg) | QFileDevice::WriteOwner);
+    }
+    setLoaclDocVersion(nDocVersion);
 }

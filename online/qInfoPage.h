@@ -1,10 +1,53 @@
 #pragma once
 
-#include "qPageTemplate.h"
+// The one page of the Info tab: who is logged in to the maker's service and
+// which program version runs; the login, newsletter and software-update
+// doors; the online-help link. After the first login of a run it sends the
+// newsletter, help-pack and software queries, in that order. On the device
+// side it keeps the main-controller and GPS version records of the cache.
 
-// The info page as its container builds it: (container, 0, 1, 26).
+#include "ServiceReplies.h"
+#include "qPageTemplate.h"
+#include "ui_qInfoPage.h"
+
+#include <QTimer>
+
 class qInfoPage : public qPageTemplate {
     Q_OBJECT
 public:
+    // The info page as its container builds it: (container, 0, 1, 26).
     qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
+
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QTimer *tipTimer() { return &timerTip; }
+    // The maker's home page behind the latest-version button (translatable).
+    static QString homePage();
+    // True once the first login of this run sent its queries.
+    static bool firstLoginDone();
+    Ui_qInfoPage ui;
+
+public slots:
+    void PageTick();
+    void PageEnter();
+    void PageLeave();
+    void hideTipText();
+    void onShowTipText(QString msg);
+    void onSoftwareUpdateButtonClicked();
+    void onSoftwareCheckResult(SoftwareInfo &data);
+    void onShowNewsletterButtonClicked();
+    void onLoginCanceled();
+    void onLoginButtonClicked();
+    void onGetAddressResult(int code);
+    void onLoginOK(int);
+    void onLatestVersinFound(QString fwVer, QString softVer);
+    void onLatestVersionButtonClicked();
+
+private:
+    QTimer timerTip;
+    bool bMcVersionSeen = false;
+    bool bGpsVersionSeen = false;
+    QMetaObject::Connection tipConnection;
 };

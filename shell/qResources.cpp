@@ -1,6 +1,6 @@
 #include "qResources.h"
 
-#include <QPixmapCache>
+#include "GlobalCfg.h"
 
 #include "ShellLog.h"
 
@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStringList>
 #include <QWidget>
 
@@ -354,11 +355,17 @@ QPoint getWidgetGlobalPos(QWidget *widget)
 
 QString localisedDocFile(const QString &language, const QString &relative, const QString &root)
 {
-    const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/') + root + QLatin1Char('/');
+    // An unpacked help pack in the user data folder lies over the tree
+    // shipped beside the program: what the pack lacks is still found there.
+    const QString dirs[] = {userDataDir() + QLatin1Char('/') + root + QLatin1Char('/'),
+                            QCoreApplication::applicationDirPath() + QLatin1Char('/') + root
+                                + QLatin1Char('/')};
     for (const QString &lang : {language, QStringLiteral("en_US")}) {
-        const QString path = dir + lang + QLatin1Char('/') + relative;
-        if (QFileInfo::exists(path))
-            return path;
+        for (const QString &dir : dirs) {
+            const QString path = dir + lang + QLatin1Char('/') + relative;
+            if (QFileInfo::exists(path))
+                return path;
+        }
     }
     return QString();
 }

@@ -122,8 +122,8 @@ void MoveToCenter(QWidget *widget);
 // window frame's side border and title height; (-1, -1) for no widget.
 QPoint getWidgetGlobalPos(QWidget *widget);
 
-// A file of the help-document tree beside the program,
-// "<root>/<language>/<relative>", falling back to the en_US document;
-// empty when neither exists.
+// A file of the help-document tree, "<root>/<language>/<relative>": first in
+// the user data folder (an unpacked help pack), then beside the program; for
+// the language, then en_US. Empty when none exists.
 QString localisedDocFile(const QString &language, const QString &relative,
                          const QString &root = QStringLiteral("doc"));

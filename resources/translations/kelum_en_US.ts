@@ -290,11 +290,23 @@
 <context>
     <name>newsletter</name>
     <message>
-        <source>Newsletter</source>
+        <source>Announcements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refreshing, please wait...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -470,6 +482,37 @@
     </message>
     <message>
         <source>Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qDebugModeCheckDlg</name>
+    <message>
+        <source>qDebugModeCheckDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password can not be null</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1303,9 +1346,140 @@
     </message>
 </context>
 <context>
-    <name>qLogin</name>
+    <name>qInfoPage</name>
+    <message>
+        <source>Latest Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Login User:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>newsletter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Software Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Update</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright (C) Kelum. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://www.kelum.example/</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please login first! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest Firmware:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Matching software:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qLogin</name>
+    <message>
+        <source>User Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remember Me</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forgot?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input your E-mail!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input your password!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undefined error message:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network error, can not connect to the server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accounts need to activate,please check you mailbox and activate it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name or password does not match!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server is busy, please try again later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1989,7 +2163,31 @@
 <context>
     <name>qSoftwareUpdater</name>
     <message>
-        <source>Software update</source>
+        <source>Current Software Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This version must be Updated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Updates!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking for software updates...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2453,10 +2651,6 @@
 <context>
     <name>qUpdater</name>
     <message>
-        <source>Firmware upgrade</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Main Controller</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2502,6 +2696,146 @@
     </message>
     <message>
         <source>Gimbal IMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qUpdater</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking for </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> firmware updates, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network error! Please</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No firmware updates!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading ... %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download error! Please</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network error, Please </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrading ,please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade success! Please power cycle device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade failure! Please power cycle device and try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade timeout! Please power cycle device and try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifying the data, Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify Success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify Failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device is connected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware downloading is in process, please try again later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test: Username or Password Error!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

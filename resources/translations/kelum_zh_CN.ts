@@ -292,12 +292,24 @@
 <context>
     <name>newsletter</name>
     <message>
-        <source>Newsletter</source>
-        <translation>新闻公告</translation>
+        <source>Announcements</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>不再显示</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Refresh</source>
         <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Refreshing, please wait...</source>
+        <translation>正在刷新，请稍候...</translation>
     </message>
 </context>
 <context>
@@ -473,6 +485,37 @@
     <message>
         <source>Decline</source>
         <translation>不同意</translation>
+    </message>
+</context>
+<context>
+    <name>qDebugModeCheckDlg</name>
+    <message>
+        <source>qDebugModeCheckDlg</source>
+        <translation>qDebugModeCheckDlg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>User name can not be null</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>Password can not be null</source>
+        <translation>密码不能为空</translation>
     </message>
 </context>
 <context>
@@ -1306,10 +1349,141 @@
     </message>
 </context>
 <context>
-    <name>qLogin</name>
+    <name>qInfoPage</name>
+    <message>
+        <source>Latest Version</source>
+        <translation>最新版本</translation>
+    </message>
+    <message>
+        <source>User Info</source>
+        <translation>用户信息</translation>
+    </message>
+    <message>
+        <source>Current Login User:</source>
+        <translation>当前登录用户：</translation>
+    </message>
+    <message>
+        <source>Change User</source>
+        <translation>切换用户</translation>
+    </message>
+    <message>
+        <source>newsletter</source>
+        <translation>新闻公告</translation>
+    </message>
+    <message>
+        <source>Software Info</source>
+        <translation>软件信息</translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Check Update</source>
+        <translation>检查更新</translation>
+    </message>
     <message>
         <source>Login</source>
         <translation>登录</translation>
+    </message>
+    <message>
+        <source>Copyright (C) Kelum. All rights reserved.</source>
+        <translation>版权所有 (C) Kelum。保留所有权利。</translation>
+    </message>
+    <message>
+        <source>https://www.kelum.example/</source>
+        <translation>https://www.kelum.example/</translation>
+    </message>
+    <message>
+        <source>No updates</source>
+        <translation>没有更新</translation>
+    </message>
+    <message>
+        <source>Please login first! </source>
+        <translation>请先登录！ </translation>
+    </message>
+    <message>
+        <source>New version:</source>
+        <translation>新版本：</translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Latest Firmware:</source>
+        <translation>最新固件：</translation>
+    </message>
+    <message>
+        <source>Matching software:</source>
+        <translation>匹配软件：</translation>
+    </message>
+</context>
+<context>
+    <name>qLogin</name>
+    <message>
+        <source>User Login</source>
+        <translation>用户登录</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Remember Me</source>
+        <translation>记住我</translation>
+    </message>
+    <message>
+        <source>Forgot?</source>
+        <translation>忘记密码？</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Please input your E-mail!</source>
+        <translation>请输入邮箱！</translation>
+    </message>
+    <message>
+        <source>Please input your password!</source>
+        <translation>请输入密码！</translation>
+    </message>
+    <message>
+        <source>Undefined error message:%1</source>
+        <translation>未定义的错误信息：%1</translation>
+    </message>
+    <message>
+        <source>Network error, can not connect to the server!</source>
+        <translation>网络错误，无法连接服务器！</translation>
+    </message>
+    <message>
+        <source>Accounts need to activate,please check you mailbox and activate it!</source>
+        <translation>账户需要激活，请查收邮件并激活！</translation>
+    </message>
+    <message>
+        <source>User name or password does not match!</source>
+        <translation>用户名或密码不匹配！</translation>
+    </message>
+    <message>
+        <source>Server is busy, please try again later!</source>
+        <translation>服务器繁忙，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>Error:</source>
+        <translation>错误：</translation>
     </message>
 </context>
 <context>
@@ -1992,8 +2166,32 @@
 <context>
     <name>qSoftwareUpdater</name>
     <message>
-        <source>Software update</source>
-        <translation>软件更新</translation>
+        <source>Current Software Version:</source>
+        <translation>当前软件版本：</translation>
+    </message>
+    <message>
+        <source>This version must be Updated.</source>
+        <translation>此版本必须更新。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>No Updates!</source>
+        <translation>没有更新！</translation>
+    </message>
+    <message>
+        <source>Checking for software updates...</source>
+        <translation>正在检查软件更新...</translation>
     </message>
 </context>
 <context>
@@ -2456,10 +2654,6 @@
 <context>
     <name>qUpdater</name>
     <message>
-        <source>Firmware upgrade</source>
-        <translation>固件升级</translation>
-    </message>
-    <message>
         <source>Main Controller</source>
         <translation>主控</translation>
     </message>
@@ -2506,6 +2700,146 @@
     <message>
         <source>Gimbal IMU</source>
         <translation>云台 IMU</translation>
+    </message>
+    <message>
+        <source>qUpdater</source>
+        <translation>qUpdater</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>设备名称：</translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Upgrade to:</source>
+        <translation>升级到：</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接飞控！</translation>
+    </message>
+    <message>
+        <source>Checking for </source>
+        <translation>正在检查 </translation>
+    </message>
+    <message>
+        <source> firmware updates, please wait...</source>
+        <translation> 的固件更新，请稍候...</translation>
+    </message>
+    <message>
+        <source>Network error! Please</source>
+        <translation>网络错误！请</translation>
+    </message>
+    <message>
+        <source>No firmware updates!</source>
+        <translation>没有固件更新！</translation>
+    </message>
+    <message>
+        <source>Downloading, please wait...</source>
+        <translation>正在下载，请稍候...</translation>
+    </message>
+    <message>
+        <source>Downloading ... %1%</source>
+        <translation>正在下载 ... %1%</translation>
+    </message>
+    <message>
+        <source>Download successfully!</source>
+        <translation>下载成功！</translation>
+    </message>
+    <message>
+        <source>Download error! Please</source>
+        <translation>下载错误！请</translation>
+    </message>
+    <message>
+        <source>Network error, Please </source>
+        <translation>网络错误，请 </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Upgrading ,please wait...</source>
+        <translation>正在升级，请稍候...</translation>
+    </message>
+    <message>
+        <source>Upgrade success! Please power cycle device!</source>
+        <translation>升级成功！请重新给设备上电！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Upgrade failure! Please power cycle device and try again!</source>
+        <translation>升级失败！请重新给设备上电后再试！</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Upgrade timeout! Please power cycle device and try again!</source>
+        <translation>升级超时！请重新给设备上电后再试！</translation>
+    </message>
+    <message>
+        <source>Verifying the data, Please wait...</source>
+        <translation>正在校验数据，请稍候...</translation>
+    </message>
+    <message>
+        <source>Verify Success!</source>
+        <translation>校验成功！</translation>
+    </message>
+    <message>
+        <source>Verify Failed!</source>
+        <translation>校验失败！</translation>
+    </message>
+    <message>
+        <source>Upgrade Error!</source>
+        <translation>升级错误！</translation>
+    </message>
+    <message>
+        <source>Device is connected!</source>
+        <translation>设备已连接！</translation>
+    </message>
+    <message>
+        <source>Firmware downloading is in process, please try again later!</source>
+        <translation>固件正在下载中，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>Test: Username or Password Error!</source>
+        <translation>测试：用户名或密码错误！</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "GlobalCfg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -41,9 +42,27 @@ void GlobalCfg::initConfigInstance()
     bMd5Password = 1;
 }
 
+namespace {
+
+// A settings store readable by its owner only. The file is created with the
+// process's umask; after the final sync the mode is narrowed, since the
+// store keeps the remembered login (a password equivalent).
+class PrivateSettings : public QSettings {
+public:
+    using QSettings::QSettings;
+    ~PrivateSettings() override
+    {
+        sync();
+        if (QFile::exists(fileName()))
+            QFile::setPermissions(fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+};
+
+} // namespace
+
 std::unique_ptr<QSettings> openUserSettings()
 {
-    return std::make_unique<QSettings>(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
+    return std::make_unique<PrivateSettings>(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
 }
 
 QString userDataDir()
@@ -57,7 +76,7 @@ QString userDataDir()
 std::unique_ptr<QSettings> openAppConfig()
 {
     const GlobalCfg *cfg = GlobalCfg::_instance;
-    auto settings = std::make_unique<QSettings>(userDataDir() + QStringLiteral("/app.conf"),
+    auto settings = std::make_unique<PrivateSettings>(userDataDir() + QStringLiteral("/app.conf"),
                                                 QSettings::IniFormat);
     settings->beginGroup(QStringLiteral("AppConfig_") + cfg->szSeries + cfg->szSoftware);
     return settings;

@@ -61,6 +61,9 @@ int kelumRunAssistant(int argc, char **argv)
     const GlobalCfg *cfg = GlobalCfg::_instance;
     model->setAppStatus(qAppModel::APP_STATUS_IDLE);
 
+    // The web views (newsletter, release notes) share the GUI's OpenGL
+    // contexts; the engine requires this before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
     new qResources(&app);

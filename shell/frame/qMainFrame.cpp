@@ -621,6 +621,10 @@ void qMainFrame::doLogin()
 
 void qMainFrame::doSoftwareUpdate()
 {
+    // A closed main window (the program is ending, say for a disabled
+    // version) offers nothing more.
+    if (!isVisible())
+        return;
     if (!pSoftwareUpdater->isVisible())
         pSoftwareUpdater->exec();
 }

@@ -1,9 +1,9 @@
 #include "qMessageWin.h"
 
+#include "UrlOpener.h"
 #include "Fonts.h"
 #include "qResources.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -151,7 +151,8 @@ void qMessageWin::onAnimationFinished()
 
 void qMessageWin::onOpenUrl(QUrl url)
 {
-    QDesktopServices::openUrl(url);
+    // Help pages now come from downloadable packs: only web links leave.
+    UrlOpener::open(url);
 }
 
 void qMessageWin::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #include "qPageTemplate.h"
 
+#include "UrlOpener.h"
 #include "ButtonStrip.h"
 #include "Fonts.h"
 
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -508,7 +508,8 @@ void qPageTemplate::showToolTip(QString item)
 
 void qPageTemplate::onOpenUrl(QUrl url)
 {
-    QDesktopServices::openUrl(url);
+    // Help pages now come from downloadable packs: only web links leave.
+    UrlOpener::open(url);
 }
 
 void qPageTemplate::_printUnloadablePages() const

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "OnlineDialogs.h"
 #include "StdoutCapture.h"
+#include "WebTestMain.h"
 #include "WebSim.h"
 #include "qAppModel.h"
 #include "qMainFrame.h"
@@ -44,6 +45,10 @@ private:
     int configRequests() const { return web->requestsTo(websim::Config).size(); }
     std::unique_ptr<websim::WebSim> web;
     qMainFrame *frame = nullptr;
+    // The login dialog runs modally wherever it opens (an automatic login
+    // without a profile opens it): answered, and counted, here.
+    QTimer loginCloser;
+    int loginRuns = 0;
 };
 
 void tst_OnlineHooks::initTestCase()
@@ -67,10 +72,20 @@ void tst_OnlineHooks::init()
     g_dataRequest = new DataUploader(nullptr);
     frame = new qMainFrame(nullptr);
     g_pMainFrame = frame;
+    loginRuns = 0;
+    loginCloser.disconnect();
+    connect(&loginCloser, &QTimer::timeout, this, [this] {
+        if (frame && frame->loginDialog()->isVisible()) {
+            ++loginRuns;
+            frame->loginDialog()->reject();
+        }
+    });
+    loginCloser.start(10);
 }
 
 void tst_OnlineHooks::cleanup()
 {
+    loginCloser.stop();
     KelumMessageBox::setResponder(nullptr);
     g_pMainFrame = nullptr;
     delete frame;
@@ -161,6 +176,8 @@ void tst_OnlineHooks::newsletterAnnouncements()
     QFETCH(int, storedAfter);
     QFETCH(QString, url);
     newsletter *dlg = frame->newsletterDialog();
+    // Stored by a user who chose "Don't show again" earlier.
+    dlg->ui.checkBox->setChecked(true);
     dlg->saveConfig(stored);
     web->setBody(websim::Newsletter, reply);
     qAppModel::_instance->valueAt("news_update_url") = web->baseUrl() + "/api/newsletter";
@@ -182,34 +199,27 @@ void tst_OnlineHooks::newsletterAnnouncements()
     QCOMPARE(dlg->getConfig(), storedAfter);
     QCOMPARE(dlg->url(), url.replace("$B", web->baseUrl()));
     if (url.isEmpty())
-        QCOMPARE(dlg->view()->toPlainText(), QStringLiteral("No newsletter!"));
+        QCOMPARE(dlg->view()->html(), QStringLiteral("No newsletter!"));
     QVERIFY(dlg->refreshButton()->isEnabled());
 }
 
 void tst_OnlineHooks::loginWithoutConfigurationShowsNetworkTip()
 {
     QSignalSpy tips(frame, &qMainFrame::signal_showTipText);
-    bool dialogRan = false;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&] {
-        if (frame->loginDialog()->isVisible()) {
-            dialogRan = true;
-            frame->loginDialog()->reject();
-        }
-    });
-    closer.start(10);
     frame->doLogin();
     QCOMPARE(tips.count(), 1);
     QCOMPARE(tips.at(0).at(0).toString(), qResources::_instance->msgNetworkError);
-    QVERIFY(!dialogRan);
+    QCOMPARE(loginRuns, 0);
 
-    // With the configuration loaded the dialog runs instead.
+    // With the configuration loaded the dialog runs instead (the automatic
+    // login without a profile has opened it once already).
     activate();
     QTRY_VERIFY(g_dataRequest->bConfigLoaded);
+    QTRY_COMPARE(loginRuns, 1);
     frame->doLogin();
-    QVERIFY(dialogRan);
+    QCOMPARE(loginRuns, 2);
     QCOMPARE(tips.count(), 1);
 }
 
-QTEST_MAIN(tst_OnlineHooks)
+KELUM_WEB_TEST_MAIN(tst_OnlineHooks)
 #include "tst_onlinehooks.moc"

@@ -8,6 +8,7 @@
 
 #include "AppGlobals.h"
 #include "CmdTable.h"
+#include "DevMonitor.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
@@ -181,6 +182,22 @@ public:
         return from;
     }
 
+    // Opens the port through a watch of its path, as the program follows
+    // KELUM_RIVU_PORT: the port comes back by itself when the controller
+    // re-enumerates (a reboot into its loader). Instead of open().
+    bool watchPort()
+    {
+        monitor.reset(new DevMonitor);
+        monitor->setExtraPortPath(dir.filePath("port"));
+        QObject::connect(monitor.get(), &DevMonitor::SignalDeviceArrival, &uvo::g_SimpleDevIo,
+                         &uvo::SimpleDevIo::_fireDeviceArrival);
+        QObject::connect(monitor.get(), &DevMonitor::SignalDeviceRemoveComplete, &uvo::g_SimpleDevIo,
+                         &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+        monitor->Setup();
+        return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
+               && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
+    }
+
     // Closes and reopens the port: a new "port opening" for the pages.
     bool reopen()
     {
@@ -210,6 +227,7 @@ public:
 
     void stop()
     {
+        monitor.reset();
         uvo::g_SimpleDevIo.DevClose();
         if (container) {
             for (int i = 0; i < container->pageCount(); ++i)
@@ -313,6 +331,7 @@ public:
     std::unique_ptr<qPageTemplate> container;
     std::unique_ptr<uvo::qCmdQueue> queue;
     qMainFrame *frame = nullptr;
+    std::unique_ptr<DevMonitor> monitor;
 };
 
 // A named widget of a page; a missing one is a broken fixture, not a result.

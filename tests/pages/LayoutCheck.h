@@ -95,7 +95,11 @@ inline QStringList problems(QWidget *root, const Allow &allow = {})
         QString text;
         int needed = 0;
         if (auto *l = qobject_cast<QLabel *>(w)) {
-            text = l->pixmap().isNull() && !l->wordWrap() && l->textFormat() != Qt::RichText ? l->text() : QString();
+            // Rich text (set as such, or detected as such) lays out its own
+            // width; only plain text is measured.
+            const bool rich = l->textFormat() == Qt::RichText
+                || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+            text = l->pixmap().isNull() && !l->wordWrap() && !rich ? l->text() : QString();
             needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
         } else if (auto *b = qobject_cast<QPushButton *>(w)) {
             text = b->text();

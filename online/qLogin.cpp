@@ -1,0 +1,276 @@
+#include "qLogin.h"
+
+#include "DataUploader.h"
+#include "Fonts.h"
+#include "GlobalCfg.h"
+#include "MD5.h"
+#include "ServiceReplies.h"
+#include "UrlOpener.h"
+#include "qAppModel.h"
+
+#include <QDomDocument>
+#include <QMutexLocker>
+#include <QNetworkRequest>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+
+QString &model(const char *key)
+{
+    return qAppModel::_instance->valueAt(key);
+}
+
+void printLine(const QByteArray &line)
+{
+    std::fputs(line.constData(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+qLogin::qLogin(QWidget *parent) : QDialog(parent), netManager(this)
+{
+    ui.setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    KelumFonts::applyPixelFonts(this);
+    ui.label_MSG->clear();
+    // A silent server ends the wait like the service client's requests.
+    netManager.setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
+    UrlOpener::routeLinks(ui.label_5);
+    UrlOpener::routeLinks(ui.label_6);
+    connect(ui.pushButton_2, &QPushButton::clicked, this, &qLogin::onLoginButtonClicked);
+    connect(ui.lineEditEmail, &QLineEdit::textChanged, this, &qLogin::EditValueChanged);
+    connect(ui.lineEditPassword, &QLineEdit::textChanged, this, &qLogin::EditValueChanged);
+    connect(this, &qLogin::signal_showLoginDlg, this, &qLogin::showLoginDlg);
+}
+
+// The access manager is a member: a reply still in flight goes with it.
+qLogin::~qLogin() = default;
+
+bool qLogin::isLoginOK()
+{
+    QMutexLocker lock(&loginMutex);
+    return bLoginOK;
+}
+
+void qLogin::setLoginStatus(bool ok)
+{
+    QMutexLocker lock(&loginMutex);
+    bLoginOK = ok;
+}
+
+int qLogin::checkValid()
+{
+    if (ui.lineEditEmail->text().isEmpty()) {
+        ui.label_MSG->setText(tr("Please input your E-mail!"));
+        ui.lineEditEmail->setFocus();
+        return 1;
+    }
+    if (ui.lineEditPassword->text().isEmpty()) {
+        ui.label_MSG->setText(tr("Please input your password!"));
+        ui.lineEditPassword->setFocus();
+        return 2;
+    }
+    model("email") = ui.lineEditEmail->text();
+    const QString password = ui.lineEditPassword->text();
+    // Accounts were made with the MD5 of the Latin-1 bytes ("?" for any other
+    // letter): the service compares exactly that.
+    model("password") = GlobalCfg::_instance->bMd5Password
+        ? QString::fromStdString(MD5(password.toLatin1().toStdString()).toString())
+        : password;
+    return 0;
+}
+
+void qLogin::onLoginButtonClicked()
+{
+    if (checkValid() != 0) {
+        enableAllCtrls(true);
+        return;
+    }
+    enableAllCtrls(false);
+    nLoginSource = 1;
+    sendLoginRequest();
+    hide();
+}
+
+void qLogin::doAutoLogin(int)
+{
+    if (!loadUserProfile()) {
+        emit signal_showLoginDlg();
+        return;
+    }
+    nLoginSource = 0;
+    sendLoginRequest();
+}
+
+bool qLogin::loadUserProfile()
+{
+    const auto settings = openUserSettings();
+    if (settings->value(QStringLiteral("remember")).toString() != QLatin1String("true"))
+        return false;
+    const QString email = settings->value(QStringLiteral("emailAddress")).toString();
+    const QString password = settings->value(QStringLiteral("Password")).toString();
+    if (email.size() < 4 || password.size() < 4)
+        return false;
+    model("email") = email;
+    model("password") = password;
+    return true;
+}
+
+void qLogin::saveUserProfile()
+{
+    const auto settings = openUserSettings();
+    if (ui.checkBoxKeep->isChecked()) {
+        settings->setValue(QStringLiteral("emailAddress"), model("email"));
+        settings->setValue(QStringLiteral("Password"), model("password"));
+        model("currentloginUser") = model("email");
+        settings->setValue(QStringLiteral("remember"), QStringLiteral("true"));
+        if (!isVisible())
+            accept();
+        return;
+    }
+    // Not remembered means not kept: the stored hash would log in as the
+    // user all the same.
+    settings->setValue(QStringLiteral("remember"), QStringLiteral("false"));
+    settings->remove(QStringLiteral("emailAddress"));
+    settings->remove(QStringLiteral("Password"));
+}
+
+void qLogin::sendLoginRequest()
+{
+    qAppModel *m = qAppModel::_instance;
+    QByteArray body;
+    for (const char *key : {"email", "password", "series", "language"})
+        m->addToUrlQuery(body, key);
+    const QString address = model("login_server_url");
+    if (address.isEmpty())
+        return;
+    if (pReply) {
+        // Replaced: its answer is never evaluated.
+        pReply->disconnect(this);
+        pReply->deleteLater();
+        pReply = nullptr;
+    }
+    QNetworkRequest request{QUrl(address)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    pReply = netManager.post(request, body);
+    connect(pReply, &QNetworkReply::errorOccurred, this, &qLogin::networkError);
+    connect(pReply, &QNetworkReply::finished, this, &qLogin::replyFinished);
+}
+
+void qLogin::networkError(QNetworkReply::NetworkError code)
+{
+    printLine(QByteArray("Network error : ") + QByteArray::number(int(code)) + '\n');
+}
+
+void qLogin::replyFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply || reply != pReply)
+        return;
+    const QByteArray body = service::percentDecode(reply->readAll());
+    reply->deleteLater();
+    pReply = nullptr;
+
+    QString text;
+    if (body.isEmpty()) {
+        text = getErrorMsg(500);
+        showErrorMsg(text);
+        return;
+    }
+    QDomDocument doc;
+    if (!service::parseReply(body, doc)) {
+        // The body is not kept or printed: a half-sent reply may hold a token.
+        printLine("qLogin::XML parse error\n");
+        return;
+    }
+    const QDomElement root = doc.documentElement();
+    const QString code = root.firstChildElement(QStringLiteral("code")).text();
+    const int errorCode = service::readNumber(root.firstChildElement(QStringLiteral("error_code")).text());
+    if (code.isEmpty() || code == QLatin1String("0")) {
+        printLine("Login result:code = " + code.toUtf8() + '\n');
+        // A reply without a token is no login, whatever else it says.
+        text = code.isEmpty() ? tr("Undefined error message:%1").arg(errorCode) : getErrorMsg(errorCode);
+        showErrorMsg(text);
+        return;
+    }
+    // The token is a credential: the console only learns that one came.
+    printLine("Login result:code = (accepted)\n");
+    model("ssid") = code;
+    setLoginStatus(true);
+    saveUserProfile();
+    emit signal_LoginOK(nLoginSource);
+}
+
+QString qLogin::getErrorMsg(int code)
+{
+    switch (code) {
+    case 500: return tr("Network error, can not connect to the server!");
+    case 1002: return tr("Accounts need to activate,please check you mailbox and activate it!");
+    case 3001: return tr("User name or password does not match!");
+    case 4002: return tr("Server is busy, please try again later!");
+    default: return tr("Undefined error message:%1").arg(code);
+    }
+}
+
+void qLogin::showErrorMsg(QString &text)
+{
+    resetStatus();
+    ui.label_MSG->setText(tr("Error:") + text);
+    setRegisterUrl();
+    exec();
+}
+
+void qLogin::setRegisterUrl()
+{
+    const QString reg = model("reg_server_url");
+    if (reg.isEmpty())
+        return;
+    const QString forgot = model("forget_password_url");
+    ui.label_5->setText(UrlOpener::linkHtml(reg, tr("Register")));
+    ui.label_5->setToolTip(reg);
+    ui.label_6->setText(UrlOpener::linkHtml(forgot, tr("Forgot?")));
+    ui.label_6->setToolTip(forgot);
+}
+
+void qLogin::resetStatus()
+{
+    ui.label_MSG->clear();
+    ui.lineEditPassword->clear();
+    // Enabled first: a disabled field (after a Login click) takes no focus.
+    enableAllCtrls(true);
+    if (ui.lineEditEmail->text().isEmpty())
+        ui.lineEditEmail->setFocus();
+    else
+        ui.lineEditPassword->setFocus();
+}
+
+void qLogin::enableAllCtrls(bool enable)
+{
+    ui.lineEditEmail->setEnabled(enable);
+    ui.lineEditPassword->setEnabled(enable);
+    ui.pushButton_2->setEnabled(enable);
+    ui.checkBoxKeep->setEnabled(enable);
+}
+
+int qLogin::showLoginDlg()
+{
+    resetStatus();
+    setRegisterUrl();
+    return exec();
+}
+
+void qLogin::EditValueChanged(QString)
+{
+    ui.label_MSG->clear();
+}
+
+void qLogin::reject()
+{
+    emit loginCanceled();
+    QDialog::reject();
+}

@@ -1,0 +1,80 @@
+#include "qSoftwareUpdater.h"
+
+#include "AppGlobals.h"
+#include "DataUploader.h"
+#include "Fonts.h"
+#include "UrlOpener.h"
+#include "qAppModel.h"
+#include "qMainFrame.h"
+
+#include <QCloseEvent>
+
+qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("QWidget#widget{border-image:url(:/Utility/res/dlg_bg.png);}"));
+    KelumFonts::applyPixelFonts(this);
+    ui.pushButtonUpdate->hide();
+    ui.label_2->hide();
+    ui.label_version->setText(qAppModel::_instance->valueAt("software"));
+    ui.webView->setHtml(tr("No Updates!"));
+    bMustUpdate = false;
+    connect(ui.pushButtonUpdate, &QPushButton::clicked, this, &qSoftwareUpdater::onUpdateButtonClicked);
+    connect(ui.pushButtonRefresh, &QPushButton::clicked, this, &qSoftwareUpdater::onRefreshButtonClicked);
+    // Links in a release note go to the desktop's browser, never the view.
+    connect(ui.webView, &qWebView::linkClicked, this, [](const QUrl &url) { UrlOpener::open(url); });
+}
+
+void qSoftwareUpdater::doSoftwareUpdate(tagSoftwareInfo &info)
+{
+    ui.pushButtonRefresh->setEnabled(true);
+    ui.webView->load(QUrl(info.note));
+    szDownloadUrl = info.url;
+    bMustUpdate = info.mustUpdate;
+    ui.label_2->setVisible(bMustUpdate);
+    ui.pushButtonUpdate->show();
+    if (g_pMainFrame)
+        g_pMainFrame->doSoftwareUpdate();
+}
+
+void qSoftwareUpdater::onNoSoftwareUpdates()
+{
+    ui.pushButtonRefresh->setEnabled(true);
+    bMustUpdate = false;
+    // Nothing is offered any more: no button to an old offer, no warning.
+    ui.pushButtonUpdate->hide();
+    ui.label_2->hide();
+    ui.webView->setHtml(tr("No Updates!"));
+}
+
+void qSoftwareUpdater::onRefreshButtonClicked()
+{
+    ui.pushButtonRefresh->setEnabled(false);
+    if (g_dataRequest)
+        g_dataRequest->requestSoftware();
+    ui.webView->setHtml(tr("Checking for software updates..."));
+}
+
+void qSoftwareUpdater::onUpdateButtonClicked()
+{
+    UrlOpener::open(szDownloadUrl);
+    // Accepting hides without a close event: the program goes on running
+    // while the user fetches the new version.
+    accept();
+}
+
+void qSoftwareUpdater::reject()
+{
+    if (bMustUpdate && g_pMainFrame)
+        g_pMainFrame->quitApp(0);
+    QDialog::reject();
+}
+
+void qSoftwareUpdater::closeEvent(QCloseEvent *event)
+{
+    // A visible dialog's close runs reject(), which ends the program when
+    // the update is mandatory.
+    QDialog::closeEvent(event);
+}

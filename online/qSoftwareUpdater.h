@@ -1,0 +1,34 @@
+#pragma once
+
+// Tells the user whether a newer program exists: the running version, the
+// release note of the newer one, Upgrade (the download page in the desktop's
+// browser), Refresh and Close. A mandatory update ends the program when the
+// dialog is closed without Upgrade (Escape included).
+
+#include "ServiceReplies.h"
+#include "ui_qSoftwareUpdater.h"
+
+#include <QDialog>
+
+class qSoftwareUpdater : public QDialog {
+    Q_OBJECT
+public:
+    explicit qSoftwareUpdater(QWidget *parent);
+
+    void doSoftwareUpdate(tagSoftwareInfo &info);
+    void onNoSoftwareUpdates();
+    // Close, Escape and any close request end here: a mandatory update
+    // then ends the program.
+    void reject() override;
+
+    bool bMustUpdate = false;
+    QString szDownloadUrl;
+    Ui_qSoftwareUpdater ui;
+
+public slots:
+    void onRefreshButtonClicked();
+    void onUpdateButtonClicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};

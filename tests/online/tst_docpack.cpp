@@ -1,0 +1,261 @@
+// The help-pack update against the local web stand-in: the query, the
+// download and the unpacking into the user data folder. One table over the
+// stand-in's packs; every row checks the folder's files, a sentinel beside
+// it, the archive left behind, the stored version and the next query.
+#include "ClientRig.h"
+#include "GlobalCfg.h"
+#include "StdoutCapture.h"
+#include "ZipBuild.h"
+#include "qResources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using websim::ZipEntry;
+
+namespace {
+
+QString longPath()
+{
+    QString p = QStringLiteral("doc");
+    while (p.size() < 240)
+        p += QLatin1Char('/') + QString(49, QLatin1Char('p'));
+    p += QLatin1Char('/');
+    return p + QString(300 - p.size(), QLatin1Char('f'));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+QStringList filesBelow(const QString &dir)
+{
+    QStringList out;
+    const auto list = QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : list) {
+        if (fi.isDir())
+            for (const QString &s : filesBelow(fi.filePath()))
+                out << fi.fileName() + QLatin1Char('/') + s;
+        else
+            out << fi.fileName();
+    }
+    out.sort();
+    return out;
+}
+
+// One pack as the stand-in serves it: a good entry, then the row's own.
+QByteArray packWith(const ZipEntry &extra)
+{
+    return websim::buildZip({{"doc/en_US/Info.html", "<p>pack</p>"}, extra});
+}
+
+} // namespace
+
+class tst_DocPack : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void update_data();
+    void update();
+    void twoPacksInARow();
+    void nonLatinDataFolder();
+    void helpViewReadsThePackFirst();
+
+private:
+    // Runs one query with its download; returns what was printed.
+    QByteArray runUpdate();
+    std::unique_ptr<ClientRig> rig;
+    QString data;
+};
+
+void tst_DocPack::initTestCase()
+{
+    QVERIFY(QFile::exists(":/Utility/res/bg.png"));
+}
+
+void tst_DocPack::init()
+{
+    rig = std::make_unique<ClientRig>();
+    data = userDataDir();
+    QDir(data).removeRecursively();
+    data = userDataDir();
+    // What an earlier pack left: a page the next pack lacks and the
+    // background copied read-only from the resources.
+    writeFile(data + "/doc/en_US/other.html", "other");
+    writeFile(data + "/doc/images/bg.png", "old bg");
+    QFile::setPermissions(data + "/doc/images/bg.png", QFileDevice::ReadOwner);
+    writeFile(data + "/../sentinel", "sentinel");
+}
+
+void tst_DocPack::cleanup()
+{
+    rig.reset();
+}
+
+QByteArray tst_DocPack::runUpdate()
+{
+    StdoutCapture out;
+    rig->client.requestDoc();
+    rig->settle(REPLY_TYPE_DOC_QUERY);
+    rig->settle(REPLY_TYPE_DOC_FILE);
+    QTest::qWait(20);
+    return out.finish();
+}
+
+void tst_DocPack::update_data()
+{
+    QTest::addColumn<QString>("query");  // custom pack-query reply, "" canned
+    QTest::addColumn<QByteArray>("pack"); // custom pack, "" canned
+    QTest::addColumn<int>("packMode");    // 0 as given, 1 empty, 2 bad CRC, 3 truncated
+    QTest::addColumn<int>("localVersion");
+    QTest::addColumn<QStringList>("added"); // files below doc/ beyond the earlier ones
+    QTest::addColumn<bool>("zipLeft");
+    QTest::addColumn<QString>("stored");     // doc_version in app.conf ("" none)
+    QTest::addColumn<QByteArray>("nextDoc"); // next query's doc field
+
+    const QString bad = QStringLiteral("<missing>");
+    QTest::newRow("good pack") << "" << packWith({"doc/images/bg.png", "pack bg"}) << 0 << 0
+                               << QStringList{"en_US/Info.html"} << false << "7" << QByteArray("7");
+    QTest::newRow("code 0") << "<reply><code>0</code></reply>" << QByteArray() << 0 << 0
+                            << QStringList{} << false << "" << QByteArray("0");
+    QTest::newRow("the local version again, still fetched")
+        << "<reply><code>3</code><url>$B/files/doc.zip</url></reply>"
+        << packWith({"doc/en_US/x.html", "x"}) << 0 << 3
+        << QStringList{"en_US/Info.html", "en_US/x.html"} << false << "3" << QByteArray("3");
+    QTest::newRow("empty download") << "" << QByteArray() << 1 << 0 << QStringList{} << false << ""
+                                    << QByteArray("0");
+    QTest::newRow("damaged CRC") << "" << QByteArray() << 2 << 0 << QStringList{} << true << ""
+                                 << QByteArray("0");
+    QTest::newRow("truncated") << "" << QByteArray() << 3 << 0 << QStringList{} << true << ""
+                               << QByteArray("0");
+    QTest::newRow("../") << "" << packWith({"../sentinel", "x"}) << 0 << 0 << QStringList{} << true
+                         << "" << QByteArray("0");
+    QTest::newRow("absolute") << "" << packWith({"/tmp/kelum-docpack-abs", "x"}) << 0 << 0
+                              << QStringList{} << true << "" << QByteArray("0");
+    QTest::newRow("backslash") << "" << packWith({"doc\\..\\..\\sentinel", "x"}) << 0 << 0
+                               << QStringList{} << true << "" << QByteArray("0");
+    QTest::newRow("doc/../../x") << "" << packWith({"doc/../../sentinel", "x"}) << 0 << 0
+                                 << QStringList{} << true << "" << QByteArray("0");
+    QTest::newRow("300-character path written whole")
+        << "" << packWith({longPath().toUtf8(), "long"}) << 0 << 0
+        << QStringList{"en_US/Info.html", longPath().mid(4)} << false << "7" << QByteArray("7");
+}
+
+void tst_DocPack::update()
+{
+    QFETCH(QString, query);
+    QFETCH(QByteArray, pack);
+    QFETCH(int, packMode);
+    QFETCH(int, localVersion);
+    QFETCH(QStringList, added);
+    QFETCH(bool, zipLeft);
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, nextDoc);
+
+    if (localVersion)
+        openAppConfig()->setValue("doc_version", localVersion);
+    if (!query.isEmpty())
+        rig->sim.setBody(websim::DocQuery, rig->expand(query).toUtf8());
+    if (!pack.isEmpty())
+        rig->sim.setBody(websim::DocPack, pack);
+    if (packMode == 1)
+        rig->sim.setMode(websim::DocPack, websim::BodyMode::Empty);
+    if (packMode == 2)
+        rig->sim.setPackFault(websim::PackFault::BadCrc);
+    if (packMode == 3)
+        rig->sim.setPackFault(websim::PackFault::Truncated);
+
+    const QByteArray printed = runUpdate();
+    const bool fetched = query != "<reply><code>0</code></reply>";
+    QCOMPARE(rig->sim.requestsTo(websim::DocPack).size(), fetched ? 1 : 0);
+
+    QStringList files{"en_US/other.html", "images/bg.png"};
+    files << added;
+    files.sort();
+    QCOMPARE(filesBelow(data + "/doc"), files);
+    QCOMPARE(readFile(data + "/doc/en_US/other.html"), QByteArray("other"));
+    QCOMPARE(readFile(data + "/../sentinel"), QByteArray("sentinel"));
+    QVERIFY(!QFile::exists("/tmp/kelum-docpack-abs"));
+    QCOMPARE(QFile::exists(data + "/doc.zip"), zipLeft);
+    const QString bg = data + "/doc/images/bg.png";
+    if (stored.isEmpty()) {
+        QCOMPARE(readFile(bg), QByteArray("old bg"));
+        QVERIFY(!printed.contains("Unpack file OK!"));
+    } else {
+        // The pack's own background is replaced by the program's, and the
+        // copy stays writable for the next pack.
+        QCOMPARE(readFile(bg), readFile(":/Utility/res/bg.png"));
+        QVERIFY(QFileInfo(bg).isWritable());
+        QVERIFY(printed.contains("Unpack file OK!"));
+    }
+    QCOMPARE(openAppConfig()->value("doc_version").toString(), stored);
+
+    rig->sim.clearAll();
+    rig->sim.clearRequests();
+    rig->sim.setMode(websim::DocQuery, websim::BodyMode::Empty);
+    rig->client.requestDoc();
+    rig->settle(REPLY_TYPE_DOC_QUERY);
+    QCOMPARE(rig->sim.requestsTo(websim::DocQuery).constLast().field("doc"), nextDoc);
+}
+
+void tst_DocPack::twoPacksInARow()
+{
+    rig->sim.setBody(websim::DocQuery, rig->expand("<reply><code>8</code><url>$B/files/doc.zip</url></reply>").toUtf8());
+    rig->sim.setBody(websim::DocPack, packWith({"doc/en_US/a.html", "first"}));
+    runUpdate();
+    rig->sim.setBody(websim::DocQuery, rig->expand("<reply><code>9</code><url>$B/files/doc.zip</url></reply>").toUtf8());
+    rig->sim.setBody(websim::DocPack, packWith({"doc/en_US/a.html", "second"}));
+    const QByteArray printed = runUpdate();
+    QVERIFY(printed.contains("Unpack file OK!"));
+    QCOMPARE(readFile(data + "/doc/en_US/a.html"), QByteArray("second"));
+    QCOMPARE(readFile(data + "/doc/images/bg.png"), readFile(":/Utility/res/bg.png"));
+    QCOMPARE(openAppConfig()->value("doc_version").toInt(), 9);
+    QVERIFY(!QFile::exists(data + "/doc.zip"));
+}
+
+void tst_DocPack::nonLatinDataFolder()
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir tmp;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/数据 ü")));
+    const QString dir = userDataDir();
+    QVERIFY(dir.contains(QStringLiteral("数据 ü")));
+    const QByteArray printed = runUpdate();
+    qputenv("XDG_DATA_HOME", saved);
+    QVERIFY2(printed.contains("Unpack file OK!"), printed.constData());
+    QCOMPARE(readFile(dir + "/doc/websim/readme.txt").left(9), QByteArray("Help pack"));
+}
+
+void tst_DocPack::helpViewReadsThePackFirst()
+{
+    writeFile(data + "/doc/en_US/Info.html", "from pack");
+    const QString fromPack = localisedDocFile("zh_CN", "Info.html");
+    QCOMPARE(fromPack, data + "/doc/en_US/Info.html");
+    // Pages the pack lacks still come from the shipped tree.
+    const QString shipped = QCoreApplication::applicationDirPath() + "/doc/en_US/";
+    const QStringList names = QDir(shipped).entryList({"*.html"}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    const QString other = names.contains("Basic.html") ? "Basic.html" : names.first();
+    if (other != "Info.html")
+        QCOMPARE(localisedDocFile("en_US", other), shipped + other);
+}
+
+QTEST_GUILESS_MAIN(tst_DocPack)
+#include "tst_docpack.moc"

@@ -1,0 +1,406 @@
+// The login dialog against the local web stand-in over a real socket: one
+// table over the service's replies (what the dialog shows, the login state,
+// the token, the signal and the remembered profile), the request body, the
+// remembered profile's rules and file mode, and what never reaches a log.
+#include "Fonts.h"
+#include "GlobalCfg.h"
+#include "LogCapture.h"
+#include "StdoutCapture.h"
+#include "WebSim.h"
+#include "WebTestMain.h"
+#include "qAppModel.h"
+#include "qLogin.h"
+#include "qResources.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <functional>
+#include <sys/stat.h>
+#include <memory>
+
+using websim::BodyMode;
+
+Q_DECLARE_METATYPE(websim::BodyMode)
+
+namespace {
+
+const char kMd5Demo[] = "fe01ce2a7fbac8fafaed7c982a04e229"; // MD5 of "demo"
+
+std::unique_ptr<QSettings> store()
+{
+    return std::make_unique<QSettings>(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
+}
+
+int fileMode(const QString &file)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QString settingsText()
+{
+    auto s = store();
+    QStringList out;
+    for (const char *k : {"remember", "emailAddress", "Password"})
+        out << QStringLiteral("%1=%2").arg(k, s->value(k, QStringLiteral("-")).toString());
+    return out.join(' ');
+}
+
+} // namespace
+
+class tst_Login : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void replies_data();
+    void replies();
+    void requestBody_data();
+    void requestBody();
+    void rememberedProfile_data();
+    void rememberedProfile();
+    void storeIsOwnerOnly();
+    void secretsNeverPrinted();
+    void secondRequestReplacesTheFirst();
+    void autoLoginRefusedThenLoginFromTheErrorDialog();
+    void linksAreEscapedAndRouted();
+
+private:
+    // Types into the dialog and presses Login (the dialog is hidden then,
+    // as after a modal run).
+    void typeAndLogin(const QString &email, const QString &password);
+    // Waits until the stand-in has at least `n` login requests and their
+    // replies were handled.
+    void settle(int n);
+
+    std::unique_ptr<websim::WebSim> web;
+    std::unique_ptr<qLogin> dlg;
+    QTimer answerer;
+    // What the dialog showed each time it ran modally.
+    QStringList runs;
+    std::function<void()> onRun; // default: reject
+};
+
+void tst_Login::initTestCase()
+{
+    KelumFonts::setupApplication(*qobject_cast<QApplication *>(qApp));
+    auto *res = new qResources(qApp);
+    res->initial();
+}
+
+void tst_Login::init()
+{
+    web = std::make_unique<websim::WebSim>();
+    QVERIFY(web->listen(0));
+    qAppModel *m = qAppModel::_instance;
+    m->valueAt("language") = QStringLiteral("en_US");
+    m->valueAt("series") = QStringLiteral("kelum_rivu");
+    m->valueAt("login_server_url") = web->baseUrl() + "/api/login";
+    m->valueAt("reg_server_url") = web->baseUrl() + "/register/en_US";
+    m->valueAt("forget_password_url") = web->baseUrl() + "/forgot/en_US";
+    for (const char *k : {"ssid", "email", "password", "currentloginUser"})
+        m->valueAt(k).clear();
+    store()->clear();
+    dlg = std::make_unique<qLogin>(nullptr);
+    runs.clear();
+    onRun = nullptr;
+    answerer.disconnect();
+    connect(&answerer, &QTimer::timeout, this, [this] {
+        if (!dlg || !dlg->isVisible())
+            return;
+        QWidget *focus = dlg->focusWidget();
+        runs << QStringLiteral("%1|pw=%2|focus=%3")
+                    .arg(dlg->ui.label_MSG->text(), dlg->ui.lineEditPassword->text(),
+                         focus ? focus->objectName() : QStringLiteral("-"));
+        if (onRun)
+            onRun();
+        else
+            dlg->reject();
+    });
+    answerer.start(10);
+}
+
+void tst_Login::cleanup()
+{
+    answerer.stop();
+    dlg.reset();
+    web.reset();
+}
+
+void tst_Login::typeAndLogin(const QString &email, const QString &password)
+{
+    dlg->resetStatus(); // as opening the dialog does
+    dlg->ui.lineEditEmail->setText(email);
+    dlg->ui.lineEditPassword->setText(password);
+    dlg->ui.pushButton_2->click();
+}
+
+void tst_Login::settle(int n)
+{
+    // (The access manager sends a request once more when the connection is
+    // reset before any answer: a reset row may log two.)
+    QTRY_VERIFY_WITH_TIMEOUT(web->requestsTo(websim::Login).size() >= n, 15000);
+    // A modal run the reply starts happens inside its handling: once no
+    // reply is awaited, both are over.
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->isWaiting(), 15000);
+    QCoreApplication::processEvents();
+}
+
+void tst_Login::replies_data()
+{
+    QTest::addColumn<BodyMode>("mode");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<QString>("shown");   // the modal run, "" when none
+    QTest::addColumn<bool>("loggedIn");   // isLoginOK, ssid, one signal (source 1)
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("console"); // a line printed, "" none checked
+
+    const QString untouched = "remember=- emailAddress=- Password=-";
+    const QString err = "Error:%1|pw=|focus=lineEditPassword";
+    const QByteArray ok = "<reply><code>T-42</code><msg>ok</msg></reply>";
+    QTest::newRow("accepted, remembered")
+        << BodyMode::Custom << ok << true << "" << true
+        << QStringLiteral("remember=true emailAddress=u@x.test Password=%1").arg(kMd5Demo)
+        << "Login result:code = (accepted)\n";
+    QTest::newRow("accepted, not remembered: earlier profile removed")
+        << BodyMode::Custom << ok << false << "" << true
+        << "remember=false emailAddress=- Password=-" << "";
+    const struct {
+        const char *name;
+        const char *code;
+        const char *text;
+    } refusals[] = {
+        {"3001", "<error_code>3001</error_code>", "User name or password does not match!"},
+        {"1002", "<error_code>1002</error_code>",
+         "Accounts need to activate,please check you mailbox and activate it!"},
+        {"4002", "<error_code>4002</error_code>", "Server is busy, please try again later!"},
+        {"500", "<error_code>500</error_code>", "Network error, can not connect to the server!"},
+        {"777", "<error_code>777</error_code>", "Undefined error message:777"},
+        {"no error_code", "", "Undefined error message:0"},
+    };
+    for (const auto &r : refusals)
+        QTest::newRow(qPrintable(QStringLiteral("refused %1").arg(r.name)))
+            << BodyMode::Custom << QByteArray("<reply><code>0</code>") + r.code + "</reply>" << true
+            << err.arg(r.text) << false << untouched << "Login result:code = 0\n";
+    QTest::newRow("code missing: no login")
+        << BodyMode::Custom << QByteArray("<reply><error_code>3001</error_code><msg>x</msg></reply>")
+        << true << err.arg("Undefined error message:3001") << false << untouched << "";
+    QTest::newRow("code empty: no login")
+        << BodyMode::Custom << QByteArray("<reply><code></code></reply>") << true
+        << err.arg("Undefined error message:0") << false << untouched << "";
+    QTest::newRow("empty body") << BodyMode::Empty << QByteArray() << true
+                                << err.arg("Network error, can not connect to the server!") << false
+                                << untouched << "";
+    QTest::newRow("malformed: console line only")
+        << BodyMode::Malformed << QByteArray() << true << "" << false << untouched
+        << "qLogin::XML parse error\n";
+    QTest::newRow("connection reset") << BodyMode::Reset << QByteArray() << true
+                                      << err.arg("Network error, can not connect to the server!")
+                                      << false << untouched << "Network error : ";
+}
+
+void tst_Login::replies()
+{
+    QFETCH(BodyMode, mode);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, remember);
+    QFETCH(QString, shown);
+    QFETCH(bool, loggedIn);
+    QFETCH(QString, settings);
+    QFETCH(QString, console);
+
+    if (!remember) {
+        // An earlier remembered profile: not remembering must remove it.
+        auto s = store();
+        s->setValue("remember", "true");
+        s->setValue("emailAddress", "old@x.test");
+        s->setValue("Password", kMd5Demo);
+    }
+    if (mode == BodyMode::Custom)
+        web->setBody(websim::Login, body);
+    else
+        web->setMode(websim::Login, mode);
+    dlg->ui.checkBoxKeep->setChecked(remember);
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    StdoutCapture out;
+    typeAndLogin("u@x.test", "demo");
+    settle(1);
+    const QByteArray printed = out.finish();
+
+    QCOMPARE(runs.join('\n'), shown);
+    QCOMPARE(dlg->isLoginOK(), loggedIn);
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), loggedIn ? QStringLiteral("T-42") : QString());
+    QCOMPARE(ok.count(), loggedIn ? 1 : 0);
+    if (loggedIn)
+        QCOMPARE(ok.at(0).at(0).toInt(), 1);
+    QCOMPARE(qAppModel::_instance->valueAt("currentloginUser"),
+             loggedIn && remember ? QStringLiteral("u@x.test") : QString());
+    QCOMPARE(settingsText(), settings);
+    if (!console.isEmpty())
+        QVERIFY2(printed.contains(console.toUtf8()), printed.constData());
+    QVERIFY(!dlg->isVisible());
+}
+
+void tst_Login::requestBody_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("ascii") << "demo@kelum.test" << "demo" << QByteArray(kMd5Demo);
+    // The MD5 of the Latin-1 bytes, as the accounts were made.
+    QTest::newRow("latin-1") << "a b@x" << QStringLiteral("pässword")
+                             << QByteArray("0126cf1f6e0dba240af4c5537ca51d0e");
+    QTest::newRow("outside latin-1: question marks") << "c@x" << QStringLiteral("密码")
+                                                      << QByteArray("ea03fcb8c47822bce772cf6c07d0ebbb");
+}
+
+void tst_Login::requestBody()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QByteArray, sent);
+    typeAndLogin(email, password);
+    settle(1);
+    const websim::LoggedRequest r = web->requestsTo(websim::Login).constFirst();
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.contentType, QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(r.fieldNames(), (QList<QByteArray>{"email", "password", "series", "language"}));
+    QCOMPARE(r.field("email"), email.toUtf8());
+    QCOMPARE(r.field("password"), sent);
+    QCOMPARE(r.field("series"), QByteArray("kelum_rivu"));
+    QCOMPARE(r.field("language"), QByteArray("en_US"));
+}
+
+void tst_Login::rememberedProfile_data()
+{
+    QTest::addColumn<QString>("remember");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("remembered") << "true" << "demo@kelum.test" << kMd5Demo << true;
+    QTest::newRow("TRUE is not true") << "TRUE" << "demo@kelum.test" << kMd5Demo << false;
+    QTest::newRow("1 is not true") << "1" << "demo@kelum.test" << kMd5Demo << false;
+    QTest::newRow("short e-mail") << "true" << "a@b" << kMd5Demo << false;
+    QTest::newRow("short password") << "true" << "demo@kelum.test" << "abc" << false;
+}
+
+void tst_Login::rememberedProfile()
+{
+    QFETCH(QString, remember);
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(bool, sent);
+    {
+        auto s = store();
+        s->setValue("remember", remember);
+        s->setValue("emailAddress", email);
+        s->setValue("Password", password);
+    }
+    QSignalSpy ask(dlg.get(), &qLogin::signal_showLoginDlg);
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    dlg->doAutoLogin(0);
+    if (sent) {
+        settle(1);
+        QCOMPARE(web->requestsTo(websim::Login).constFirst().field("password"), QByteArray(kMd5Demo));
+        QCOMPARE(ok.count(), 1);
+        QCOMPARE(ok.at(0).at(0).toInt(), 0);
+        QCOMPARE(qAppModel::_instance->valueAt("ssid"), QString(websim::WebSim::kDemoToken));
+        QVERIFY(runs.isEmpty());
+    } else {
+        QCOMPARE(ask.count(), 1);
+        QCOMPARE(runs.size(), 1);
+        QTest::qWait(50);
+        QVERIFY(web->requestsTo(websim::Login).isEmpty());
+    }
+}
+
+void tst_Login::storeIsOwnerOnly()
+{
+    const QString file = store()->fileName();
+    QFile::remove(file);
+    typeAndLogin("demo@kelum.test", "demo");
+    settle(1);
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(fileMode(file), 0600);
+    // A later save (another login) narrows the mode again.
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    typeAndLogin("demo@kelum.test", "demo");
+    settle(2);
+    QCOMPARE(fileMode(file), 0600);
+}
+
+void tst_Login::secretsNeverPrinted()
+{
+    LogCapture log;
+    StdoutCapture out;
+    typeAndLogin("demo@kelum.test", "demo");
+    settle(1);
+    dlg->doAutoLogin(0);
+    settle(2);
+    const QString printed = QString::fromUtf8(out.finish()) + log.text;
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), QString(websim::WebSim::kDemoToken));
+    QVERIFY(printed.contains("Login result"));
+    for (const char *secret : {kMd5Demo, websim::WebSim::kDemoToken, "password=", "demo&"})
+        QVERIFY2(!printed.contains(secret), secret);
+}
+
+void tst_Login::secondRequestReplacesTheFirst()
+{
+    web->scenario(websim::Login).delayMs = 400;
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    typeAndLogin("demo@kelum.test", "demo");
+    QTRY_COMPARE(web->requestsTo(websim::Login).size(), 1);
+    web->scenario(websim::Login).delayMs = 0;
+    dlg->ui.checkBoxKeep->setChecked(false);
+    typeAndLogin("demo@kelum.test", "demo");
+    QTRY_COMPARE(ok.count(), 1);
+    // The first answer comes later and is never evaluated.
+    QTest::qWait(600);
+    QCOMPARE(ok.count(), 1);
+    QCOMPARE(store()->value("remember").toString(), QStringLiteral("false"));
+}
+
+void tst_Login::autoLoginRefusedThenLoginFromTheErrorDialog()
+{
+    {
+        auto s = store();
+        s->setValue("remember", "true");
+        s->setValue("emailAddress", "demo@kelum.test");
+        s->setValue("Password", "0123456789abcdef0123456789abcdef");
+    }
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    onRun = [this] {
+        // The error dialog: the user types the right password and logs in.
+        if (dlg->ui.lineEditEmail->text().isEmpty())
+            dlg->ui.lineEditEmail->setText("demo@kelum.test");
+        dlg->ui.lineEditPassword->setText("demo");
+        dlg->ui.pushButton_2->click();
+    };
+    dlg->doAutoLogin(0);
+    QTRY_COMPARE(ok.count(), 1);
+    QTest::qWait(100);
+    QCOMPARE(ok.count(), 1);
+    QCOMPARE(ok.at(0).at(0).toInt(), 1);
+    QCOMPARE(runs, QStringList{"Error:User name or password does not match!|pw=|focus=lineEditEmail"});
+    QVERIFY(dlg->isLoginOK());
+    QVERIFY(!dlg->isVisible());
+}
+
+void tst_Login::linksAreEscapedAndRouted()
+{
+    qAppModel::_instance->valueAt("reg_server_url") = QStringLiteral("http://h.test/r?a=1&b=\"x\"");
+    dlg->setRegisterUrl();
+    QCOMPARE(dlg->ui.label_5->text(),
+             QStringLiteral("<a href=\"http://h.test/r?a=1&amp;b=&quot;x&quot;\" >Register</a>"));
+    QVERIFY(!dlg->ui.label_5->openExternalLinks());
+    QVERIFY(!dlg->ui.label_6->openExternalLinks());
+}
+
+KELUM_WEB_TEST_MAIN(tst_Login)
+#include "tst_login.moc"

@@ -1,0 +1,226 @@
+// Zip extraction: every entry checked (whole name, CRC) before any is
+// written; names that would leave the folder refused; the process's
+// directory never changed.
+
+#include "StdoutCapture.h"
+#include "ZipBuild.h"
+#include "ZipExtract.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using websim::ZipEntry;
+
+Q_DECLARE_METATYPE(QList<ZipEntry>)
+
+namespace {
+
+QString longPath()
+{
+    // 300 characters in folders of 49: a path longer than the 255 the old
+    // name buffer held, each level within the file system's limit.
+    QString p = QStringLiteral("doc");
+    while (p.size() < 240)
+        p += QLatin1Char('/') + QString(49, QLatin1Char('d'));
+    p += QLatin1Char('/');
+    p += QString(300 - p.size(), QLatin1Char('f'));
+    return p;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every file below `dir`, relative, sorted.
+QStringList filesBelow(const QString &dir)
+{
+    QStringList out;
+    QDir d(dir);
+    const auto list = d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &fi : list) {
+        if (fi.isDir())
+            for (const QString &s : filesBelow(fi.filePath()))
+                out << fi.fileName() + QLatin1Char('/') + s;
+        else
+            out << fi.fileName();
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class tst_ZipExtract : public QObject {
+    Q_OBJECT
+private slots:
+    void extract_data();
+    void extract();
+    void openFallsBackToZipSuffix();
+    void notAnArchive();
+    void plantedLinkIsRefused();
+    void safeEntryPath_data();
+    void safeEntryPath();
+};
+
+void tst_ZipExtract::extract_data()
+{
+    QTest::addColumn<QList<ZipEntry>>("entries");
+    QTest::addColumn<bool>("damageCrc");
+    QTest::addColumn<int>("truncateTo"); // -1: whole archive
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("files"); // below the target afterwards
+
+    const QStringList before{"doc/a.html", "doc/keep.html"};
+    const ZipEntry good{"doc/a.html", "new a"};
+    QTest::newRow("dir entry, file, nested file without dir entries")
+        << QList<ZipEntry>{{"doc/", ""}, good, {"doc/images/bg.png", "png"}} << false << -1 << 0
+        << QStringList{"doc/a.html", "doc/images/bg.png", "doc/keep.html"};
+    QTest::newRow("backslashes read as folders")
+        << QList<ZipEntry>{{"doc\\sub\\b.html", "b"}} << false << -1 << 0
+        << QStringList{"doc/a.html", "doc/keep.html", "doc/sub/b.html"};
+    QTest::newRow("300-character path written whole")
+        << QList<ZipEntry>{{longPath().toUtf8(), "long"}} << false << -1 << 0
+        << (QStringList{"doc/a.html", "doc/keep.html", longPath()});
+    QTest::newRow("parent folder") << QList<ZipEntry>{good, {"../x", "out"}} << false << -1
+                                   << int(zipx::UnsafeName) << before;
+    QTest::newRow("absolute") << QList<ZipEntry>{good, {"/tmp/kelum-abs-x", "out"}} << false << -1
+                              << int(zipx::UnsafeName) << before;
+    QTest::newRow("backslash parent") << QList<ZipEntry>{good, {"a\\..\\..\\x", "out"}} << false
+                                      << -1 << int(zipx::UnsafeName) << before;
+    QTest::newRow("parent inside the path") << QList<ZipEntry>{good, {"doc/../../x", "out"}}
+                                            << false << -1 << int(zipx::UnsafeName) << before;
+    QTest::newRow("damaged CRC: nothing written") << QList<ZipEntry>{good, {"doc/c.html", "c"}}
+                                                  << true << -1 << int(zipx::BadData) << before;
+    QTest::newRow("truncated") << QList<ZipEntry>{good, {"doc/c.html", "c"}} << false << 40
+                               << int(zipx::CannotOpen) << before;
+}
+
+void tst_ZipExtract::extract()
+{
+    QFETCH(QList<ZipEntry>, entries);
+    QFETCH(bool, damageCrc);
+    QFETCH(int, truncateTo);
+    QFETCH(int, result);
+    QFETCH(QStringList, files);
+
+    // The target has a name outside Latin-1; a sentinel lies beside it.
+    QTemporaryDir tmp;
+    const QString target = tmp.path() + QStringLiteral("/数据 ü");
+    QVERIFY(QDir().mkpath(target + "/doc"));
+    for (const char *name : {"/doc/a.html", "/doc/keep.html"}) {
+        QFile f(target + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile sentinel(tmp.path() + "/x");
+    QVERIFY(sentinel.open(QIODevice::WriteOnly));
+    sentinel.write("sentinel");
+    sentinel.close();
+
+    QByteArray zip = websim::buildZip(entries, damageCrc);
+    if (truncateTo >= 0)
+        zip.truncate(truncateTo);
+    const QString archive = target + "/doc.zip";
+    {
+        QFile f(archive);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(zip);
+    }
+    const QString cwd = QDir::currentPath();
+    StdoutCapture out;
+    const int rc = zipx::do_unZip(archive, target);
+    const QString printed = QString::fromUtf8(out.finish());
+    QCOMPARE(rc, result);
+    QCOMPARE(QDir::currentPath(), cwd);
+    QFile::remove(archive);
+    files.sort();
+    QCOMPARE(filesBelow(target), files);
+    QCOMPARE(readFile(tmp.path() + "/x"), QByteArray("sentinel"));
+    QVERIFY(!QFile::exists("/tmp/kelum-abs-x"));
+    if (rc == 0) {
+        for (const ZipEntry &e : entries)
+            if (!e.name.endsWith('/'))
+                QCOMPARE(readFile(target + '/' + zipx::safeEntryPath(e.name)), e.data);
+        QCOMPARE(readFile(target + "/doc/keep.html"), QByteArray("old"));
+        QVERIFY(printed.contains(" extracting: "));
+    } else {
+        QCOMPARE(readFile(target + "/doc/a.html"), QByteArray("old"));
+        QVERIFY(!printed.contains(" extracting: "));
+    }
+}
+
+void tst_ZipExtract::openFallsBackToZipSuffix()
+{
+    QTemporaryDir tmp;
+    QFile f(tmp.path() + "/pack.zip");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(websim::buildZip({{"doc/", ""}, {"doc/a.html", "a"}}));
+    f.close();
+    StdoutCapture out;
+    QCOMPARE(zipx::do_unZip(tmp.path() + "/pack", tmp.path() + "/t"), 0);
+    const QString printed = QString::fromUtf8(out.finish());
+    QVERIFY2(printed.contains(tmp.path() + "/pack.zip opened\n"), qPrintable(printed));
+    QVERIFY(printed.indexOf("creating directory: doc/") < printed.indexOf(" extracting: "));
+    QCOMPARE(readFile(tmp.path() + "/t/doc/a.html"), QByteArray("a"));
+}
+
+void tst_ZipExtract::notAnArchive()
+{
+    QTemporaryDir tmp;
+    QFile f(tmp.path() + "/doc.zip");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<html>not found</html>");
+    f.close();
+    StdoutCapture out;
+    QCOMPARE(zipx::do_unZip(tmp.path() + "/doc.zip", tmp.path()), int(zipx::CannotOpen));
+    QVERIFY(QString::fromUtf8(out.finish()).contains("Cannot open"));
+    QCOMPARE(zipx::do_unZip(QString(), tmp.path()), int(zipx::CannotOpen));
+}
+
+void tst_ZipExtract::plantedLinkIsRefused()
+{
+    QTemporaryDir tmp;
+    QVERIFY(QDir().mkpath(tmp.path() + "/target"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/elsewhere"));
+    QVERIFY(QFile::link(tmp.path() + "/elsewhere", tmp.path() + "/target/doc"));
+    QFile f(tmp.path() + "/p.zip");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(websim::buildZip({{"doc/a.html", "a"}}));
+    f.close();
+    StdoutCapture out;
+    QCOMPARE(zipx::do_unZip(tmp.path() + "/p.zip", tmp.path() + "/target"), int(zipx::UnsafeName));
+    QVERIFY(!QFile::exists(tmp.path() + "/elsewhere/a.html"));
+}
+
+void tst_ZipExtract::safeEntryPath_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << QByteArray("doc/a.html") << "doc/a.html";
+    QTest::newRow("folder") << QByteArray("doc/") << "doc/";
+    QTest::newRow("backslashes") << QByteArray("doc\\b\\c.txt") << "doc/b/c.txt";
+    QTest::newRow("dots and doubled slashes") << QByteArray("./doc//a") << "doc/a";
+    QTest::newRow("utf-8") << QByteArray("doc/帮助.html") << "doc/帮助.html";
+    QTest::newRow("parent") << QByteArray("../x") << "";
+    QTest::newRow("parent later") << QByteArray("doc/../../x") << "";
+    QTest::newRow("parent even when it stays inside") << QByteArray("doc/../x") << "";
+    QTest::newRow("absolute") << QByteArray("/x") << "";
+    QTest::newRow("absolute backslash") << QByteArray("\\x") << "";
+    QTest::newRow("drive") << QByteArray("C:x") << "";
+    QTest::newRow("nothing") << QByteArray("./") << "";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void tst_ZipExtract::safeEntryPath()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, path);
+    QCOMPARE(zipx::safeEntryPath(name), path);
+}
+
+QTEST_GUILESS_MAIN(tst_ZipExtract)
+#include "tst_zipextract.moc"
