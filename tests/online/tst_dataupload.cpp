@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "StdoutCapture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
@@ -393,11 +394,16 @@ void tst_DataUpload::packDownload()
     QVERIFY(rig->settle(REPLY_TYPE_DOC_FILE));
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
     QCOMPARE(out.finish().contains("Download Doc Successfully!"), stored);
-    QCOMPARE(QFile::exists(file), stored);
+    // A whole pack is unpacked into the data folder and its archive removed;
+    // a failed transfer writes nothing at all.
+    QVERIFY(!QFile::exists(file));
+    QFile readme(userDataDir() + "/doc/websim/readme.txt");
+    QCOMPARE(readme.exists(), stored);
     if (stored) {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), rig->sim.pack());
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QCOMPARE(readme.readAll(), QByteArray("Help pack served by the local stand-in kelum-websim.\n"));
+        readme.close();
+        QVERIFY(QDir(userDataDir() + "/doc").removeRecursively());
     }
 }
 
