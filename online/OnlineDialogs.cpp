@@ -43,6 +43,12 @@ bool qLogin::isLoginOK()
     return bLoginOK;
 }
 
+void qLogin::setLoginStatus(bool ok)
+{
+    QMutexLocker lock(&statusMutex);
+    bLoginOK = ok;
+}
+
 qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("Software update"));

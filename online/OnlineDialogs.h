@@ -23,9 +23,12 @@ public:
     // is remembered.
     void doAutoLogin(int);
     bool isLoginOK();
+    void setLoginStatus(bool ok);
 
 signals:
     void signal_showLoginDlg();
+    // An accepted login (1: the Login button, 0: automatic).
+    void signal_LoginOK(int source);
 
 private:
     QMutex statusMutex;
