@@ -154,12 +154,18 @@ public:
 
     void showUpgradeTab() { frame->focusPage(4); }
 
+    // Page ticks until one arms a poll cycle.
+    void armPoll()
+    {
+        while (!page->pollArmed())
+            page->PageTick();
+    }
+
     // One armed poll cycle driven by hand, each query given time for its
     // answer.
     void pollCycle()
     {
-        while (!page->pollArmed())
-            page->PageTick();
+        armPoll();
         for (int i = 0; i < upgrade::pollOrder().size(); ++i) {
             const int from = base.mark();
             page->onTimeout2();

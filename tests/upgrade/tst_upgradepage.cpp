@@ -52,6 +52,7 @@ private slots:
     void refusals_data();
     void refusals();
     void changeTab();
+    void hoverAndToolTips();
     void populatedScreen();
 
 private:
@@ -197,8 +198,7 @@ void tst_UpgradePage::noPolling()
         return;
     }
     r->page->pollTimer()->stop();
-    while (!r->page->pollArmed())
-        r->page->PageTick();
+    r->armPoll();
     if (why == "link")
         uvo::g_SimpleDevIo.DevClose();
     else
@@ -218,8 +218,7 @@ void tst_UpgradePage::halfCycleResumes()
     QVERIFY(r->connectController());
     r->showUpgradeTab();
     r->page->pollTimer()->stop();
-    while (!r->page->pollArmed())
-        r->page->PageTick();
+    r->armPoll();
     const int from = r->base.mark();
     for (int i = 0; i < 3; ++i)
         r->page->onTimeout2();
@@ -504,6 +503,25 @@ void tst_UpgradePage::changeTab()
     QCOMPARE(ui.pushButtonChangeTab->text(), QStringLiteral("Advance"));
 }
 
+void tst_UpgradePage::hoverAndToolTips()
+{
+    const Ui_qUpgradePage &ui = r->ui();
+    QCOMPARE(ui.BTN_GCU->toolTip(), QStringLiteral("R418TK-G7-5C"));
+    QCOMPARE(ui.BTN_MC->toolTip(), QStringLiteral("Main Controller"));
+    QCOMPARE(ui.BTN_RECEIVER->toolTip(), QStringLiteral("Receiver-"));
+    QCOMPARE(ui.BTN_GPS->toolTip(), QString());
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(ui.BTN_PMU, &enter);
+    QVERIFY(ui.BTN_PMU->font().underline());
+    QVERIFY(!ui.BTN_PMU->font().italic());
+    QCoreApplication::sendEvent(ui.BTN_PMU, &leave);
+    QVERIFY(!ui.BTN_PMU->font().underline());
+    // The hidden GPS button is left alone.
+    QCoreApplication::sendEvent(ui.BTN_GPS, &enter);
+    QVERIFY(!ui.BTN_GPS->font().underline());
+}
+
 void tst_UpgradePage::populatedScreen()
 {
     listDevices();
@@ -536,6 +554,9 @@ void tst_UpgradePage::populatedScreen()
     QVERIFY(QTest::qWaitForWindowExposed(r->frame));
     QCoreApplication::processEvents();
     KELUM_CHECK_SCREEN(r->page, "upgrade-populated.png", upgraderig::kScreen);
+    // The tab as it sits in the window.
+    QVERIFY(layout::saveShot(r->frame, "upgrade-in-window.png"));
+    QVERIFY(QRect(QPoint(0, 0), r->page->parentWidget()->size()).contains(r->page->geometry()));
     r->frame->hide();
 }
 
