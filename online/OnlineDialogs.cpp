@@ -43,12 +43,6 @@ bool qLogin::isLoginOK()
     return bLoginOK;
 }
 
-void qLogin::setLoginStatus(bool ok)
-{
-    QMutexLocker lock(&statusMutex);
-    bLoginOK = ok;
-}
-
 qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("Software update"));

@@ -23,7 +23,11 @@ public:
     // is remembered.
     void doAutoLogin(int);
     bool isLoginOK();
-    void setLoginStatus(bool ok);
+    void setLoginStatus(bool ok)
+    {
+        QMutexLocker lock(&statusMutex);
+        bLoginOK = ok;
+    }
 
 signals:
     void signal_showLoginDlg();

@@ -69,6 +69,18 @@ inline void presentListingDevices(kelumsim::SimController &sim)
     sim.setCanDevice(device(17, "KGIM000017", 0x03000009, 0x01000003));
 }
 
+// The LED unit's device-information record (firmware 1.0.1.0): the page
+// never polls the LED, so tests send it as an unsolicited answer.
+inline QByteArray ledInfo()
+{
+    qox::tagDeviceInfo led = {};
+    led.nDeviceId = 4;
+    memcpy(led.szHwId, "KRLED00001", 10);
+    led.nFwVersion = 0x01000100;
+    led.nLoaderVersion = 0x01000001;
+    return rig::bytesOf(led);
+}
+
 class Rig {
 public:
     bool start()

@@ -149,12 +149,7 @@ void tst_ForcedUpgrade::newerLedFirmware()
         r->updater()->nDeviceType = 9;
         r->updater()->show();
     }
-    qox::tagDeviceInfo led = {};
-    led.nDeviceId = 4;
-    memcpy(led.szHwId, "KRLED00001", 10);
-    led.nFwVersion = 0x01000100;
-    led.nLoaderVersion = 0x01000001;
-    r->base.reply(0x0FB2, rig::bytesOf(led));
+    r->base.reply(0x0FB2, upgraderig::ledInfo());
     QTRY_COMPARE(r->ui().BTN_LED->text(), QStringLiteral("New version available:1.0.2.0"));
     QCOMPARE(r->web.requestsTo(websim::Firmware).last().field("series"), QByteArray("kelum_rivu_led"));
     QCOMPARE(r->frame->currentPage(), 4);

@@ -527,12 +527,7 @@ void tst_UpgradePage::populatedScreen()
     listDevices();
     // The LED is never polled: its row comes with an answer sent some other
     // way.
-    qox::tagDeviceInfo led = {};
-    led.nDeviceId = 4;
-    memcpy(led.szHwId, "KRLED00001", 10);
-    led.nFwVersion = 0x01000100;
-    led.nLoaderVersion = 0x01000001;
-    r->base.reply(0x0FB2, rig::bytesOf(led));
+    r->base.reply(0x0FB2, upgraderig::ledInfo());
     QTRY_VERIFY(r->ui().label_led->isVisibleTo(r->page));
 
     auto offer = [](int type, const char *ver) {
