@@ -259,7 +259,7 @@ void qUpgradePage::showDeviceInfo(int rowMask, bool visible)
         for (QWidget *widget : {static_cast<QWidget *>(w.name), static_cast<QWidget *>(w.loader),
                                 static_cast<QWidget *>(w.hwid), static_cast<QWidget *>(w.firmware)})
             widget->setVisible(visible);
-        // The GPS has no firmware of its own on the service: no button.
+        // The GPS row shows its labels only; its button stays hidden.
         if (row.type != 3)
             w.button->setVisible(visible);
     }
