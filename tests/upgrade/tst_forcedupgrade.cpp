@@ -164,13 +164,22 @@ void tst_ForcedUpgrade::forcedDuringParameterLoad()
     // Every reply of the load comes late: the load lasts about two seconds.
     r->base.sim.setProcessingDelay(120);
     QList<int> statusAtOpening;
-    connect(r->updater(), &qUpdater::signal_EnterPage, this,
-            [&] { statusAtOpening << qAppModel::_instance->getAppStatus(); });
+    // The dialog's check on opening shuts the flashing engine down; that
+    // must not end the load's status.
+    connect(r->updater(), &qUpdater::signal_EnterPage, this, [&] {
+        statusAtOpening << qAppModel::_instance->getAppStatus();
+        r->engine->shutdownUpgrade();
+    });
     QSignalSpy finished(r->queue.get(), &uvo::qCmdQueue::queuefinished);
     QVERIFY(r->base.open());
     QTRY_VERIFY(r->updater()->isVisible());
     QCOMPARE(statusAtOpening, QList<int>{qAppModel::APP_STATUS_LOADING});
     QCOMPARE(finished.count(), 0);
+    // The keep-alive holds back for the rest of the load.
+    const int from = r->base.mark();
+    r->frame->_porcessheardbeat();
+    r->base.settle();
+    QVERIFY(r->base.frames(0x060C, from).isEmpty());
     QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_LOADING));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
     QCOMPARE(finished.at(0).at(0).toBool(), true);
