@@ -149,9 +149,12 @@ public:
                                   10000);
     }
 
-    // The server configuration, as the first activation fetches it.
+    // The server configuration, as the first activation fetches it, but
+    // without the automatic login that follows it (it would open the login
+    // dialog): the tests log in with login().
     bool loadConfiguration()
     {
+        QObject::disconnect(g_dataRequest, &DataUploader::serverAddressStatus, frame, &qMainFrame::doAutoLogin);
         g_dataRequest->requestServerAddress();
         return QTest::qWaitFor([] { return g_dataRequest->bConfigLoaded; }, 5000);
     }
