@@ -81,6 +81,16 @@ inline QByteArray ledInfo()
     return rig::bytesOf(led);
 }
 
+// The controller's version record (0x0257): IMU firmware at byte 0, the
+// controller's loader at byte 44.
+inline QByteArray mcVersionRecord(quint32 imuFw, quint32 loader)
+{
+    qox::tagMcVersion v = {};
+    v.nVersion1 = imuFw;
+    v.nVersion2 = loader;
+    return rig::bytesOf(v);
+}
+
 class Rig {
 public:
     bool start()
@@ -121,6 +131,29 @@ public:
         frame->focusPage(0);
         page = container->pUpgradePage;
         return page != nullptr;
+    }
+
+    // start() with the listing's CAN bus, controller hardware ID
+    // "KMC0000001" and version record (IMU 1.2.3.4, loader 5.6.7.8).
+    bool startWithListingDevices()
+    {
+        if (!start())
+            return false;
+        presentListingDevices(base.sim);
+        base.sim.setHardwareId(QByteArray("KMC0000001"));
+        return base.sim.setRecord(0x0257, mcVersionRecord(0x01020304, 0x05060708));
+    }
+
+    // Connected, Upgrade tab in view with its poll timer stopped, one poll
+    // cycle driven by hand and answered.
+    bool listDevices()
+    {
+        if (!connectController())
+            return false;
+        showUpgradeTab();
+        page->pollTimer()->stop();
+        pollCycle();
+        return true;
     }
 
     void stop()
