@@ -2840,6 +2840,149 @@
     </message>
 </context>
 <context>
+    <name>qUpgradePage</name>
+    <message>
+        <source>qUpgradePage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loader</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main Controller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R418TK-G7-5C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gimbal CMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gimbal IMU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-.-.-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New version available:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please login first! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current connection does not support upgrade! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> You must update </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> firmware to new version.  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qVoltage</name>
     <message>
         <source>Form</source>

@@ -2843,6 +2843,149 @@
     </message>
 </context>
 <context>
+    <name>qUpgradePage</name>
+    <message>
+        <source>qUpgradePage</source>
+        <translation>qUpgradePage</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
+        <source>Advance</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>页 1</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>页 2</translation>
+    </message>
+    <message>
+        <source>Loader</source>
+        <translation>引导程序</translation>
+    </message>
+    <message>
+        <source>Hardware ID</source>
+        <translation>硬件 ID</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Main Controller</source>
+        <translation>主控</translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation>IMU</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation>PMU</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>接收机</translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation>NV08C</translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation>Glonass</translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation>BTU</translation>
+    </message>
+    <message>
+        <source>R418TK-G7-5C</source>
+        <translation>R418TK-G7-5C</translation>
+    </message>
+    <message>
+        <source>Gimbal CMU</source>
+        <translation>云台 CMU</translation>
+    </message>
+    <message>
+        <source>Gimbal IMU</source>
+        <translation>云台 IMU</translation>
+    </message>
+    <message>
+        <source>-.-.-</source>
+        <translation>-.-.-</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>No updates</source>
+        <translation>无更新</translation>
+    </message>
+    <message>
+        <source>New version available:</source>
+        <translation>有新版本:</translation>
+    </message>
+    <message>
+        <source>Latest version:</source>
+        <translation>最新版本:</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接飞控!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Please login first! </source>
+        <translation>请先登录! </translation>
+    </message>
+    <message>
+        <source>Current connection does not support upgrade! </source>
+        <translation>当前连接不支持升级! </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source> You must update </source>
+        <translation> 您必须更新 </translation>
+    </message>
+    <message>
+        <source> firmware to new version.  </source>
+        <translation> 固件到新版本。  </translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+</context>
+<context>
     <name>qVoltage</name>
     <message>
         <source>Form</source>

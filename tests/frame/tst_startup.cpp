@@ -90,8 +90,10 @@ int runChild(const QString &which, int argc, char **argv)
                       c.splashVisibleAtWaitEnd, c.mainFrame->currentPage());
                 whenReady(
                     [] {
+                        // The main window writes "1.05", the Upgrade tab
+                        // after it "1.05 " with its trailing blank.
                         return qAppModel::_instance->getAppStatus() == 0
-                            && qAppModel::_instance->valueAt("fw_mc") == QLatin1String("1.05");
+                            && qAppModel::_instance->valueAt("fw_mc").trimmed() == QLatin1String("1.05");
                     },
                     8000,
                     [m = c.mainFrame](bool ok) {
