@@ -2,6 +2,7 @@
 // the wiring of every button to the slot named after it, and device buttons
 // that never take the keyboard focus.
 
+#include "WebTestMain.h"
 #include "pages/LayoutCheck.h"
 #include "qUpgradePage.h"
 
@@ -116,5 +117,5 @@ void tst_UpgradeForm::pageHasEverySlot()
     }
 }
 
-QTEST_MAIN(tst_UpgradeForm)
+KELUM_WEB_TEST_MAIN(tst_UpgradeForm)
 #include "tst_upgradeform.moc"

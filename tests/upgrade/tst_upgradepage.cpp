@@ -3,6 +3,7 @@
 // the wrong length, the poll rotation and the ageing of silent devices, the
 // receiver's band, and what a link loss clears.
 
+#include "WebTestMain.h"
 #include "pages/LayoutCheck.h"
 #include "LogCapture.h"
 #include "SimCommands.h"
@@ -280,5 +281,5 @@ void tst_UpgradePage::linkLoss()
         QCOMPARE(b->text(), QStringLiteral("No updates"));
 }
 
-QTEST_MAIN(tst_UpgradePage)
+KELUM_WEB_TEST_MAIN(tst_UpgradePage)
 #include "tst_upgradepage.moc"
