@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QWidget>
 
@@ -49,6 +50,16 @@ inline QString shotDir()
 inline bool saveShot(QWidget *w, const QString &file)
 {
     return w->grab().save(QDir(shotDir()).filePath(file));
+}
+
+// A window as the screen shows it: web views draw outside the widget
+// painting that grab() records.
+inline bool saveWindowShot(QWidget *w, const QString &file)
+{
+    QWidget *window = w->window();
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height())
+        .save(QDir(shotDir()).filePath(file));
 }
 
 // Widgets that are drawn: visible up to 'root', not a tab bar (checked on

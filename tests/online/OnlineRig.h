@@ -1,0 +1,92 @@
+#pragma once
+
+// The main window's online side against the local web stand-in: a service
+// client, the main window with its dialogs, an info page, the model pointed
+// at the stand-in as an accepted configuration leaves it, and the desktop's
+// opener replaced by a recorder for every scheme.
+
+#include "AppGlobals.h"
+#include "DataUploader.h"
+#include "OnlineDialogs.h"
+#include "WebSim.h"
+#include "qAppModel.h"
+#include "qInfoPage.h"
+#include "qMainFrame.h"
+
+#include <QDesktopServices>
+#include <QSettings>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder()
+    {
+        for (const char *scheme : {"http", "https", "file", "smb", "javascript", "ftp"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~UrlRecorder() override
+    {
+        for (const char *scheme : {"http", "https", "file", "smb", "javascript", "ftp"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class OnlineRig {
+public:
+    OnlineRig()
+    {
+        web = std::make_unique<websim::WebSim>();
+        if (!web->listen(0))
+            qFatal("stand-in does not listen");
+        const QString b = web->baseUrl();
+        qAppModel *m = qAppModel::_instance;
+        m->valueAt("language") = QStringLiteral("en_US");
+        m->valueAt("series") = QStringLiteral("kelum_rivu");
+        m->valueAt("software") = QStringLiteral("1.00");
+        m->valueAt("doc_version") = QStringLiteral("0");
+        m->valueAt("request_xml_url") = web->configUrl();
+        m->valueAt("login_server_url") = b + "/api/login";
+        m->valueAt("reg_server_url") = b + "/register/en_US";
+        m->valueAt("forget_password_url") = b + "/forgot/en_US";
+        m->valueAt("software_update_server_url") = b + "/api/software";
+        m->valueAt("doc_update_url") = b + "/api/doc";
+        m->valueAt("news_update_url") = b + "/api/newsletter";
+        m->valueAt("query_info_url") = b + "/info";
+        m->valueAt("online_help_info_url") = b + "/help/Info/en_US";
+        for (const char *k : {"ssid", "email", "password", "currentloginUser"})
+            m->valueAt(k).clear();
+        g_dataRequest = new DataUploader(nullptr);
+        g_dataRequest->bConfigLoaded = true;
+        frame = new qMainFrame(nullptr);
+        g_pMainFrame = frame;
+        info = new qInfoPage(nullptr, 0, 1, 26);
+    }
+    ~OnlineRig()
+    {
+        delete info;
+        g_pMainFrame = nullptr;
+        delete frame;
+        delete g_dataRequest;
+        g_dataRequest = nullptr;
+    }
+
+    // An accepted login as the login dialog leaves it.
+    void loggedIn()
+    {
+        qAppModel::_instance->valueAt("ssid") = QStringLiteral("tok");
+        qAppModel::_instance->valueAt("currentloginUser") = QStringLiteral("demo@kelum.test");
+    }
+
+    std::unique_ptr<websim::WebSim> web;
+    qMainFrame *frame = nullptr;
+    qInfoPage *info = nullptr;
+    UrlRecorder urls;
+};
