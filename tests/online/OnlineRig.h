@@ -41,7 +41,9 @@ public slots:
 
 class OnlineRig {
 public:
-    OnlineRig()
+    // withInfoPage: an info page of its own (tests that host the page
+    // elsewhere build it themselves, after the main window).
+    explicit OnlineRig(bool withInfoPage = true)
     {
         web = std::make_unique<websim::WebSim>();
         if (!web->listen(0))
@@ -67,7 +69,8 @@ public:
         g_dataRequest->bConfigLoaded = true;
         frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
-        info = new qInfoPage(nullptr, 0, 1, 26);
+        if (withInfoPage)
+            info = new qInfoPage(nullptr, 0, 1, 26);
     }
     ~OnlineRig()
     {
