@@ -15,9 +15,13 @@
 #include "qMainFrame.h"
 #include "qWelcome.h"
 #include "DataUploader.h"
+#include "GlobalCfg.h"
+#include "OnlineDialogs.h"
 #include "WebSim.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -74,6 +78,13 @@ void whenReady(std::function<bool()> condition, int timeoutMs, std::function<voi
         }
     });
     timer->start(50);
+}
+
+// The help pack of the online start has been unpacked and its version
+// stored.
+bool c_packStored()
+{
+    return openAppConfig()->value(QStringLiteral("doc_version")).toInt() == websim::WebSim::kPackVersion;
 }
 
 int runChild(const QString &which, int argc, char **argv)
@@ -163,6 +174,33 @@ int runChild(const QString &which, int argc, char **argv)
             if (stage == StartupStage::EventLoopEnded)
                 check("loop ended");
         });
+    } else if (which == QLatin1String("online")) {
+        // A remembered profile logs in by itself; the dialogs the replies
+        // open are closed as they come.
+        auto *closer = new QTimer;
+        QObject::connect(closer, &QTimer::timeout, [] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                check("modal %s", w->metaObject()->className());
+                w->close();
+            }
+        });
+        closer->start(100);
+        setStartupProbe([closer](StartupStage stage, const StartupContext &c) {
+            if (stage == StartupStage::MainWindowShown) {
+                c.mainFrame->activateWindow();
+                whenReady(
+                    [] {
+                        return c_packStored() && g_pMainFrame->loginDialog()->isLoginOK();
+                    },
+                    20000,
+                    [m = c.mainFrame](bool ok) {
+                        check("online done=%d", ok);
+                        m->close();
+                    });
+            }
+            if (stage == StartupStage::EventLoopEnded)
+                delete closer;
+        });
     } else if (which == QLatin1String("loopcode")) {
         setStartupProbe([](StartupStage stage, const StartupContext &c) {
             if (stage == StartupStage::SplashShown)
@@ -187,6 +225,7 @@ private slots:
     void disabledVersionEndsBeforeAnyWindow();
     void exitCodeIsZeroWhateverTheLoopReturns();
     void serviceDisablesTheVersionForTheNextStart();
+    void onlineStartWithARememberedProfile();
 
 private:
     struct Run {
@@ -338,6 +377,51 @@ void tst_Startup::serviceDisablesTheVersionForTheNextStart()
              qPrintable(next.all));
     QVERIFY2(!next.all.contains(QStringLiteral("CHECK window built")), qPrintable(next.all));
     QCOMPARE(next.exitCode, 0);
+}
+
+void tst_Startup::onlineStartWithARememberedProfile()
+{
+    websim::WebSim web;
+    QVERIFY(web.listen(0));
+    kelumsim::SimController sim;
+    const QString link = tmp.filePath(QStringLiteral("port-online"));
+    QVERIFY(sim.start(link));
+    const QString home = tmp.filePath(QStringLiteral("cfg-online"));
+    const QString data = tmp.filePath(QStringLiteral("data-online"));
+    {
+        qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
+        QSettings s(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
+        s.setValue(QStringLiteral("remember"), QStringLiteral("true"));
+        s.setValue(QStringLiteral("emailAddress"), QString::fromLatin1(websim::WebSim::kDemoEmail));
+        s.setValue(QStringLiteral("Password"), QStringLiteral("fe01ce2a7fbac8fafaed7c982a04e229"));
+        s.sync();
+    }
+    QProcessEnvironment env = baseEnv(home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("KELUM_SERVER_CONFIG_URL"), web.configUrl());
+    env.insert(QStringLiteral("KELUM_RIVU_PORT"), link);
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    const Run r = runCase(QStringLiteral("online"), env);
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK online done=1")), qPrintable(r.all));
+    QCOMPARE(r.exitCode, 0);
+    QList<websim::Endpoint> order;
+    for (const auto &q : web.requests())
+        order << q.endpoint;
+    const QList<websim::Endpoint> expected{websim::Config, websim::Login, websim::Newsletter,
+                                           websim::DocQuery, websim::Software};
+    QList<websim::Endpoint> seen;
+    for (websim::Endpoint e : order)
+        if (expected.contains(e) && !seen.contains(e))
+            seen << e;
+    QCOMPARE(seen, expected);
+    QCOMPARE(web.requestsTo(websim::Login).constFirst().field("password"),
+             QByteArray("fe01ce2a7fbac8fafaed7c982a04e229"));
+    // The pack went to the user data folder, never the working directory.
+    QVERIFY(QFile::exists(data + QStringLiteral("/QOX/KELUM-Rivu/doc/websim/readme.txt")));
+    QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("doc.zip"))));
+    QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("app.conf"))));
+    QVERIFY(sim.waitForFrame(0x0256, 0) >= 0);
 }
 
 int main(int argc, char **argv)
