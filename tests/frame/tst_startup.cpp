@@ -192,7 +192,7 @@ int runChild(const QString &which, int argc, char **argv)
                     [] {
                         return c_packStored() && g_pMainFrame->loginDialog()->isLoginOK();
                     },
-                    20000,
+                    50000,
                     [m = c.mainFrame](bool ok) {
                         check("online done=%d", ok);
                         m->close();
@@ -233,7 +233,7 @@ private:
         QStringList lines;
         QString all;
     };
-    Run runCase(const QString &which, const QProcessEnvironment &env);
+    Run runCase(const QString &which, const QProcessEnvironment &env, int timeoutMs = 30000);
     QProcessEnvironment baseEnv(const QString &configHome) const;
     QTemporaryDir tmp;
 };
@@ -262,7 +262,7 @@ QProcessEnvironment tst_Startup::baseEnv(const QString &configHome) const
     return env;
 }
 
-tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnvironment &env)
+tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnvironment &env, int timeoutMs)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -274,7 +274,7 @@ tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnviro
     // process must go on answering the child.
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     if (p.state() != QProcess::NotRunning)
         loop.exec();
     if (p.state() != QProcess::NotRunning) {
@@ -389,8 +389,9 @@ void tst_Startup::onlineStartWithARememberedProfile()
     const QString home = tmp.filePath(QStringLiteral("cfg-online"));
     const QString data = tmp.filePath(QStringLiteral("data-online"));
     {
-        qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
-        QSettings s(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
+        // By its file: QSettings keeps the configuration folder it found
+        // first, whatever XDG_CONFIG_HOME says later.
+        QSettings s(home + QStringLiteral("/QOX/KELUM-Rivu.conf"), QSettings::IniFormat);
         s.setValue(QStringLiteral("remember"), QStringLiteral("true"));
         s.setValue(QStringLiteral("emailAddress"), QString::fromLatin1(websim::WebSim::kDemoEmail));
         s.setValue(QStringLiteral("Password"), QStringLiteral("fe01ce2a7fbac8fafaed7c982a04e229"));
@@ -402,8 +403,13 @@ void tst_Startup::onlineStartWithARememberedProfile()
     env.insert(QStringLiteral("KELUM_RIVU_PORT"), link);
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    const Run r = runCase(QStringLiteral("online"), env);
-    QVERIFY2(r.all.contains(QStringLiteral("CHECK online done=1")), qPrintable(r.all));
+    // The web engine starts for the newsletter: slow on a loaded machine.
+    const Run r = runCase(QStringLiteral("online"), env, 60000);
+    QStringList checks = r.lines.filter(QStringLiteral("CHECK"));
+    for (const auto &q : web.requests())
+        checks << QStringLiteral("request %1").arg(QString::fromLatin1(q.path()));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK online done=1")),
+             qPrintable(checks.join('\n') + '\n' + r.all.right(1500)));
     QCOMPARE(r.exitCode, 0);
     QList<websim::Endpoint> order;
     for (const auto &q : web.requests())

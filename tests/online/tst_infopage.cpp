@@ -219,6 +219,8 @@ void tst_InfoPage::tips()
     QTimer *timer = info->tipTimer();
     QVERIFY(timer->isSingleShot());
     QCOMPARE(timer->interval(), 5000);
+    // Exact remaining times for the restart check below.
+    timer->setTimerType(Qt::PreciseTimer);
 
     online->frame->showTipsMsg("before entering");
     QVERIFY(tip->isHidden());
@@ -226,9 +228,9 @@ void tst_InfoPage::tips()
     online->frame->showTipsMsg("first");
     QVERIFY(!tip->isHidden());
     QCOMPARE(tip->text(), QStringLiteral("first"));
-    QTest::qWait(60);
+    QTest::qWait(100);
     const int left = timer->remainingTime();
-    QVERIFY(left < 4960);
+    QVERIFY2(left < 4950, qPrintable(QString::number(left)));
     online->frame->showTipsMsg("second");
     QCOMPARE(tip->text(), QStringLiteral("second"));
     QVERIFY(timer->remainingTime() > left);

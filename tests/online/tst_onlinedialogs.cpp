@@ -246,14 +246,22 @@ void tst_OnlineDialogs::webViewStartsOnFirstShow()
     rig->frame->softwareUpdater()->hide();
 }
 
-void tst_OnlineDialogs::webViewRefusesOtherSchemes_data()
+// Addresses a service, a pack or a configuration may hand over that are
+// not web addresses.
+static void addNonWebAddresses()
 {
     QTest::addColumn<QString>("address");
-    QTest::newRow("file") << "file:///etc/hostname";
-    QTest::newRow("javascript") << "javascript:alert(1)";
-    QTest::newRow("smb") << "smb://host/share";
-    QTest::newRow("relative") << "/en_US";
     QTest::newRow("empty") << "";
+    QTest::newRow("file") << "file:///usr/bin/kelum-rivu";
+    QTest::newRow("smb") << "smb://host/setup";
+    QTest::newRow("javascript") << "javascript:alert(1)";
+    QTest::newRow("no host") << "http:///x";
+    QTest::newRow("left by a configuration without Register") << "/en_US";
+}
+
+void tst_OnlineDialogs::webViewRefusesOtherSchemes_data()
+{
+    addNonWebAddresses();
 }
 
 void tst_OnlineDialogs::webViewRefusesOtherSchemes()
@@ -375,12 +383,7 @@ void tst_OnlineDialogs::laterResultWithoutVersionClearsTheOffer()
 
 void tst_OnlineDialogs::upgradeOpensOnlyWebAddresses_data()
 {
-    QTest::addColumn<QString>("address");
-    QTest::newRow("empty") << "";
-    QTest::newRow("file") << "file:///usr/bin/kelum-rivu";
-    QTest::newRow("smb") << "smb://host/setup";
-    QTest::newRow("no host") << "http:///x";
-    QTest::newRow("left by a configuration without Register") << "/en_US";
+    addNonWebAddresses();
 }
 
 void tst_OnlineDialogs::upgradeOpensOnlyWebAddresses()
