@@ -16,10 +16,12 @@ constexpr int reqLen(int params) { return kHeaderSize + params + kTrailerSize; }
 constexpr int ackLen(int record) { return kReplyRecordOffset + kTrailerSize + record; }
 
 #define SZ(T) int(sizeof(qox::T))
+// Loader records live in uvo, where command IDs of the same names hide them.
+#define LSZ(T) int(sizeof(struct uvo::T))
 
 // id, name, kind, length, record size, reply, queued form, page restore length
 const CmdInfo kTable[] = {
-    {cmd_ping, "cmd_ping", K::Request, P, 0, cmd_ping_ack, false, 0},
+    {cmd_ping, "cmd_ping", K::Request, P, 0, cmd_ping_ack, false, 0, reqLen(SZ(tagDeviceId))},
     {cmd_ping_ack, "cmd_ping_ack", K::Ack, A, -1, 0, false, 0},
     {cmd_swash_read, "cmd_swash_read", K::Request, P, 0, cmd_swash_ack, true, R},
     {cmd_swash_ack, "cmd_swash_ack", K::Reply, ackLen(SZ(tagSwash)), SZ(tagSwash), 0, false, 0},
@@ -38,11 +40,12 @@ const CmdInfo kTable[] = {
     {cmd_autopilot_ack, "cmd_autopilot_ack", K::Reply, ackLen(SZ(tagAutoPilot)), SZ(tagAutoPilot), 0, false, 0},
     {cmd_autopilot_write, "cmd_autopilot_write", K::Write, reqLen(SZ(tagAutoPilot)), SZ(tagAutoPilot), cmd_autopilot_ack, false, 0},
     {cmd_flight_log_read, "cmd_flight_log_read", K::Request, P, 0, 0, false, 0},
-    {cmd_load_start, "cmd_load_start", K::Flash, 34, -1, cmd_load_start_ack, false, 0},
+    {cmd_load_start, "cmd_load_start", K::Flash, reqLen(LSZ(cmd_load_start)), LSZ(cmd_load_start), cmd_load_start_ack, false, 0},
     {cmd_load_start_ack, "cmd_load_start_ack", K::Ack, A, -1, 0, false, 0},
-    {cmd_load_data, "cmd_load_data", K::Flash, 287, -1, cmd_load_data_ack, false, 0},
+    {cmd_load_data, "cmd_load_data", K::Flash, reqLen(LSZ(cmd_load_data)), LSZ(cmd_load_data), cmd_load_data_ack, false, 0,
+     reqLen(LSZ(cmd_gimbal_imu_load_data))},
     {cmd_load_data_ack, "cmd_load_data_ack", K::Ack, A, -1, 0, false, 0},
-    {cmd_load_end, "cmd_load_end", K::Flash, 34, -1, cmd_load_end_ack, false, 0},
+    {cmd_load_end, "cmd_load_end", K::Flash, reqLen(LSZ(cmd_load_end)), LSZ(cmd_load_end), cmd_load_end_ack, false, 0},
     {cmd_load_end_ack, "cmd_load_end_ack", K::Ack, A, -1, 0, false, 0},
     {cmd_loader_enter, "cmd_loader_enter", K::Request, P, 0, cmd_loader_enter_ack, false, 0},
     {cmd_loader_enter_ack, "cmd_loader_enter_ack", K::Ack, A, -1, 0, false, 0},
@@ -100,15 +103,16 @@ const CmdInfo kTable[] = {
     {cmd_x1_cali_start, "cmd_x1_cali_start", K::Request, P, 0, 0, false, 0},
     {cmd_x1_cali_finish, "cmd_x1_cali_finish", K::Request, P, 0, 0, false, 0},
     {cmd_x1_cali_result, "cmd_x1_cali_result", K::Report, A, -1, 0, false, 0},
-    {cmd_loader_enter_can, "cmd_loader_enter_can", K::Flash, 36, -1, cmd_loader_enter_can_ack, false, 0},
+    {cmd_loader_enter_can, "cmd_loader_enter_can", K::Flash, reqLen(LSZ(cmd_loader_enter_can)), LSZ(cmd_loader_enter_can), cmd_loader_enter_can_ack, false, 0},
     {cmd_loader_enter_can_ack, "cmd_loader_enter_can_ack", K::Ack, A, -1, 0, false, 0},
-    {cmd_load_start_can, "cmd_load_start_can", K::Flash, 36, -1, cmd_load_start_can_ack, false, 0},
+    {cmd_load_start_can, "cmd_load_start_can", K::Flash, reqLen(LSZ(cmd_load_start_can)), LSZ(cmd_load_start_can), cmd_load_start_can_ack, false, 0},
     {cmd_load_start_can_ack, "cmd_load_start_can_ack", K::Ack, A, -1, 0, false, 0},
-    {cmd_load_data_can, "cmd_load_data_can", K::Flash, 289, -1, cmd_load_data_can_ack, false, 0},
+    {cmd_load_data_can, "cmd_load_data_can", K::Flash, reqLen(LSZ(cmd_load_data_can)), LSZ(cmd_load_data_can), cmd_load_data_can_ack, false, 0,
+     reqLen(LSZ(cmd_gimbal_imu_load_data_can))},
     {cmd_load_data_can_ack, "cmd_load_data_can_ack", K::Ack, A, -1, 0, false, 0},
-    {cmd_load_end_can, "cmd_load_end_can", K::Flash, 36, -1, cmd_load_end_can_ack, false, 0},
+    {cmd_load_end_can, "cmd_load_end_can", K::Flash, reqLen(LSZ(cmd_load_end_can)), LSZ(cmd_load_end_can), cmd_load_end_can_ack, false, 0},
     {cmd_load_end_can_ack, "cmd_load_end_can_ack", K::Ack, A, -1, 0, false, 0},
-    {cmd_load_verify_can, "cmd_load_verify_can", K::Flash, 288, -1, cmd_load_verify_can_ack, false, 0},
+    {cmd_load_verify_can, "cmd_load_verify_can", K::Flash, reqLen(LSZ(cmd_load_verify_can)), LSZ(cmd_load_verify_can), cmd_load_verify_can_ack, false, 0},
     {cmd_load_verify_can_ack, "cmd_load_verify_can_ack", K::Ack, A, -1, 0, false, 0},
     {cmd_device_info_write, "cmd_device_info_write", K::Write, reqLen(SZ(tagDeviceInfo)), SZ(tagDeviceInfo), 0, false, 0},
     {cmd_device_info_read, "cmd_device_info_read", K::Request, reqLen(SZ(tagDeviceId)), SZ(tagDeviceId), cmd_device_info_ack, false, 0},
@@ -120,6 +124,7 @@ const CmdInfo kTable[] = {
 };
 
 #undef SZ
+#undef LSZ
 
 } // namespace
 
@@ -145,6 +150,17 @@ int expectedReplyLength(uint16_t replyId)
                  && row->kind != CmdKind::Report))
         return 0;
     return row->length;
+}
+
+bool isRequestForm(uint16_t id, int length)
+{
+    const CmdInfo *row = findCommand(id);
+    if (!row || row->kind == CmdKind::Reply || row->kind == CmdKind::Ack
+        || row->kind == CmdKind::Report)
+        return false;
+    return length == row->length || (row->altLength > 0 && length == row->altLength)
+        || (row->queued && length == kQueuedLength)
+        || (row->restoreLength > 0 && length == row->restoreLength);
 }
 
 QByteArray makeFrame(uint16_t id, const void *params, int paramSize, uint16_t status)

@@ -149,10 +149,17 @@ struct CmdInfo {
     uint16_t replyId;
     bool queued;        // also sent in the queued 35/31 form
     int restoreLength;  // length field of the page restore form, 0 when none
+    // Length field of a second request form, 0 when none: the status query
+    // addressed to a device, and the loader data records of the gimbal IMU.
+    int altLength = 0;
 };
 
 const CmdInfo *commandTable(int *count);
 const CmdInfo *findCommand(uint16_t id);
+
+// True when 'length' is the length field of one of the request forms of
+// 'id' (its plain or queued form, its second form, its page restore form).
+bool isRequestForm(uint16_t id, int length);
 
 // The length field a handler requires for a reply ID: kAnyLength for rows
 // handled on their ID alone, 0 for an ID that is not a reply.

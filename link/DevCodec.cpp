@@ -50,6 +50,26 @@ bool lengthUsable(int length)
     return length >= kMinFrameLength && length <= kMaxFrameLength;
 }
 
+// A whole frame whose CRC passes starts at the sync word at 's'.
+bool soundFrameAt(const uint8_t *p, int size, int s)
+{
+    const int h = s + kSyncSize;
+    if (size - h < 8)
+        return false;
+    const int length = rd16(p + h);
+    return lengthUsable(length) && length <= size - h && crcPasses(p + h, length);
+}
+
+// Start of a sync word cut off by the end of the buffer (one to three of
+// its bytes buffered) at or after 'from' and before 'before', or -1.
+int cutSyncAt(const uint8_t *p, int size, int from, int before)
+{
+    for (int k = from > size - 3 ? from : size - 3; k < before && k < size; ++k)
+        if (memcmp(p + k, DevCodec::hdr_sig, size_t(size - k)) == 0)
+            return k;
+    return -1;
+}
+
 // Bytes to remove when the frame whose sync word starts at 'i' is unusable:
 // up to the next sync word behind that one, or all but the last three bytes
 // (which may be the start of a sync word still arriving). The search starts
@@ -194,22 +214,24 @@ int DevCodec::decode(const void *buffer, int size, void *out, bool &ok)
         const int inner = findSync(p, size, h);
         if (inner >= 0 && inner < h + length)
             return inner;
+        // So does the start of one that the read ended in: the frame it
+        // opens must not lose its first bytes. Drop up to it and wait.
+        const int cut = cutSyncAt(p, size, h, h + length);
+        if (cut >= 0)
+            return cut;
         addLog(2, "Decoder", "Checksum error ,CMD ID = 0x%.4X", unsigned(rd16(p + h + 5)));
         return h + length;
     }
 
     // Not all of it yet. Give up on it early only when a complete, sound
-    // frame already starts at the next sync word; otherwise wait (bounded:
-    // the length field is at most 512).
+    // frame already starts at a later sync word, looking past candidates
+    // that are broken or cut off themselves; otherwise wait (bounded: the
+    // length field is at most 512). Decoding resumes at the first of them,
+    // so a broken one in between is still dropped (and logged) on its own.
     const int inner = findSync(p, size, h);
-    if (inner >= 0) {
-        const int h2 = inner + kSyncSize;
-        if (size - h2 >= 8) {
-            const int length2 = rd16(p + h2);
-            if (lengthUsable(length2) && length2 <= size - h2 && crcPasses(p + h2, length2))
-                return inner;
-        }
-    }
+    for (int s = inner; s >= 0; s = findSync(p, size, s + 1))
+        if (soundFrameAt(p, size, s))
+            return inner;
     return 0;
 }
 

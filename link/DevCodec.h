@@ -86,7 +86,10 @@ public:
 
     // Cuts one frame out of a receive buffer; see uvo_decode. With the CRC
     // switch on, a fully buffered frame whose CRC passes under crc_init or
-    // 0x7000 is delivered whatever bytes it holds.
+    // 0x7000 is delivered whatever bytes it holds. A frame that is broken or
+    // not yet complete never holds back a sound frame already buffered
+    // behind it, and dropping a broken frame never takes the first bytes of
+    // a sync word that the read ended in.
     static int decode(const void *buffer, int size, void *out, bool &ok);
 };
 

@@ -236,3 +236,94 @@ using fblknob_body = qox::tagFBL;
 using hfknob_body = qox::tagHighFreqKnob;
 using autopilot_body = qox::tagAutoPilot;
 using gimbal_body = qox::tagGimbal;
+
+// Loader records of a flashing run (the parameters behind the header). The
+// command IDs of the same names are enumerators of uvo::CmdId, which hide
+// these class names: spell them "struct uvo::cmd_load_start" where both are
+// in scope.
+namespace uvo {
+
+enum : int {
+    kLoaderChunk = 256,          // image bytes per data record
+    kGimbalImuLoaderChunk = 128, // ... for the gimbal IMU (device type 17)
+    kGimbalImuDevice = 17,
+    kVerifyBlockSize = 256,
+};
+
+#pragma pack(push, 1)
+
+struct cmd_load_start {
+    uint32_t nSize; // image size in bytes
+};
+
+struct cmd_load_start_can {
+    uint8_t nDeviceId;
+    uint8_t nSubId;
+    uint32_t nSize;
+};
+
+struct cmd_load_data {
+    uint8_t nImageFlag;
+    uint8_t data[kLoaderChunk];
+};
+
+struct cmd_gimbal_imu_load_data {
+    uint8_t nImageFlag;
+    uint8_t data[kGimbalImuLoaderChunk];
+};
+
+struct cmd_load_data_can {
+    uint8_t nImageFlag;
+    uint8_t nDeviceId;
+    uint8_t nSubId;
+    uint8_t data[kLoaderChunk];
+};
+
+struct cmd_gimbal_imu_load_data_can {
+    uint8_t nImageFlag;
+    uint8_t nDeviceId;
+    uint8_t nSubId;
+    uint8_t data[kGimbalImuLoaderChunk];
+};
+
+struct cmd_load_end {
+    uint32_t nTotal; // data records x chunk size
+};
+
+struct cmd_load_end_can {
+    uint8_t nDeviceId;
+    uint8_t nSubId;
+    uint32_t nTotal;
+};
+
+struct cmd_load_verify_can {
+    uint8_t nDeviceId;
+    uint8_t nSubId;
+    uint8_t block[kVerifyBlockSize]; // last chunk's image bytes, zero-padded
+};
+
+// Body of the enter-loader request relayed over CAN: the target and four
+// bytes nothing gives a value (sent as zeros).
+struct cmd_loader_enter_can {
+    uint8_t nDeviceId;
+    uint8_t nSubId;
+    uint8_t reserved[4];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(struct cmd_load_start) == 4, "38-byte frame");
+static_assert(sizeof(struct cmd_load_start_can) == 6, "40-byte frame");
+static_assert(offsetof(struct cmd_load_start_can, nSize) == 2, "");
+static_assert(sizeof(struct cmd_load_data) == 257, "291-byte frame");
+static_assert(sizeof(struct cmd_gimbal_imu_load_data) == 129, "163-byte frame");
+static_assert(sizeof(struct cmd_load_data_can) == 259, "293-byte frame");
+static_assert(offsetof(struct cmd_load_data_can, data) == 3, "");
+static_assert(sizeof(struct cmd_gimbal_imu_load_data_can) == 131, "165-byte frame");
+static_assert(sizeof(struct cmd_load_end) == 4, "38-byte frame");
+static_assert(sizeof(struct cmd_load_end_can) == 6, "40-byte frame");
+static_assert(offsetof(struct cmd_load_end_can, nTotal) == 2, "");
+static_assert(sizeof(struct cmd_load_verify_can) == 258, "292-byte frame");
+static_assert(sizeof(struct cmd_loader_enter_can) == 6, "40-byte frame");
+
+} // namespace uvo

@@ -38,6 +38,8 @@ public:
 
     bool isOpen() const { return serial.isOpen(); }
     bool hasPortError() const { return portError; }
+    // Whether dumpWrite() has switched the receive dump on.
+    bool isDumping() const { return dumpEnabled; }
     QString currentPortName() const { return portName; }
     int listenerCount() const { return listeners.size(); }
     int bufferedBytes() const { return int(rxBuffer.size()); }

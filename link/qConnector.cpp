@@ -4,15 +4,35 @@
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "Records.h"
+#include "qAppModel.h"
 
 #include <cstdio>
 
 using namespace uvo;
 
+namespace {
+
+uint16_t statusQueryId()
+{
+    const GlobalCfg *cfg = Singleton<GlobalCfg>::_instance;
+    return cfg ? cfg->nStatusCmdId : uint16_t(cmd_ping);
+}
+
+uint16_t statusAnswerId()
+{
+    const GlobalCfg *cfg = Singleton<GlobalCfg>::_instance;
+    return cfg ? cfg->nStatusAckId : uint16_t(cmd_ping_ack);
+}
+
+} // namespace
+
 qConnector::qConnector(QObject *parent) : QObject(parent)
 {
     bConnected = 0;
     bStateChecked = 0;
+    handshakeTimer.setSingleShot(true);
+    handshakeTimer.setInterval(1000);
+    connect(&handshakeTimer, &QTimer::timeout, this, &qConnector::onHandshakeTimeout);
     SingletonEx<qConnector>::_instance = this;
 }
 
@@ -29,11 +49,36 @@ void qConnector::queryDeviceInfo(unsigned char device, unsigned char sub)
         d->Write(makeWrite(cmd_device_info_read, id));
 }
 
+void qConnector::sendStatusQuery()
+{
+    if (DevIo *d = devIo())
+        d->Write(static_cast<unsigned short>(statusQueryId()));
+}
+
+void qConnector::onHandshakeTimeout()
+{
+    // A flashing run owns the link: it pings its target on its own tick,
+    // and an unaddressed status query's answer would reach it as if its
+    // target had answered. The count waits for the run's end; a run ends
+    // with the port closed, and the next opening starts a fresh handshake.
+    qAppModel *model = Singleton<qAppModel>::_instance;
+    if (model && model->getAppStatus() == qAppModel::APP_STATUS_UPGRADING) {
+        handshakeTimer.start();
+        return;
+    }
+    if (nStatusResends < kStatusResends) {
+        ++nStatusResends;
+        sendStatusQuery();
+        handshakeTimer.start();
+        return;
+    }
+    addLog(3, "CONNECT", "connect fail, try re-plug");
+    emit handshakeFailed();
+}
+
 void qConnector::fireNotify(const DevNotify &notify)
 {
-    const GlobalCfg *cfg = Singleton<GlobalCfg>::_instance;
-    const uint16_t statusCmd = cfg ? cfg->nStatusCmdId : uint16_t(cmd_ping);
-    const uint16_t statusAck = cfg ? cfg->nStatusAckId : uint16_t(cmd_ping_ack);
+    const uint16_t statusAck = statusAnswerId();
 
     switch (notify.type) {
     case DEV_NOTIFY_FRAME: {
@@ -42,6 +87,8 @@ void qConnector::fireNotify(const DevNotify &notify)
             return;
         if (h->cmdId == cmd_device_info_ack)
             bAwaitingDeviceInfo = 0;
+        if (h->cmdId == statusAck)
+            handshakeTimer.stop();
         statusCheck(h);
         if (!bConnected && h->cmdId == statusAck) {
             bConnected = 1;
@@ -55,10 +102,12 @@ void qConnector::fireNotify(const DevNotify &notify)
         bAwaitingDeviceInfo = 1;
         bStateChecked = 0;
         queryDeviceInfo(8, 0);
-        if (DevIo *d = devIo())
-            d->Write(static_cast<unsigned short>(statusCmd));
+        sendStatusQuery();
+        nStatusResends = 0;
+        handshakeTimer.start();
         break;
     case DEV_NOTIFY_DISCONNECTED:
+        handshakeTimer.stop();
         bConnected = 0;
         emit connectionChanged(false);
         break;
@@ -76,14 +125,17 @@ void qConnector::fireNotify(const DevNotify &notify)
 
 void qConnector::statusCheck(const cmd_header *h)
 {
-    const GlobalCfg *cfg = Singleton<GlobalCfg>::_instance;
-    const uint16_t statusAck = cfg ? cfg->nStatusAckId : uint16_t(cmd_ping_ack);
-    if (bStateChecked || !h || h->cmdId != statusAck)
+    if (bStateChecked || !h || h->cmdId != statusAnswerId())
         return;
-    // Without a parameter byte there is no result byte to read: header
-    // offset 26 would be the trailer.
-    if (h->length < kMinFrameLength + 1)
+    // Without a parameter byte there is no result byte to read (header
+    // offset 26 would be the trailer), so no loader mark either: the
+    // controller runs its application, and the next answer is examined again.
+    if (h->length < kMinFrameLength + 1) {
+        if (nDeviceState == DEVICE_STATE_PENDING)
+            addLog(3, "CONNECT", "Status answer without a result byte: normal mode.\n");
+        nDeviceState = DEVICE_STATE_NORMAL;
         return;
+    }
     const uint8_t b = replyResult(h);
     if (bAwaitingDeviceInfo == 1) {
         // A main controller in its loader does not answer the information

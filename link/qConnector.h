@@ -4,6 +4,12 @@
 // opens, declares the link connected on the first status answer, and finds a
 // controller or CAN device that waits in its loader instead of running its
 // application firmware. Other parts read its fields directly.
+//
+// A status answer lost on the wire would leave the link unconnected until a
+// replug: while none has come since the opening, the status query is sent
+// again every second, three times at most; then the supervisor logs the
+// failure, tells handshakeFailed() and leaves the open port idle. No resend
+// goes out while a flashing run holds the app status.
 
 #include "DevIo.h"
 #include "DevModel.h"
@@ -11,6 +17,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <string>
@@ -43,6 +50,12 @@ public:
     bool setValue(const QString &key, const uvo::DevVariant &value);
     void runScript(const std::wstring &script);
 
+    // Pause between the opening (or a resend) and the next status query
+    // while no status answer has come; tests shorten it.
+    void setHandshakeRetryInterval(int milliseconds) { handshakeTimer.setInterval(milliseconds); }
+    bool handshakePending() const { return handshakeTimer.isActive(); }
+    static constexpr int kStatusResends = 3;
+
     uint8_t bConnected = 0;
     int32_t nDeviceState = DEVICE_STATE_PENDING;
     uint8_t bStateChecked = 0;
@@ -53,4 +66,13 @@ signals:
     void dataTransfer(bool bSend);
     void connectFail();
     void deviceAbnormal(int state);
+    // No status answer to the handshake and its resends; the port stays open.
+    void handshakeFailed();
+
+private:
+    void sendStatusQuery();
+    void onHandshakeTimeout();
+
+    QTimer handshakeTimer;
+    int nStatusResends = 0;
 };

@@ -357,9 +357,15 @@ void DataUploader::onDownloadFinished()
     QNetworkReply *reply = pReply[REPLY_TYPE_DOC_FILE];
     if (!reply)
         return;
-    const QByteArray pack = reply->readAll();
+    // An error page or a transfer cut off is no pack: the stored one stays.
+    const bool whole = reply->error() == QNetworkReply::NoError;
+    const QByteArray pack = whole ? reply->readAll() : QByteArray();
     reply->deleteLater();
     pReply[REPLY_TYPE_DOC_FILE] = nullptr;
+    if (!whole) {
+        addLog(3, kTag, "[%d]Download failed: %d", int(REPLY_TYPE_DOC_FILE), int(reply->error()));
+        return;
+    }
     updateLocalDocFiles(pack);
 }
 

@@ -88,7 +88,7 @@ if [ "${KELUM_NO_WEB:-0}" != "1" ] \
       (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null && break
       sleep 0.1
     done
-    echo "run: no web service at $config_url; local stand-in started (demo account demo@kelum.test, password demo)"
+    echo "run: no web service at $config_url; local stand-in started (demo account demo@kelum.test, password in the README)"
   fi
 fi
 export KELUM_SERVER_CONFIG_URL="$config_url"

@@ -20,6 +20,14 @@ void setResponder(Responder responder)
     responderRef() = std::move(responder);
 }
 
+void run(QMessageBox &box)
+{
+    if (responderRef())
+        responderRef()(box);
+    else
+        box.exec();
+}
+
 int show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
          const QString &button0Text, const QString &button1Text, const QString &button2Text,
          int defaultButton, int escapeButton)
@@ -41,11 +49,7 @@ int show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QS
     else if (buttons.size() == 1)
         box.setEscapeButton(buttons.first());
 
-    if (responderRef())
-        responderRef()(box);
-    else
-        box.exec();
-
+    run(box);
     return buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
 }
 

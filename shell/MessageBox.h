@@ -55,4 +55,7 @@ inline int critical(QWidget *parent, const QString &title, const QString &text,
 using Responder = std::function<void(QMessageBox &box)>;
 void setResponder(Responder responder);
 
+// Runs a box built elsewhere modally, or hands it to the responder.
+void run(QMessageBox &box);
+
 } // namespace KelumMessageBox

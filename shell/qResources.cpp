@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStringList>
 #include <QWidget>
 
@@ -293,14 +294,24 @@ void qResources::initial()
     msgDeviceInfoFailed = tr("Get device infomation failed,Please confirm the connection is OK.");
 }
 
+QPixmap cachedPixmap(const QString &path)
+{
+    QPixmap pixmap;
+    if (path.isEmpty())
+        return pixmap;
+    if (!QPixmapCache::find(path, &pixmap) && pixmap.load(path))
+        QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
 void setWidgetBackground(QWidget *widget, QString imagePath, bool resize)
 {
     if (!widget)
         return;
-    QPixmap pixmap(imagePath);
-    if (pixmap.isNull()) {
+    const QPixmap pixmap = cachedPixmap(imagePath);
+    if (pixmap.isNull() && !imagePath.isEmpty()) {
         // Without its image the widget collapses to 0 x 0; say which image so
-        // that the cause is visible.
+        // that the cause is visible. An empty path asks for no picture.
         kelumShellLog("Resource", "Missing image %s for widget %s", qPrintable(imagePath),
                       qPrintable(widget->objectName()));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+
 #include "Singleton.h"
 
 #include <QObject>
@@ -105,8 +107,13 @@ public:
 
 // Makes the image the widget's auto-filled background and fixes the widget to
 // the image's size; with resize the widget is also resized to it. A missing
-// image is reported in the log (the widget then ends up 0 x 0).
+// image is reported in the log (the widget then ends up 0 x 0); an empty
+// path clears the picture without a report.
 void setWidgetBackground(QWidget *widget, QString imagePath, bool resize);
+// A picture of the program's artwork, kept in the pixmap cache under its
+// name: live pages repaint and re-skin several times a second, and loading a
+// picture by name looks up its file every time. A null pixmap when missing.
+QPixmap cachedPixmap(const QString &path);
 
 // Moves the widget to the fixed place (250, 300) of its parent (or screen).
 void MoveToCenter(QWidget *widget);

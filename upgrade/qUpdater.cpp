@@ -1,57 +1,342 @@
+// The upgrade dialog: its form and looks, opening, the version line, the
+// firmware check, the image download and its acceptance, link changes and
+// Exit, window dragging.
 #include "qUpdater.h"
+#include "UpdaterShared.h"
 
+#include "AppGlobals.h"
+#include "DataUploader.h"
+#include "Fonts.h"
 #include "Log.h"
-#include "qAppModel.h"
+#include "UrlOpener.h"
+#include "qConnector.h"
+#include "qMainFrame.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QNetworkRequest>
+#include <QPushButton>
 
-qUpdater::qUpdater(QWidget *parent) : QDialog(parent)
+void resetNetworkReply(QNetworkReply *&reply)
 {
-    setWindowTitle(tr("Firmware upgrade"));
-    auto *layout = new QVBoxLayout(this);
-    versions = new QLabel(this);
-    layout->addWidget(versions);
+    if (!reply)
+        return;
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    reply->deleteLater();
+    reply = nullptr;
 }
 
-void qUpdater::fireNotify(const uvo::DevNotify &) {}
+qUpdater::qUpdater(QWidget *parent) : QDialog(parent), netManager(this)
+{
+    ui.setupUi(this);
+    KelumFonts::applyPixelFonts(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("QWidget#widget{border-image:url(:/Utility/res/dlg_bg.png);}"));
+    // A silent server ends as a transport error, as for the service client.
+    netManager.setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
+
+    connect(ui.buttonRefresh, &QPushButton::clicked, this, &qUpdater::cmdRefresh);
+    connect(ui.buttonUpgrade, &QPushButton::clicked, this, &qUpdater::cmdUpgrade);
+    connect(ui.buttonExit, &QPushButton::clicked, this, &qUpdater::cmdExit);
+
+    progressTimer.setInterval(kProgressTickMs);
+    connect(&progressTimer, &QTimer::timeout, this, &qUpdater::refreshProgress);
+    connect(this, &qUpdater::signal_EnterPage, this, &qUpdater::refreshAppState);
+    if (uvo::DevUpgrade *up = engine()) {
+        connect(up, &uvo::DevUpgrade::upgradeError, this, &qUpdater::onUpgradeError);
+        connect(up, &uvo::DevUpgrade::upgradeStartCheck, this, &qUpdater::onUpgradeStartCheck);
+        connect(up, &uvo::DevUpgrade::upgradeCheckResult, this, &qUpdater::onUpgradeCheckResult);
+    }
+    if (qConnector *c = SingletonEx<qConnector>::_instance)
+        connect(c, &qConnector::connectionChanged, this, &qUpdater::onConnectionChanged);
+    if (g_dataRequest)
+        connect(g_dataRequest, &DataUploader::firmwareCheckResult, this,
+                &qUpdater::onFirmwareCheckResult);
+    connect(this, &qUpdater::debugFirmwareCheckResult, this, &qUpdater::onFirmwareCheckResult);
+    connect(this, &qUpdater::enterDebugMode, this, &qUpdater::doEnterDebugMode);
+
+    ui.webView->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(ui.webView, &qWebView::linkClicked, this, &qUpdater::onOpenUrl);
+    ui.webView->load(QUrl(QStringLiteral("about:blank")));
+
+    ui.buttonUpgrade->setDefault(true);
+    ui.buttonUpgrade->setEnabled(false);
+    ui.buttonRefresh->installEventFilter(this);
+    ui.buttonRefresh->hide();
+    ui.label_4->hide();
+    ui.label_Result->hide();
+}
+
+qUpdater::~qUpdater()
+{
+    resetNetworkReply(pReply);
+}
+
+bool qUpdater::isLinkUp() const
+{
+    const qConnector *c = SingletonEx<qConnector>::_instance;
+    return c && c->bConnected != 0;
+}
+
+void qUpdater::showError(const QString &text, bool withRefresh)
+{
+    refreshStatusInfo(text, 1);
+    if (withRefresh)
+        ui.buttonRefresh->show();
+}
+
+void qUpdater::clearForNewQuery()
+{
+    refreshStatusInfo(QString());
+    ui.progressBar->hide();
+    ui.label_Result->hide();
+    ui.buttonUpgrade->setEnabled(false);
+    nDownloadState = 0;
+    nImageDeviceType = 0;
+    resetNetworkReply(pReply);
+}
+
+void qUpdater::fireNotify(const uvo::DevNotify &notify)
+{
+    // A newly opened port may be another device: nothing downloaded for
+    // the old one is offered any more.
+    if (notify.type == uvo::DEV_NOTIFY_OPENED)
+        nDownloadState = 0;
+}
+
+void qUpdater::refreshStatusInfo(const QString &szText, int _color)
+{
+    if (_color == 1)
+        ui.label_Status->setText(QStringLiteral("<div style=\"color: red;\">") + szText + QStringLiteral("</div>"));
+    else if (_color == 2)
+        ui.label_Status->setText(QStringLiteral("<div style=\"color: green;\">") + szText + QStringLiteral("</div>"));
+    else
+        ui.label_Status->setText(szText);
+    emit statusInfoChanged(ui.label_Status->text());
+}
+
+void qUpdater::setNotesInfoText(const QString &text)
+{
+    ui.webView->setHtml(QStringLiteral("<div style= \"font-size; 10px;\">") + text + QStringLiteral("</div>"));
+}
+
+void qUpdater::doEnterPage()
+{
+    emit signal_EnterPage();
+}
+
+void qUpdater::refreshAppState()
+{
+    nDebugState = 0;
+    ui.label_product->setText(getUpdateModuleName(nDeviceType));
+    refreshVersionInfo();
+    if (nDownloadState != 1)
+        cmdRefresh();
+}
 
 void qUpdater::refreshVersionInfo()
 {
-    static const char *const keys[] = {"fw_mc", "fw_imu", "fw_gps", "fw_led", "fw_pmu",
-                                       "fw_receiver", "fw_nv08c", "fw_glonass", "fw_bluetooth",
-                                       "fw_gcu", "fw_gimbal_cmu", "fw_gimbal_imu"};
-    QStringList lines;
-    for (const char *key : keys)
-        lines << QString::fromLatin1(key) + QStringLiteral(": ") + qAppModel::_instance->valueAt(key);
-    versions->setText(lines.join(QLatin1Char('\n')));
-    ++nRefreshes;
+    static const struct {
+        int type;
+        const char *key;
+    } keys[] = {{1, "fw_mc"},        {2, "fw_imu"},      {3, "fw_gps"},       {4, "fw_led"},
+                {7, "fw_pmu"},       {9, "fw_receiver"}, {10, "fw_nv08c"},    {11, "fw_glonass"},
+                {12, "fw_bluetooth"}, {14, "fw_gcu"},    {16, "fw_gimbal_cmu"}, {17, "fw_gimbal_imu"}};
+    for (const auto &k : keys) {
+        if (k.type == nDeviceType) {
+            ui.label_version_cur->setText(model()->valueAt(k.key));
+            return;
+        }
+    }
 }
 
-QString qUpdater::getUpdateFlagString(int deviceType)
+void qUpdater::cmdRefresh()
 {
-    qAppModel *m = qAppModel::_instance;
-    const QString series = m->valueAt("series");
-    switch (deviceType) {
-    case 1: return series;
-    case 2: return series + QStringLiteral("_imu");
-    case 3: return series + QStringLiteral("_gps");
-    case 4: return series + QStringLiteral("_led");
-    case 7: return series + QStringLiteral("_pmu");
-    case 9: {
-        QString band = m->valueAt("receiver_freq");
-        if (band.isEmpty()) {
-            addLog(3, "Debug", "Receiver Freq not recognized!");
-            return QString();
+    if (!isLinkUp()) {
+        showError(tr("Please connect to the controller!"), false);
+        return;
+    }
+    if (nDownloadState == 1) {
+        printLine("Firmware is downloading ...refresh not permitted! \n");
+        return;
+    }
+    clearForNewQuery();
+    if (uvo::DevUpgrade *up = engine())
+        up->shutdownUpgrade();
+
+    if (model()->valueAt("ssid").isEmpty() && g_dataRequest && g_dataRequest->bConfigLoaded) {
+        if (g_pMainFrame)
+            g_pMainFrame->doLogin();
+        return;
+    }
+    ui.buttonRefresh->hide();
+    if (g_dataRequest && g_dataRequest->requestFirmware(nDeviceType)) {
+        setNotesInfoText(tr("Checking for ") + getUpdateModuleName(nDeviceType)
+                         + tr(" firmware updates, please wait..."));
+        ui.label_version_new->setText(QString());
+        ui.label_4->hide();
+        return;
+    }
+    showError(tr("Network error! Please"), true);
+    if (g_dataRequest)
+        g_dataRequest->resetAllRequest();
+}
+
+void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
+{
+    if (!isVisible() || firmInfo.deviceId != nDeviceType
+        || model()->getAppStatus() == qAppModel::APP_STATUS_UPGRADING)
+        return;
+    if (nDownloadState == 1 || nDownloadState == 2) {
+        addLog(2, "Download", "Downloading Status:%d", nDownloadState);
+        return;
+    }
+    ui.label_Result->hide();
+    if (firmInfo.size <= 0) {
+        setNotesInfoText(tr("No firmware updates!"));
+        ui.label_4->hide();
+        ui.buttonRefresh->show();
+        return;
+    }
+    ui.buttonRefresh->hide();
+    szChecksum = firmInfo.checksum;
+    ui.webView->load(QUrl(firmInfo.noteUrl));
+    ui.label_4->show();
+    ui.label_version_new->setText(firmInfo.ver);
+    nFileSize = firmInfo.size;
+    nDownloadState = 1;
+    nImageDeviceType = 0;
+    pReply = requestFile(firmInfo.url);
+    refreshStatusInfo(tr("Downloading, please wait..."));
+    connect(pReply, &QNetworkReply::finished, this, &qUpdater::downloadFinished);
+}
+
+QNetworkReply *qUpdater::requestFile(const QString &szFile)
+{
+    QNetworkRequest request(QUrl(model()->valueAt("firmware_download_server_url")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply =
+        netManager.post(request, updater::downloadBody(model()->valueAt("ssid"), szFile));
+    connect(reply, &QNetworkReply::downloadProgress, this, &qUpdater::downFileProgress);
+    connect(reply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
+    return reply;
+}
+
+void qUpdater::downFileProgress(qint64 bytesReceived, qint64)
+{
+    refreshStatusInfo(tr("Downloading ... %1%").arg(updater::downloadPercent(bytesReceived, nFileSize)));
+}
+
+bool qUpdater::IsFirmFileValid() const
+{
+    return updater::checkImage(firmwareData, nFileSize, szChecksum) == updater::ImageVerdict::Accepted;
+}
+
+void qUpdater::downloadFinished()
+{
+    if (!pReply) {
+        nDownloadState = 0;
+        return;
+    }
+    // A reply that ended in a transport error carries no image, whatever
+    // bytes arrived before the failure.
+    const bool transportOk = pReply->error() == QNetworkReply::NoError;
+    firmwareData = pReply->readAll();
+    pReply->deleteLater();
+    pReply = nullptr;
+    if (transportOk && IsFirmFileValid()) {
+        printLine("Download [%s] Success:%d bytes\n",
+                  getUpdateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
+        refreshStatusInfo(tr("Download successfully!"), 2);
+        ui.buttonUpgrade->setEnabled(true);
+        nDownloadState = 2;
+        nImageDeviceType = nDeviceType;
+        ui.buttonRefresh->show();
+        return;
+    }
+    printLine("Download error:%d,real size=%d\n", nFileSize, int(firmwareData.size()));
+    firmwareData.clear();
+    showError(tr("Download error! Please"), true);
+    ui.buttonUpgrade->setEnabled(false);
+    nDownloadState = 0;
+    nImageDeviceType = 0;
+}
+
+void qUpdater::networkError(QNetworkReply::NetworkError errWhat)
+{
+    printLine("Network error : %d\n", int(errWhat));
+    showError(tr("Network error, Please "), true);
+}
+
+void qUpdater::cmdExit()
+{
+    leaveUpgradingStatus();
+    nDeviceType = 0;
+    nDownloadState = 0;
+    nImageDeviceType = 0;
+    resetNetworkReply(pReply);
+    ui.label_Result->hide();
+    close();
+}
+
+void qUpdater::onConnectionChanged(bool bConnected)
+{
+    const bool flashing = model()->getAppStatus() == qAppModel::APP_STATUS_UPGRADING;
+    if (bConnected) {
+        if (!flashing) {
+            refreshStatusInfo(tr("Device is connected!"));
+            ui.label_Result->hide();
+            ui.buttonRefresh->show();
+            cmdExit();
         }
-        return series + QStringLiteral("_receiver") + band.remove(QLatin1Char('.'));
+    } else {
+        ui.buttonUpgrade->setEnabled(false);
+        if (!flashing)
+            ui.label_version_cur->setText(QStringLiteral("--"));
     }
-    case 10: return series + QStringLiteral("_nv08c");
-    case 11: return series + QStringLiteral("_glonass");
-    case 12: return series + QStringLiteral("_btu");
-    case 14: return series + QStringLiteral("_gcu");
-    case 16: return QStringLiteral("G7_5C_cmu");
-    case 17: return QStringLiteral("G7_5C_imu");
-    default: return QString();
+    if (!flashing)
+        ui.buttonExit->setEnabled(true);
+}
+
+void qUpdater::onOpenUrl(const QUrl &url)
+{
+    // Only web addresses reach the desktop; the opener logs the rest.
+    UrlOpener::open(url);
+}
+
+bool qUpdater::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.buttonRefresh
+        && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        QFont f = ui.buttonRefresh->font();
+        f.setBold(false);
+        f.setItalic(false);
+        f.setUnderline(event->type() == QEvent::Enter);
+        ui.buttonRefresh->setFont(f);
     }
+    return QDialog::eventFilter(watched, event);
+}
+
+void qUpdater::mousePressEvent(QMouseEvent *event)
+{
+    if (ui.widget->geometry().contains(event->position().toPoint())) {
+        bDragging = true;
+        dragOffset = event->position().toPoint();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void qUpdater::mouseReleaseEvent(QMouseEvent *event)
+{
+    bDragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void qUpdater::mouseMoveEvent(QMouseEvent *event)
+{
+    if (bDragging)
+        move(event->globalPosition().toPoint() - dragOffset);
+    QDialog::mouseMoveEvent(event);
 }

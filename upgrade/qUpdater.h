@@ -1,32 +1,125 @@
 #pragma once
 
-// The online firmware-upgrade dialog as the main window owns it: hidden,
-// receives every device notification, refreshes the versions it shows.
+// The online firmware-upgrade dialog: for one device type it shows the
+// device and its version, asks the service for newer firmware, shows the
+// release note, downloads the image into memory and accepts it only with the
+// announced length and MD5, and after a confirmation hands it to the
+// flashing engine, whose progress it follows with a stall time-out. A hidden
+// key sequence opens the debug-mode query, which fetches test firmware along
+// the same road. One instance lives as long as the main window.
 
 #include "DevIo.h"
+#include "ServiceReplies.h"
+#include "UpdaterLogic.h"
+#include "ui_qUpdater.h"
 
+#include <QByteArray>
 #include <QDialog>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPoint>
+#include <QTimer>
 
-class QLabel;
+// Schedules the reply for deletion, cuts its connections and clears the
+// pointer; nothing for a null pointer.
+void resetNetworkReply(QNetworkReply *&reply);
 
 class qUpdater : public QDialog, public uvo::DevListener {
     Q_OBJECT
 public:
+    // Ticks of refreshProgress() without a change of the percentage after
+    // which a run ends as a time-out (about 30 s).
+    enum { kStallTicks = 300, kProgressTickMs = 100 };
+
     explicit qUpdater(QWidget *parent);
+    ~qUpdater() override;
 
     void fireNotify(const uvo::DevNotify &notify) override;
-    // Shows the firmware versions of the model's "fw_" keys.
-    void refreshVersionInfo();
-
-    int refreshCount() const { return nRefreshes; }
 
     // The update flag string of a device type, sent as "series" by every
     // firmware query: the model's "series" with the device's suffix (the
     // receiver's also with its band, dots removed), fixed strings for the
     // gimbal units, "" for a number that names no device.
     static QString getUpdateFlagString(int deviceType);
+    // The device's translated display name ("Receiver-" with the band for
+    // the receiver); "" for a number that names no device.
+    static QString getUpdateModuleName(int deviceType);
+
+    // Opening: the caller sets the device type, calls doEnterPage(), then
+    // shows the dialog.
+    void doEnterPage();
+
+    void setUpgradeResult(bool result, bool show);
+    void setNotesInfoText(const QString &text);
+    // The downloaded image has the announced length and its MD5 equals the
+    // record's checksum (a well-formed one).
+    bool IsFirmFileValid() const;
+    void requestDebugVersion(const QString &user, const QString &password);
+
+    QString status() const { return ui.label_Status->text(); }
+    // Tests shorten the access manager's transfer timeout.
+    void setTransferTimeout(int ms) { netManager.setTransferTimeout(ms); }
+
+    // The device type the dialog works for; 0 when it works for none.
+    int nDeviceType = 0;
+    int nDownloadState = 0;
+    int nDebugState = 0;
+    int nFileSize = 0;
+    int nStallTicks = 0;
+    int nLastPercent = 0;
+    QString szChecksum;
+    QByteArray firmwareData;
+    QNetworkReply *pReply = nullptr;
+    QTimer progressTimer;
+
+    Ui_qUpdater ui;
+
+public slots:
+    void cmdRefresh();
+    void cmdUpgrade();
+    void cmdExit();
+    void doEnterDebugMode();
+    void onUpgradeError(int _code);
+    void onConnectionChanged(bool bConnected);
+    void refreshStatusInfo(const QString &szText, int _color = 0);
+    void onFirmwareCheckResult(FirmwareDataInfo &firmInfo);
+    void networkError(QNetworkReply::NetworkError errWhat);
+    QNetworkReply *requestFile(const QString &szFile);
+    void downFileProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void downloadFinished();
+    void onReplayFinish();
+    void refreshProgress();
+    void refreshAppState();
+    void refreshVersionInfo();
+    void onUpgradeStartCheck();
+    void onUpgradeCheckResult(int result);
+    void onOpenUrl(const QUrl &url);
+
+signals:
+    void signal_EnterPage();
+    void enterDebugMode();
+    void debugFirmwareCheckResult(FirmwareDataInfo &info);
+    // The status line's new content (rich text for colours 1 and 2).
+    void statusInfoChanged(const QString &shown);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QLabel *versions = nullptr;
-    int nRefreshes = 0;
+    bool isLinkUp() const;
+    void showError(const QString &text, bool withRefresh);
+    // Before a check or a debug query: no status, no image on offer, no
+    // reply in flight.
+    void clearForNewQuery();
+
+    QNetworkAccessManager netManager;
+    // The device type the accepted image was downloaded for.
+    int nImageDeviceType = 0;
+    updater::DebugKeySequence keySequence;
+    bool bDragging = false;
+    QPoint dragOffset;
 };

@@ -1,9 +1,64 @@
 #pragma once
 
+// The failsafe method ("Landing" or "Go-Home and Landing") with its
+// picture and a preview while the pointer rests on a method button. The
+// method is byte 1 of the failsafe record, which the IOC page shares (its
+// byte 2): a write sends the cached record with only the method changed.
+// The choice needs the GPS and the record from the controller.
+
+#include "Records.h"
 #include "qPageTemplate.h"
+
+#include "ui_qFailSafe.h"
+
+#include <memory>
+
+class SliderStyle;
 
 class qFailSafe : public qPageTemplate {
     Q_OBJECT
 public:
     qFailSafe(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qFailSafe() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void doResetParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+    void onQoxDoubleSpinBoxValueChanged(double value) override;
+
+    bool failSafeReceived() const { return bFailSafeReceived; }
+    QString methodPicture() const { return szMethodPicture; }
+    // The picture label_fs shows now (a method's or a preview).
+    QString shownPicture() const { return szShownPicture; }
+    bool takesDeviceAltitude() const { return bTakeDeviceAltitude; }
+
+public slots:
+    void ResetParameters();
+    void PageEnter();
+    void PageLeave();
+    void OnPageTick();
+    void OnWriteCenterset();
+    void OnSwitchGohomeStatus(bool bSwitch);
+    void OnGHValueChanged(int value);
+    void GohomevalFManualInput();
+    void CompareWithMemory();
+
+private:
+    void drawPicture(const QString &path);
+    void applyGpsRule();
+
+    Ui_qFailSafe ui;
+    std::unique_ptr<SliderStyle> sliderStyle;
+    QString szMethodPicture;
+    QString szShownPicture;
+    int nShownMethod = -1;
+    bool bPictureChanged = true;
+    bool bFailSafeChanged = false;
+    // The record arrived since the port opened: until then there is nothing
+    // to write the other page's byte and the undefined bytes from.
+    bool bFailSafeReceived = false;
+    bool bTakeDeviceAltitude = true;
+    QString szHighlightStyle;
+    QString szNormalStyle;
 };

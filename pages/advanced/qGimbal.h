@@ -1,9 +1,54 @@
 #pragma once
 
+// The gimbal output: on or off, servo frequency, travel limits, automatic
+// gains and directions, and the manual pitch speed, all in one controller
+// record. The mixer record tells whether the frame may use the gimbal
+// ports at all (eight-rotor frames drive motors from them).
+
+#include "Records.h"
 #include "qPageTemplate.h"
+
+#include "ui_qGimbal.h"
 
 class qGimbal : public qPageTemplate {
     Q_OBJECT
 public:
     qGimbal(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qGimbal() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void doResetParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+
+    // The record a write sends, as the form shows it.
+    void GetGimbalFormGUI(qox::tagGimbal &record) const;
+    bool gimbalReceived() const { return bGimbalReceived; }
+    bool mixerReceived() const { return bSwashReceived; }
+    int mixerType() const { return nMixerType; }
+
+public slots:
+    void ResetParameters();
+    void OnConfigure();
+    void PageEnter();
+    void PageLeave();
+    void CompareWithMemory();
+    void OnPageTick();
+    void OnUIUpdate();
+    void OnUpdate(const gimbal_body &record);
+    void onQoxSpinBoxValueChanged(int value) override;
+    void onQoxDoubleSpinBoxValueChanged(double value) override;
+
+private:
+    void switchOffShown();
+    void onLinkLost();
+
+    Ui_qGimbal ui;
+    bool bSwashChanged = false;
+    bool bGimbalChanged = false;
+    // Records taken since the port last opened: only then is there a
+    // record to start a write from, and a mixer type to check against.
+    bool bSwashReceived = false;
+    bool bGimbalReceived = false;
+    int nMixerType = -1;
 };

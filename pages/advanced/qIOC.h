@@ -1,9 +1,60 @@
 #pragma once
 
+// Intelligent orientation control on or off, and where the transmitter's
+// IOC switch stands, live (the basic-gain record is polled every tick).
+// The IOC mode is byte 2 of the failsafe record shared with the failsafe
+// page: a write sends the cached record with only that byte changed. The
+// switch needs the GPS and the record from the controller.
+
+#include "Records.h"
 #include "qPageTemplate.h"
+
+#include "ui_qIOC.h"
+
+#include <memory>
+
+class SliderStyle;
 
 class qIOC : public qPageTemplate {
     Q_OBJECT
 public:
     qIOC(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qIOC() override;
+
+    void doResetParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+
+    bool failSafeReceived() const { return bFailSafeReceived; }
+    int switchPosition() const { return nSwitchPosition; }
+
+public slots:
+    void ResetParameters();
+    void PageEnter();
+    void PageLeave();
+    void OnPageTick();
+    void OnSwitchFCType(bool bSwitch);
+    void OnCFValueChanged(int value);
+    void OnChangeControltype();
+    void updateImages();
+    void OnWriteCenterset();
+
+private:
+    int checkedControlType() const;
+    void applyGpsRule();
+
+    Ui_qIOC ui;
+    std::unique_ptr<SliderStyle> sliderStyle;
+    bool bFailSafeChanged = false;
+    bool bFblChanged = false;
+    // The failsafe record arrived since the port opened: until then there
+    // is nothing to write the method and the undefined bytes from.
+    bool bFailSafeReceived = false;
+    int nSwitchPosition = 0;
+    QString szHighlightStyle;
+    QString szNormalStyle;
+    QString szHomeLockNormal, szHomeLockFocus;
+    QString szCourseLockNormal, szCourseLockFocus;
+    QString szPoiNormal, szPoiFocus;
+    QString szNormalFlyNormal, szNormalFlyFocus;
 };

@@ -1,7 +1,141 @@
 #include "qMotor.h"
 
+#include "CmdTable.h"
+#include "FailSafeLogic.h"
+#include "RecordWrite.h"
+#include "GlobalDataCache.h"
+#include "qConnector.h"
+#include "qResources.h"
+
+namespace {
+uvo::GlobalDataCache &cache()
+{
+    return *Singleton<uvo::GlobalDataCache>::_instance;
+}
+} // namespace
+
 qMotor::qMotor(QWidget *parent, int helpWidth, int helpSide, int pageId)
     : qPageTemplate(parent, helpWidth, helpSide, pageId)
 {
+    ui.setupUi(this);
+    setupAsLeafPage();
     setPageProperities(tr("Motor"), nullptr, QStringLiteral("Motor"));
+
+    connect(this, &qPageTemplate::signal_EnterSubPage, this, &qMotor::PageEnter);
+    connect(this, &qPageTemplate::signal_LeaveSubPage, this, &qMotor::PageLeave);
+    for (QRadioButton *b : idleButtons())
+        connect(b, &QRadioButton::clicked, this, &qMotor::OnConfigureExt);
+    connect(ui.rbNormalStart, &QRadioButton::clicked, this, &qMotor::OnConfigureBus);
+    connect(ui.rbArmStart, &QRadioButton::clicked, this, &qMotor::OnConfigureBus);
+    if (qConnector *link = SingletonEx<qConnector>::_instance) {
+        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
+            if (!connected) {
+                bIdleSpeedReceived = false;
+                bReceiverReceived = false;
+                updateWriteControls();
+            }
+        });
+    }
+
+    bIdleSpeedChanged = false;
+    bReceiverChanged = false;
+    // The buttons lie invisible over the scale; the checked one shows the
+    // mark of its level.
+    if (const qResources *res = SingletonEx<qResources>::_instance) {
+        for (QRadioButton *b : idleButtons())
+            b->setStyleSheet(res->styleIdleSpeedRadio);
+    }
+    updateWriteControls();
 }
+
+qMotor::~qMotor() = default;
+
+QList<QRadioButton *> qMotor::idleButtons() const
+{
+    return {ui.radioButtonL, ui.radioButtonLR, ui.radioButtonR, ui.radioButtonHR, ui.radioButtonH};
+}
+
+void qMotor::updateWriteControls()
+{
+    for (QRadioButton *b : idleButtons())
+        b->setEnabled(bIdleSpeedReceived);
+    ui.rbNormalStart->setEnabled(bReceiverReceived);
+    ui.rbArmStart->setEnabled(bReceiverReceived);
+}
+
+bool qMotor::doCopyParameters(uvo::cmd_header *header)
+{
+    uvo::GlobalDataCache &c = cache();
+    bool arrived = false;
+    if (uvo::copyReply(header, uvo::cmd_idle_speed_ack, c.idleSpeed)) {
+        bIdleSpeedChanged = true;
+        arrived = !bIdleSpeedReceived;
+        bIdleSpeedReceived = true;
+    } else if (uvo::copyReply(header, uvo::cmd_receiver_ack, c.receiver)) {
+        bReceiverChanged = true;
+        arrived = !bReceiverReceived;
+        bReceiverReceived = true;
+    }
+    if (arrived)
+        updateWriteControls();
+    return bIdleSpeedChanged || bReceiverChanged;
+}
+
+void qMotor::doUpdateGUI()
+{
+    const uvo::GlobalDataCache &c = cache();
+    if (bIdleSpeedChanged) {
+        bIdleSpeedChanged = false;
+        const int index = advanced::idleButtonForLevel(c.idleSpeed.nIdleLevel);
+        if (index >= 0)
+            idleButtons()[index]->setChecked(true);
+    }
+    if (bReceiverChanged) {
+        bReceiverChanged = false;
+        switch (c.receiver.nCutOffType) {
+        case 0:
+            ui.rbNormalStart->setChecked(true);
+            break;
+        case 1:
+            ui.rbArmStart->setChecked(true);
+            break;
+        default:
+            // An auto-exclusive button that is checked stays checked: the
+            // display changes only where neither was.
+            ui.rbArmStart->setChecked(false);
+            ui.rbNormalStart->setChecked(false);
+            break;
+        }
+    }
+}
+
+void qMotor::OnConfigureExt()
+{
+    const auto buttons = idleButtons();
+    int index = 0;
+    while (index < buttons.size() && !buttons[index]->isChecked())
+        ++index;
+    if (index == buttons.size() && bIdleSpeedReceived)
+        return; // no level chosen: nothing to write
+    advanced::writeReceived(devIo(), bIdleSpeedReceived, uvo::cmd_idle_speed_read, uvo::cmd_idle_speed_write,
+                            advanced::idleRecordToWrite(cache().idleSpeed, index));
+}
+
+void qMotor::OnConfigureBus()
+{
+    const int cutOff = ui.rbArmStart->isChecked() ? 1 : ui.rbNormalStart->isChecked() ? 0 : -1;
+    advanced::writeReceived(devIo(), bReceiverReceived, uvo::cmd_receiver_read, uvo::cmd_receiver_write,
+                            advanced::receiverRecordToWrite(cache().receiver, cutOff));
+}
+
+void qMotor::ResetParameters() {}
+
+void qMotor::doResetParameters() {}
+
+void qMotor::PageEnter()
+{
+    sendRead(uvo::cmd_idle_speed_read);
+    sendRead(uvo::cmd_receiver_read);
+}
+
+void qMotor::PageLeave() {}

@@ -4,6 +4,36 @@
 
 namespace basic {
 
+qox::tagFBL fblToWrite(const qox::tagFBL &cached, int rollKnob, int yawKnob, int pitchKnob, int rollGain,
+                       int yawGain, int pitchGain)
+{
+    qox::tagFBL r = cached;
+    uint16_t knob = 0;
+    knob = withKnobField(knob, 2, rollKnob);
+    knob = withKnobField(knob, 4, yawKnob);
+    knob = withKnobField(knob, 6, pitchKnob);
+    r.nKnob = knob;
+    r.nRollGain = rollGain;
+    r.nYawGain = yawGain;
+    r.nPitchGain = pitchGain;
+    return r;
+}
+
+qox::tagHighFreqKnob hfKnobToWrite(const qox::tagHighFreqKnob &cached, int pitchKnob, int rollKnob,
+                                   int verticalKnob, int pitchGain, int rollGain, int verticalGain)
+{
+    qox::tagHighFreqKnob r = cached;
+    uint16_t knob = 0;
+    knob = withKnobField(knob, 0, pitchKnob);
+    knob = withKnobField(knob, 2, rollKnob);
+    knob = withKnobField(knob, 4, verticalKnob);
+    r.nKnob = knob;
+    r.nPitchGain = pitchGain;
+    r.nRollGain = rollGain;
+    r.nVerticalGain = verticalGain;
+    return r;
+}
+
 int extKnobValueForIndex(int index)
 {
     switch (index) {

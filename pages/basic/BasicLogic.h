@@ -28,6 +28,16 @@ inline bool knobAdjustAllowed(uint16_t word)
     return (word & 0x8000u) != 0;
 }
 
+// The two gain records as a write sends them: the cached record with the
+// three gains and the three knob values (2 bits each) replaced. The knob
+// word carries the knob fields only: bit 15 (remote adjusting allowed) is
+// the controller's and never sent back, nor is any other bit of it. Every
+// other byte comes from the cached record.
+qox::tagFBL fblToWrite(const qox::tagFBL &cached, int rollKnob, int yawKnob, int pitchKnob, int rollGain,
+                       int yawGain, int pitchGain);
+qox::tagHighFreqKnob hfKnobToWrite(const qox::tagHighFreqKnob &cached, int pitchKnob, int rollKnob,
+                                   int verticalKnob, int pitchGain, int rollGain, int verticalGain);
+
 // The extended gain page lists "INH", "X2", "X3": index 1 stands for knob
 // value 2 and index 2 for knob value 1.
 int extKnobValueForIndex(int index);

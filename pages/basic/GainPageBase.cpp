@@ -113,8 +113,33 @@ void GainPageBase::updateWriteControls()
         x->setEnabled(bAutoPilotValid);
 }
 
+void GainPageBase::dropUncommittedEdits()
+{
+    // A value typed without Enter belongs to the controller it was typed
+    // for: it must not go out with a later write to the next controller (or
+    // to this one after a replug). Every box follows the cache again and
+    // shows what this opening received; the next records shown replace it.
+    setAllFollowFlags();
+    const uvo::GlobalDataCache &c = cache();
+    if (bFblValid)
+        OnUpdate(c.fbl);
+    if (bHfKnobValid)
+        OnUpdate(c.highFreqKnob);
+    if (bAutoPilotValid)
+        showAutoPilot(c.autoPilot);
+    CompareWithMemory();
+}
+
+void GainPageBase::fireNotify(const uvo::DevNotify &notify)
+{
+    if (notify.type == uvo::DEV_NOTIFY_OPENED)
+        dropUncommittedEdits();
+    qPageTemplate::fireNotify(notify);
+}
+
 void GainPageBase::onLinkLost()
 {
+    dropUncommittedEdits();
     bFblValid = bHfKnobValid = bAutoPilotValid = false;
     bAutoPilotRewritten = false;
     updateWriteControls();
@@ -202,11 +227,7 @@ void GainPageBase::OnUpdate(const autopilot_body &record)
 {
     // The record may be the last of the three to arrive on this opening.
     updateWriteControls();
-    setPitchPxxValue(record.fPitchRollDisturbance);
-    w.SB_PitchV->setValue(double(record.fPitchRollVDamping));
-    w.SB_VerticalV->setValue(double(record.fVerticalVDamping));
-    w.SB_PitchI->setValue(double(record.fPitchRollI));
-    w.SB_VerticalI->setValue(double(record.fVerticalI));
+    showAutoPilot(record);
     if (rewritesUnmarkedAutoPilot() && record.nMarker != 1 && bAutoPilotValid && !bAutoPilotRewritten) {
         // A controller that keeps answering without the marker must not be
         // rewritten on every reply: once per port opening is enough.
@@ -214,6 +235,15 @@ void GainPageBase::OnUpdate(const autopilot_body &record)
         sendAutoPilot();
     }
     CompareWithMemory();
+}
+
+void GainPageBase::showAutoPilot(const autopilot_body &record)
+{
+    setPitchPxxValue(record.fPitchRollDisturbance);
+    w.SB_PitchV->setValue(double(record.fPitchRollVDamping));
+    w.SB_VerticalV->setValue(double(record.fVerticalVDamping));
+    w.SB_PitchI->setValue(double(record.fPitchRollI));
+    w.SB_VerticalI->setValue(double(record.fVerticalI));
 }
 
 void GainPageBase::CompareWithMemory()
@@ -260,33 +290,18 @@ void GainPageBase::ElevFBManualInput() { bFollowElevFB = false; }
 
 qox::tagFBL GainPageBase::fblToWrite() const
 {
-    qox::tagFBL r = cache().fbl;
-    // The knob word is the one field not carried through: it goes out with
-    // the three knob fields only. Bit 15 (remote adjusting allowed) is set by
-    // the controller and never sent back, nor is anything else in the word.
-    uint16_t knob = 0;
-    knob = basic::withKnobField(knob, 2, knobValueForIndex(w.CBB_AileFB->currentIndex()));
-    knob = basic::withKnobField(knob, 4, knobValueForIndex(w.CBB_ElevFF->currentIndex()));
-    knob = basic::withKnobField(knob, 6, knobValueForIndex(w.CBB_ElevFB->currentIndex()));
-    r.nKnob = knob;
-    r.nRollGain = w.SB_AileFB->value();
-    r.nYawGain = w.SB_ElevFF->value();
-    r.nPitchGain = w.SB_ElevFB->value();
-    return r;
+    return basic::fblToWrite(cache().fbl, knobValueForIndex(w.CBB_AileFB->currentIndex()),
+                             knobValueForIndex(w.CBB_ElevFF->currentIndex()),
+                             knobValueForIndex(w.CBB_ElevFB->currentIndex()), w.SB_AileFB->value(),
+                             w.SB_ElevFF->value(), w.SB_ElevFB->value());
 }
 
 qox::tagHighFreqKnob GainPageBase::hfKnobToWrite() const
 {
-    qox::tagHighFreqKnob r = cache().highFreqKnob;
-    uint16_t knob = 0; // knob fields only, as for the basic record
-    knob = basic::withKnobField(knob, 0, knobValueForIndex(w.CB_HighFreqFB->currentIndex()));
-    knob = basic::withKnobField(knob, 2, knobValueForIndex(w.CB_HighFreqLR->currentIndex()));
-    knob = basic::withKnobField(knob, 4, knobValueForIndex(w.CB_HighFreqV->currentIndex()));
-    r.nKnob = knob;
-    r.nPitchGain = w.Pitch_Gain->value();
-    r.nRollGain = w.Roll_Gain->value();
-    r.nVerticalGain = w.Vertical_Gain->value();
-    return r;
+    return basic::hfKnobToWrite(cache().highFreqKnob, knobValueForIndex(w.CB_HighFreqFB->currentIndex()),
+                                knobValueForIndex(w.CB_HighFreqLR->currentIndex()),
+                                knobValueForIndex(w.CB_HighFreqV->currentIndex()), w.Pitch_Gain->value(),
+                                w.Roll_Gain->value(), w.Vertical_Gain->value());
 }
 
 qox::tagAutoPilot GainPageBase::autoPilotToWrite() const

@@ -28,6 +28,8 @@ public:
     void doResetParameters() override;
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
+    // Also drops uncommitted edits when the port opens.
+    void fireNotify(const uvo::DevNotify &notify) override;
     // The form's own size: the container fixes a sub-page to its size hint.
 
     // Records as the next write would send them.
@@ -126,6 +128,8 @@ private:
     void sendAutoPilot();
     void updateWriteControls();
     void onLinkLost();
+    void dropUncommittedEdits();
+    void showAutoPilot(const autopilot_body &record);
 
     // Records received since the port opened: only those are written back.
     bool bFblValid = false;

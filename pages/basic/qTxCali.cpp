@@ -252,10 +252,12 @@ void qTxCali::AutoUpdate(short value)
     }
     for (QWidget *w : modeElements()) {
         const bool on = w == active || (active == ui.label_Manual && w == ui.comboBoxMA);
-        if (w == ui.comboBoxMA)
-            w->setStyleSheet(on ? strComboActive : strComboNormal);
-        else
-            w->setStyleSheet(on ? strLabelActive : strLabelNormal);
+        const QString &sheet = w == ui.comboBoxMA ? (on ? strComboActive : strComboNormal)
+                                                  : (on ? strLabelActive : strLabelNormal);
+        // Every channel reply comes here (also those the View tab polls ten
+        // times a second): re-polishing an unchanged widget is not free.
+        if (w->styleSheet() != sheet)
+            w->setStyleSheet(sheet);
     }
 }
 

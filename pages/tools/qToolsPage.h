@@ -1,10 +1,87 @@
 #pragma once
 
+// The Tools tab: the IMU live, its check and calibration; export and import
+// of the controller's parameter memory; restore of the defaults; the main
+// window's tips; the online-help link; a restart when the controller reports
+// that its product variant was changed.
+
+#include "Plotter.h"
 #include "qPageTemplate.h"
 
-// The tools page: (container, 0, 1, 24).
+#include "ui_qToolsPage.h"
+
+#include <QStringList>
+#include <functional>
+
 class qToolsPage : public qPageTemplate {
     Q_OBJECT
 public:
     qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qToolsPage() override;
+
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+
+    // Starts a program detached; true when it started. Tests replace it.
+    using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;
+    static void setLauncher(Launcher launcher);
+
+    // The link text for an online-help address: empty unless http or https.
+    static QString onlineHelpLink(const QString &url, const QString &text);
+
+    Plotter &plotter() { return plotWindow; }
+    int basicCaliState() const { return nBasicCaliState; }
+    int advCaliState() const { return nAdvCaliState; }
+    bool flagRecordReceived() const { return bCanFlagReceived; }
+
+signals:
+    void resetBTU_ACK();
+
+public slots:
+    void PageTick();
+    void PageEnter();
+    void PageLeave();
+    void OnClickedCheck();
+    void OnClickedCali();
+    void OnClickedCaliAdvanced();
+    void _changeConnection(bool connected);
+
+    void onExportButtonClicked();
+    void onImportButtonClicked();
+    void onResetButtonClicked();
+    void onShowTipText(QString msg);
+    void onGetAddressResult(int code);
+    void OnClickedPlot();
+    void onNavigatorDisabled();
+    void OnReadFlightLog();
+    void on_checkBox_Novice_clicked();
+    void on_checkBox_Normal_clicked();
+    void on_BTN_RESET_BLUETOOTH_INFO_clicked();
+    void onResetBTU_OK();
+
+private:
+    void showBasicState(int nibble, int progress);
+    void showAdvancedState(int nibble, int progress);
+    void showReadouts();
+    void handleProductSwitch();
+    void writeHabit(bool novice);
+    bool linkConnected() const;
+    // False, after telling the user, while no controller is connected.
+    bool requireConnection();
+    QString chooseParameterFile(bool save);
+
+    Ui_qToolsPage ui;
+    Plotter plotWindow;
+
+    bool bImuChanged = false;
+    bool bProductSwitchChanged = false;
+    int nBasicCaliState = -1;
+    int nAdvCaliState = -1;
+    bool bAdvCaliPrompted = false;
+    int nTipTicks = 16;
+    int nSavedOperationStatus = 0;
+    // A restore-defaults run this page started and has not seen end yet.
+    bool bResetRunning = false;
+    // The flag record came on this port opening: the habit boxes may write.
+    bool bCanFlagReceived = false;
 };

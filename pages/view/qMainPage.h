@@ -1,10 +1,105 @@
 #pragma once
 
+// The landing View tab: a read-only summary of the controller's
+// configuration, the receiver channels and battery voltage polled every
+// 100 ms while the tab is in view, and the six basic and attitude gains with
+// their knob channels, written back on Enter or a knob choice. The container
+// builds it as (no parent, 0, 1, 18); it listens to the device for the whole
+// run, so it also shows the records other pages ask for.
+
+#include "Records.h"
 #include "qPageTemplate.h"
 
-// The landing page as the View container builds it: (no parent, 0, 1, 18).
+#include "ui_qMainPage.h"
+
+class QComboBox;
+class QTimer;
+class SliderStyle;
+
 class qMainPage : public qPageTemplate {
     Q_OBJECT
 public:
     qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qMainPage() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void doLoadParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+
+    // The two gain records as a write would send them now.
+    qox::tagFBL fblToWrite() const;
+    qox::tagHighFreqKnob hfKnobToWrite() const;
+    // The record has been accepted since the port opened: only then is it
+    // written back.
+    bool fblReceived() const { return bFblValid; }
+    bool hfKnobReceived() const { return bHfKnobValid; }
+    bool followFlag(const char *boxName) const;
+    // Poll ticks that found the page visible, over the whole run; every
+    // tenth (from the first) also reads the live voltage.
+    static int visiblePollCount();
+    QTimer *pollTimerForTest() const { return pollTimer; }
+
+public slots:
+    void PageTick();
+    void PageEnter();
+    void PageLeave();
+    void OnCaliRequest();
+    void CompareWithMemory();
+    void PitchGainManualInput();
+    void RollGainManualInput();
+    void VerticalGainManualInput();
+    void AileFBManualInput();
+    void ElevFFManualInput();
+    void ElevFBManualInput();
+    void WriteFBLParameters(int index);
+    void WriteFBLParameters();
+    void WriteJIT(int index);
+    void WriteJIT();
+    void WriteGain();
+    void onQoxSpinBoxValueChanged(int value) override;
+    void onGetAddressResult(int code);
+
+private:
+    void InitKnobList();
+    void OnUpdate(const qox::tagHighFreqKnob &record);
+    void OnUpdate(const qox::tagFBL &record);
+    void showLiveVoltage();
+    void showChannels();
+    void showMounting();
+    void setAllFollowFlags();
+    void updateWriteControls();
+    void onLinkChanged(bool connected);
+    QList<QComboBox *> knobCombos() const;
+
+    Ui_MainPage ui;
+
+    bool bHighFreqKnobChanged = false;
+    bool bFblChanged = false;
+    bool bRcChanged = false;
+    bool bLiveVoltageChanged = false;
+    bool bVoltageChanged = false;
+    bool bReceiverChanged = false;
+    bool bMountingChanged = false;
+    bool bSwashChanged = false;
+    bool bIdleSpeedChanged = false;
+    bool bGimbalChanged = false;
+    bool bFailSafeChanged = false;
+
+    bool bLoadPitchGain = true;
+    bool bLoadRollGain = true;
+    bool bLoadVerticalGain = true;
+    bool bLoadAileFB = true;
+    bool bLoadElevFF = true;
+    bool bLoadElevFB = true;
+
+    // Accepted since the port opened, and bit 15 of the last knob word shown.
+    bool bFblValid = false;
+    bool bHfKnobValid = false;
+    bool bFblAdjustable = false;
+    bool bHfAdjustable = false;
+
+    SliderStyle *sliderStyleSwitch = nullptr;
+    SliderStyle *sliderStyleStick = nullptr;
+    QTimer *pollTimer = nullptr;
 };

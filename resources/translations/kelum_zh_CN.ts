@@ -2,10 +2,280 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ExportProgressDialog</name>
+    <message>
+        <source>Export EEPROM</source>
+        <translation>导出参数存储</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgressDialog</name>
+    <message>
+        <source>Import EEPROM</source>
+        <translation>导入参数存储</translation>
+    </message>
+</context>
+<context>
+    <name>DlgVoltageCalibration</name>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Current Voltage</source>
+        <translation>当前电压</translation>
+    </message>
+    <message>
+        <source> V</source>
+        <translation> V</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>qMainPage</source>
+        <translation>qMainPage</translation>
+    </message>
+    <message>
+        <source>Channel Monitor</source>
+        <translation>通道监视</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+    <message>
+        <source>Mounting</source>
+        <translation>安装位置</translation>
+    </message>
+    <message>
+        <source>IMU Orientation:</source>
+        <translation>IMU 方向：</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>IMU Location</source>
+        <translation>IMU 位置</translation>
+    </message>
+    <message>
+        <source>GPS Location</source>
+        <translation>GPS 位置</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>0 cm</source>
+        <translation>0 cm</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>感度</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>俯仰</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>横滚</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>航向</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>basic_pitch</source>
+        <translation>basic_pitch</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>INH</source>
+        <translation>INH</translation>
+    </message>
+    <message>
+        <source>basic_roll</source>
+        <translation>basic_roll</translation>
+    </message>
+    <message>
+        <source>basic_yaw</source>
+        <translation>basic_yaw</translation>
+    </message>
+    <message>
+        <source>basic_vertical</source>
+        <translation>basic_vertical</translation>
+    </message>
+    <message>
+        <source>Attitude</source>
+        <translation>姿态</translation>
+    </message>
+    <message>
+        <source>atti_pitch</source>
+        <translation>atti_pitch</translation>
+    </message>
+    <message>
+        <source>atti_roll</source>
+        <translation>atti_roll</translation>
+    </message>
+    <message>
+        <source>Aircraft</source>
+        <translation>飞行器</translation>
+    </message>
+    <message>
+        <source>Mixer Type:</source>
+        <translation>混控类型：</translation>
+    </message>
+    <message>
+        <source>RC</source>
+        <translation>遥控器</translation>
+    </message>
+    <message>
+        <source>Receiver Type:</source>
+        <translation>接收机类型：</translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation>电机</translation>
+    </message>
+    <message>
+        <source>Motor Idle Speed:</source>
+        <translation>电机怠速：</translation>
+    </message>
+    <message>
+        <source>Cut Off Type:</source>
+        <translation>停机方式：</translation>
+    </message>
+    <message>
+        <source>F/S</source>
+        <translation>失控保护</translation>
+    </message>
+    <message>
+        <source>Failsafe Methods:</source>
+        <translation>失控保护方式：</translation>
+    </message>
+    <message>
+        <source>Go-Home Switch:</source>
+        <translation>返航开关：</translation>
+    </message>
+    <message>
+        <source>IOC</source>
+        <translation>IOC</translation>
+    </message>
+    <message>
+        <source>Intelligent Orientation Control:</source>
+        <translation>智能航向控制：</translation>
+    </message>
+    <message>
+        <source>Gimbal</source>
+        <translation>云台</translation>
+    </message>
+    <message>
+        <source>Gimbal Switch:</source>
+        <translation>云台开关：</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Protection Switch:</source>
+        <translation>保护开关：</translation>
+    </message>
+    <message>
+        <source>Current Voltage:</source>
+        <translation>当前电压：</translation>
+    </message>
+    <message>
+        <source>Battery Type:</source>
+        <translation>电池类型：</translation>
+    </message>
+    <message>
+        <source>First Level Protection:</source>
+        <translation>一级保护：</translation>
+    </message>
+    <message>
+        <source>Second Level Protection:</source>
+        <translation>二级保护：</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
     <name>QDialogButtonBox</name>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>QoxExportProgressDialog</name>
+    <message>
+        <source>Export Complete</source>
+        <translation>导出完成</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Export Failure</source>
+        <translation>导出失败</translation>
+    </message>
+</context>
+<context>
+    <name>QoxImportProgressDialog</name>
+    <message>
+        <source>Import Complete</source>
+        <translation>导入完成</translation>
+    </message>
+    <message>
+        <source>Please re-power the controller.</source>
+        <translation>请重新给主控器上电。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Import Failure</source>
+        <translation>导入失败</translation>
     </message>
 </context>
 <context>
@@ -218,10 +488,168 @@
     </message>
 </context>
 <context>
+    <name>qDebugModeCheckDlg</name>
+    <message>
+        <source>qDebugModeCheckDlg</source>
+        <translation>qDebugModeCheckDlg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>User name can not be null</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>Password can not be null</source>
+        <translation>密码不能为空</translation>
+    </message>
+</context>
+<context>
     <name>qFailSafe</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>FailSafe_EnhancedFailedSafeMethods</source>
+        <translation>FailSafe_EnhancedFailedSafeMethods</translation>
+    </message>
+    <message>
+        <source>Enhanced Failsafe Methods</source>
+        <translation>增强失控保护方式</translation>
+    </message>
+    <message>
+        <source>Intelligent Go-Home</source>
+        <translation>智能返航</translation>
+    </message>
+    <message>
+        <source>FailSafe_Hover</source>
+        <translation>FailSafe_Hover</translation>
+    </message>
+    <message>
+        <source>Hover</source>
+        <translation>悬停</translation>
+    </message>
+    <message>
+        <source>FailSafe_GoH</source>
+        <translation>FailSafe_GoH</translation>
+    </message>
+    <message>
+        <source>Go-Home</source>
+        <translation>返航</translation>
+    </message>
+    <message>
+        <source>FailSafe_AltGoH</source>
+        <translation>FailSafe_AltGoH</translation>
+    </message>
+    <message>
+        <source>Alt Go-Home</source>
+        <translation>升高返航</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>Landing</source>
+        <translation>降落</translation>
+    </message>
+    <message>
+        <source>Go-Home and Landing</source>
+        <translation>返航并降落</translation>
+    </message>
+    <message>
+        <source>FailSafe_GoHomeSwitch</source>
+        <translation>FailSafe_GoHomeSwitch</translation>
+    </message>
+    <message>
+        <source>Go-Home Switch</source>
+        <translation>返航开关</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>待命</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
+        <source>FailSafe_pic</source>
+        <translation>FailSafe_pic</translation>
+    </message>
     <message>
         <source>F/S</source>
         <translation>失控保护</translation>
+    </message>
+    <message>
+        <source>GPS needed.</source>
+        <translation>需要GPS。</translation>
+    </message>
+</context>
+<context>
+    <name>qFlyLimit</name>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
+        <source>Height Limit</source>
+        <translation>高度限制</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Max Height:</source>
+        <translation>最大高度：</translation>
+    </message>
+    <message>
+        <source> m</source>
+        <translation> m</translation>
+    </message>
+    <message>
+        <source>Distance Limit</source>
+        <translation>距离限制</translation>
+    </message>
+    <message>
+        <source>Max Radius:</source>
+        <translation>最大半径：</translation>
+    </message>
+    <message>
+        <source>AutoLanding</source>
+        <translation>自动降落</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation>限制</translation>
     </message>
 </context>
 <context>
@@ -484,15 +912,440 @@
 <context>
     <name>qGimbal</name>
     <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Gimbal Switch</source>
+        <translation>云台开关</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Output Frequency:</source>
+        <translation>输出频率：</translation>
+    </message>
+    <message>
+        <source>Servo Travel Limit</source>
+        <translation>舵机行程限制</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>俯仰</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>横滚</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中位</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Automatic Control Gain</source>
+        <translation>自动控制感度</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>感度</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>REV</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Manual Control Speed</source>
+        <translation>手动控制速度</translation>
+    </message>
+    <message>
         <source>Gimbal</source>
         <translation>云台</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>按钮</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>NORM</source>
+        <translation>正向</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Gimbal function open failed, Octo-rotor not support Gimbal!</source>
+        <translation>云台功能开启失败，八旋翼不支持云台！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>There is output from F1 and F2 ports while opening the gimbal control. Now you should not connect these ports to ESCs which are wired with propellers equipped motors. Confirm to open?
+</source>
+        <translation>开启云台控制后 F1 和 F2 端口将有输出。此时请勿将这些端口连接到带螺旋桨电机的电调。确认开启吗？
+</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
     </message>
 </context>
 <context>
     <name>qIOC</name>
     <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>IOC_IntelligentOrientationControl</source>
+        <translation>IOC_IntelligentOrientationControl</translation>
+    </message>
+    <message>
+        <source>Intelligent Orientation Control</source>
+        <translation>智能航向控制</translation>
+    </message>
+    <message>
+        <source>control_1</source>
+        <translation>control_1</translation>
+    </message>
+    <message>
+        <source>Control 1</source>
+        <translation>控制 1</translation>
+    </message>
+    <message>
+        <source>control_2</source>
+        <translation>control_2</translation>
+    </message>
+    <message>
+        <source>Control 2</source>
+        <translation>控制 2</translation>
+    </message>
+    <message>
+        <source>control_3</source>
+        <translation>control_3</translation>
+    </message>
+    <message>
+        <source>Control 3</source>
+        <translation>控制 3</translation>
+    </message>
+    <message>
+        <source>Home Lock</source>
+        <translation>返航点锁定</translation>
+    </message>
+    <message>
+        <source>Course Lock</source>
+        <translation>航向锁定</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
         <source>IOC</source>
         <translation>IOC</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/home_lock_normal.png);</source>
+        <translation>image: url(:/Utility/res/ioc/home_lock_normal.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/home_lock_focus.png);</source>
+        <translation>image: url(:/Utility/res/ioc/home_lock_focus.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/curse_lock_normal.png);</source>
+        <translation>image: url(:/Utility/res/ioc/curse_lock_normal.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/curse_lock_focus.png);</source>
+        <translation>image: url(:/Utility/res/ioc/curse_lock_focus.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/poi_normal.png);</source>
+        <translation>image: url(:/Utility/res/ioc/poi_normal.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/poi_focus.png);</source>
+        <translation>image: url(:/Utility/res/ioc/poi_focus.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/normal_fly_normal.png);</source>
+        <translation>image: url(:/Utility/res/ioc/normal_fly_normal.png);</translation>
+    </message>
+    <message>
+        <source>image: url(:/Utility/res/ioc/normal_fly_focus.png);</source>
+        <translation>image: url(:/Utility/res/ioc/normal_fly_focus.png);</translation>
+    </message>
+    <message>
+        <source>GPS needed.</source>
+        <translation>需要GPS。</translation>
+    </message>
+    <message>
+        <source>POI</source>
+        <translation>兴趣点环绕</translation>
+    </message>
+</context>
+<context>
+    <name>qInternalPage</name>
+    <message>
+        <source>qinternalPage</source>
+        <translation>内部页面</translation>
+    </message>
+    <message>
+        <source>Upgrade (Gimbal)</source>
+        <translation>升级（云台）</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>写入成功</source>
+        <translation>写入成功</translation>
+    </message>
+    <message>
+        <source>bit </source>
+        <translation>位 </translation>
+    </message>
+    <message>
+        <source>Bit7</source>
+        <translation>Bit7</translation>
+    </message>
+    <message>
+        <source>Bit6</source>
+        <translation>Bit6</translation>
+    </message>
+    <message>
+        <source>Bit5</source>
+        <translation>Bit5</translation>
+    </message>
+    <message>
+        <source>Bit4</source>
+        <translation>Bit4</translation>
+    </message>
+    <message>
+        <source>Bit3</source>
+        <translation>Bit3</translation>
+    </message>
+    <message>
+        <source>Bit2</source>
+        <translation>Bit2</translation>
+    </message>
+    <message>
+        <source>Bit1</source>
+        <translation>Bit1</translation>
+    </message>
+    <message>
+        <source>Bit0</source>
+        <translation>Bit0</translation>
+    </message>
+    <message>
+        <source>bit value</source>
+        <translation>位值</translation>
+    </message>
+    <message>
+        <source>CAN / GPS</source>
+        <translation>CAN / GPS</translation>
+    </message>
+    <message>
+        <source>CAN</source>
+        <translation>CAN</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>产品</translation>
+    </message>
+    <message>
+        <source>KELUM</source>
+        <translation>KELUM</translation>
+    </message>
+    <message>
+        <source>Sorvane</source>
+        <translation>Sorvane</translation>
+    </message>
+    <message>
+        <source>SORVANE Vision</source>
+        <translation>SORVANE Vision</translation>
+    </message>
+    <message>
+        <source>use iodump.txt</source>
+        <translation>使用 iodump.txt</translation>
+    </message>
+    <message>
+        <source>Device info Set</source>
+        <translation>设备信息设置</translation>
+    </message>
+    <message>
+        <source>Device ID(HEX):</source>
+        <translation>设备ID(十六进制):</translation>
+    </message>
+    <message>
+        <source>Hardware ID:</source>
+        <translation>硬件ID:</translation>
+    </message>
+    <message>
+        <source>Input hardware id</source>
+        <translation>输入硬件ID</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation>结果:</translation>
+    </message>
+    <message>
+        <source>--------</source>
+        <translation>--------</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>MC</source>
+        <translation>MC</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation>IMU</translation>
+    </message>
+    <message>
+        <source>GCU</source>
+        <translation>GCU</translation>
+    </message>
+    <message>
+        <source>Write Entry Upgrade CMD</source>
+        <translation>发送进入升级命令</translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation>BTU</translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation>PMU</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>接收机</translation>
+    </message>
+    <message>
+        <source>GimbalIMU</source>
+        <translation>云台IMU</translation>
+    </message>
+    <message>
+        <source>CMU</source>
+        <translation>CMU</translation>
+    </message>
+    <message>
+        <source>Hex Number</source>
+        <translation>十六进制数</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>进入</translation>
+    </message>
+    <message>
+        <source>Upgrade Firmware</source>
+        <translation>升级固件</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Connect to the specified COM port</source>
+        <translation>连接指定的串口</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Write Can Flag[0] = 0x03</source>
+        <translation>写入 Can Flag[0] = 0x03</translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation>NV08C</translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation>Glonass</translation>
+    </message>
+    <message>
+        <source>Radio</source>
+        <translation>电台</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Hardware ID invalid!</source>
+        <translation>硬件ID无效！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Connection type not support!</source>
+        <translation>不支持该连接类型！</translation>
+    </message>
+    <message>
+        <source>Firmware (*.bin *.enc)</source>
+        <translation>固件 (*.bin *.enc)</translation>
+    </message>
+    <message>
+        <source>The firmware file %1 cannot be read.</source>
+        <translation>无法读取固件文件 %1。</translation>
     </message>
 </context>
 <context>
@@ -761,6 +1614,169 @@
     </message>
 </context>
 <context>
+    <name>qMainPage</name>
+    <message>
+        <source>X1</source>
+        <translation>X1</translation>
+    </message>
+    <message>
+        <source>X2</source>
+        <translation>X2</translation>
+    </message>
+    <message>
+        <source>DISCONNECTED</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Quad-rotor I</source>
+        <translation>四旋翼 I</translation>
+    </message>
+    <message>
+        <source>Quad-rotor X</source>
+        <translation>四旋翼 X</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor IY</source>
+        <translation>六旋翼 IY</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor Y</source>
+        <translation>六旋翼 Y</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor I</source>
+        <translation>六旋翼 I</translation>
+    </message>
+    <message>
+        <source>8M_UD</source>
+        <translation>共轴八旋翼 I</translation>
+    </message>
+    <message>
+        <source>Octo-rotor X</source>
+        <translation>八旋翼 X</translation>
+    </message>
+    <message>
+        <source>Customize</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Hexa-rotor V</source>
+        <translation>六旋翼 V</translation>
+    </message>
+    <message>
+        <source>Octo-rotor I</source>
+        <translation>八旋翼 I</translation>
+    </message>
+    <message>
+        <source>Octo-rotor V</source>
+        <translation>八旋翼 V</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Tradition</source>
+        <translation>传统</translation>
+    </message>
+    <message>
+        <source>D-Bus</source>
+        <translation>D-Bus</translation>
+    </message>
+    <message>
+        <source>PPM</source>
+        <translation>PPM</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>立即</translation>
+    </message>
+    <message>
+        <source>Intelligent</source>
+        <translation>智能</translation>
+    </message>
+    <message>
+        <source>Landing</source>
+        <translation>降落</translation>
+    </message>
+    <message>
+        <source>Go-Home and Landing</source>
+        <translation>返航并降落</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>较低</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>Higher</source>
+        <translation>较高</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>2S LiPo</source>
+        <translation>2S 锂电池</translation>
+    </message>
+    <message>
+        <source>3S LiPo</source>
+        <translation>3S 锂电池</translation>
+    </message>
+    <message>
+        <source>4S LiPo</source>
+        <translation>4S 锂电池</translation>
+    </message>
+    <message>
+        <source>5S LiPo</source>
+        <translation>5S 锂电池</translation>
+    </message>
+    <message>
+        <source>6S LiPo</source>
+        <translation>6S 锂电池</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>向前</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>向右</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>向后</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>向左</translation>
+    </message>
+</context>
+<context>
     <name>qMessageWin</name>
     <message>
         <source>Form</source>
@@ -773,6 +1789,78 @@
 </context>
 <context>
     <name>qMotor</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Motor_MotorIdleSpeed</source>
+        <translation>Motor_MotorIdleSpeed</translation>
+    </message>
+    <message>
+        <source>Motor Idle Speed</source>
+        <translation>电机怠速</translation>
+    </message>
+    <message>
+        <source>Motor_speed</source>
+        <translation>Motor_speed</translation>
+    </message>
+    <message>
+        <source>motor_low</source>
+        <translation>motor_low</translation>
+    </message>
+    <message>
+        <source>motor_slower</source>
+        <translation>motor_slower</translation>
+    </message>
+    <message>
+        <source>motor_recommand</source>
+        <translation>motor_recommand</translation>
+    </message>
+    <message>
+        <source>motor_faster</source>
+        <translation>motor_faster</translation>
+    </message>
+    <message>
+        <source>motor_high</source>
+        <translation>motor_high</translation>
+    </message>
+    <message>
+        <source>HIGH</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>RECOMMENDED</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>LOW</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Motor_CutOffType</source>
+        <translation>Motor_CutOffType</translation>
+    </message>
+    <message>
+        <source>Cut Off Type</source>
+        <translation>停机方式</translation>
+    </message>
+    <message>
+        <source>cut_off_imm</source>
+        <translation>cut_off_imm</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>立即停机</translation>
+    </message>
+    <message>
+        <source>cut_off_intelligent</source>
+        <translation>cut_off_intelligent</translation>
+    </message>
+    <message>
+        <source>Intelligent</source>
+        <translation>智能停机</translation>
+    </message>
     <message>
         <source>Motor</source>
         <translation>电机</translation>
@@ -1114,6 +2202,269 @@
     </message>
 </context>
 <context>
+    <name>qToolsPage</name>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Export Parameters</source>
+        <translation>导出参数</translation>
+    </message>
+    <message>
+        <source>Import Parameters</source>
+        <translation>导入参数</translation>
+    </message>
+    <message>
+        <source>Restore default settings</source>
+        <translation>恢复默认设置</translation>
+    </message>
+    <message>
+        <source>Reset Bluetooth Info</source>
+        <translation>重置蓝牙信息</translation>
+    </message>
+    <message>
+        <source>IMU Calibration</source>
+        <translation>IMU 校准</translation>
+    </message>
+    <message>
+        <source>Gyroscope(degree/s)</source>
+        <translation>陀螺仪(度/秒)</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>Mod</source>
+        <translation>模</translation>
+    </message>
+    <message>
+        <source>Acceleration(g)</source>
+        <translation>加速度(g)</translation>
+    </message>
+    <message>
+        <source>Compass(raw)</source>
+        <translation>指南针(原始值)</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
+    </message>
+    <message>
+        <source>Check IMU Status</source>
+        <translation>检查 IMU 状态</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>状态:</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <source>Basic Cali</source>
+        <translation>基础校准</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Advanced Cali</source>
+        <translation>高级校准</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>ReadLog</source>
+        <translation>读取日志</translation>
+    </message>
+    <message>
+        <source>info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>sensor:</source>
+        <translation>传感器:</translation>
+    </message>
+    <message>
+        <source>press:</source>
+        <translation>气压:</translation>
+    </message>
+    <message>
+        <source>orig0:</source>
+        <translation>原始0:</translation>
+    </message>
+    <message>
+        <source>cali0:</source>
+        <translation>校准0:</translation>
+    </message>
+    <message>
+        <source>orig1:</source>
+        <translation>原始1:</translation>
+    </message>
+    <message>
+        <source>cali1:</source>
+        <translation>校准1:</translation>
+    </message>
+    <message>
+        <source>orig2:</source>
+        <translation>原始2:</translation>
+    </message>
+    <message>
+        <source>cali2:</source>
+        <translation>校准2:</translation>
+    </message>
+    <message>
+        <source>pitch:</source>
+        <translation>俯仰:</translation>
+    </message>
+    <message>
+        <source>roll:</source>
+        <translation>横滚:</translation>
+    </message>
+    <message>
+        <source>yaw:</source>
+        <translation>航向:</translation>
+    </message>
+    <message>
+        <source>plot</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>Flight habits</source>
+        <translation>飞行习惯</translation>
+    </message>
+    <message>
+        <source>Novice</source>
+        <translation>新手</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Reset BTU Info</source>
+        <translation>重置 BTU 信息</translation>
+    </message>
+    <message>
+        <source>orig0:red, cali0:darkRed, orig1:green, cali1:darkGreen, orig2:yellow, cali2:darkYellow</source>
+        <translation>原始0:红, 校准0:深红, 原始1:绿, 校准1:深绿, 原始2:黄, 校准2:深黄</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>calibrating</source>
+        <translation>校准中</translation>
+    </message>
+    <message>
+        <source>Temperature of MC is too high, to achieve best effects of calibration, please power off of MC, cooling for 5 minutes, and then re-do the Advanced Calibration.</source>
+        <translation>主控器温度过高，为达到最佳校准效果，请给主控器断电，冷却 5 分钟后重新进行高级校准。</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Please click the advanced calibration to calibrate the IMU.</source>
+        <translation>请点击高级校准来校准 IMU。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>No need calibration.calibration procedure can be skipped.</source>
+        <translation>无需校准，可以跳过校准步骤。</translation>
+    </message>
+    <message>
+        <source>IMU works abnormally, please contact us or our agents.</source>
+        <translation>IMU 工作异常，请联系我们或我们的代理商。</translation>
+    </message>
+    <message>
+        <source>Calibration needed, pls click the button below to calibrate IMU.</source>
+        <translation>需要校准，请点击下方按钮校准 IMU。</translation>
+    </message>
+    <message>
+        <source>Please keep the main controller  stationary and horizontal during calibration, or re-calibration is required.</source>
+        <translation>校准期间请保持主控器静止且水平，否则需要重新校准。</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Please keep the main controller  stationary and horizontal during calibration, or re-calibration is required.The calibration will takes 5-10 minutes, please wait with patience.</source>
+        <translation>校准期间请保持主控器静止且水平，否则需要重新校准。校准需要 5-10 分钟，请耐心等待。</translation>
+    </message>
+    <message>
+        <source>Again, please keep the main controller  stationary and horizontal, or it would not fly well and re-do advanced calibration.</source>
+        <translation>再次提醒，请保持主控器静止且水平，否则将无法正常飞行并需重新进行高级校准。</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接主控器！</translation>
+    </message>
+    <message>
+        <source>Configuration file version does not match.</source>
+        <translation>配置文件版本不匹配。</translation>
+    </message>
+    <message>
+        <source>OnLine Help</source>
+        <translation>在线帮助</translation>
+    </message>
+    <message>
+        <source>Change to kelum Success,Please repower you controller.</source>
+        <translation>已切换为 kelum，请重新给主控器上电。</translation>
+    </message>
+    <message>
+        <source> You must update firmware to new version.  </source>
+        <translation> 必须将固件升级到新版本。  </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Are you sure want to reset the BTU information ?</source>
+        <translation>确定要重置 BTU 信息吗？</translation>
+    </message>
+    <message>
+        <source>Reset OK, Please re-power you main controller!</source>
+        <translation>重置成功，请重新给主控器上电！</translation>
+    </message>
+</context>
+<context>
     <name>qTxCali</name>
     <message>
         <source>Form</source>
@@ -1303,15 +2654,430 @@
 <context>
     <name>qUpdater</name>
     <message>
-        <source>Firmware upgrade</source>
+        <source>Main Controller</source>
+        <translation>主控</translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation>IMU</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation>PMU</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>接收机</translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation>NV08C</translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation>Glonass</translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation>BTU</translation>
+    </message>
+    <message>
+        <source>R418TK-G7-5C</source>
+        <translation>R418TK-G7-5C</translation>
+    </message>
+    <message>
+        <source>Gimbal CMU</source>
+        <translation>云台 CMU</translation>
+    </message>
+    <message>
+        <source>Gimbal IMU</source>
+        <translation>云台 IMU</translation>
+    </message>
+    <message>
+        <source>qUpdater</source>
+        <translation>qUpdater</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
         <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>设备名称：</translation>
+    </message>
+    <message>
+        <source>Current version:</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Upgrade to:</source>
+        <translation>升级到：</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接飞控！</translation>
+    </message>
+    <message>
+        <source>Checking for </source>
+        <translation>正在检查 </translation>
+    </message>
+    <message>
+        <source> firmware updates, please wait...</source>
+        <translation> 的固件更新，请稍候...</translation>
+    </message>
+    <message>
+        <source>Network error! Please</source>
+        <translation>网络错误！请</translation>
+    </message>
+    <message>
+        <source>No firmware updates!</source>
+        <translation>没有固件更新！</translation>
+    </message>
+    <message>
+        <source>Downloading, please wait...</source>
+        <translation>正在下载，请稍候...</translation>
+    </message>
+    <message>
+        <source>Downloading ... %1%</source>
+        <translation>正在下载 ... %1%</translation>
+    </message>
+    <message>
+        <source>Download successfully!</source>
+        <translation>下载成功！</translation>
+    </message>
+    <message>
+        <source>Download error! Please</source>
+        <translation>下载错误！请</translation>
+    </message>
+    <message>
+        <source>Network error, Please </source>
+        <translation>网络错误，请 </translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Upgrading ,please wait...</source>
+        <translation>正在升级，请稍候...</translation>
+    </message>
+    <message>
+        <source>Upgrade success! Please power cycle device!</source>
+        <translation>升级成功！请重新给设备上电！</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Upgrade failure! Please power cycle device and try again!</source>
+        <translation>升级失败！请重新给设备上电后再试！</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Upgrade timeout! Please power cycle device and try again!</source>
+        <translation>升级超时！请重新给设备上电后再试！</translation>
+    </message>
+    <message>
+        <source>Verifying the data, Please wait...</source>
+        <translation>正在校验数据，请稍候...</translation>
+    </message>
+    <message>
+        <source>Verify Success!</source>
+        <translation>校验成功！</translation>
+    </message>
+    <message>
+        <source>Verify Failed!</source>
+        <translation>校验失败！</translation>
+    </message>
+    <message>
+        <source>Upgrade Error!</source>
+        <translation>升级错误！</translation>
+    </message>
+    <message>
+        <source>Device is connected!</source>
+        <translation>设备已连接！</translation>
+    </message>
+    <message>
+        <source>Firmware downloading is in process, please try again later!</source>
+        <translation>固件正在下载中，请稍后再试！</translation>
+    </message>
+    <message>
+        <source>Test: Username or Password Error!</source>
+        <translation>测试：用户名或密码错误！</translation>
+    </message>
+</context>
+<context>
+    <name>qUpgradePage</name>
+    <message>
+        <source>qUpgradePage</source>
+        <translation>qUpgradePage</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
+        <source>Advance</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>页 1</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>页 2</translation>
+    </message>
+    <message>
+        <source>Loader</source>
+        <translation>引导程序</translation>
+    </message>
+    <message>
+        <source>Hardware ID</source>
+        <translation>硬件 ID</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Main Controller</source>
+        <translation>主控</translation>
+    </message>
+    <message>
+        <source>IMU</source>
+        <translation>IMU</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>PMU</source>
+        <translation>PMU</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>接收机</translation>
+    </message>
+    <message>
+        <source>NV08C</source>
+        <translation>NV08C</translation>
+    </message>
+    <message>
+        <source>Glonass</source>
+        <translation>Glonass</translation>
+    </message>
+    <message>
+        <source>BTU</source>
+        <translation>BTU</translation>
+    </message>
+    <message>
+        <source>R418TK-G7-5C</source>
+        <translation>R418TK-G7-5C</translation>
+    </message>
+    <message>
+        <source>Gimbal CMU</source>
+        <translation>云台 CMU</translation>
+    </message>
+    <message>
+        <source>Gimbal IMU</source>
+        <translation>云台 IMU</translation>
+    </message>
+    <message>
+        <source>-.-.-</source>
+        <translation>-.-.-</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>No updates</source>
+        <translation>无更新</translation>
+    </message>
+    <message>
+        <source>New version available:</source>
+        <translation>有新版本:</translation>
+    </message>
+    <message>
+        <source>Latest version:</source>
+        <translation>最新版本:</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please connect to the controller!</source>
+        <translation>请连接飞控!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Please login first! </source>
+        <translation>请先登录! </translation>
+    </message>
+    <message>
+        <source>Current connection does not support upgrade! </source>
+        <translation>当前连接不支持升级! </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source> You must update </source>
+        <translation> 您必须更新 </translation>
+    </message>
+    <message>
+        <source> firmware to new version.  </source>
+        <translation> 固件到新版本。  </translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>基础</translation>
     </message>
 </context>
 <context>
     <name>qVoltage</name>
     <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Protection Switch</source>
+        <translation>保护开关</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>电池</translation>
+    </message>
+    <message>
+        <source>Current Voltage</source>
+        <translation>当前电压</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Battery Type</source>
+        <translation>电池类型</translation>
+    </message>
+    <message>
+        <source>First Level Protection</source>
+        <translation>一级保护</translation>
+    </message>
+    <message>
+        <source>No Load</source>
+        <translation>空载</translation>
+    </message>
+    <message>
+        <source> V</source>
+        <translation> V</translation>
+    </message>
+    <message>
+        <source>Loss</source>
+        <translation>压降</translation>
+    </message>
+    <message>
+        <source>Loaded</source>
+        <translation>负载</translation>
+    </message>
+    <message>
+        <source>Safeguard:</source>
+        <translation>保护动作：</translation>
+    </message>
+    <message>
+        <source>LED Warning</source>
+        <translation>LED 警告</translation>
+    </message>
+    <message>
+        <source>GH &amp;&amp; Landing</source>
+        <translation>返航&amp;&amp;降落</translation>
+    </message>
+    <message>
+        <source>Second Level Protection</source>
+        <translation>二级保护</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>下降</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>文本标签</translation>
+    </message>
+    <message>
         <source>Voltage</source>
         <translation>电压</translation>
+    </message>
+    <message>
+        <source>DISCONNECTED</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Set the calibration voltage successful</source>
+        <translation>校准电压设置成功</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -1319,6 +3085,13 @@
     <message>
         <source>Copyright © KELUM Aerial. All rights reserved.</source>
         <translation>版权所有 © KELUM Aerial。保留所有权利。</translation>
+    </message>
+</context>
+<context>
+    <name>voltageCalibrationDialog</name>
+    <message>
+        <source>DISCONNECTED</source>
+        <translation>未连接</translation>
     </message>
 </context>
 </TS>

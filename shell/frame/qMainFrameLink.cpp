@@ -370,7 +370,7 @@ void qMainFrame::onShowAdCalibrationMsg(QString msg)
     msgBoxAdCali.setIcon(QMessageBox::Warning);
     msgBoxAdCali.setStandardButtons(QMessageBox::Yes);
     msgBoxAdCali.setDefaultButton(QMessageBox::Yes);
-    msgBoxAdCali.exec();
+    KelumMessageBox::run(msgBoxAdCali);
     bAdCaliMsgShown = true;
 }
 

@@ -74,8 +74,12 @@ qMessageWin::qMessageWin(QWidget *parent) : QWidget(parent)
 qMessageWin::~qMessageWin()
 {
     slideGroup.stop();
-    // The animation is owned by this window, not by the group.
-    slideGroup.removeAnimation(slideAnimation);
+    // The group takes the animation over at the first slide; before that it
+    // is this window's child and goes with it. Taken back from the group it
+    // has no owner left, so it is deleted here.
+    const int at = slideGroup.indexOfAnimation(slideAnimation);
+    if (at >= 0)
+        delete slideGroup.takeAnimation(at);
 }
 
 QRect qMessageWin::screenRect() const

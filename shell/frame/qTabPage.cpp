@@ -63,19 +63,25 @@ void qTabPage::setWidgetViewStyle(QObject *object, WidgetEditStyle style)
     const qResources *res = qResources::_instance;
     if (!widget || !res)
         return;
+    QString sheet;
     switch (style) {
     case EditDiffers:
-        widget->setStyleSheet(res->styleEditDiffers);
+        sheet = res->styleEditDiffers;
         break;
     case EditSame:
-        widget->setStyleSheet(res->styleEditSame);
+        sheet = res->styleEditSame;
         break;
     case EditDefault:
-        widget->setStyleSheet(res->styleEditDefault);
+        sheet = res->styleEditDefault;
         break;
     default:
-        break;
+        return;
     }
+    // Pages mark their boxes on every polled reply; setting a style sheet
+    // re-polishes the widget even when it is the same one, which costs more
+    // than everything else a reply does.
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }
 
 void qTabPage::sendRead(uint16_t id)

@@ -1,5 +1,7 @@
 #include "SliderStyle.h"
 
+#include "qResources.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
@@ -10,6 +12,7 @@ const char *const kGroove = ":/mult/res/mult/slider_groove.png";
 const char *const kHandle = ":/mult/res/mult/slider_handler.png";
 const char *const kCentre = ":/mult/res/mult/slider_center.png";
 const char *const kCali = ":/mult/res/mult/slider_cali.png";
+
 } // namespace
 
 SliderStyle::SliderStyle(int kind)
@@ -45,8 +48,19 @@ void SliderStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     if (slider->subControls & SC_SliderTickmarks)
         drawTickMarks(slider, painter, widget);
 
-    if (slider->subControls & SC_SliderGroove)
-        painter->drawPixmap(0, 4, QPixmap(QString::fromLatin1(kGroove)));
+    if (slider->subControls & SC_SliderGroove) {
+        // The groove picture spans the slider's width: its rounded ends are
+        // drawn as they are, the straight middle stretched between them.
+        const QPixmap groove = cachedPixmap(QString::fromLatin1(kGroove));
+        const int cap = qMin(8, groove.width() / 2);
+        const int width = slider->rect.width();
+        const int h = groove.height();
+        painter->drawPixmap(QRect(0, 4, cap, h), groove, QRect(0, 0, cap, h));
+        painter->drawPixmap(QRect(cap, 4, qMax(0, width - 2 * cap), h), groove,
+                            QRect(cap, 0, groove.width() - 2 * cap, h));
+        painter->drawPixmap(QRect(qMax(cap, width - cap), 4, cap, h), groove,
+                            QRect(groove.width() - cap, 0, cap, h));
+    }
 
     if (slider->subControls & SC_SliderHandle) {
         const QRect h = subControlRect(CC_Slider, slider, SC_SliderHandle, widget);
@@ -57,7 +71,7 @@ void SliderStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
             image = kCentre;
         else if (nKind == Calibration)
             image = kCali;
-        painter->drawPixmap(target, QPixmap(QString::fromLatin1(image)));
+        painter->drawPixmap(target, cachedPixmap(QString::fromLatin1(image)));
     }
 }
 

@@ -24,6 +24,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -135,6 +138,8 @@ private slots:
     void slideOnTheWindowsScreen();
     void closingTheWindow_data();
     void closingTheWindow();
+    void messageWindowGoesQuietly_data();
+    void messageWindowGoesQuietly();
 
 private:
     void connectSim();
@@ -240,8 +245,8 @@ void tst_LinkHandling::loadOnConnection()
     QVERIFY(frame->modeLabel()->isVisibleTo(frame));
     QCOMPARE(frame->outputValueLabel()->text(), QStringLiteral("OFF"));
     QCOMPARE(frame->modeValueLabel()->text(), QStringLiteral("Manual"));
-    frame->show();
-    saveShot(frame, "mainwindow_loaded.png");
+    // The window after the load, with the real View tab, is grabbed by the
+    // View page's screen test.
 }
 
 void tst_LinkHandling::restoreDefaults_data()
@@ -673,6 +678,33 @@ void tst_LinkHandling::closingTheWindow()
     QCOMPARE(counter.count, withController ? 1 : 0);
     QVERIFY(!uvo::g_SimpleDevIo.isOpen());
     QCOMPARE(connector->bConnected, false);
+}
+
+// A message window goes without a toolkit warning, whether it ever slid or
+// not, and takes its slide animation with it.
+void tst_LinkHandling::messageWindowGoesQuietly_data()
+{
+    QTest::addColumn<int>("slides"); // 0 never shown, 1 slid in, 2 still sliding in
+    QTest::newRow("never shown") << 0;
+    QTest::newRow("slid in") << 1;
+    QTest::newRow("still sliding") << 2;
+}
+
+void tst_LinkHandling::messageWindowGoesQuietly()
+{
+    QFETCH(int, slides);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QAnimationGroup")));
+    auto *win = new qMessageWin(nullptr);
+    const QPointer<QPropertyAnimation> animation = win->findChild<QPropertyAnimation *>();
+    QVERIFY(animation);
+    if (slides > 0) {
+        win->show();
+        QVERIFY(win->isSliding());
+        if (slides == 1)
+            win->slide().setCurrentTime(win->slide().totalDuration());
+    }
+    delete win;
+    QVERIFY(animation.isNull());
 }
 
 QTEST_MAIN(tst_LinkHandling)

@@ -13,6 +13,7 @@
 #include "qAppModel.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
+#include "qToolsPage.h"
 #include "qWelcome.h"
 #include "DataUploader.h"
 #include "GlobalCfg.h"
@@ -100,8 +101,10 @@ int runChild(const QString &which, int argc, char **argv)
                       c.splashVisibleAtWaitEnd, c.mainFrame->currentPage());
                 whenReady(
                     [] {
+                        // The main window writes "1.05", the Upgrade tab
+                        // after it "1.05 " with its trailing blank.
                         return qAppModel::_instance->getAppStatus() == 0
-                            && qAppModel::_instance->valueAt("fw_mc") == QLatin1String("1.05");
+                            && qAppModel::_instance->valueAt("fw_mc").trimmed() == QLatin1String("1.05");
                     },
                     8000,
                     [m = c.mainFrame](bool ok) {
@@ -201,6 +204,29 @@ int runChild(const QString &which, int argc, char **argv)
             if (stage == StartupStage::EventLoopEnded)
                 delete closer;
         });
+    } else if (which == QLatin1String("productswitch")) {
+        // The controller reports a new product variant: the box, then a new
+        // instance started after the port closed, then the normal shut-down.
+        KelumMessageBox::setResponder([](QMessageBox &box) {
+            check("box %s", qPrintable(box.text()));
+            box.buttons().first()->click();
+        });
+        qToolsPage::setLauncher([](const QString &program, const QStringList &arguments) {
+            check("launch self=%d args=%s port-open=%d", program == QCoreApplication::applicationFilePath(),
+                  qPrintable(arguments.join(QLatin1Char('|'))), uvo::g_SimpleDevIo.isOpen());
+            return true;
+        });
+        setStartupProbe([](StartupStage stage, const StartupContext &c) {
+            if (stage == StartupStage::MainWindowShown) {
+                whenReady([] { return qAppModel::_instance->getAppStatus() == 0 && uvo::g_SimpleDevIo.isOpen(); },
+                          8000, [](bool ok) { check("ready=%d", ok); });
+                Q_UNUSED(c);
+            } else if (stage == StartupStage::EventLoopEnded) {
+                check("loop ended port-open=%d", uvo::g_SimpleDevIo.isOpen());
+            } else if (stage == StartupStage::ShutDownDone) {
+                check("shut down main=%d", g_pMainFrame != nullptr);
+            }
+        });
     } else if (which == QLatin1String("loopcode")) {
         setStartupProbe([](StartupStage stage, const StartupContext &c) {
             if (stage == StartupStage::SplashShown)
@@ -226,6 +252,7 @@ private slots:
     void exitCodeIsZeroWhateverTheLoopReturns();
     void serviceDisablesTheVersionForTheNextStart();
     void onlineStartWithARememberedProfile();
+    void productSwitchRestartsTheProgram();
 
 private:
     struct Run {
@@ -428,6 +455,44 @@ void tst_Startup::onlineStartWithARememberedProfile()
     QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("doc.zip"))));
     QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("app.conf"))));
     QVERIFY(sim.waitForFrame(0x0256, 0) >= 0);
+}
+
+void tst_Startup::productSwitchRestartsTheProgram()
+{
+    kelumsim::SimController sim;
+    const QString link = tmp.filePath(QStringLiteral("port-switch"));
+    QVERIFY(sim.start(link));
+    QProcessEnvironment env = baseEnv(tmp.filePath(QStringLiteral("cfg-switch")));
+    env.insert(QStringLiteral("KELUM_RIVU_PORT"), link);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(tmp.path());
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("productswitch")});
+    QString out;
+    QVERIFY(QTest::qWaitFor([&] {
+        p.waitForReadyRead(50);
+        out += QString::fromLocal8Bit(p.readAllStandardOutput());
+        return out.contains(QStringLiteral("CHECK ready=")) || p.state() == QProcess::NotRunning;
+    }, 20000));
+    QVERIFY2(out.contains(QStringLiteral("CHECK ready=1")), qPrintable(out));
+    // A report of the wrong length first (length field 40): logged, the
+    // program goes on; then the report itself (result byte and 8 bytes).
+    sim.sendUnsolicited(0x029D, QByteArray(10, '\0'));
+    sim.sendUnsolicited(0x029D, QByteArray(9, '\0'));
+    if (!p.waitForFinished(20000))
+        p.kill();
+    out += QString::fromLocal8Bit(p.readAllStandardOutput());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(out.contains(QStringLiteral("Ack Len:40,desire Len:39 ,ID = 0x029d")), qPrintable(out));
+    QCOMPARE(int(out.count(QStringLiteral("CHECK box "))), 1);
+    QVERIFY2(out.contains(QStringLiteral("CHECK box Change to kelum Success,Please repower you controller.")),
+             qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("CHECK launch self=1 args=SKIPSTARTUPLOGO1 port-open=0")), qPrintable(out));
+    QVERIFY2(out.indexOf(QStringLiteral("CHECK box Change")) < out.indexOf(QStringLiteral("CHECK launch")),
+             qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("CHECK loop ended port-open=0")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("CHECK shut down main=0")), qPrintable(out));
 }
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 // notification (with a copy of the frame and the thread it arrived on), and a
 // simulated controller published under a private temporary path.
 
+#include "CmdTable.h"
 #include "DevCodec.h"
 #include "DevIo.h"
 #include "SimController.h"
@@ -57,6 +58,51 @@ public:
 
     QList<Heard> heard;
     std::function<void(const uvo::DevNotify &)> onNotify;
+};
+
+// A firmware image for flashing tests: no zero byte anywhere (padding cannot
+// pass for image bytes) and a sync word inside the first record.
+inline QByteArray flashImage(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(((i * 13 + i / 256) & 0xFF) | 1);
+    if (size >= 40)
+        b.replace(30, 4, QByteArray::fromHex("55aa55aa"));
+    return b;
+}
+
+// A device without a port: it keeps every frame written to it and hands the
+// notifications a test gives it to its listeners.
+class QuietDevIo : public uvo::DevIo {
+public:
+    using uvo::DevIo::Write;
+    void addListener(uvo::DevListener *l) override
+    {
+        list.add(l);
+        l->m_devIo = this;
+    }
+    void removeListener(uvo::DevListener *l) override { list.remove(l); }
+    bool Write(void *f, int n) override
+    {
+        written << QByteArray(static_cast<const char *>(f), n);
+        return true;
+    }
+    bool Write(unsigned short id) override { return Write(uvo::makePlainRequest(id)); }
+    void DevClose() override { ++closes; }
+    bool DevOpen() override { return true; }
+    ~QuietDevIo() override { list.detachAll(this); }
+    // 'wire' is a whole frame, sync word first.
+    void notify(uint32_t type, const QByteArray &wire = QByteArray())
+    {
+        uvo::DevNotify n;
+        n.type = type;
+        n.header = wire.isEmpty() ? nullptr : reinterpret_cast<const uvo::cmd_header *>(wire.constData() + 4);
+        list.notify(n);
+    }
+    uvo::ListenerList list;
+    QList<QByteArray> written;
+    int closes = 0;
 };
 
 // A simulator on a fresh pty behind <tempdir>/port.

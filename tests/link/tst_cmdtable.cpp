@@ -19,17 +19,18 @@ struct Expected {
     int replyLen;
     int restoreFrame;
     bool queued;
+    int altFrame = 0; // frame size of the second request form, 0 when none
 };
 
 const Expected kExpected[] = {
-    {0x0101, 34, 0, 0, false},   {0x0102, 0, -1, 0, false},   {0x0209, 34, 0, 60, true},
+    {0x0101, 34, 0, 0, false, 36},   {0x0102, 0, -1, 0, false},   {0x0209, 34, 0, 60, true},
     {0x020A, 0, 64, 0, false},   {0x020B, 67, 0, 0, false},   {0x020D, 34, 0, 60, true},
     {0x020E, 0, 59, 0, false},   {0x020F, 62, 0, 0, false},   {0x021C, 34, 0, 0, true},
     {0x021D, 0, 130, 0, false},  {0x021E, 34, 0, 0, false},   {0x0220, 34, 0, 0, false},
     {0x0221, 0, -1, 0, false},   {0x0222, 0, -1, 0, false},   {0x0227, 36, 0, 0, false},
     {0x0229, 34, 0, 60, true},   {0x022A, 0, 131, 0, false},  {0x022B, 134, 0, 0, false},
     {0x022D, 34, 0, 0, false},   {0x0233, 38, 0, 0, false},   {0x0234, 0, -1, 0, false},
-    {0x0235, 291, 0, 0, false},  {0x0236, 0, -1, 0, false},   {0x0240, 38, 0, 0, false},
+    {0x0235, 291, 0, 0, false, 163},  {0x0236, 0, -1, 0, false},   {0x0240, 38, 0, 0, false},
     {0x0241, 0, -1, 0, false},   {0x0242, 34, 0, 0, false},   {0x0243, 0, -1, 0, false},
     {0x0244, 34, 0, 0, true},    {0x0245, 0, 35, 0, false},   {0x0246, 34, 0, 0, true},
     {0x0247, 0, 51, 0, false},   {0x0248, 54, 0, 0, false},   {0x024C, 34, 0, 60, true},
@@ -50,7 +51,7 @@ const Expected kExpected[] = {
     {0x060C, 35, 0, 0, false},   {0x0620, 35, 0, 0, false},   {0x0621, 0, -1, 0, false},
     {0x071E, 34, 0, 0, false},   {0x0720, 34, 0, 0, false},   {0x0721, 0, -1, 0, false},
     {0x0FA0, 40, 0, 0, false},   {0x0FA1, 0, -1, 0, false},   {0x0FA2, 40, 0, 0, false},
-    {0x0FA3, 0, -1, 0, false},   {0x0FA4, 293, 0, 0, false},  {0x0FA5, 0, -1, 0, false},
+    {0x0FA3, 0, -1, 0, false},   {0x0FA4, 293, 0, 0, false, 165},  {0x0FA5, 0, -1, 0, false},
     {0x0FA6, 40, 0, 0, false},   {0x0FA7, 0, -1, 0, false},   {0x0FA8, 292, 0, 0, false},
     {0x0FA9, 0, -1, 0, false},   {0x0FB0, 66, 0, 0, false},   {0x0FB1, 36, 0, 0, false},
     {0x0FB2, 0, 63, 0, false},   {0xA000, 42, 0, 0, false},   {0xA001, 0, 39, 0, false},
@@ -81,8 +82,19 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->id, e.id);
 
+        // Exactly the documented request forms are accepted.
+        QCOMPARE(row->altLength, e.altFrame ? e.altFrame - 4 : 0);
+        for (int len = 0; len < 300; ++len) {
+            const bool form = e.frame && (len == e.frame - 4 || len == e.altFrame - 4
+                                          || (e.queued && len == 31)
+                                          || (e.restoreFrame && len == e.restoreFrame - 4));
+            QVERIFY2(isRequestForm(e.id, len) == form, qPrintable(QString::number(len)));
+        }
+
         if (e.frame) {
             QCOMPARE(row->length + 4, e.frame);
+            if (row->kind == CmdKind::Flash) // the loader record fills the frame
+                QCOMPARE(34 + row->recordSize, e.frame);
             if (row->kind != CmdKind::Flash) {
                 // The one builder produces the documented frame: sync word,
                 // length field, flag 1, status 0x8000, zeros where no field is set.

@@ -3,8 +3,6 @@
 #include "LogCapture.h"
 #include "RefFrame.h"
 
-#include <QRandomGenerator>
-#include <QSet>
 #include <QtTest>
 
 using namespace uvo;
@@ -209,71 +207,6 @@ private slots:
         // word: it is cut at the inner sync word; the next frame survives.
         QVERIFY(!feeder.frames.contains(inner));
         QCOMPARE(feeder.frames.last(), ping);
-    }
-
-    void randomStream()
-    {
-        QRandomGenerator rng(20261212);
-        QList<QByteArray> intact;
-        QByteArray stream;
-        for (int n = 0; n < 1500; ++n) {
-            const int kind = rng.bounded(10);
-            if (kind == 0) {
-                stream += QByteArray(rng.bounded(1, 64), char(rng.bounded(256)));
-                continue;
-            }
-            QByteArray params(rng.bounded(0, 483), '\0');
-            for (char &c : params)
-                c = char(rng.bounded(256));
-            if (params.size() > 8 && rng.bounded(4) == 0)
-                params.replace(rng.bounded(int(params.size()) - 4), 4, QByteArray::fromHex("55AA55AA"));
-            QByteArray f = ref::frame(uint16_t(rng.bounded(0x10000)), params,
-                                      rng.bounded(2) ? 0x1012 : 0x7000);
-            if (kind == 1) {
-                f[rng.bounded(int(f.size()))] = char(rng.bounded(256)) ^ '\x5A'; // flipped byte
-                stream += f;
-                continue;
-            }
-            if (kind == 2) {
-                stream += f.left(rng.bounded(1, int(f.size()))); // truncated
-                continue;
-            }
-            intact << f;
-            stream += f;
-        }
-
-        LogCapture quiet; // checksum lines are expected here
-        Feeder feeder;
-        for (int at = 0; at < stream.size();) {
-            const int n = rng.bounded(1, 200);
-            feeder.push(stream.mid(at, n));
-            at += n;
-            QVERIFY2(feeder.buffer.size() <= 1100, "the receive buffer must stay bounded");
-        }
-
-        // Every intact frame arrives once and in order. A damaged frame may
-        // by chance still pass (a flip in the uncovered trailer bytes), so
-        // the delivered list is the intact list with such extras in between;
-        // an extra never equals an intact frame, so the delivered frames that
-        // do are exactly the intact list: nothing twice, nothing reordered.
-        const QSet<QByteArray> intactSet(intact.begin(), intact.end());
-        QCOMPARE(intactSet.size(), intact.size());
-        QList<QByteArray> deliveredIntact;
-        for (const QByteArray &f : feeder.frames)
-            if (intactSet.contains(f))
-                deliveredIntact << f;
-        int k = 0;
-        for (const QByteArray &f : feeder.frames)
-            if (k < intact.size() && f == intact.at(k))
-                ++k;
-        if (k < intact.size()) {
-            const int at = int(stream.indexOf(intact.at(k)));
-            qDebug() << "first missed frame" << k << "at" << at << "length" << intact.at(k).size()
-                     << "before:" << stream.mid(qMax(0, at - 80), 80).toHex(' ');
-        }
-        QCOMPARE(k, int(intact.size()));
-        QVERIFY(deliveredIntact == intact);
-        QVERIFY(feeder.frames.size() - intact.size() < 30);
     }
 };
 

@@ -5,9 +5,12 @@
 #include "LinkFixture.h"
 #include "LogCapture.h"
 #include "RefFrame.h"
+#include "SimCommands.h"
 #include "SimpleDevIo.h"
+#include "qAppModel.h"
 #include "qConnector.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -38,36 +41,6 @@ QStringList connectLines(const LogCapture &log)
             out << l.mid(l.indexOf("] ") + 2);
     return out;
 }
-
-// A device that only hands notifications to its listeners.
-class QuietDevIo : public DevIo {
-public:
-    using DevIo::Write;
-    void addListener(DevListener *l) override
-    {
-        list.add(l);
-        l->m_devIo = this;
-    }
-    void removeListener(DevListener *l) override { list.remove(l); }
-    bool Write(void *f, int n) override
-    {
-        written << QByteArray(static_cast<const char *>(f), n);
-        return true;
-    }
-    bool Write(unsigned short id) override { return Write(makePlainRequest(id)); }
-    void DevClose() override {}
-    bool DevOpen() override { return true; }
-    ~QuietDevIo() override { list.detachAll(this); }
-    void notify(uint32_t type, const QByteArray &wire = QByteArray())
-    {
-        DevNotify n;
-        n.type = type;
-        n.header = wire.isEmpty() ? nullptr : reinterpret_cast<const cmd_header *>(wire.constData() + 4);
-        list.notify(n);
-    }
-    ListenerList list;
-    QList<QByteArray> written;
-};
 
 } // namespace
 
@@ -201,8 +174,13 @@ private slots:
         QTest::newRow("loader marker with the information answer after it")
             << QList<QByteArray>{status(0xFE), info, status(0x80)} << 1 << 1
             << QStringList{"abnormal(1)", c1, t0, t0, t0};
-        QTest::newRow("status answer without a result byte is not examined")
-            << QList<QByteArray>{info, ref::frame(0x0102)} << -1 << 0 << QStringList{t0, c1, t0};
+        // No result byte, no loader mark: the controller runs its application,
+        // and the next answer is still examined.
+        QTest::newRow("status answer without a result byte: normal mode, check stays open")
+            << QList<QByteArray>{info, ref::frame(0x0102), status(0x40)} << 4 << 1
+            << QStringList{t0, c1, t0, "abnormal(4)", t0};
+        QTest::newRow("status answer without a result byte before the information answer")
+            << QList<QByteArray>{ref::frame(0x0102)} << 0 << 0 << QStringList{c1, t0};
         QTest::newRow("other frames do not connect")
             << QList<QByteArray>{ref::reply(0x0257, QByteArray(60, '\0'))} << -1 << 0
             << QStringList{t0};
@@ -225,6 +203,106 @@ private slots:
         QCOMPARE(*sig, signalOrder);
         QCOMPARE(connector.nDeviceState, state);
         QCOMPARE(int(connector.bStateChecked), checked);
+    }
+
+    // A lost or mangled status answer gets the status query again, every
+    // retry interval, three times at most; then the port is left open and
+    // idle with one log line.
+    void handshakeRetries_data()
+    {
+        QTest::addColumn<QString>("fault");       // simulator command
+        QTest::addColumn<int>("statusQueries");   // 0x0101 frames on the wire
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("lines");   // "CONNECT" log lines
+        QTest::newRow("first status answer lost") << "drop 0x0102 1" << 2 << true << 0 << QStringList{};
+        QTest::newRow("first status answer with a broken CRC")
+            << "badcrc 0x0102 1" << 2 << true << 0 << QStringList{};
+        QTest::newRow("status answer without a result byte")
+            << "noresult 0x0102 1" << 1 << true << 0
+            << QStringList{"Status answer without a result byte: normal mode."};
+        QTest::newRow("no status answer at all")
+            << "drop 0x0102 all" << 4 << false << -1 << QStringList{"connect fail, try re-plug"};
+    }
+
+    void handshakeRetries()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, statusQueries);
+        QFETCH(bool, connected);
+        QFETCH(int, state);
+        QFETCH(QStringList, lines);
+        SimPort p;
+        QVERIFY(p.started);
+        QCOMPARE(kelumsim::runCommand(p.sim, fault).ok, true);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        qConnector connector;
+        connector.setHandshakeRetryInterval(250);
+        dev.addListener(&connector);
+        QSignalSpy failed(&connector, &qConnector::handshakeFailed);
+        LogCapture log;
+        dev._fireDeviceArrival(p.path);
+        if (connected)
+            QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 3000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
+        QTest::qWait(600); // two retry intervals: nothing further is sent
+        int queries = 0;
+        for (const kelumsim::LoggedFrame &f : p.sim.receivedFrames())
+            queries += f.cmdId == 0x0101 ? 1 : 0;
+        QCOMPARE(queries, statusQueries);
+        QCOMPARE(bool(connector.bConnected), connected);
+        QCOMPARE(connector.nDeviceState, state);
+        QCOMPARE(connectLines(log), lines);
+        QCOMPARE(failed.count(), connected ? 0 : 1);
+        QVERIFY(!connector.handshakePending());
+        QVERIFY(dev.isOpen()); // left open, idle
+    }
+
+    void closingEndsTheRetries()
+    {
+        QuietDevIo dev;
+        qConnector connector;
+        connector.setHandshakeRetryInterval(200);
+        dev.addListener(&connector);
+        dev.notify(DEV_NOTIFY_OPENED);
+        // The handshake pair, then one status query again.
+        QVERIFY(QTest::qWaitFor([&] { return dev.written.size() >= 3; }, 2000));
+        QCOMPARE(dev.written.size(), 3);
+        QCOMPARE(dev.written.last(), makePlainRequest(0x0101));
+        dev.notify(DEV_NOTIFY_DISCONNECTED);
+        QVERIFY(!connector.handshakePending());
+        QTest::qWait(400);
+        QCOMPARE(dev.written.size(), 3);
+        // The next opening starts a fresh count.
+        dev.notify(DEV_NOTIFY_OPENED);
+        QTRY_COMPARE_WITH_TIMEOUT(dev.written.size(), 8, 3000);
+        QTest::qWait(400);
+        QCOMPARE(dev.written.size(), 8);
+    }
+
+    // A flashing run (app status 1) pings its own target: the resends and
+    // the failure wait for its end, then go on where they stopped.
+    void noResendsDuringAFlashingRun()
+    {
+        QuietDevIo dev;
+        qConnector connector;
+        connector.setHandshakeRetryInterval(20);
+        dev.addListener(&connector);
+        QSignalSpy failed(&connector, &qConnector::handshakeFailed);
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
+        auto idle = qScopeGuard([] { qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE); });
+        dev.notify(DEV_NOTIFY_OPENED);
+        QCOMPARE(dev.written.size(), 2); // the handshake pair
+        QTest::qWait(200);               // ten resend intervals
+        QCOMPARE(dev.written.size(), 2);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(connector.handshakePending());
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
+        QCOMPARE(dev.written.size(), 2 + qConnector::kStatusResends);
+        QCOMPARE(dev.written.last(), makePlainRequest(0x0101));
     }
 
     void otherNotifications()

@@ -7,10 +7,12 @@
 #include "LogCapture.h"
 #include "ManageSerialPort.h"
 #include "RefFrame.h"
+#include "Records.h"
 #include "SimpleDevIo.h"
 #include "qConnector.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,6 +35,20 @@ void settle(int ms)
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A reply of the record size the controller uses for the ID.
+QByteArray replyOfSize(uint16_t id, int recordSize, char fill)
+{
+    return ref::reply(id, QByteArray(recordSize, fill));
+}
+
+QStringList deliveredIds(const RecordingListener &l)
+{
+    QStringList ids;
+    for (const Heard &h : l.frames())
+        ids << QString::asprintf("%04x", h.cmdId());
+    return ids;
 }
 
 } // namespace
@@ -198,6 +214,16 @@ private slots:
             << QList<QByteArray>{a + b.left(10), b.mid(10)} << QStringList{"0102", "0102 020a"};
         QTest::newRow("sync word split across chunks")
             << QList<QByteArray>{c.left(2), c.mid(2)} << QStringList{"", "0247"};
+
+        // A frame cut off early claims a span that has not arrived; the sound
+        // frame behind it is not held back by a broken frame in between.
+        QByteArray flipped = replyOfSize(0x0281, int(sizeof(qox::tagFBL)), '\x33');
+        flipped[40] = char(flipped[40] ^ 0x08);
+        const QByteArray swash = replyOfSize(0x020A, int(sizeof(qox::tagSwash)), '\x44');
+        QTest::newRow("cut-off frame, broken frame, sound frame: delivered by that read")
+            << QList<QByteArray>{replyOfSize(0x0293, int(sizeof(qox::tagEepromBlock)), '\x55').left(24)
+                                 + flipped + swash}
+            << QStringList{"020a"};
     }
 
     void streamCases()
@@ -216,6 +242,200 @@ private slots:
         }
         for (const Heard &h : l.frames()) // delivered whole
             QCOMPARE(int(h.frame.size()), int(uint8_t(h.frame[0]) | (uint8_t(h.frame[1]) << 8)));
+    }
+
+    // A reply missing bytes claims a span that reaches into the next frame's
+    // sync word. Wherever the read boundary falls, the next frame survives
+    // and comes with the read that completes it.
+    void brokenFrameReachingIntoTheNextSyncWord_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("one byte missing") << 1;
+        QTest::newRow("two bytes missing") << 2;
+        QTest::newRow("three bytes missing") << 3;
+        QTest::newRow("four bytes missing: the whole sync word inside the span") << 4;
+    }
+
+    void brokenFrameReachingIntoTheNextSyncWord()
+    {
+        QFETCH(int, missing);
+        QByteArray broken = replyOfSize(0x020A, int(sizeof(qox::tagSwash)), '\x66');
+        broken.remove(45, missing);
+        const QByteArray pair = broken + replyOfSize(0x020E, int(sizeof(qox::tagMounting)), '\x77');
+        LogCapture quiet;
+        for (int cut = 0; cut <= pair.size(); ++cut) {
+            SimpleDevIo dev;
+            RecordingListener l;
+            dev.addListener(&l);
+            feed(dev, pair.left(cut));
+            const QStringList first = deliveredIds(l);
+            feed(dev, pair.mid(cut));
+            const QString at = QString("boundary at %1").arg(cut);
+            QVERIFY2(first == (cut == pair.size() ? QStringList{"020e"} : QStringList{}), qPrintable(at));
+            QVERIFY2(deliveredIds(l) == QStringList{"020e"}, qPrintable(at));
+        }
+    }
+
+    // A long random stream of sound frames, broken frames and garbage, read
+    // in chunks whose ends are placed inside sync words and inside the spans
+    // that broken frames claim. Every sound frame must reach the listeners
+    // once, in order, with the read that completes it. Only a broken frame
+    // that passes its CRC by chance (a collision) may swallow or delay what
+    // follows it; those cases are counted, not failed.
+    void randomStreamDeliversEveryFrameWithItsLastRead()
+    {
+        QRandomGenerator rng(20261212);
+        struct Sound {
+            QByteArray frame; // header through CRC, as the listeners get it
+            int end = 0;      // stream offset just behind it
+        };
+        QList<Sound> sound;
+        QHash<QByteArray, int> soundIndex;
+        QByteArray stream;
+        QList<int> syncStarts;
+        QList<QPair<int, int>> claimed; // broken frames: actual end, claimed end
+        int missingBytes = 0, truncated = 0, flipped = 0, badLength = 0, garbage = 0;
+        const QByteArray sync = QByteArray::fromHex("55AA55AA");
+
+        for (int n = 0; n < 50000; ++n) {
+            const int kind = rng.bounded(20);
+            if (kind == 0) {
+                QByteArray g(rng.bounded(1, 40), '\0');
+                for (char &c : g)
+                    c = char(rng.bounded(256));
+                g += sync.left(rng.bounded(4)); // often ends like the start of a sync word
+                stream += g;
+                ++garbage;
+                continue;
+            }
+            QByteArray params(rng.bounded(4) == 0 ? rng.bounded(0, 483) : rng.bounded(0, 120), '\0');
+            for (char &c : params)
+                c = char(rng.bounded(256));
+            if (params.size() > 8 && rng.bounded(5) == 0)
+                params.replace(rng.bounded(int(params.size()) - 4), 4, sync);
+            QByteArray tail(17, '\0'); // a serial number keeps every frame unique
+            for (int b = 0; b < 4; ++b)
+                tail[5 + b] = char(n >> (8 * b));
+            QByteArray f = ref::frame(uint16_t(rng.bounded(0x10000)), params,
+                                      rng.bounded(2) ? 0x1012 : 0x7000, 0x8000, tail);
+            const int start = int(stream.size());
+            const int claimedEnd = start + int(f.size());
+            syncStarts << start;
+            switch (kind) {
+            case 1: case 2: case 3: { // bytes missing behind the header
+                const int k = rng.bounded(1, 6);
+                f.remove(rng.bounded(30, int(f.size()) - 3), k);
+                ++missingBytes;
+                break;
+            }
+            case 4: case 5:
+                f.truncate(rng.bounded(1, int(f.size())));
+                ++truncated;
+                break;
+            case 6: case 7: { // one covered byte changed (the two bytes before the CRC are not covered)
+                int at = rng.bounded(int(f.size()) - 2);
+                if (at >= f.size() - 4)
+                    at -= 2;
+                f[at] = char(f[at] ^ char(rng.bounded(1, 256)));
+                ++flipped;
+                break;
+            }
+            case 8: { // another length field (never the frame's own)
+                const int own = int(f.size()) - 4;
+                const int other = rng.bounded(30, 512);
+                ref::put16(f, 4, uint16_t(other >= own ? other + 1 : other));
+                ++badLength;
+                break;
+            }
+            default:
+                sound << Sound{f.mid(4), claimedEnd};
+                soundIndex.insert(f.mid(4), int(sound.size()) - 1);
+                stream += f;
+                continue;
+            }
+            stream += f;
+            const int claimedTo = start + 4 + int(uint8_t(f.size() > 5 ? f[5] : 0)) * 256
+                                  + int(uint8_t(f.size() > 4 ? f[4] : 0));
+            claimed << qMakePair(int(stream.size()), qMax(claimedTo, claimedEnd));
+        }
+        stream += ref::frame(0x0101); // a last sound frame closes the stream
+        sound << Sound{ref::frame(0x0101).mid(4), int(stream.size())};
+        soundIndex.insert(sound.last().frame, int(sound.size()) - 1);
+
+        // Read ends: inside sync words, inside claimed spans, and at random.
+        QList<int> cuts;
+        for (int s : syncStarts)
+            if (rng.bounded(2))
+                cuts << s + rng.bounded(1, 4);
+        for (const auto &c : claimed)
+            if (c.second > c.first && rng.bounded(2))
+                cuts << c.first + rng.bounded(c.second - c.first);
+        for (int at = 0; at < stream.size(); at += rng.bounded(1, 250))
+            cuts << at;
+        cuts << int(stream.size());
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        cuts.removeAll(0);
+        while (!cuts.isEmpty() && cuts.last() > stream.size())
+            cuts.removeLast();
+        QByteArray inSync(stream.size() + 1, '\0'), inSpan(stream.size() + 1, '\0');
+        for (int s : syncStarts)
+            for (int k = s + 1; k < s + 4 && k <= stream.size(); ++k)
+                inSync[k] = 1;
+        for (const auto &c : claimed)
+            for (int k = c.first; k < c.second && k <= stream.size(); ++k)
+                inSpan[k] = 1;
+        int cutsInSync = 0, cutsInSpan = 0;
+        for (int c : cuts) {
+            cutsInSync += inSync[c];
+            cutsInSpan += inSpan[c];
+        }
+
+        LogCapture quiet; // checksum lines are expected here
+        SimpleDevIo dev;
+        RecordingListener l;
+        dev.addListener(&l);
+        int next = 0, seen = 0, collisions = 0, lost = 0, late = 0, maxBuffer = 0;
+        bool behindCollision = false;
+        int prevEnd = 0;
+        for (int c : cuts) {
+            feed(dev, stream.mid(prevEnd, c - prevEnd));
+            maxBuffer = qMax(maxBuffer, dev.bufferedBytes());
+            for (; seen < l.heard.size(); ++seen) {
+                QCOMPARE(l.heard[seen].type, uint32_t(DEV_NOTIFY_FRAME));
+                const QByteArray &f = l.heard[seen].frame;
+                const int j = soundIndex.value(f, -1);
+                QVERIFY2(j < 0 || j >= next, "a sound frame came twice or out of order");
+                if (j < 0) {
+                    ++collisions;
+                    behindCollision = true;
+                    continue;
+                }
+                if (j > next) {
+                    QVERIFY2(behindCollision, qPrintable(QString("sound frame %1 lost").arg(next)));
+                    lost += j - next;
+                }
+                QVERIFY(sound[j].end <= c);
+                if (sound[j].end <= prevEnd) {
+                    QVERIFY2(behindCollision, qPrintable(QString("sound frame %1 came late").arg(j)));
+                    ++late;
+                } else {
+                    behindCollision = false;
+                }
+                next = j + 1;
+            }
+            if (!behindCollision)
+                QVERIFY2(next >= sound.size() || sound[next].end > c,
+                         qPrintable(QString("sound frame %1 held back at offset %2").arg(next).arg(c)));
+            prevEnd = c;
+        }
+        QCOMPARE(next, int(sound.size()));
+        QVERIFY2(maxBuffer <= 1100, "the receive buffer must stay bounded");
+        qInfo("%d sound frames, %d with bytes missing, %d truncated, %d with a changed byte, "
+              "%d with a wrong length field, %d garbage runs; %d reads, %d ending inside a sync word, "
+              "%d inside a claimed span; %d CRC collisions, %d sound frames lost and %d late behind them",
+              int(sound.size()), missingBytes, truncated, flipped, badLength, garbage, int(cuts.size()),
+              cutsInSync, cutsInSpan, collisions, lost, late);
     }
 
     void streamFaultsFromTheSimulator_data()

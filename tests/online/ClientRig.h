@@ -58,6 +58,7 @@ public:
         m->valueAt("request_xml_url") = sim.configUrl();
         m->valueAt("software_update_server_url") = base + "/api/software";
         m->valueAt("firmware_update_server_url") = base + "/api/firmware";
+        m->valueAt("firmware_download_server_url") = base + "/api/download";
         m->valueAt("doc_update_url") = base + "/api/doc";
         m->valueAt("news_update_url") = base + "/api/newsletter";
         m->valueAt("query_info_url") = base + "/info";

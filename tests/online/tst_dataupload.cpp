@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "StdoutCapture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
@@ -94,6 +95,8 @@ private slots:
     void packQuery_data();
     void packQuery();
 
+    void packDownload_data();
+    void packDownload();
     void requestBodies_data();
     void requestBodies();
     void nulInHwidAndEmptyMcVersionStillSent();
@@ -352,6 +355,56 @@ void tst_DataUpload::packQuery()
     QVERIFY(rig->events.isEmpty());
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_QUERY));
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
+}
+
+// The pack the query points at is stored only when it arrived whole: a
+// transfer cut off or reset, or an error page, leaves no file and reports
+// no success.
+void tst_DataUpload::packDownload_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("whole") << "" << true;
+    QTest::newRow("cut off by the transfer timeout") << "stall" << false;
+    QTest::newRow("connection reset") << "reset" << false;
+    QTest::newRow("not found: an error page") << "missing" << false;
+}
+
+void tst_DataUpload::packDownload()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, stored);
+    const QString file = userDataDir() + "/doc.zip";
+    QFile::remove(file);
+    websim::Scenario &pack = rig->sim.scenario(websim::DocPack);
+    if (fault == "stall") {
+        pack.trickleBytes = int(rig->sim.pack().size() / 2);
+        pack.trickleMs = 2000;
+        rig->client.setTransferTimeout(300);
+    } else if (fault == "reset") {
+        pack.mode = BodyMode::Reset;
+    } else if (fault == "missing") {
+        rig->sim.setBody(websim::DocQuery, "<reply><code>7</code><url>" + rig->base.toUtf8()
+                                               + "/files/none.zip</url></reply>");
+    }
+    StdoutCapture out;
+    rig->client.requestDoc();
+    QVERIFY(rig->settle(REPLY_TYPE_DOC_QUERY));
+    QTRY_COMPARE(rig->sim.requests().size(), 2); // the query, then the pack
+    QVERIFY(rig->settle(REPLY_TYPE_DOC_FILE));
+    QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
+    QCOMPARE(out.finish().contains("Download Doc Successfully!"), stored);
+    // A whole pack is unpacked into the data folder and its archive removed;
+    // a failed transfer writes nothing at all.
+    QVERIFY(!QFile::exists(file));
+    QFile readme(userDataDir() + "/doc/websim/readme.txt");
+    QCOMPARE(readme.exists(), stored);
+    if (stored) {
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QCOMPARE(readme.readAll(), QByteArray("Help pack served by the local stand-in kelum-websim.\n"));
+        readme.close();
+        QVERIFY(QDir(userDataDir() + "/doc").removeRecursively());
+    }
 }
 
 void tst_DataUpload::requestBodies_data()

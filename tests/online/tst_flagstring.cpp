@@ -1,4 +1,5 @@
-// The update flag string every firmware query sends as "series".
+// The update flag string every firmware query sends as "series", and the
+// display name of each device type.
 #include "LogCapture.h"
 #include "qAppModel.h"
 #include "qUpdater.h"
@@ -10,6 +11,8 @@ class tst_FlagString : public QObject {
 private slots:
     void flagString_data();
     void flagString();
+    void moduleName_data();
+    void moduleName();
 };
 
 void tst_FlagString::flagString_data()
@@ -57,6 +60,34 @@ void tst_FlagString::flagString()
     if (!log.isEmpty())
         QVERIFY(logs.text.startsWith("[Debug "));
     QCOMPARE(qAppModel::_instance->valueAt("receiver_freq"), band); // read, never changed
+}
+
+void tst_FlagString::moduleName_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QString>("name");
+    const char *const names[19] = {"", "Main Controller", "IMU", "GPS", "LED", "", "", "PMU", "",
+                                   nullptr, "NV08C", "Glonass", "BTU", "", "R418TK-G7-5C", "",
+                                   "Gimbal CMU", "Gimbal IMU", ""};
+    for (const QString &band : {QStringLiteral("2.4G"), QStringLiteral("5.8G"), QString()}) {
+        for (int type = 0; type <= 18; ++type) {
+            // The receiver's band is shown as stored, dots kept; the others
+            // never depend on it.
+            const QString name = type == 9 ? QStringLiteral("Receiver-") + band : QString::fromLatin1(names[type]);
+            QTest::addRow("%d, band \"%s\"", type, qPrintable(band)) << type << band << name;
+        }
+    }
+}
+
+void tst_FlagString::moduleName()
+{
+    QFETCH(int, type);
+    QFETCH(QString, band);
+    QFETCH(QString, name);
+    qAppModel::_instance->valueAt("series") = QStringLiteral("kelum_rivu");
+    qAppModel::_instance->valueAt("receiver_freq") = band;
+    QCOMPARE(qUpdater::getUpdateModuleName(type), name);
 }
 
 QTEST_GUILESS_MAIN(tst_FlagString)

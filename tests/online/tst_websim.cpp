@@ -261,7 +261,8 @@ void tst_WebSim::programPrintsNoBodies()
     QVERIFY2(out.contains("ok newsletter empty"), out.constData());
     QVERIFY2(out.contains("\nPOST /api/login\n"), out.constData());
     QVERIFY2(out.contains("ok 1 requests"), out.constData());
-    QVERIFY(out.contains("demo account demo@kelum.test, password demo"));
+    QVERIFY(out.contains("demo account demo@kelum.test\n"));
+    QVERIFY(!out.contains("password"));
     QVERIFY(!out.contains("bodysecret"));
     QVERIFY(!out.contains("querysecret"));
 }

@@ -6,19 +6,24 @@
 // reply header as the main window takes it, and a container (by default
 // like the Basic one: help pane 240 wide, page id 19).
 
+#include "AppGlobals.h"
 #include "CmdTable.h"
+#include "DevMonitor.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
+#include "qCmdQueue.h"
 #include "qConnector.h"
+#include "qMainFrame.h"
 #include "qPageTemplate.h"
 #include "qResources.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +50,13 @@ T recordOf(const QByteArray &params)
     memset(&r, 0, sizeof r);
     memcpy(&r, params.constData(), qMin(int(sizeof r), int(params.size())));
     return r;
+}
+// Fields of the packed records are compared through a copy: a reference to
+// one may be misaligned.
+template <class T>
+T value(T v)
+{
+    return v;
 }
 inline float f32At(const QByteArray &b, int offset)
 {
@@ -109,6 +121,21 @@ public:
     }
 };
 
+// Counts the frames the serial device hands to its listeners, by command
+// ID: a reply counted here has been taken in by every page.
+class ReplyCount : public uvo::DevListener {
+public:
+    void fireNotify(const uvo::DevNotify &notify) override
+    {
+        if (notify.type == uvo::DEV_NOTIFY_FRAME && notify.header)
+            ++seen[notify.header->cmdId];
+    }
+    int of(quint16 id) const { return seen.value(id); }
+
+private:
+    QHash<quint16, int> seen;
+};
+
 class Rig {
 public:
     // Starts the simulator; pages are added to the container afterwards,
@@ -129,6 +156,7 @@ public:
             connector.reset(new qConnector);
         uvo::g_SimpleDevIo.addListener(SingletonEx<qConnector>::_instance);
         uvo::g_SimpleDevIo.addListener(&status);
+        uvo::g_SimpleDevIo.addListener(&replies);
         container.reset(new qPageTemplate(nullptr, helpWidth, 0, containerId));
         return true;
     }
@@ -136,6 +164,36 @@ public:
     bool open()
     {
         uvo::g_SimpleDevIo._fireDeviceArrival(dir.filePath("port"));
+        return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
+               && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
+    }
+
+    // Adds the page to the container, shows it, opens the port and enters
+    // the page. Returns the log index from which the page's entry reads
+    // arrive, or -1 when the port did not open.
+    int hostAndEnter(qPageTemplate *page)
+    {
+        container->addTabPage(page);
+        container->show();
+        if (!open())
+            return -1;
+        const int from = mark();
+        container->focusPage(container->pageCount() - 1);
+        return from;
+    }
+
+    // Opens the port through a watch of its path, as the program follows
+    // KELUM_RIVU_PORT: the port comes back by itself when the controller
+    // re-enumerates (a reboot into its loader). Instead of open().
+    bool watchPort()
+    {
+        monitor.reset(new DevMonitor);
+        monitor->setExtraPortPath(dir.filePath("port"));
+        QObject::connect(monitor.get(), &DevMonitor::SignalDeviceArrival, &uvo::g_SimpleDevIo,
+                         &uvo::SimpleDevIo::_fireDeviceArrival);
+        QObject::connect(monitor.get(), &DevMonitor::SignalDeviceRemoveComplete, &uvo::g_SimpleDevIo,
+                         &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+        monitor->Setup();
         return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
                && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
     }
@@ -148,19 +206,57 @@ public:
         return open();
     }
 
+    // The main window around the container, as the program builds it: the
+    // command queue and the window listen to the device, and the container
+    // is the window's tab 'tab' behind empty ones. Call after start(); the
+    // window owns the container from then on.
+    qMainFrame *hostInMainFrame(int tab)
+    {
+        if (!SingletonEx<uvo::qCmdQueue>::_instance)
+            queue.reset(new uvo::qCmdQueue);
+        uvo::g_SimpleDevIo.addListener(SingletonEx<uvo::qCmdQueue>::_instance);
+        frame = new qMainFrame(nullptr);
+        g_pMainFrame = frame;
+        uvo::g_SimpleDevIo.addListener(frame);
+        for (int i = 0; i < tab; ++i)
+            frame->addTabPage(new qPageTemplate(nullptr, 0, 0, 17));
+        frame->addTabPage(container.get());
+        frame->refreshTabs();
+        return frame;
+    }
+
     void stop()
     {
+        monitor.reset();
         uvo::g_SimpleDevIo.DevClose();
         if (container) {
             for (int i = 0; i < container->pageCount(); ++i)
                 uvo::g_SimpleDevIo.removeListener(container->page(i));
         }
+        if (frame) {
+            uvo::g_SimpleDevIo.removeListener(frame);
+            uvo::g_SimpleDevIo.removeListener(SingletonEx<uvo::qCmdQueue>::_instance);
+            g_pMainFrame = nullptr;
+            container.release(); // deleted with the window
+            delete frame;
+            frame = nullptr;
+        }
+        queue.reset();
         container.reset();
         uvo::g_SimpleDevIo.removeListener(&status);
+        uvo::g_SimpleDevIo.removeListener(&replies);
         if (connector)
             uvo::g_SimpleDevIo.removeListener(connector.get());
         connector.reset();
         sim.stop();
+    }
+
+    // The controller is pulled out and the USB monitor reports it.
+    void unplug()
+    {
+        const QString port = uvo::g_SimpleDevIo.currentPortName();
+        sim.unplug();
+        uvo::g_SimpleDevIo._fireDeviceRemoveComplete(port);
     }
 
     int mark() const { return sim.receivedCount(); }
@@ -198,12 +294,44 @@ public:
 
     // An unsolicited reply: result byte 0, then the record.
     void reply(quint16 id, const QByteArray &record) { sim.sendUnsolicited(id, QByteArray(1, '\0') + record); }
+    // The same, waiting until a reply with that ID has reached the pages
+    // (one already in flight may be the one counted: callers that need
+    // their own check its content, in the cache say).
+    bool replyTaken(quint16 id, const QByteArray &record, int timeoutMs = 3000)
+    {
+        const int before = replies.of(id);
+        reply(id, record);
+        return QTest::qWaitFor([&] { return replies.of(id) > before; }, timeoutMs);
+    }
+
+    // Sends the record as a reply and waits until 'cached' (the cache field
+    // the pages copy it into) holds it and 'shown' is true. Should the cache
+    // hold it already, a copy with its first byte changed goes first, so
+    // that the wait ends on this reply and not on an earlier one.
+    template <class T>
+    bool deliver(quint16 id, const T &record, const T &cached, const std::function<bool()> &shown)
+    {
+        const auto holds = [&](const T &r) { return memcmp(&cached, &r, sizeof r) == 0; };
+        if (holds(record)) {
+            T other = record;
+            reinterpret_cast<unsigned char *>(&other)[0] ^= 1;
+            reply(id, bytesOf(other));
+            if (!QTest::qWaitFor([&] { return holds(other) && shown(); }, 2000))
+                return false;
+        }
+        reply(id, bytesOf(record));
+        return QTest::qWaitFor([&] { return holds(record) && shown(); }, 2000);
+    }
 
     QTemporaryDir dir;
     kelumsim::SimController sim;
     StatusTaker status;
+    ReplyCount replies;
     std::unique_ptr<qConnector> connector;
     std::unique_ptr<qPageTemplate> container;
+    std::unique_ptr<uvo::qCmdQueue> queue;
+    qMainFrame *frame = nullptr;
+    std::unique_ptr<DevMonitor> monitor;
 };
 
 // A named widget of a page; a missing one is a broken fixture, not a result.

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -62,6 +63,16 @@ inline bool saveWindowShot(QWidget *w, const QString &file)
         .save(QDir(shotDir()).filePath(file));
 }
 
+// A screen as a user finds it after a commit: no box left with the keyboard
+// focus and its text selected by the test's typing.
+inline void dropFocus(QWidget *root)
+{
+    if (QWidget *f = QApplication::focusWidget(); f && root->isAncestorOf(f))
+        f->clearFocus();
+    for (QLineEdit *e : root->findChildren<QLineEdit *>())
+        e->deselect();
+}
+
 // Widgets that are drawn: visible up to 'root', not a tab bar (checked on
 // its own), not internals of a spin box or combo.
 inline bool drawn(QWidget *w, QWidget *root)
@@ -95,7 +106,11 @@ inline QStringList problems(QWidget *root, const Allow &allow = {})
         QString text;
         int needed = 0;
         if (auto *l = qobject_cast<QLabel *>(w)) {
-            text = l->pixmap().isNull() && !l->wordWrap() && l->textFormat() != Qt::RichText ? l->text() : QString();
+            // Rich text (set as such, or detected as such) lays out its own
+            // width; only plain text is measured.
+            const bool rich = l->textFormat() == Qt::RichText
+                || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+            text = l->pixmap().isNull() && !l->wordWrap() && !rich ? l->text() : QString();
             needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
         } else if (auto *b = qobject_cast<QPushButton *>(w)) {
             text = b->text();

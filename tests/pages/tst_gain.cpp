@@ -119,6 +119,54 @@ protected:
         QVERIFY(QTest::qWaitFor([&] { return page->autoPilotReceived(); }, 2000));
         r.settle(200);
     }
+    // A value typed without Enter for one controller, then an unplug and a
+    // replug of a controller that holds 159: the box shows 159 and a knob
+    // change writes 159, never the typed value.
+    void typedGainStaysWithItsController()
+    {
+        QVERIFY(deliverAll());
+        QoxSpinBox *pitch = typeInto("Pitch_Gain", "390");
+        QCOMPARE(pitch->value(), 390);
+        QVERIFY(!page->followFlag("Pitch_Gain"));
+
+        r.sim.unplug();
+        auto plugBack = qScopeGuard([this] { // a failed check must not leave the rig unplugged
+            if (!r.sim.isPlugged()) {
+                r.sim.replug();
+                r.open();
+            }
+        });
+        uvo::g_SimpleDevIo._fireDeviceRemoveComplete(r.dir.filePath("port"));
+        QVERIFY(page->followFlag("Pitch_Gain"));
+        QCOMPARE(pitch->value(), 150); // the cached record again, not the typed value
+        QVERIFY(!red("Pitch_Gain"));
+
+        QVERIFY(r.sim.setRecord(uvo::cmd_fbl_ack, rig::bytesOf(fbl(0x8000, 120, 130, 140))));
+        QVERIFY(r.sim.setRecord(uvo::cmd_hfknob_ack, rig::bytesOf(hf(0x8000, 159, 160, 170))));
+        r.sim.replug();
+        QVERIFY(r.open());
+        QMetaObject::invokeMethod(page, "OnPageTick");
+        QVERIFY(QTest::qWaitFor([&] { return page->fblReceived() && page->hfKnobReceived() && pitch->value() == 159; }, 2000));
+        r.sim.dropReplies(0, -1);
+        const int from = r.mark();
+        choose("CBB_ElevFB", (child<QComboBox>("CBB_ElevFB")->currentIndex() + 1) % 3);
+        QVERIFY(r.waitFrames(uvo::cmd_hfknob_write, from));
+        QVERIFY(r.waitFrames(uvo::cmd_fbl_write, from));
+        r.settle(); // the rest of the run reaches the simulator while its replies are dropped
+        QCOMPARE(rig::i32At(r.frames(uvo::cmd_hfknob_write, from).first().params(), 2), 159);
+        QCOMPARE(pitch->value(), 159);
+        QVERIFY(!red("Pitch_Gain"));
+    }
+
+    // Types into a gain box the way the user does, without Enter.
+    QoxSpinBox *typeInto(const char *box, const char *text)
+    {
+        QoxSpinBox *b = child<QoxSpinBox>(box);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, text);
+        return b;
+    }
     // Chooses a combo item the way the user does.
     void choose(const char *combo, int index)
     {
@@ -287,10 +335,7 @@ private slots:
         QVERIFY(deliverAutoPilot(ap));
         const qox::tagAutoPilot cachedAp = Singleton<uvo::GlobalDataCache>::_instance->autoPilot;
         r.sim.dropReplies(0, -1);
-        QoxSpinBox *roll = child<QoxSpinBox>("Roll_Gain");
-        roll->setFocus();
-        roll->selectAll();
-        QTest::keyClicks(roll, "200");
+        QoxSpinBox *roll = typeInto("Roll_Gain", "200");
         const int from = r.mark();
         QTest::keyClick(roll, Qt::Key_Return);
         QVERIFY(r.waitFrames(uvo::cmd_autopilot_write, from));
@@ -315,10 +360,7 @@ private slots:
     void typedValueSurvivesThePoll()
     {
         QVERIFY(deliverAll());
-        QoxSpinBox *pitch = child<QoxSpinBox>("Pitch_Gain");
-        pitch->setFocus();
-        pitch->selectAll();
-        QTest::keyClicks(pitch, "222");
+        QoxSpinBox *pitch = typeInto("Pitch_Gain", "222");
         QVERIFY(!page->followFlag("Pitch_Gain"));
         QVERIFY(page->followFlag("Roll_Gain"));
         QVERIFY(deliverHf(hf(0x8000, 151, 161, 171)));
@@ -336,6 +378,8 @@ private slots:
         QVERIFY(deliverHf(hf(0x8000, 190, 161, 171)));
         QCOMPARE(pitch->value(), 190);
     }
+
+    void typedGainDroppedOnReplug() { typedGainStaysWithItsController(); }
 
     void defaultSendsFourRestores()
     {
@@ -415,6 +459,7 @@ private slots:
 
     void noWriteBeforeTheRecordsArrive()
     {
+        r.settle(); // replies to the last test's writes land before the reopening
         r.sim.dropReplies(uvo::cmd_fbl_ack, -1);
         r.sim.dropReplies(uvo::cmd_hfknob_ack, -1);
         r.sim.dropReplies(uvo::cmd_autopilot_ack, -1);
@@ -536,6 +581,8 @@ private slots:
                 ids << f.cmdId;
         QCOMPARE(ids, (QList<quint16>{0x0280, 0x0283, 0x0229}));
     }
+
+    void typedGainDroppedOnReplug() { typedGainStaysWithItsController(); }
 
     void hideAndRestoreX2()
     {

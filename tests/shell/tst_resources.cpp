@@ -306,6 +306,18 @@ void tst_Resources::setWidgetBackgroundLogsAMissingImage()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(":/Utility/res/no_such_picture.png"), qPrintable(lines.first()));
     QVERIFY(lines.first().contains("lampConnect"));
+
+    // An empty path asks for no picture: cleared, not reported.
+    setWidgetBackground(&w, ":/res/message_win_bg.png", true);
+    QCOMPARE(w.maximumSize(), QSize(300, 220));
+    lines.clear();
+    kelumSetShellLogHook([&](const char *tag, const char *line) {
+        lines << QString::fromUtf8(tag) + ": " + QString::fromUtf8(line);
+    });
+    setWidgetBackground(&w, QString(), true);
+    kelumSetShellLogHook({});
+    QCOMPARE(w.maximumSize(), QSize(0, 0));
+    QCOMPARE(lines, QStringList());
 }
 
 void tst_Resources::globalPosOfNullWidget()

@@ -73,6 +73,8 @@ private slots:
     void notASliderOptionDrawsNothing();
     void otherControlsKeepTheBaseLook();
     void sliderSheet();
+    void grooveSpansTheSlider_data();
+    void grooveSpansTheSlider();
 };
 
 void tst_SliderStyle::redTickOnlyForStickKind_data()
@@ -231,6 +233,37 @@ void tst_SliderStyle::sliderSheet()
     painter.end();
     QDir().mkpath(KELUM_ARTIFACT_DIR);
     QVERIFY(sheet.save(QDir(KELUM_ARTIFACT_DIR).filePath("sliders.png")));
+}
+
+void tst_SliderStyle::grooveSpansTheSlider_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrower than the picture") << 200;
+    QTest::newRow("as wide") << 300;
+    QTest::newRow("wider") << 471;
+}
+
+// The groove bar reaches both ends of a slider of any width, and nothing
+// of it is drawn past the slider's right end.
+void tst_SliderStyle::grooveSpansTheSlider()
+{
+    QFETCH(int, width);
+    SliderStyle style(SliderStyle::Plain);
+    QSlider slider;
+    slider.setStyle(&style);
+    slider.setRange(-1001, 1001);
+    slider.setValue(0); // the handle in the middle, off both ends
+    slider.setAttribute(Qt::WA_DontShowOnScreen);
+    slider.setOrientation(Qt::Horizontal);
+    slider.setFixedSize(width, 30);
+    QImage image(width + 20, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    slider.render(&image);
+    const auto grey = [](QRgb c) { return qRed(c) < 235 && qAbs(qRed(c) - qBlue(c)) < 30; };
+    // The bar lies 13.5 to 18.5 pixels into the picture, drawn at y = 4.
+    QVERIFY(countPixels(image, QRect(4, 17, 8, 6), grey) > 0);
+    QVERIFY(countPixels(image, QRect(width - 12, 17, 8, 6), grey) > 0);
+    QCOMPARE(countPixels(image, QRect(width, 0, 20, 30), grey), 0);
 }
 
 QTEST_MAIN(tst_SliderStyle)

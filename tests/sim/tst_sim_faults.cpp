@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("seed 0x7000") << Fault::SeedAlt << 0;
         QTest::newRow("leading garbage") << Fault::LeadingGarbage << 5;
         QTest::newRow("sync word in record") << Fault::SyncInRecord << 0;
+        QTest::newRow("no result byte") << Fault::NoResult << 0;
         QTest::newRow("split in 3") << Fault::Split << 3;
         QTest::newRow("delay 300 ms") << Fault::Delay << 300;
     }
@@ -97,6 +98,11 @@ private slots:
             QCOMPARE(f.record().left(4), QByteArray::fromHex("55aa55aa"));
             QCOMPARE(f.length, quint16(64));
             QVERIFY(f.crcHost);
+            break;
+        case Fault::NoResult:
+            QCOMPARE(f.length, quint16(63));
+            QVERIFY(f.crcHost);
+            QCOMPARE(f.bytes.mid(30, 33), stored); // the record moves up into the result byte's place
             break;
         case Fault::Split:
             QVERIFY2(chunks.size() >= 2, qPrintable(QString::number(chunks.size())));

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace simwire;
 using kelumsim::SimController;
@@ -60,9 +61,16 @@ class TstSimFlash : public QObject {
 
     bool waitForNewPort(int gen)
     {
-        if (!m_sim->waitPlugged(false, 2000) || !m_sim->waitPlugged(true, 5000))
-            return false;
-        return m_sim->portGeneration() == gen + 1 && m_client.open(link());
+        // On a loaded machine the old port may vanish and the new one appear
+        // before this looks: wait for the next port itself, not for the gap.
+        QElapsedTimer t;
+        t.start();
+        while (m_sim->portGeneration() <= gen) {
+            if (t.elapsed() > 7000)
+                return false;
+            QThread::msleep(5);
+        }
+        return m_sim->portGeneration() == gen + 1 && m_sim->isPlugged() && m_client.open(link());
     }
 
     // Brings the target's loader up as the flashing engine would; returns the
@@ -262,6 +270,52 @@ private slots:
         QVERIFY(m_sim->waitPlugged(true, 3000));
         QVERIFY(t.elapsed() >= 500);
         QVERIFY(QFileInfo(link()).isSymLink());
+    }
+
+    void controllerCanEntry_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("switched off: ignored") << false;
+        QTest::newRow("switched on: acknowledged, reboot into the loader") << true;
+    }
+
+    void controllerCanEntry()
+    {
+        QFETCH(bool, on);
+        m_sim->setControllerCanEntry(on);
+        const int gen = m_sim->portGeneration();
+        m_client.write(request(0x0FA0, QByteArray::fromHex("0100") + QByteArray(4, 0)) + request(0x0101));
+        Frame f;
+        QVERIFY(m_client.readFrame(f));
+        QCOMPARE(f.cmdId, quint16(on ? 0x0FA1 : 0x0102));
+        if (!on) {
+            QTest::qWait(100);
+            QVERIFY(m_sim->isPlugged());
+            QCOMPARE(m_sim->mode(), kelumsim::Mode::Normal);
+            return;
+        }
+        QVERIFY(waitForNewPort(gen));
+        QCOMPARE(m_sim->mode(), kelumsim::Mode::McLoader);
+        QCOMPARE(send(ping(1)).result(), quint8(0xFE));
+    }
+
+    // The stray frame comes just before the answer to the nth record, once.
+    void strayAcknowledgement()
+    {
+        QVERIFY(enterLoader(true, 1) == 0xFE);
+        m_sim->strayAck(2, 0x0FA5, 2);
+        const QList<QByteArray> recs = records(true, 1, image(300), 1);
+        QCOMPARE(send(recs[0]).cmdId, quint16(0x0234));
+        const Frame stray = send(recs[1]);
+        QCOMPARE(stray.cmdId, quint16(0x0FA5));
+        QCOMPARE(stray.result(), quint8(2));
+        Frame ack;
+        QVERIFY(m_client.readFrame(ack));
+        QCOMPARE(ack.cmdId, quint16(0x0236));
+        QCOMPARE(ack.seq, quint16(2));
+        QCOMPARE(send(recs[2]).cmdId, quint16(0x0236));
+        QCOMPARE(send(recs[3]).cmdId, quint16(0x0241));
+        QVERIFY(m_sim->flashResult(1).ended);
     }
 
     void canEnterForAbsentDeviceIsIgnored()

@@ -22,11 +22,6 @@ bool drawOnline(QPainter &p, const QSize &s, const QString &, const QString &nam
         p.fillRect(QRect(QPoint(0, 0), s), vgrad(s.height(), Pal::white, Pal::paper));
         return true;
     }
-    if (name == QLatin1String("ok")) {
-        p.setRenderHint(QPainter::Antialiasing);
-        checkBadge(p, QPointF(s.width() / 2.0, s.height() / 2.0), s.width() / 2.0 - 1);
-        return true;
-    }
     return false;
 }
 

@@ -6,7 +6,8 @@
 // Without --port it waits for the USB monitor to report the controller (or
 // the port named by KELUM_RIVU_PORT). Exit codes: 0 every block loaded,
 // 1 the load failed or the link went away, 2 time-out, 3 the controller or a
-// device waits in its loader (nothing is loaded then), 4 usage.
+// device waits in its loader (nothing is loaded then), 4 usage, 5 no status
+// answer to the handshake and its resends.
 
 #include "DevMonitor.h"
 #include "GlobalCfg.h"
@@ -82,6 +83,10 @@ int main(int argc, char **argv)
     QObject::connect(connector.get(), &qConnector::deviceAbnormal, &app, [&](int state) {
         std::printf("device in its loader (state %d): no parameters loaded\n", state);
         done(3);
+    });
+    QObject::connect(connector.get(), &qConnector::handshakeFailed, &app, [&] {
+        std::printf("no status answer from the controller\n");
+        done(5);
     });
     QObject::connect(connector.get(), &qConnector::connectionChanged, &app, [&](bool up) {
         if (!up) {

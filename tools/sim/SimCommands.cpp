@@ -67,12 +67,12 @@ QString commandHelp()
         "cali PROGRESS STATE | ioc VALUE | animate on|off | motors\n"
         "record ID [HEX...] | factory\n"
         "mode normal|mcloader|canloader DEV | order info|status|noinfo\n"
-        "loader | unplug | replug | powercycle | reenum MS | pace on|off | delay-ms MS | flash-delay-ms MS\n"
+        "loader | canentry on|off | unplug | replug | powercycle | reenum MS | pace on|off | delay-ms MS | flash-delay-ms MS\n"
         "send ID HEX... | log LINE TEXT... | eeprom INDEX [HEX...]\n"
         "device TYPE HWID FW LOADER | nodevice TYPE\n"
         "drop ID N | delay ID MS [N] | badlen ID [N] | badcrc ID [N] | seed7000 ID [N]\n"
-        "split ID PIECES [N] | merge ID [N] | garbage ID BYTES [N] | syncrec ID [N]\n"
-        "flashfail N | flashdrop N [always] | neverready on|off | verifyfail on|off | eepromfail INDEX\n"
+        "split ID PIECES [N] | merge ID [N] | garbage ID BYTES [N] | syncrec ID [N] | noresult ID [N]\n"
+        "flashfail N | flashdrop N [always] | strayack N ID [RESULT] | neverready on|off | verifyfail on|off | eepromfail INDEX\n"
         "clear | frames | image DEV PATH | port | help | quit");
 }
 
@@ -276,7 +276,7 @@ CommandResult runCommand(SimController &sim, const QString &line)
         {"badlen", Fault::WrongLength, false}, {"badcrc", Fault::BadCrc, false},
         {"seed7000", Fault::SeedAlt, false},   {"split", Fault::Split, true},
         {"merge", Fault::Merge, false},        {"garbage", Fault::LeadingGarbage, true},
-        {"syncrec", Fault::SyncInRecord, false},
+        {"syncrec", Fault::SyncInRecord, false}, {"noresult", Fault::NoResult, false},
     };
     for (const Kind &k : kinds) {
         if (cmd != QLatin1String(k.name))
@@ -330,6 +330,19 @@ CommandResult runCommand(SimController &sim, const QString &line)
             sim.setLoaderNeverReady(on);
         else
             sim.setFailVerify(on);
+        return ok();
+    }
+    if (cmd == QLatin1String("strayack") && (a.size() == 3 || a.size() == 4) && n(1, v1) && n(2, v2)) {
+        if (a.size() == 4 && !n(3, v3))
+            return error(QStringLiteral("result byte expected"));
+        sim.strayAck(int(v1), quint16(v2), a.size() == 4 ? quint8(v3) : quint8(0));
+        return ok();
+    }
+    if (cmd == QLatin1String("canentry") && a.size() == 2) {
+        bool on;
+        if (!onOff(a[1], on))
+            return error(QStringLiteral("on or off"));
+        sim.setControllerCanEntry(on);
         return ok();
     }
     if (cmd == QLatin1String("eepromfail") && n(1, v1)) {

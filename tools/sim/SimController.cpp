@@ -219,6 +219,11 @@ struct SimController::Impl {
     bool flashDropDone = false;
     bool neverReady = false;
     bool failVerify = false;
+    int strayNth = 0;       // 0: none armed
+    int strayCounted = 0;   // loader records received since it was armed
+    quint16 strayId = 0;
+    quint8 strayResult = 0;
+    bool controllerCanEntry = false;
     int eepromFailBlock = -1;
 
     // --- logs ---
@@ -408,7 +413,8 @@ struct SimController::Impl {
     // Schedules one outgoing frame; the faults of its ID apply here.
     void emitFrame(quint16 id, QByteArray params, quint16 seq, qint64 due)
     {
-        bool drop = false, wrongLen = false, badCrc = false, alt = false, merge = false, syncRec = false;
+        bool drop = false, wrongLen = false, badCrc = false, alt = false, merge = false, syncRec = false,
+             noResult = false;
         int delayMs = 0, split = 0, garbage = 0;
         for (Fault &f : faults) {
             if ((f.cmdId != 0 && f.cmdId != id) || f.count == 0)
@@ -425,10 +431,13 @@ struct SimController::Impl {
             case Fault::Merge: merge = true; break;
             case Fault::LeadingGarbage: garbage += std::max(1, f.param); break;
             case Fault::SyncInRecord: syncRec = true; break;
+            case Fault::NoResult: noResult = true; break;
             }
         }
         if (drop)
             return;
+        if (noResult && !params.isEmpty())
+            params.remove(0, 1);
         if (wrongLen)
             params.append('\0');
         if (syncRec) {
@@ -681,8 +690,14 @@ struct SimController::Impl {
             return;
         case 0x0FA0: {
             const quint8 dev = f.param(0);
-            // The controller does not relay to itself: a direct run reaches
-            // its loader through 0x0242.
+            // Addressed to the controller itself: a reboot into its own
+            // loader when that entry is switched on, else ignored (0x0242
+            // is its other way in).
+            if (dev == 1 && controllerCanEntry) {
+                reply(f, 0x0FA1, 0, QByteArray(), due);
+                rebootAfterQueued(due, Mode::McLoader, 0);
+                return;
+            }
             if (dev == 1 || !findDevice(dev, f.param(1)))
                 return;
             reply(f, 0x0FA1, 0, QByteArray(), due);
@@ -842,6 +857,10 @@ struct SimController::Impl {
         if (id == 0x0FA8) {
             verify(f, due);
             return;
+        }
+        if (strayNth > 0 && ++strayCounted == strayNth) {
+            strayNth = 0;
+            emitFrame(strayId, QByteArray(1, char(strayResult)), 0, due);
         }
         const bool isStart = id == 0x0233 || id == 0x0FA2;
         const bool isEnd = id == 0x0240 || id == 0x0FA6;
@@ -1513,6 +1532,7 @@ void SimController::clearFaults()
     d->flashDropAlways = false;
     d->neverReady = false;
     d->failVerify = false;
+    d->strayNth = 0;
     d->eepromFailBlock = -1;
 }
 
@@ -1528,6 +1548,21 @@ void SimController::dropFlashAck(int nth, bool always)
     d->flashDropNth = nth;
     d->flashDropAlways = always;
     d->flashDropDone = false;
+}
+
+void SimController::strayAck(int nth, quint16 cmdId, quint8 result)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->strayNth = std::max(0, nth);
+    d->strayCounted = 0;
+    d->strayId = cmdId;
+    d->strayResult = result;
+}
+
+void SimController::setControllerCanEntry(bool on)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->controllerCanEntry = on;
 }
 
 void SimController::setLoaderNeverReady(bool on)

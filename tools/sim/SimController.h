@@ -77,6 +77,7 @@ struct Fault {
         Merge,          // held back and written together with the next frame
         LeadingGarbage, // `param` garbage bytes written in front of it
         SyncInRecord,   // record bytes 0..3 replaced by 55 AA 55 AA
+        NoResult,       // sent without its result byte (a bare status answer: length field 30)
     };
     Kind kind = Drop;
     quint16 cmdId = 0;
@@ -156,6 +157,10 @@ public:
     Mode mode() const;
     quint8 loaderDevice() const;
     void setHandshakeOrder(HandshakeOrder order);
+    // 0x0FA0 addressed to the controller itself (device 1) is answered with
+    // 0x0FA1 and a reboot into its loader; off (default): ignored, the
+    // controller reaches its loader through 0x0242 only.
+    void setControllerCanEntry(bool on);
 
     // --- parameter memory: 8 blocks of 130 bytes, 128 apart ---------------
     QByteArray eepromBlock(int index) const;
@@ -179,6 +184,10 @@ public:
     void dropFlashAck(int nth, bool always);         // the nth record's acknowledgement
     void setLoaderNeverReady(bool on);               // loaders answer the status query "not ready"
     void setFailVerify(bool on);                     // 0x0FA9 carries 1
+    // Sends the frame `cmdId` (result byte `result`, no record) just before
+    // handling the nth start, data or end record received from now on
+    // (resends count); once.
+    void strayAck(int nth, quint16 cmdId, quint8 result = 0);
     void failEepromWrite(int blockIndex);            // 0x0295 result 0 for that block (-1: none)
 
     // --- received-frame log --------------------------------------------------

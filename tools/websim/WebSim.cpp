@@ -226,6 +226,7 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
     Scenario s;
     if (r.endpoint == EndpointCount) {
         status = 404;
+        body = "<html><body>Not Found</body></html>"; // servers answer errors with a page
     } else {
         s = scenarios[r.endpoint];
         const QByteArray canned = cannedBody(r.endpoint, r);
@@ -236,6 +237,7 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
         case BodyMode::Malformed: body = canned.left(canned.size() / 2); break;
         case BodyMode::Custom: body = s.custom; break;
         case BodyMode::Reset: break;
+        case BodyMode::Cut: body = canned; break;
         }
     }
     QByteArray contentType = "text/xml; charset=utf-8";
@@ -248,6 +250,8 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
         + "\r\nConnection: close\r\n\r\n" + body;
     if (s.mode == BodyMode::Reset)
         response.clear();
+    else if (s.mode == BodyMode::Cut)
+        response.chop(body.size() - body.size() / 2);
 
     QPointer<QTcpSocket> guard(socket);
     auto go = [this, guard, response, s] {
@@ -262,7 +266,11 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
 
 void WebSim::sendResponse(QTcpSocket *socket, const QByteArray &response, const Scenario &s)
 {
-    if (s.mode == BodyMode::Reset) {
+    if (s.mode == BodyMode::Reset || s.mode == BodyMode::Cut) {
+        if (!response.isEmpty()) {
+            socket->write(response);
+            socket->waitForBytesWritten(1000);
+        }
         // A zero linger time makes the close a reset, not an orderly end.
         const struct linger lg = {1, 0};
         ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lg, sizeof lg);

@@ -49,6 +49,7 @@ enum class BodyMode {
     Malformed,      // the first half of the canned document
     Custom,         // Scenario::custom as it stands
     Reset,          // no answer: the connection is reset
+    Cut,            // the headers and half the body, then the connection is reset
 };
 
 struct Scenario {
@@ -59,8 +60,11 @@ struct Scenario {
     int trickleMs = 0;    // pause between two pieces
 };
 
-// Faults of the firmware check's description of the image.
-enum class ImageFault { None, WrongSize, WrongMd5, UpperCaseMd5, EmptyMd5 };
+// Faults of the firmware check's description of the image: a size one more
+// (the image one byte shorter) or one less (one byte longer) than the image,
+// the MD5 of other bytes, in upper case, empty or cut to 31 digits, or no
+// update at all (size 0).
+enum class ImageFault { None, WrongSize, WrongMd5, UpperCaseMd5, EmptyMd5, SizeLess, ShortMd5, NoUpdate };
 // Faults of the help pack.
 enum class PackFault { None, UnsafeNames, BadCrc, Truncated };
 

@@ -27,12 +27,13 @@ QString WebSim::commandHelp()
     for (int i = 0; i < EndpointCount; ++i)
         names << QString::fromLatin1(endpointName(Endpoint(i)));
     return QStringLiteral(
-               "  mode <endpoint> canned|percent|empty|malformed|reset\n"
+               "  mode <endpoint> canned|percent|empty|malformed|reset|cut\n"
                "  body <endpoint> <text>          answer this text as it stands\n"
                "  delay <endpoint> <ms>           wait before answering\n"
                "  trickle <endpoint> <bytes> <ms> answer a few bytes at a time (0 0: off)\n"
                "  clear <endpoint>|all            back to the canned answer\n"
-               "  image ok|size|md5|upper|emptymd5   fault of the image description\n"
+               "  image ok|size|sizeless|md5|upper|emptymd5|md5short|none\n"
+               "                                  fault of the image description\n"
                "  pack ok|unsafe|crc|truncated    fault of the help pack\n"
                "  log                             requests so far (method and path)\n"
                "  quit\n"
@@ -57,7 +58,7 @@ QString WebSim::command(const QString &line)
         static const QPair<const char *, BodyMode> modes[] = {
             {"canned", BodyMode::Canned},       {"percent", BodyMode::PercentEncoded},
             {"empty", BodyMode::Empty},         {"malformed", BodyMode::Malformed},
-            {"reset", BodyMode::Reset}};
+            {"reset", BodyMode::Reset},         {"cut", BodyMode::Cut}};
         if (!pick(modes, w.value(2), scenarios[e].mode))
             return QStringLiteral("error: unknown mode \"%1\"").arg(w.value(2));
         return QStringLiteral("ok %1 %2").arg(endpointName(e), w[2]);
@@ -98,7 +99,8 @@ QString WebSim::command(const QString &line)
         static const QPair<const char *, ImageFault> faults[] = {
             {"ok", ImageFault::None},          {"size", ImageFault::WrongSize},
             {"md5", ImageFault::WrongMd5},     {"upper", ImageFault::UpperCaseMd5},
-            {"emptymd5", ImageFault::EmptyMd5}};
+            {"emptymd5", ImageFault::EmptyMd5}, {"sizeless", ImageFault::SizeLess},
+            {"md5short", ImageFault::ShortMd5}, {"none", ImageFault::NoUpdate}};
         if (!pick(faults, w.value(1), imageFault))
             return QStringLiteral("error: unknown image fault \"%1\"").arg(w.value(1));
         return QStringLiteral("ok image %1").arg(w[1]);

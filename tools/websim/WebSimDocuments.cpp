@@ -60,6 +60,9 @@ QByteArray WebSim::firmwareDocument(const QByteArray &series, bool debugReply) c
         break;
     case ImageFault::UpperCaseMd5: md5 = md5.toUpper(); break;
     case ImageFault::EmptyMd5: md5.clear(); break;
+    case ImageFault::SizeLess: size -= 1; break;
+    case ImageFault::ShortMd5: md5.chop(1); break;
+    case ImageFault::NoUpdate: size = 0; break;
     }
     QByteArray doc = "<reply>";
     if (debugReply)

@@ -61,8 +61,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("kelum-websim: configuration at %s\n", sim.configUrl().toLatin1().constData());
-    std::printf("kelum-websim: demo account %s, password %s\n", websim::WebSim::kDemoEmail,
-                websim::WebSim::kDemoPassword);
+    // The password is in the README: no password is ever printed.
+    std::printf("kelum-websim: demo account %s\n", websim::WebSim::kDemoEmail);
     std::fflush(stdout);
     QObject::connect(&sim, &websim::WebSim::requestReceived, [](const websim::LoggedRequest &r) {
         std::printf("%s %s\n", r.method.constData(), r.path().constData());

@@ -1,0 +1,121 @@
+#pragma once
+
+// The flashing engine: writes a firmware image into a loader, directly into
+// the main controller on the USB link or into a device on its CAN bus
+// relayed by the controller. It brings the loader up (enter-loader commands,
+// status queries, the port re-enumerating), sends the loader records one at
+// a time with sequence numbers, resends what is not acknowledged, verifies
+// relayed runs, keeps a percentage and holds the app status at 1 while a run
+// is active.
+//
+// Pacing: the 600 ms tick sends the status query while the loader is not
+// ready, releases the start record and resends; every later record goes out
+// from its predecessor's acknowledgement.
+//
+// An acknowledgement is taken only for the record in flight (0x0234 for the
+// start record 0x0233 ...): a stray or late acceptance must never remove a
+// record the loader did not confirm. Result 1 on any record acknowledgement
+// fails the run.
+
+#include "DevIo.h"
+#include "LoaderRecords.h"
+#include "Singleton.h"
+#include "qCmdQueue.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+
+class QTimer;
+
+namespace uvo {
+
+class DevUpgrade : public QObject, public DevListener, public SingletonEx<DevUpgrade> {
+    Q_OBJECT
+public:
+    enum : int {
+        kTickMs = 600,
+        kMaxResends = 6,
+        kGiveUpTicks = 51, // the 52nd tick without progress ends the run
+    };
+
+    DevUpgrade();
+    ~DevUpgrade() override;
+
+    void fireNotify(const DevNotify &notify) override;
+
+    // Starts a run with the image in memory (copied into the records during
+    // the call) on the target named by nDeviceId, nSubId and nDirect.
+    void upgradeData(const void *image, int size, bool imageFlag);
+    // Starts a run with the image read from a file; the image flag is 1 for a
+    // path ending in "c" or "C".
+    void upgradeFile(QString &path);
+    // Ends the run from outside with the given outcome.
+    void finishUpgrade(bool result);
+    // Ends any run and returns to idle.
+    void shutdownUpgrade();
+    // Asks the target (nDeviceId, nSubId) to enter its loader.
+    void writeCanEntryCmd();
+    // The status query addressed to the target.
+    void sendUpgradePing();
+    // Rebuilds the queue from szFilePath without starting.
+    void prepareCommands();
+
+    // The tick; tests shorten it (before a run starts) or call handleTimeout().
+    QTimer *tickTimer() const { return pTimer; }
+    void setTickInterval(int milliseconds) { tickMs = milliseconds; }
+    int tickInterval() const { return tickMs; }
+    int queuedRecords() const { return int(cmdQueue.size()); }
+
+    bool bActive = false;
+    int nReady = 0;
+    std::deque<cmd_base_t *> cmdQueue;
+    int nTotal = 0;
+    QString szFilePath;
+    bool bResult = false;
+    uint16_t nSeq = 0;
+    int nPercent = 0;
+    bool bFinished = false;
+    bool bSending = false;
+    bool bWaiting = false;
+    int nRetry = 0;
+    QTimer *pTimer = nullptr;
+    int nTicks = 0;
+    uint8_t nDeviceId = 1;
+    uint8_t nSubId = 0;
+    bool bLastBlock = false;
+    int nDirect = 1;
+    uint8_t lastBlock[kVerifyBlockSize] = {};
+    bool bStop = false;
+    // The CAN verify request is out and its answer not yet in.
+    bool bVerifyPending = false;
+
+signals:
+    void upgradeError(int code);
+    void upgradeCheckResult(int result);
+    void upgradeStartCheck();
+
+public slots:
+    void handleTimeout();
+    void onUpgradeFinished(int result);
+
+private:
+    void handleFrame(const cmd_header *header);
+    bool isReadyForTransmit(uint16_t id, uint8_t result);
+    bool endRecordInFlight() const;
+    void acceptFront();
+    void failOnResult(uint16_t id);
+    void endRun(bool success);
+    void startRun(bool sendEntryFirst);
+    bool buildCmdQueue();
+    void clearQueue();
+    void sendFront();
+    LoaderTarget target() const;
+    void setAckLogging(bool on);
+
+    int tickMs = kTickMs;
+};
+
+} // namespace uvo

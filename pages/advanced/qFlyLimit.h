@@ -1,0 +1,44 @@
+#pragma once
+
+// Flight limits: a combined maximum height and radius, the one pair shown;
+// beside it the separate height and distance limits (each switched on or
+// off, the distance with automatic landing), whose group is kept hidden but
+// stays wired. No container of the program builds this page.
+
+#include "Records.h"
+#include "qPageTemplate.h"
+
+#include "ui_qFlyLimit.h"
+
+class qFlyLimit : public qPageTemplate {
+    Q_OBJECT
+public:
+    qFlyLimit(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    ~qFlyLimit() override;
+
+    void doResetParameters() override;
+    void doUpdateGUI() override;
+    bool doCopyParameters(uvo::cmd_header *header) override;
+
+    bool flyLimitReceived() const { return bFlyLimitReceived; }
+
+public slots:
+    void PageEnter();
+    void PageLeave();
+    void CompareWithMemory();
+    void OnPageTick();
+    void OnConfigHeightLimit();
+    void OnConfigRadiusLimit();
+    void onConfigKELUMLimit();
+    void onQoxDoubleSpinBoxValueChanged(double value) override;
+    void on_BTN_RESET_clicked();
+
+private:
+    Ui_qFlyLimit ui;
+    bool bHeightLimitChanged = false;
+    bool bRadiusLimitChanged = false;
+    bool bFlyLimitChanged = false;
+    // The combined record has come since the port last opened: its write
+    // carries both values, so it needs the controller's other one.
+    bool bFlyLimitReceived = false;
+};

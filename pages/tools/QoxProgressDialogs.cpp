@@ -1,0 +1,172 @@
+#include "QoxProgressDialogs.h"
+
+#include "AppGlobals.h"
+#include "Fonts.h"
+#include "Log.h"
+#include "MessageBox.h"
+#include "qMainFrame.h"
+
+#include <QProgressBar>
+
+using parammem::Step;
+
+QoxTransferDialog::QoxTransferDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      layout(parammem::Layout::fromConfig())
+{
+    setModal(true);
+    szSuffix = layout.suffix;
+}
+
+void QoxTransferDialog::fireNotify(const uvo::DevNotify &notify)
+{
+    if (bFinished)
+        return;
+    if (notify.type == uvo::DEV_NOTIFY_DISCONNECTED)
+        fail();
+    else if (notify.type == uvo::DEV_NOTIFY_FRAME && notify.header)
+        onFrame(notify.header);
+}
+
+void QoxTransferDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (bStarted)
+        return;
+    bStarted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!bFinished && isVisible()) // not dismissed in the meantime
+                begin();
+        },
+        Qt::QueuedConnection);
+}
+
+bool QoxTransferDialog::send(const QByteArray &frame)
+{
+    uvo::DevIo *dev = devIo();
+    if (dev && dev->Write(frame))
+        return true;
+    fail();
+    return false;
+}
+
+bool QoxTransferDialog::advance(Step step, const QByteArray &next, QProgressBar *bar, int value, int maximum)
+{
+    switch (step) {
+    case Step::Ignored:
+        return false;
+    case Step::Send:
+        bar->setMaximum(maximum);
+        bar->setValue(value);
+        send(next);
+        return false;
+    case Step::Failed:
+        fail();
+        return false;
+    case Step::Done:
+        break;
+    }
+    return true;
+}
+
+bool QoxTransferDialog::finish(bool accepted)
+{
+    if (bFinished)
+        return false;
+    bFinished = true;
+    if (accepted)
+        accept();
+    else
+        reject();
+    return true;
+}
+
+// --------------------------------------------------------------- export
+
+QoxExportProgressDialog::QoxExportProgressDialog(QWidget *parent)
+    : QoxTransferDialog(parent), transfer(layout)
+{
+    ui.setupUi(this);
+    KelumFonts::applyPixelFonts(this);
+}
+
+void QoxExportProgressDialog::begin()
+{
+    ui.progressBar->setRange(0, 100);
+    ui.progressBar->setValue(0);
+    send(transfer.start());
+}
+
+void QoxExportProgressDialog::onFrame(const uvo::cmd_header *header)
+{
+    QByteArray next;
+    const Step step = transfer.onFrame(header, &next);
+    if (!advance(step, next, ui.progressBar, transfer.progressValue(), transfer.progressMaximum()))
+        return;
+    QString error;
+    if (!parammem::writeFile(szFileName, layout, transfer.image(), &error)) {
+        addLog(3, "Export", "cannot write %s: %s", qPrintable(szFileName), qPrintable(error));
+        fail();
+        return;
+    }
+    if (finish(true))
+        KelumMessageBox::information(this, windowTitle(), tr("Export Complete"), tr("OK"));
+}
+
+void QoxExportProgressDialog::fail()
+{
+    if (finish(false))
+        KelumMessageBox::information(this, windowTitle(), tr("Export Failure"), tr("OK"));
+}
+
+// --------------------------------------------------------------- import
+
+QoxImportProgressDialog::QoxImportProgressDialog(QWidget *parent)
+    : QoxTransferDialog(parent), transfer(layout, &file)
+{
+    ui.setupUi(this);
+    KelumFonts::applyPixelFonts(this);
+    nFileVersion = layout.fileVersion;
+    nFwMinor = uint8_t(layout.fwMinor);
+    nFwHide = uint8_t(layout.fwHide);
+}
+
+void QoxImportProgressDialog::begin()
+{
+    ui.progressBar->setRange(0, 100);
+    ui.progressBar->setValue(0);
+    file.setFileName(szFileName);
+    QByteArray frame;
+    // The opener checked the header; the blocks are read as they go out.
+    if (!file.open(QIODevice::ReadOnly) || file.read(parammem::kHeaderSize).size() != parammem::kHeaderSize
+        || transfer.start(&frame) != Step::Send) {
+        fail();
+        return;
+    }
+    send(frame);
+}
+
+void QoxImportProgressDialog::onFrame(const uvo::cmd_header *header)
+{
+    QByteArray next;
+    const Step step = transfer.onFrame(header, &next);
+    if (!advance(step, next, ui.progressBar, transfer.progressValue(), transfer.progressMaximum()))
+        return;
+    if (!finish(true))
+        return;
+    file.close();
+    KelumMessageBox::information(g_pMainFrame, tr("Import Complete"), tr("Please re-power the controller."),
+                                 tr("OK"));
+    if (g_pMainFrame)
+        g_pMainFrame->_loadAllParameters();
+}
+
+void QoxImportProgressDialog::fail()
+{
+    if (!finish(false))
+        return;
+    file.close();
+    KelumMessageBox::information(g_pMainFrame, windowTitle(), tr("Import Failure"), tr("OK"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// The parameter file: a 6-byte big-endian header naming the build it came
+// from (file version, firmware minor and hide bytes), then the controller's
+// parameter memory as its 130-byte blocks, nothing else.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+class QIODevice;
+
+namespace parammem {
+
+enum : int {
+    kHeaderSize = 6,
+    kBlockSize = 130,   // bytes a block frame carries
+    kBlockStride = 128, // addresses between two blocks
+    kIndexByte = 128,   // the block byte the controller numbers its blocks with
+};
+
+// What this build writes and accepts, from the product configuration.
+struct Layout {
+    int32_t fileVersion = 0;
+    int8_t fwMinor = 0;
+    int8_t fwHide = 0;
+    uint32_t start = 0;
+    int blocks = 0;
+    QString suffix;
+
+    static Layout fromConfig();
+    uint32_t lastAddress() const { return start + uint32_t(blocks) * kBlockStride - kBlockStride; }
+    uint32_t blockAddress(int k) const { return start + uint32_t(k) * kBlockStride; }
+    int imageSize() const { return blocks * kBlockSize; }
+    qint64 fileSize() const { return kHeaderSize + imageSize(); }
+};
+
+QByteArray encodeHeader(const Layout &layout);
+
+// The name a save goes to: the suffix appended unless the name already ends
+// in exactly ".suffix" (letter case counts).
+QString withSuffix(const QString &fileName, const QString &suffix);
+// "Config(*.<suffix>)".
+QString fileFilter(const QString &suffix);
+
+// Opens the file for reading only and accepts it when it is exactly one
+// header and 'blocks' blocks long and its header is this build's. Missing,
+// unreadable, short, long and foreign files are all refused.
+bool acceptFile(const QString &path, const Layout &layout);
+
+// Writes header and image through a temporary file that replaces the target
+// only when every byte was written; an older, longer file is replaced whole.
+// On failure the target is untouched and 'error' says why.
+bool writeFile(const QString &path, const Layout &layout, const QByteArray &image, QString *error);
+
+} // namespace parammem

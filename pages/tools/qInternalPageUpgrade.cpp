@@ -1,0 +1,128 @@
+// The internal page's upgrade side: the device buttons that name the target
+// of the flashing engine, the CAN loader entry, and the gimbal firmware queue.
+
+#include "qInternalPage.h"
+
+#include "AppGlobals.h"
+#include "CmdTable.h"
+#include "DevUpgrade.h"
+#include "FileChooser.h"
+#include "GlobalCfg.h"
+#include "Log.h"
+#include "MessageBox.h"
+#include "qConnector.h"
+#include "qMainFrame.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+const char kFirmwareFolderKey[] = "path/firmware";
+} // namespace
+
+// --- upgrade targets --------------------------------------------------------------
+
+void qInternalPage::selectUpgradeTarget(uint8_t deviceId)
+{
+    uvo::DevUpgrade *engine = SingletonEx<uvo::DevUpgrade>::_instance;
+    qConnector *link = SingletonEx<qConnector>::_instance;
+    if (deviceId == internal::kMainControllerId) {
+        if (engine) {
+            engine->nDeviceId = deviceId;
+            engine->nSubId = 0;
+            engine->nDirect = 1;
+        }
+        if (link)
+            link->runScript(L"dlgup");
+        return;
+    }
+    // A device behind the controller is reached over its CAN bus only once
+    // the controller has identified itself.
+    if (!link || link->bAwaitingDeviceInfo) {
+        KelumMessageBox::warning(g_pMainFrame, tr("Error"), tr("Connection type not support!"), tr("OK"));
+        return;
+    }
+    if (engine) {
+        engine->nDeviceId = deviceId;
+        engine->nSubId = 0;
+        engine->nDirect = 0;
+    }
+    link->runScript(L"dlgup");
+}
+
+void qInternalPage::onUpgradeButtonClicked()
+{
+    const int id = sender() ? internal::upgradeDeviceId(sender()->objectName()) : -1;
+    if (id < 0) {
+        printf("Device ID : 0x%.2X \n", 0);
+        fflush(stdout);
+        addLog(3, "Internal", "Device Id Invalid!");
+        return;
+    }
+    printf("Device ID : 0x%.2X \n", id);
+    fflush(stdout);
+    selectUpgradeTarget(uint8_t(id));
+}
+
+void qInternalPage::on_pushButtonUpdate_clicked()
+{
+    const uint8_t id = internal::hexDeviceId(ui.lineEdit_2->displayText());
+    printf("Device ID : 0x%.2X \n", id);
+    fflush(stdout);
+    selectUpgradeTarget(id);
+}
+
+void qInternalPage::on_pushButtonTest_clicked()
+{
+    uvo::DevUpgrade *engine = SingletonEx<uvo::DevUpgrade>::_instance;
+    if (!engine)
+        return;
+    engine->nDeviceId = internal::hexDeviceId(ui.lineEdit_2->displayText());
+    engine->nSubId = 0;
+    engine->nDirect = 0;
+    engine->writeCanEntryCmd();
+}
+
+// --- gimbal firmware --------------------------------------------------------------
+
+void qInternalPage::clearCmds()
+{
+    internal::clearGimbalQueue(gimbalCmds);
+}
+
+bool qInternalPage::buildCmds(const QString &path)
+{
+    return internal::queueGimbalFile(path, gimbalCmds);
+}
+
+void qInternalPage::finishUpgrade(bool)
+{
+    clearCmds();
+}
+
+void qInternalPage::onUpdateGimbalButtonClicked()
+{
+    const auto settings = openUserSettings();
+    const QString folder = settings->value(QLatin1String(kFirmwareFolderKey)).toString();
+    const QString file =
+        KelumFileChooser::getOpenFileName(this, QString(), folder, tr("Firmware (*.bin *.enc)"));
+    if (file.isEmpty())
+        return;
+    settings->setValue(QLatin1String(kFirmwareFolderKey), QFileInfo(file).absolutePath());
+
+    ui.progressBar->setMaximum(0);
+    ui.progressBar->show();
+    clearCmds();
+    if (!buildCmds(file)) {
+        // Nothing to send: no start command, no busy bar left running.
+        ui.progressBar->hide();
+        KelumMessageBox::warning(g_pMainFrame, tr("Error"),
+                                 tr("The firmware file %1 cannot be read.").arg(QDir::toNativeSeparators(file)),
+                                 tr("OK"));
+        return;
+    }
+    sendRead(uvo::cmd_gimbal_fw_start);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+// A flashing engine wired as the program wires it: the serial device opened
+// and reopened by the monitor's watch of the simulator's port path, the
+// acknowledgement logger registered first, and a probe after the engine that
+// samples the app status and the logger's verbose flag on every frame of an
+// active run.
+
+#include "DevMonitor.h"
+#include "DevUpgrade.h"
+#include "LinkFixture.h"
+#include "SimpleDevIo.h"
+#include "qAppModel.h"
+
+#include <QList>
+
+class FlashProbe : public uvo::DevListener {
+public:
+    FlashProbe(uvo::DevUpgrade &engine, uvo::DevAckID &logger) : up(engine), ack(logger) {}
+    void fireNotify(const uvo::DevNotify &n) override
+    {
+        if (n.type != uvo::DEV_NOTIFY_FRAME || !up.bActive)
+            return;
+        statuses << qAppModel::_instance->getAppStatus();
+        if (up.nReady == 1)
+            verboseWhileReady << ack.verbose;
+    }
+    uvo::DevUpgrade &up;
+    uvo::DevAckID &ack;
+    QList<int> statuses;
+    QList<bool> verboseWhileReady;
+};
+
+struct FlashRig {
+    explicit FlashRig(int tickMs)
+    {
+        dev.setArrivalDelay(0);
+        dev.addListener(&ack);
+        dev.addListener(&up);
+        dev.addListener(&probe);
+        up.setTickInterval(tickMs);
+        monitor.setExtraPortPath(port.path);
+        QObject::connect(&monitor, &DevMonitor::SignalDeviceArrival, &dev,
+                         &uvo::SimpleDevIo::_fireDeviceArrival);
+        QObject::connect(&monitor, &DevMonitor::SignalDeviceRemoveComplete, &dev,
+                         &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
+    }
+
+    // Reports the port: the device opens it.
+    bool plugIn()
+    {
+        monitor.Setup();
+        return QTest::qWaitFor([this] { return dev.isOpen(); }, 3000);
+    }
+
+    // Starts a run on the target.
+    void flash(int device, bool direct, const QByteArray &image)
+    {
+        up.nDeviceId = uint8_t(device);
+        up.nSubId = 0;
+        up.nDirect = direct ? 1 : 0;
+        up.upgradeData(image.constData(), int(image.size()), true);
+    }
+
+    // The start, data and end records the loader received, in order.
+    QList<kelumsim::LoggedFrame> loaderRecords() const
+    {
+        QList<kelumsim::LoggedFrame> out;
+        for (const kelumsim::LoggedFrame &f : port.sim.receivedFrames())
+            if (f.crcOk && uvo::loaderAckFor(f.cmdId) != 0)
+                out << f;
+        return out;
+    }
+    int received(quint16 id) const
+    {
+        int n = 0;
+        for (const kelumsim::LoggedFrame &f : port.sim.receivedFrames())
+            n += f.cmdId == id ? 1 : 0;
+        return n;
+    }
+
+    SimPort port;
+    uvo::SimpleDevIo dev;
+    uvo::DevAckID ack;
+    uvo::DevUpgrade up;
+    FlashProbe probe{up, ack};
+    DevMonitor monitor;
+};

@@ -1,0 +1,353 @@
+// Flashing runs through the serial device and the monitor's watch against the
+// simulated controller on a real pty: direct and CAN-relayed runs that
+// succeed, the loader's faults, and acknowledgements that do not belong to
+// the record in flight.
+
+#include "FlashRig.h"
+#include "LogCapture.h"
+#include "qConnector.h"
+
+#include <QtTest>
+
+using namespace uvo;
+using kelumsim::FlashResult;
+using kelumsim::Mode;
+
+namespace {
+
+int chunkOf(int device) { return device == 17 ? 128 : 256; }
+int recordsOf(int device, int size) { return (size + chunkOf(device) - 1) / chunkOf(device) + 2; }
+
+void addGimbalImu(kelumsim::SimController &sim)
+{
+    kelumsim::CanDevice g;
+    g.type = 17;
+    g.hwId = "KRGIMU0001";
+    sim.setCanDevice(g);
+}
+
+constexpr int kFaultTickMs = 100;
+
+} // namespace
+
+class TestFlashRuns : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        DevCodec::crc_init = 0x1012;
+        DevCodec::enable_crc = 1;
+    }
+
+    void success_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("size");
+        QTest::newRow("direct through 0x0242") << "0242" << 1 << 3000;
+        QTest::newRow("direct through 0x0FA1") << "0FA1" << 1 << 3000;
+        QTest::newRow("direct, already in the loader") << "loader" << 1 << 3000;
+        QTest::newRow("direct, empty image") << "0242" << 1 << 0;
+        QTest::newRow("can to the pmu") << "can" << 7 << 3000;
+        QTest::newRow("can to the pmu, 257 bytes") << "can" << 7 << 257;
+        QTest::newRow("can to a gimbal imu") << "can" << 17 << 1000;
+    }
+
+    // Real 600 ms tick.
+    void success()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, device);
+        QFETCH(int, size);
+        const bool direct = device == 1;
+        FlashRig rig(DevUpgrade::kTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        sim.setControllerCanEntry(entry == "0FA1");
+        if (entry == "loader")
+            sim.setMode(Mode::McLoader);
+        if (device == 17)
+            addGimbalImu(sim);
+        QVERIFY(rig.plugIn());
+        const int generation = sim.portGeneration();
+
+        const QByteArray img = flashImage(size);
+        rig.flash(device, direct, img);
+        QCOMPARE(qAppModel::_instance->getAppStatus(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QVERIFY(rig.up.bResult);
+        QCOMPARE(rig.up.nPercent, 100);
+        QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+        QVERIFY(rig.ack.verbose);
+        QVERIFY(!rig.probe.statuses.isEmpty());
+        QVERIFY(rig.probe.statuses.count(1) == rig.probe.statuses.size());
+        if (direct) {
+            QVERIFY(!rig.probe.verboseWhileReady.isEmpty());
+            QVERIFY(!rig.probe.verboseWhileReady.contains(true));
+        }
+
+        // The loader holds the exact image, received once in order.
+        const FlashResult r = sim.flashResult(quint8(device));
+        QVERIFY(r.ended);
+        QCOMPARE(r.image.toHex(), img.toHex());
+        QCOMPARE(r.resentRecords, 0);
+        QCOMPARE(r.sequenceErrors, 0);
+        if (size > 0)
+            QCOMPARE(r.imageFlag, quint8(1));
+        QCOMPARE(r.verified, !direct);
+        const QList<kelumsim::LoggedFrame> recs = rig.loaderRecords();
+        QCOMPARE(recs.size(), recordsOf(device, size));
+        for (int i = 0; i < recs.size(); ++i)
+            QCOMPARE(int(recs[i].seq), i + 1);
+
+        // How the loader was reached.
+        QCOMPARE(rig.received(0x0242), entry == "0242" ? 1 : 0);
+        if (entry == "loader") {
+            QCOMPARE(rig.received(0x0FA0), 1);
+            QCOMPARE(sim.portGeneration(), generation);
+        } else {
+            QVERIFY(sim.portGeneration() > generation);
+        }
+
+        // The next tick closes the port; a power cycle brings the controller back.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.dev.isOpen(), 2 * DevUpgrade::kTickMs);
+        QVERIFY(!rig.up.tickTimer()->isActive());
+        sim.powerCycle();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.dev.isOpen(), 5000);
+        QCOMPARE(sim.mode(), Mode::Normal);
+        const int from = sim.receivedCount();
+        QVERIFY(rig.dev.Write(uint16_t(0x0101)));
+        QVERIFY(sim.waitForFrame(0x0101, 2000, nullptr, from) >= 0);
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("line");
+        const QString error = "data transmit error!", tries = "try 6 times failed ,Stop upgrade!",
+                      silent = "Device is not responding ,Stop upgrade!";
+        QTest::newRow("result 1 on the start record") << "fail 1" << 1 << 512 << false << error;
+        QTest::newRow("result 1 on a data record") << "fail 3" << 1 << 512 << false << error;
+        QTest::newRow("result 1 on the end record") << "fail 4" << 1 << 512 << false << error;
+        QTest::newRow("result 1 on the relayed end record") << "fail 4" << 7 << 512 << false << error;
+        QTest::newRow("acknowledgement dropped once") << "drop 3" << 1 << 1000 << true
+                                                      << "success, re-power device !";
+        QTest::newRow("data acknowledgement dropped always") << "drop always 3" << 1 << 1000 << false << tries;
+        QTest::newRow("start acknowledgement dropped always") << "drop always 1" << 1 << 1000 << false << tries;
+        QTest::newRow("loader never ready") << "never ready" << 1 << 512 << false << silent;
+        QTest::newRow("can device absent") << "absent" << 12 << 512 << false << silent;
+        QTest::newRow("slow re-appearance inside the limit") << "slow" << 1 << 512 << true
+                                                             << "success, re-power device !";
+        QTest::newRow("verify answers 1") << "verify fails" << 7 << 512 << false << "Verify result:0x01";
+        QTest::newRow("verify answer never comes") << "verify silent" << 7 << 512 << false << silent;
+        QTest::newRow("unplugged mid-run") << "unplug" << 1 << 20 * 256 << false << tries;
+        QTest::newRow("late duplicate of the first data acknowledgement")
+            << "late" << 1 << 20 * 256 << true << "success, re-power device !";
+    }
+
+    // Shortened tick; the give-up counts are driven tick by tick.
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, device);
+        QFETCH(int, size);
+        QFETCH(bool, success);
+        QFETCH(QString, line);
+        const bool direct = device == 1;
+        FlashRig rig(kFaultTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        const QStringList words = fault.split(' ');
+        const int nth = words.last().toInt();
+        if (words[0] == "fail")
+            sim.failFlashRecord(nth);
+        else if (words[0] == "drop")
+            sim.dropFlashAck(nth, words[1] == "always");
+        else if (fault == "never ready")
+            sim.setLoaderNeverReady(true);
+        else if (fault == "slow")
+            sim.setReenumerationDelay(40 * kFaultTickMs);
+        else if (fault == "verify fails")
+            sim.setFailVerify(true);
+        else if (fault == "verify silent")
+            sim.dropReplies(0x0FA9, -1);
+        else if (fault == "unplug" || fault == "late")
+            sim.setFlashRecordDelay(20);
+        if (fault == "late")
+            sim.addFault({kelumsim::Fault::Delay, 0x0236, 1, 4 * kFaultTickMs});
+        QVERIFY(rig.plugIn());
+        QSignalSpy errors(&rig.up, &DevUpgrade::upgradeError);
+        QSignalSpy checks(&rig.up, &DevUpgrade::upgradeCheckResult);
+        QSignalSpy verifying(&rig.up, &DevUpgrade::upgradeStartCheck);
+        LogCapture log;
+
+        const QByteArray img = flashImage(size);
+        rig.flash(device, direct, img);
+        const int records = recordsOf(device, size);
+        if (fault == "never ready" || fault == "absent") {
+            // Tick by tick: the 52nd tick without readiness gives up.
+            rig.up.tickTimer()->stop();
+            for (int t = 1; t <= 51; ++t) {
+                rig.up.handleTimeout();
+                QTest::qWait(2);
+            }
+            QVERIFY(!rig.up.bFinished);
+            QCOMPARE(int(log.text.count("Waitting for Response...")), 51);
+            rig.up.handleTimeout();
+            QVERIFY(rig.up.bFinished);
+        } else if (fault == "verify silent") {
+            QTRY_VERIFY2_WITH_TIMEOUT(rig.received(0x0FA8) == 1, qPrintable(log.text), 10000);
+            QCOMPARE(rig.up.queuedRecords(), 0);
+            // Counted from the end record's acknowledgement, which reset the
+            // count; the real tick may have run a few times since.
+            rig.up.tickTimer()->stop();
+            for (int t = rig.up.nTicks + 1; t <= 51; ++t)
+                rig.up.handleTimeout();
+            QVERIFY(!rig.up.bFinished);
+            rig.up.handleTimeout();
+            QVERIFY(rig.up.bFinished);
+        } else if (fault == "unplug") {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.loaderRecords().size() >= 5, 10000);
+            sim.unplug();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        // The console progress bar shares lines with the log: look at the text.
+        QVERIFY2(log.text.contains(line), qPrintable(log.text));
+        QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+        QCOMPARE(rig.up.bResult, success);
+        QCOMPARE(rig.up.nPercent, 100);
+        QCOMPARE(log.text.contains("success, re-power device !"), success);
+
+        const FlashResult r = sim.flashResult(quint8(device));
+        const QList<kelumsim::LoggedFrame> recs = rig.loaderRecords();
+        if (success) {
+            QVERIFY(r.ended);
+            QCOMPARE(r.image.toHex(), img.toHex());
+        }
+        if (words[0] == "fail") {
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.at(0).at(0).toInt(), 1);
+            // Nothing is sent after the refused record (the relayed end
+            // record's acknowledgement has already released the verify).
+            // The verify request is written just before the run ends; the
+            // port closes on the next tick and may take it along unsent on a
+            // loaded machine, so the engine's own report is what counts.
+            const int verifies = nth == records && !direct ? 1 : 0;
+            QCOMPARE(verifying.size(), verifies);
+            QTest::qWait(3 * kFaultTickMs);
+            QCOMPARE(rig.loaderRecords().size(), nth);
+            QVERIFY(rig.received(0x0FA8) <= verifies);
+            QCOMPARE(checks.size(), 0); // the late verify answer finds the run over
+        } else if (words[0] == "drop") {
+            const int sends = words[1] == "always" ? (nth == 1 ? 6 : 7) : 2;
+            int same = 0;
+            for (const kelumsim::LoggedFrame &f : recs)
+                same += f.seq == nth ? 1 : 0;
+            QCOMPARE(same, sends);
+            if (success)
+                QCOMPARE(r.resentRecords, 1);
+        } else if (fault == "verify fails") {
+            QCOMPARE(checks.size(), 1);
+            QCOMPARE(checks.at(0).at(0).toInt(), 1);
+        } else if (fault == "late") {
+            QCOMPARE(r.resentRecords, 1);
+            QCOMPARE(r.sequenceErrors, 0);
+        }
+    }
+
+    // The connection supervisor listens as in the program, with a short
+    // handshake resend interval. The loader's status answers are lost for a
+    // while after the re-enumeration: the supervisor must not resend its
+    // unaddressed status query (its answer would reach the engine as its
+    // target's) nor declare the link failed while the run holds the app
+    // status; the engine's own pings bring the loader up.
+    void handshakeResendsWaitDuringARun()
+    {
+        qConnector connector; // outlives the device it listens to
+        FlashRig rig(kFaultTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        sim.setControllerCanEntry(true);
+        connector.setHandshakeRetryInterval(kFaultTickMs / 4);
+        rig.dev.addListener(&connector);
+        QVERIFY(rig.plugIn());
+        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 3000);
+        const int generation = sim.portGeneration();
+        sim.dropReplies(0x0102, 6);
+        LogCapture log;
+        const QByteArray img = flashImage(600);
+        rig.flash(1, true, img);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QVERIFY2(rig.up.bResult, qPrintable(log.text));
+        QCOMPARE(sim.flashResult(1).image.toHex(), img.toHex());
+        QVERIFY(sim.portGeneration() > generation);
+        int unaddressed = 0;
+        for (const kelumsim::LoggedFrame &f : sim.receivedFrames())
+            unaddressed += f.cmdId == 0x0101 && f.portGeneration > generation && f.params().isEmpty();
+        QCOMPARE(unaddressed, 1); // the loader port's own handshake query
+        QVERIFY2(!log.text.contains("connect fail, try re-plug"), qPrintable(log.text));
+    }
+
+    void strayAcknowledgements_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("stray");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("dropAlways");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("line");
+        // 512 bytes: start, two data records, end (record 4).
+        QTest::newRow("stray data acknowledgement while the end record waits")
+            << 1 << 0x0236 << 4 << 4 << false << "try 6 times failed ,Stop upgrade!";
+        QTest::newRow("the other mode's data acknowledgement while the end record waits")
+            << 1 << 0x0FA5 << 4 << 4 << false << "try 6 times failed ,Stop upgrade!";
+        QTest::newRow("verify answer before the relayed run has ended")
+            << 7 << 0x0FA9 << 2 << 0 << true << "Verify result:0x00";
+        QTest::newRow("end acknowledgement while a data record is in flight")
+            << 7 << 0x0FA7 << 2 << 0 << true << "Verify result:0x00";
+    }
+
+    void strayAcknowledgements()
+    {
+        QFETCH(int, device);
+        QFETCH(int, stray);
+        QFETCH(int, before);
+        QFETCH(int, dropAlways);
+        QFETCH(bool, success);
+        QFETCH(QString, line);
+        FlashRig rig(kFaultTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        sim.strayAck(before, quint16(stray), 0);
+        if (dropAlways)
+            sim.dropFlashAck(dropAlways, true);
+        QVERIFY(rig.plugIn());
+        LogCapture log;
+        const QByteArray img = flashImage(512);
+        rig.flash(device, device == 1, img);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QVERIFY2(log.text.contains(line), qPrintable(log.text));
+        QCOMPARE(rig.up.bResult, success);
+        QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+        const FlashResult r = sim.flashResult(quint8(device));
+        if (success) {
+            // The run went on to its own verify.
+            QVERIFY(r.ended);
+            QVERIFY(r.verified);
+            QCOMPARE(r.image, img);
+            QCOMPARE(rig.received(0x0FA8), 1);
+        } else {
+            int endSends = 0;
+            for (const kelumsim::LoggedFrame &f : rig.loaderRecords())
+                endSends += f.seq == dropAlways ? 1 : 0;
+            QCOMPARE(endSends, 7);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFlashRuns)
+#include "tst_flashruns.moc"

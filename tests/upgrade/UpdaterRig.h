@@ -1,0 +1,100 @@
+#pragma once
+
+// The upgrade dialog as the program hosts it: the simulated controller on a
+// real pty whose path is watched (so the port comes back after a reboot into
+// the loader), the connection supervisor, the flashing engine registered
+// after it, the service client against the local web stand-in on loopback,
+// and the dialog, opened the way the Upgrade tab opens it. Message boxes are
+// answered by a BoxLog; every status text the dialog shows is recorded.
+
+#include "../online/ClientRig.h"
+#include "../pages/BasicRig.h"
+#include "AppGlobals.h"
+#include "DevUpgrade.h"
+#include "LoaderRecords.h"
+#include "qPageButton.h"
+#include "qUpdater.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <memory>
+
+class UpdaterRig {
+public:
+    // Starts everything and opens the port; false when the fixture broke.
+    bool start()
+    {
+        if (!link.start())
+            return false;
+        link.sim.setReenumerationDelay(100);
+        engine = std::make_unique<uvo::DevUpgrade>();
+        engine->setTickInterval(60);
+        uvo::g_SimpleDevIo.addListener(engine.get());
+        g_dataRequest = &web.client;
+        dialog = std::make_unique<qUpdater>(nullptr);
+        uvo::g_SimpleDevIo.addListener(dialog.get());
+        // Every text the status line shows, in order (the line changes
+        // faster than a test can poll it).
+        QObject::connect(dialog.get(), &qUpdater::statusInfoChanged,
+                         [this](const QString &text) { statuses << text; });
+        boxes.install();
+        qPageButton::bEnableAll = false; // a forced upgrade locked the tabs
+        return link.watchPort();
+    }
+
+    ~UpdaterRig()
+    {
+        KelumMessageBox::setResponder(nullptr);
+        if (dialog)
+            uvo::g_SimpleDevIo.removeListener(dialog.get());
+        if (engine)
+            uvo::g_SimpleDevIo.removeListener(engine.get());
+        link.stop();
+        dialog.reset();
+        engine.reset();
+        g_dataRequest = nullptr;
+        qPageButton::bEnableAll = true;
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
+    }
+
+    // What the Upgrade tab does to open the dialog for a device type.
+    void open(int type)
+    {
+        dialog->nDeviceType = type;
+        dialog->doEnterPage();
+        dialog->show();
+    }
+
+    QString status() const { return dialog->ui.label_Status->text(); }
+    QString note() const { return dialog->ui.webView->html(); }
+    bool waitStatus(const QString &text, int ms = 10000) const
+    {
+        return QTest::qWaitFor([&] { return statuses.join('\n').contains(text); }, ms);
+    }
+
+    // Loader frames the controller received: enter-loader commands and the
+    // start, data and end records.
+    int loaderFrames() const
+    {
+        int n = 0;
+        for (const kelumsim::LoggedFrame &f : link.sim.receivedFrames())
+            n += (f.cmdId == 0x0242 || f.cmdId == 0x0FA0 || uvo::loaderAckFor(f.cmdId) != 0) ? 1 : 0;
+        return n;
+    }
+
+    // Runs until the end-of-run box was answered and the dialog closed.
+    bool waitRunEnd(int ms = 30000) const
+    {
+        return QTest::qWaitFor([&] { return !boxes.boxes.isEmpty() && !dialog->isVisible(); }, ms);
+    }
+
+    rig::Rig link;
+    ClientRig web;
+    std::unique_ptr<uvo::DevUpgrade> engine;
+    std::unique_ptr<qUpdater> dialog;
+    rig::BoxLog boxes;
+    QStringList statuses;
+
+};

@@ -1,0 +1,258 @@
+#pragma once
+
+// The Upgrade tab hosted as the program hosts it: the main window with its
+// six tabs (the Upgrade tab real, the others stand-ins), the command queue
+// and its parameter load, the flashing engine, the service client against
+// the local web stand-in, and the simulated controller on a real pty
+// (rig::Rig from the page tests).
+
+#include "pages/BasicRig.h"
+#include "pages/LayoutCheck.h"
+
+#include "AppGlobals.h"
+#include "DataUploader.h"
+#include "DevUpgrade.h"
+#include "OnlineDialogs.h"
+#include "PageContainers.h"
+#include "WebSim.h"
+#include "qCmdQueue.h"
+#include "qMainFrame.h"
+#include "qPageButton.h"
+#include "qUpdater.h"
+#include "UpgradeLogic.h"
+#include "qUpgradePage.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace upgraderig {
+
+class StandInTab : public qPageTemplate {
+public:
+    explicit StandInTab(const QString &name) : qPageTemplate(nullptr, 0, 0, 17)
+    {
+        setPageProperities(name, nullptr, QString());
+    }
+};
+
+inline kelumsim::CanDevice device(quint8 type, const QByteArray &hwid, quint32 fw, quint32 loader, quint8 band = 0)
+{
+    kelumsim::CanDevice d;
+    d.type = type;
+    d.hwId = hwid;
+    d.firmware = fw;
+    d.loader = loader;
+    d.extra = QByteArray(12, '\0');
+    d.extra[0] = char(band);
+    return d;
+}
+
+// The tip row of the form starts on the last pixel row of the table's
+// transparent area.
+inline const layout::Allow kScreen{{}, {{QStringLiteral("label_tip"), QStringLiteral("widget")}}, {}, {}};
+
+// Firmware of the PMU and the gimbal CMU: bytes 4, 2, 1, 0.
+constexpr quint32 kFw4210 = 0x04020100;
+
+// The CAN bus of the listing: PMU, 5.8G receiver, GPS, BTU, GCU, gimbal CMU
+// and gimbal IMU; the RC unit stays, it answers the handshake's query.
+inline void presentListingDevices(kelumsim::SimController &sim)
+{
+    sim.removeCanDevice(2);
+    sim.removeCanDevice(4);
+    sim.setCanDevice(device(7, QByteArray("KPMU"), kFw4210, 0x01000001));
+    sim.setCanDevice(device(9, "KRRX000009", 0x01000400, 0x01000002, 2));
+    sim.setCanDevice(device(3, "KRGPS00003", 0x01020000, 0x01000003));
+    sim.setCanDevice(device(12, "KBTU000012", 0x01000500, 0x01000004));
+    sim.setCanDevice(device(14, "KGCU000014", 0x01000600, 0x01000005));
+    sim.setCanDevice(device(16, "KCMU000016", kFw4210, 0x02000007));
+    sim.setCanDevice(device(17, "KGIM000017", 0x03000009, 0x01000003));
+}
+
+// The LED unit's device-information record (firmware 1.0.1.0): the page
+// never polls the LED, so tests send it as an unsolicited answer.
+inline QByteArray ledInfo()
+{
+    qox::tagDeviceInfo led = {};
+    led.nDeviceId = 4;
+    memcpy(led.szHwId, "KRLED00001", 10);
+    led.nFwVersion = 0x01000100;
+    led.nLoaderVersion = 0x01000001;
+    return rig::bytesOf(led);
+}
+
+// The controller's version record (0x0257): IMU firmware at byte 0, the
+// controller's loader at byte 44.
+inline QByteArray mcVersionRecord(quint32 imuFw, quint32 loader)
+{
+    qox::tagMcVersion v = {};
+    v.nVersion1 = imuFw;
+    v.nVersion2 = loader;
+    return rig::bytesOf(v);
+}
+
+class Rig {
+public:
+    bool start()
+    {
+        if (!base.start())
+            return false;
+        qAppModel *m = qAppModel::_instance;
+        m->setAppStatus(qAppModel::APP_STATUS_IDLE);
+        for (const char *key : {"ssid", "login_server_url", "receiver_freq", "fw_mc", "hwid_mc"})
+            m->valueAt(key).clear();
+        for (const upgrade::DeviceRow &row : upgrade::deviceRows()) {
+            m->valueAt(upgrade::firmwareKey(row.type)).clear();
+            m->valueAt(upgrade::hardwareKey(row.type)).clear();
+        }
+        m->valueAt("language") = QStringLiteral("en_US");
+        m->valueAt("series") = QStringLiteral("kelum_rivu");
+        m->valueAt("software") = QStringLiteral("1.00");
+        *uvo::GlobalDataCache::_instance = uvo::GlobalDataCache();
+        qPageButton::bEnableAll = true;
+        if (!web.listen(0))
+            return false;
+        m->valueAt("request_xml_url") = web.configUrl();
+
+        g_dataRequest = new DataUploader(nullptr);
+        queue = std::make_unique<uvo::qCmdQueue>(nullptr);
+        uvo::g_SimpleDevIo.addListener(queue.get());
+        engine = std::make_unique<uvo::DevUpgrade>();
+        uvo::g_SimpleDevIo.addListener(engine.get());
+        frame = new qMainFrame(nullptr);
+        g_pMainFrame = frame;
+        uvo::g_SimpleDevIo.addListener(frame);
+        for (const char *n : {"View", "Basic", "Advanced", "Tools"})
+            frame->addTabPage(new StandInTab(QString::fromLatin1(n)));
+        container = new qUpgradePageBase(nullptr, 0, 0, 25);
+        frame->addTabPage(container);
+        frame->addTabPage(new StandInTab(QStringLiteral("Info")));
+        frame->refreshTabs();
+        frame->focusPage(0);
+        page = container->pUpgradePage;
+        return page != nullptr;
+    }
+
+    // start() with the listing's CAN bus, controller hardware ID
+    // "KMC0000001" and version record (IMU 1.2.3.4, loader 5.6.7.8).
+    bool startWithListingDevices()
+    {
+        if (!start())
+            return false;
+        presentListingDevices(base.sim);
+        base.sim.setHardwareId(QByteArray("KMC0000001"));
+        return base.sim.setRecord(0x0257, mcVersionRecord(0x01020304, 0x05060708));
+    }
+
+    // Connected, Upgrade tab in view with its poll timer stopped, one poll
+    // cycle driven by hand and answered.
+    bool listDevices()
+    {
+        if (!connectController())
+            return false;
+        showUpgradeTab();
+        page->pollTimer()->stop();
+        pollCycle();
+        return true;
+    }
+
+    void stop()
+    {
+        KelumMessageBox::setResponder(nullptr);
+        uvo::g_SimpleDevIo.DevClose();
+        g_pMainFrame = nullptr;
+        delete frame;
+        frame = nullptr;
+        page = nullptr;
+        engine.reset();
+        queue.reset();
+        base.stop();
+        delete g_dataRequest;
+        g_dataRequest = nullptr;
+        qPageButton::bEnableAll = true;
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
+    }
+
+    // Opens the port and waits until the parameter load of the connection
+    // has ended.
+    bool connectController()
+    {
+        return base.open()
+               && QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == qAppModel::APP_STATUS_IDLE; },
+                                  10000);
+    }
+
+    // The server configuration, as the first activation fetches it, but
+    // without the automatic login that follows it (it would open the login
+    // dialog): the tests log in with login().
+    bool loadConfiguration()
+    {
+        QObject::disconnect(g_dataRequest, &DataUploader::serverAddressStatus, frame, &qMainFrame::doAutoLogin);
+        g_dataRequest->requestServerAddress();
+        return QTest::qWaitFor([] { return g_dataRequest->bConfigLoaded; }, 5000);
+    }
+
+    // An accepted login, as the login dialog announces it.
+    void login()
+    {
+        qAppModel::_instance->valueAt("ssid") = QString::fromLatin1(websim::WebSim::kDemoToken);
+        frame->loginDialog()->setLoginStatus(true);
+        emit frame->loginDialog()->signal_LoginOK(1);
+    }
+
+    void showUpgradeTab() { frame->focusPage(4); }
+
+    // Page ticks until one arms a poll cycle.
+    void armPoll()
+    {
+        while (!page->pollArmed())
+            page->PageTick();
+    }
+
+    // One armed poll cycle driven by hand, each query given time for its
+    // answer.
+    void pollCycle()
+    {
+        armPoll();
+        for (int i = 0; i < upgrade::pollOrder().size(); ++i) {
+            const int from = base.mark();
+            page->onTimeout2();
+            base.waitFrames(0x0FB1, from, 1, 1000);
+            base.settle(40);
+        }
+        base.settle(60);
+    }
+
+    // The series fields of the firmware checks since 'from'.
+    QList<QByteArray> checkedSeries(int from = 0) const
+    {
+        QList<QByteArray> out;
+        const auto all = web.requestsTo(websim::Firmware);
+        for (int i = from; i < all.size(); ++i)
+            out << all[i].field("series");
+        return out;
+    }
+    int checks() const { return int(web.requestsTo(websim::Firmware).size()); }
+
+    // The device types of the 0x0FB1 queries since 'from'.
+    QList<int> polled(int from) const
+    {
+        QList<int> out;
+        for (const auto &f : base.frames(0x0FB1, from))
+            out << quint8(f.params().at(0));
+        return out;
+    }
+
+    qUpdater *updater() const { return frame->updater(); }
+    const Ui_qUpgradePage &ui() const { return page->form(); }
+
+    rig::Rig base;
+    websim::WebSim web;
+    std::unique_ptr<uvo::qCmdQueue> queue;
+    std::unique_ptr<uvo::DevUpgrade> engine;
+    qMainFrame *frame = nullptr;
+    qUpgradePageBase *container = nullptr;
+    qUpgradePage *page = nullptr;
+};
+
+} // namespace upgraderig

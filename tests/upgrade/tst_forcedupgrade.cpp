@@ -1,0 +1,222 @@
+// Forced upgrades through the Upgrade tab, with the main window's version
+// gate and parameter load, the simulated controller and the web stand-in:
+// newer controller firmware after the login opens the upgrade dialog, an
+// equal offer does not, a controller waiting in its loader is checked as
+// "0", newer LED firmware opens the dialog for the LED, a forced opening
+// leaves the parameter load's app status alone, and a click on a locked tab
+// names the firmware to update.
+
+#include "pages/LayoutCheck.h"
+#include "UpgradeRig.h"
+
+#include <QSignalSpy>
+
+using upgraderig::Rig;
+
+namespace {
+
+// A firmware check answer offering this version for whatever was asked.
+QByteArray offer(const QByteArray &ver)
+{
+    return "<reply><latest><id>fw-1</id><ver>" + ver
+           + "</ver><files><f0 checksum=\"\" size=\"8192\">fw-1.bin</f0></files></latest></reply>";
+}
+
+const QString kGateTip = QStringLiteral("Main controller Firmware not match,please update you firmware!");
+
+} // namespace
+
+class tst_ForcedUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controllerBelowTheGate_data();
+    void controllerBelowTheGate();
+    void controllerInItsLoader();
+    void newerLedFirmware_data();
+    void newerLedFirmware();
+    void forcedDuringParameterLoad();
+    void lockedTabTip_data();
+    void lockedTabTip();
+
+private:
+    std::unique_ptr<Rig> r;
+};
+
+void tst_ForcedUpgrade::initTestCase()
+{
+    layout::useProgramFonts();
+}
+
+void tst_ForcedUpgrade::init()
+{
+    r = std::make_unique<Rig>();
+    QVERIFY(r->start());
+    QVERIFY(r->loadConfiguration());
+}
+
+void tst_ForcedUpgrade::cleanup()
+{
+    r->stop();
+    r.reset();
+}
+
+void tst_ForcedUpgrade::controllerBelowTheGate_data()
+{
+    QTest::addColumn<QByteArray>("offered");
+    QTest::addColumn<bool>("forced");
+    QTest::newRow("newer offered") << QByteArray("0.06") << true;
+    QTest::newRow("same offered") << QByteArray("0.05") << false;
+}
+
+void tst_ForcedUpgrade::controllerBelowTheGate()
+{
+    QFETCH(QByteArray, offered);
+    QFETCH(bool, forced);
+    r->web.setBody(websim::Firmware, offer(offered));
+    r->base.sim.setFirmwareVersion(0, 0, 0, 5);
+    QVERIFY(r->connectController());
+    // The version gate locked the tabs and brought the Upgrade tab.
+    QVERIFY(!qPageButton::bEnableAll);
+    QCOMPARE(r->frame->currentPage(), 4);
+    QVERIFY(r->ui().label_tip->isVisibleTo(r->page));
+    QCOMPARE(r->ui().label_tip->text(), kGateTip);
+    if (forced) {
+        r->frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(r->frame));
+        QCoreApplication::processEvents();
+        KELUM_CHECK_SCREEN(r->page, "upgrade-forced.png", upgraderig::kScreen);
+    }
+    QCOMPARE(r->checks(), 0);
+
+    r->frame->focusPage(5); // the Info tab stays open
+    r->login();
+    QTRY_COMPARE(r->checks(), 1);
+    QCOMPARE(r->web.requestsTo(websim::Firmware)[0].field("firmware"), QByteArray("0.05 "));
+    const QString label = (forced ? "New version available:" : "Latest version:") + QString::fromLatin1(offered);
+    QTRY_COMPARE(r->ui().BTN_MC->text(), label);
+    QCOMPARE(r->updater()->isVisible(), forced);
+    if (forced) {
+        QCOMPARE(r->frame->currentPage(), 4);
+        QCOMPARE(r->updater()->nDeviceType, 1);
+        return;
+    }
+    QCOMPARE(r->frame->currentPage(), 5);
+    QVERIFY(!qPageButton::bEnableAll);
+    r->frame->focusPage(4);
+    r->ui().BTN_MC->click();
+    QVERIFY(r->updater()->isVisible());
+    QCOMPARE(r->updater()->nDeviceType, 1);
+}
+
+void tst_ForcedUpgrade::controllerInItsLoader()
+{
+    r->web.setBody(websim::Firmware, offer("1.05"));
+    r->login();
+    r->base.sim.setMode(kelumsim::Mode::McLoader);
+    QVERIFY(r->connectController());
+    QTRY_COMPARE(r->checks(), 1);
+    const auto check = r->web.requestsTo(websim::Firmware).first();
+    QCOMPARE(check.field("firmware"), QByteArray("0"));
+    QCOMPARE(check.field("hwid"), QByteArray("0"));
+    QCOMPARE(check.field("series"), QByteArray("kelum_rivu"));
+    QTRY_VERIFY(r->updater()->isVisible());
+    QCOMPARE(r->updater()->nDeviceType, 1);
+    QCOMPARE(r->frame->currentPage(), 4);
+    QCOMPARE(r->ui().mc_fw_version->text(), QStringLiteral("0"));
+}
+
+void tst_ForcedUpgrade::newerLedFirmware_data()
+{
+    QTest::addColumn<bool>("dialogOpen");
+    QTest::newRow("dialog closed") << false;
+    QTest::newRow("dialog already open") << true;
+}
+
+void tst_ForcedUpgrade::newerLedFirmware()
+{
+    QFETCH(bool, dialogOpen);
+    // Newer than the LED's 1.0.1.0, older than the controller's 1.05.
+    r->web.setBody(websim::Firmware, offer("1.0.2.0"));
+    r->login();
+    QVERIFY(r->connectController());
+    QTRY_COMPARE(r->ui().BTN_MC->text(), QStringLiteral("Latest version:1.0.2.0"));
+    QCOMPARE(r->frame->currentPage(), 0);
+    if (dialogOpen) {
+        r->updater()->nDeviceType = 9;
+        r->updater()->show();
+    }
+    r->base.reply(0x0FB2, upgraderig::ledInfo());
+    QTRY_COMPARE(r->ui().BTN_LED->text(), QStringLiteral("New version available:1.0.2.0"));
+    QCOMPARE(r->web.requestsTo(websim::Firmware).last().field("series"), QByteArray("kelum_rivu_led"));
+    QCOMPARE(r->frame->currentPage(), 4);
+    QVERIFY(r->updater()->isVisible());
+    QCOMPARE(r->updater()->nDeviceType, dialogOpen ? 9 : 4);
+}
+
+void tst_ForcedUpgrade::forcedDuringParameterLoad()
+{
+    r->web.setBody(websim::Firmware, offer("1.06"));
+    r->login();
+    // Every reply of the load comes late: the load lasts about two seconds.
+    r->base.sim.setProcessingDelay(120);
+    QList<int> statusAtOpening;
+    // The dialog's check on opening shuts the flashing engine down; that
+    // must not end the load's status.
+    connect(r->updater(), &qUpdater::signal_EnterPage, this, [&] {
+        statusAtOpening << qAppModel::_instance->getAppStatus();
+        r->engine->shutdownUpgrade();
+    });
+    QSignalSpy finished(r->queue.get(), &uvo::qCmdQueue::queuefinished);
+    QVERIFY(r->base.open());
+    QTRY_VERIFY(r->updater()->isVisible());
+    QCOMPARE(statusAtOpening, QList<int>{qAppModel::APP_STATUS_LOADING});
+    QCOMPARE(finished.count(), 0);
+    // The keep-alive holds back for the rest of the load.
+    const int from = r->base.mark();
+    r->frame->_porcessheardbeat();
+    r->base.settle();
+    QVERIFY(r->base.frames(0x060C, from).isEmpty());
+    QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_LOADING));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_IDLE));
+}
+
+void tst_ForcedUpgrade::lockedTabTip_data()
+{
+    QTest::addColumn<int>("loaderState");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("controller") << int(qConnector::DEVICE_STATE_NORMAL)
+                                << " You must update Main Controller firmware to new version.  ";
+    QTest::newRow("LED in its loader") << int(qConnector::DEVICE_STATE_LED_LOADER)
+                                       << " You must update LED firmware to new version.  ";
+}
+
+void tst_ForcedUpgrade::lockedTabTip()
+{
+    QFETCH(int, loaderState);
+    QFETCH(QString, tip);
+    QVERIFY(r->connectController());
+    r->showUpgradeTab();
+    qPageButton::bEnableAll = false;
+    qConnector::_instance->nDeviceState = loaderState;
+    r->frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(r->frame));
+    QTest::mouseClick(r->frame->tabButton(1), Qt::LeftButton);
+    QCOMPARE(r->frame->currentPage(), 4);
+    QVERIFY(r->ui().label_tip->isVisible());
+    QCOMPARE(r->ui().label_tip->text(), tip);
+    // The tip goes after five seconds.
+    QVERIFY(r->page->tipTimer()->isActive());
+    QCOMPARE(r->page->tipTimer()->interval(), 5000);
+    r->page->hideTipText(); // what the timer runs
+    QVERIFY(!r->ui().label_tip->isVisible());
+    qConnector::_instance->nDeviceState = qConnector::DEVICE_STATE_NORMAL;
+}
+
+QTEST_MAIN(tst_ForcedUpgrade)
+#include "tst_forcedupgrade.moc"

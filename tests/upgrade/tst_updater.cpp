@@ -1,0 +1,506 @@
+// The upgrade dialog against the simulated controller on a real pty and the
+// local web stand-in on loopback: the whole road for the main controller and
+// a CAN device, the download refusals, the flash failures, and the dialog's
+// rules around links, results and the app status.
+#include "Fonts.h"
+#include "LogCapture.h"
+#include "StdoutCapture.h"
+#include "UpdaterRig.h"
+
+#include "WebTestMain.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QTest>
+
+using websim::ImageFault;
+
+class tst_Updater : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roadToFlashedController_data();
+    void roadToFlashedController();
+    void downloadRefusals_data();
+    void downloadRefusals();
+    void checkRefusals_data();
+    void checkRefusals();
+    void flashFailures_data();
+    void flashFailures();
+
+    void ignoredCheckResults_data();
+    void ignoredCheckResults();
+    void secondResultDuringDownloadOnlyLogs();
+    void refreshDuringDownloadChangesNothing();
+    void linkComingUpClosesEvenHidden();
+    void escapeDoesNotClose();
+    void dragsByItsBackground();
+    void linkBounceDuringConfirmationFlashesNothing();
+    void appStatusOfOthersIsLeftAlone_data();
+    void appStatusOfOthersIsLeftAlone();
+    void onlyWebLinksReachTheDesktop();
+
+private:
+    // Opens the dialog for the type and waits for an accepted download.
+    bool downloadFor(int type);
+    std::unique_ptr<UpdaterRig> rig;
+};
+
+// Records the addresses handed to the desktop's opener.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+void tst_Updater::initTestCase()
+{
+    KelumFonts::setupApplication(*qobject_cast<QApplication *>(qApp));
+}
+
+void tst_Updater::init()
+{
+    rig = std::make_unique<UpdaterRig>();
+    QVERIFY(rig->start());
+}
+
+void tst_Updater::cleanup()
+{
+    rig.reset();
+}
+
+bool tst_Updater::downloadFor(int type)
+{
+    rig->open(type);
+    return rig->waitStatus(QStringLiteral("Download successfully!"));
+}
+
+void tst_Updater::roadToFlashedController_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("series");
+    QTest::newRow("main controller, direct") << 1 << "Main Controller" << "kelum_rivu";
+    QTest::newRow("PMU, relayed over CAN") << 7 << "PMU" << "kelum_rivu_pmu";
+}
+
+void tst_Updater::roadToFlashedController()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(QString, series);
+    qAppModel::_instance->valueAt(type == 1 ? "fw_mc" : "fw_pmu") = QStringLiteral("0.9.0.0");
+    websim::WebSim &web = rig->web.sim;
+
+    rig->open(type);
+    QCOMPARE(rig->dialog->ui.label_product->text(), name);
+    QCOMPARE(rig->dialog->ui.label_version_cur->text(), QStringLiteral("0.9.0.0"));
+    QVERIFY2(rig->note().contains(QStringLiteral("Checking for %1 firmware updates, please wait...").arg(name)),
+             qPrintable(rig->note()));
+    QVERIFY2(rig->waitStatus(QStringLiteral("Download successfully!")), qPrintable(rig->statuses.join('|')));
+    QCOMPARE(rig->dialog->ui.label_version_new->text(), QStringLiteral("1.0.0.1"));
+    QVERIFY(rig->dialog->ui.label_4->isVisible());
+    QVERIFY(rig->dialog->ui.buttonUpgrade->isEnabled());
+    QCOMPARE(rig->dialog->nDownloadState, 2);
+    // The release note of the offered version is what the view shows.
+    QCOMPARE(rig->dialog->ui.webView->url().toString(),
+             web.baseUrl() + "/info?id=fw-" + series + "&type=0&language=en_US");
+
+    // The check went out for this device; then the release note (fetched
+    // by the web engine on its own) and the download with the file
+    // reference, form-encoded, in either order.
+    QTRY_COMPARE(web.requestsTo(websim::Info).size(), 1);
+    const websim::LoggedRequest noteGet = web.requestsTo(websim::Info).first();
+    QCOMPARE(noteGet.method, QByteArray("GET"));
+    QCOMPARE(noteGet.target, "/info?id=fw-" + series.toUtf8() + "&type=0&language=en_US");
+    QCOMPARE(web.requests().first().endpoint, websim::Firmware);
+    const auto checks = web.requestsTo(websim::Firmware);
+    QCOMPARE(checks.size(), 1);
+    QCOMPARE(checks[0].field("series"), series.toUtf8());
+    const auto downloads = web.requestsTo(websim::Image);
+    QCOMPARE(downloads.size(), 1);
+    QCOMPARE(downloads[0].fieldNames(), (QList<QByteArray>{"ssid", "id"}));
+    QCOMPARE(downloads[0].field("ssid"), QByteArray("tok"));
+    QCOMPARE(downloads[0].field("id"), "fw-" + series.toUtf8() + "-1.0.0.1.bin");
+    QCOMPARE(downloads[0].contentType, QByteArray("application/x-www-form-urlencoded"));
+
+    // No: nothing is sent.
+    rig->boxes.answer = 1;
+    const int before = rig->loaderFrames();
+    rig->dialog->ui.buttonUpgrade->click();
+    QCOMPARE(rig->boxes.boxes.size(), 1);
+    QCOMPARE(rig->boxes.boxes[0].title, QStringLiteral("Warning"));
+    QVERIFY(rig->boxes.boxes[0].text.contains(QStringLiteral("disconnect the power to all motors")));
+    QCOMPARE(rig->boxes.boxes[0].buttons, (QStringList{"Yes", "No"}));
+    rig->link.settle(300);
+    QCOMPARE(rig->loaderFrames(), before);
+    QVERIFY(rig->dialog->ui.buttonUpgrade->isEnabled());
+
+    // Yes: the run starts and ends with the success box.
+    rig->boxes.answer = 0;
+    rig->boxes.boxes.clear();
+    rig->dialog->ui.buttonUpgrade->click();
+    QCOMPARE(rig->status(), QStringLiteral("Upgrading ,please wait..."));
+    QVERIFY(rig->dialog->ui.progressBar->isVisible());
+    QVERIFY(!rig->dialog->ui.buttonExit->isEnabled());
+    QCOMPARE(rig->boxes.boxes.size(), 1); // the confirmation
+    QVERIFY(QTest::qWaitFor([&] { return rig->boxes.boxes.size() == 2; }, 30000));
+    QVERIFY2(rig->waitRunEnd(), qPrintable(rig->statuses.join('|')));
+    QCOMPARE(rig->boxes.boxes[1].title, QStringLiteral("Success"));
+    QCOMPARE(rig->boxes.boxes[1].text, QStringLiteral("Upgrade success! Please power cycle device!"));
+    if (type != 1) {
+        const int verifying = rig->statuses.indexOf(QStringLiteral("Verifying the data, Please wait..."));
+        QVERIFY2(verifying >= 0, qPrintable(rig->statuses.join('|')));
+        QVERIFY(rig->statuses.mid(verifying).join('|').contains(QStringLiteral("Verify Success!")));
+    }
+    QVERIFY(!rig->dialog->isVisible());
+    QVERIFY(qPageButton::bEnableAll);
+    QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+    QCOMPARE(rig->dialog->nDeviceType, 0);
+    QCOMPARE(rig->link.sim.flashedImage(quint8(type)).toHex(), web.image().toHex());
+}
+
+void tst_Updater::downloadRefusals_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("transport"); // "", "cut" mid-body, "silent" server
+    QTest::newRow("image one byte shorter") << int(ImageFault::WrongSize) << "";
+    QTest::newRow("image one byte longer") << int(ImageFault::SizeLess) << "";
+    QTest::newRow("MD5 of other bytes") << int(ImageFault::WrongMd5) << "";
+    QTest::newRow("empty checksum") << int(ImageFault::EmptyMd5) << "";
+    QTest::newRow("31 hex digits") << int(ImageFault::ShortMd5) << "";
+    QTest::newRow("right checksum in upper case") << int(ImageFault::UpperCaseMd5) << "";
+    QTest::newRow("connection reset mid-body") << int(ImageFault::None) << "cut";
+    QTest::newRow("silent server") << int(ImageFault::None) << "silent";
+}
+
+void tst_Updater::downloadRefusals()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, transport);
+    rig->web.sim.setImageFault(ImageFault(fault));
+    if (transport == "cut") {
+        rig->web.sim.setMode(websim::Image, websim::BodyMode::Cut);
+    } else if (transport == "silent") {
+        // Longer than the dialog's transfer timeout.
+        rig->dialog->setTransferTimeout(300);
+        rig->web.sim.scenario(websim::Image).delayMs = 3000;
+    }
+    auto out = std::make_unique<StdoutCapture>();
+    rig->open(1);
+    const bool refused = rig->waitStatus(QStringLiteral("Download error! Please"));
+    const QByteArray console = out->finish();
+    out.reset();
+    QVERIFY2(refused, qPrintable(rig->statuses.join('|')));
+    if (!transport.isEmpty()) {
+        QVERIFY2(console.contains("Network error : "), console.constData());
+        QVERIFY(rig->statuses.join('|').contains(QStringLiteral("Network error, Please ")));
+    }
+    QVERIFY(console.contains("Download error:"));
+    QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
+    QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
+    QCOMPARE(rig->dialog->nDownloadState, 0);
+    QVERIFY(rig->dialog->firmwareData.isEmpty());
+    // Nothing reaches the controller, even when the slot is called and the
+    // confirmation answered Yes.
+    rig->dialog->cmdUpgrade();
+    QCOMPARE(rig->boxes.boxes.size(), 1);
+    rig->link.settle(300);
+    QCOMPARE(rig->loaderFrames(), 0);
+    QVERIFY(!rig->engine->bActive);
+}
+
+void tst_Updater::checkRefusals_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("checks");
+    QTest::newRow("no update (size 0)") << "none" << "" << "No firmware updates!" << 1;
+    QTest::newRow("service client refuses") << "busy" << "Network error! Please" << "" << 1;
+    QTest::newRow("link down") << "down" << "Please connect to the controller!" << "" << 0;
+    QTest::newRow("not logged in, configuration loaded") << "login" << "" << "" << 0;
+}
+
+void tst_Updater::checkRefusals()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, status);
+    QFETCH(QString, note);
+    QFETCH(int, checks);
+    websim::WebSim &web = rig->web.sim;
+    if (situation == "none") {
+        web.setImageFault(ImageFault::NoUpdate);
+    } else if (situation == "busy") {
+        // A check of the same type still awaited: the client sends no other.
+        web.scenario(websim::Firmware).delayMs = 3000;
+        QVERIFY(g_dataRequest->requestFirmware(1));
+        QTRY_COMPARE(web.requestsTo(websim::Firmware).size(), 1);
+    } else if (situation == "down") {
+        rig->link.monitor.reset();
+        uvo::g_SimpleDevIo.DevClose();
+        QTRY_VERIFY(!SingletonEx<qConnector>::_instance->bConnected);
+    } else if (situation == "login") {
+        qAppModel::_instance->valueAt("ssid").clear();
+        g_dataRequest->bConfigLoaded = true;
+    }
+    rig->open(1);
+    if (!note.isEmpty())
+        QTRY_VERIFY2(rig->note().contains(note), qPrintable(rig->note()));
+    rig->link.settle(300);
+    if (!status.isEmpty())
+        QVERIFY2(rig->status().contains(status), qPrintable(rig->status()));
+    QCOMPARE(web.requestsTo(websim::Firmware).size(), checks);
+    QVERIFY(web.requestsTo(websim::Image).isEmpty());
+    QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
+    QCOMPARE(rig->dialog->nDownloadState, 0);
+    if (situation == "none" || situation == "busy")
+        QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
+    QCOMPARE(rig->loaderFrames(), 0);
+}
+
+void tst_Updater::flashFailures_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("result 1 on a record") << 1 << "record" << "Upgrade Error!";
+    QTest::newRow("the verify fails") << 7 << "verify" << "Verify Failed!";
+    QTest::newRow("loader never ready") << 7 << "never"
+                                        << "Upgrade timeout! Please power cycle device and try again!";
+}
+
+void tst_Updater::flashFailures()
+{
+    QFETCH(int, type);
+    QFETCH(QString, fault);
+    QFETCH(QString, line);
+    kelumsim::SimController &sim = rig->link.sim;
+    if (fault == "record")
+        sim.failFlashRecord(3);
+    else if (fault == "verify")
+        sim.setFailVerify(true);
+    else
+        sim.setLoaderNeverReady(true);
+    QVERIFY(downloadFor(type));
+    if (fault == "never") {
+        // The engine would give up on its own later: drive the stall count.
+        rig->engine->setTickInterval(600000);
+    }
+    rig->dialog->ui.buttonUpgrade->click();
+    QVERIFY(qAppModel::_instance->getAppStatus() == 1);
+    if (fault == "never") {
+        rig->dialog->progressTimer.stop();
+        for (int i = 0; i < qUpdater::kStallTicks; ++i)
+            rig->dialog->refreshProgress();
+        QVERIFY(!rig->statuses.join('|').contains(line));
+        rig->dialog->refreshProgress(); // the 301st unchanged tick
+        QCOMPARE(rig->status(), "<div style=\"color: red;\">" + line + "</div>");
+        QVERIFY(rig->engine->bFinished);
+        QVERIFY(rig->boxes.boxes.size() == 1);
+        rig->dialog->refreshProgress(); // the next tick ends the run
+    }
+    QVERIFY2(rig->waitRunEnd(), qPrintable(rig->statuses.join('|')));
+    QVERIFY2(rig->statuses.join('|').contains(line), qPrintable(rig->statuses.join('|')));
+    const rig::BoxLog::Box &box = rig->boxes.boxes.last();
+    QCOMPARE(box.title, QStringLiteral("Failure"));
+    QCOMPARE(box.text, QStringLiteral("Upgrade failure! Please power cycle device and try again!"));
+    QVERIFY(!rig->dialog->isVisible());
+    QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+    QVERIFY(qPageButton::bEnableAll);
+}
+
+void tst_Updater::ignoredCheckResults_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("another device type") << "type";
+    QTest::newRow("dialog hidden") << "hidden";
+    QTest::newRow("while flashing") << "flashing";
+}
+
+void tst_Updater::ignoredCheckResults()
+{
+    QFETCH(QString, situation);
+    rig->web.sim.setImageFault(ImageFault::NoUpdate);
+    rig->open(1);
+    QTRY_VERIFY(rig->note().contains(QStringLiteral("No firmware updates!")));
+    rig->dialog->setNotesInfoText(QStringLiteral("marker"));
+    FirmwareDataInfo info;
+    info.deviceId = situation == "type" ? 7 : 1;
+    info.size = 100;
+    info.url = QStringLiteral("fw");
+    if (situation == "hidden")
+        rig->dialog->hide();
+    if (situation == "flashing")
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
+    emit g_dataRequest->firmwareCheckResult(info);
+    rig->link.settle(200);
+    QVERIFY(rig->note().contains(QStringLiteral("marker")));
+    QCOMPARE(rig->dialog->nDownloadState, 0);
+    QVERIFY(rig->web.sim.requestsTo(websim::Image).isEmpty());
+}
+
+void tst_Updater::secondResultDuringDownloadOnlyLogs()
+{
+    rig->web.sim.scenario(websim::Image).delayMs = 1500;
+    rig->open(1);
+    QTRY_COMPARE(rig->dialog->nDownloadState, 1);
+    LogCapture log;
+    const QString shown = rig->status();
+    FirmwareDataInfo info;
+    info.deviceId = 1;
+    info.size = 5;
+    info.url = QStringLiteral("other");
+    emit g_dataRequest->firmwareCheckResult(info);
+    QVERIFY2(log.messages().contains(QStringLiteral("Downloading Status:1")), qPrintable(log.text));
+    QCOMPARE(rig->status(), shown);
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+    QCOMPARE(rig->web.sim.requestsTo(websim::Image).size(), 1);
+}
+
+void tst_Updater::refreshDuringDownloadChangesNothing()
+{
+    rig->web.sim.scenario(websim::Image).delayMs = 1500;
+    rig->open(1);
+    QTRY_COMPARE(rig->dialog->nDownloadState, 1);
+    const QString shown = rig->status();
+    const int statuses = rig->statuses.size();
+    StdoutCapture out;
+    rig->dialog->cmdRefresh();
+    QVERIFY(out.finish().contains("Firmware is downloading ...refresh not permitted!"));
+    QCOMPARE(rig->status(), shown);
+    QCOMPARE(rig->statuses.size(), statuses);
+    QCOMPARE(rig->dialog->nDownloadState, 1);
+    QCOMPARE(rig->web.sim.requestsTo(websim::Firmware).size(), 1);
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+}
+
+void tst_Updater::linkComingUpClosesEvenHidden()
+{
+    QVERIFY(downloadFor(1));
+    rig->dialog->hide();
+    qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
+    QVERIFY(rig->link.reopen());
+    QCOMPARE(rig->dialog->nDeviceType, 0);
+    QCOMPARE(rig->dialog->nDownloadState, 0);
+    QVERIFY(!rig->dialog->isVisible());
+    QVERIFY(rig->dialog->ui.buttonExit->isEnabled());
+}
+
+void tst_Updater::escapeDoesNotClose()
+{
+    rig->open(1);
+    QTest::keyClick(rig->dialog.get(), Qt::Key_Escape);
+    QTest::keyClick(rig->dialog->ui.buttonExit, Qt::Key_Escape);
+    QVERIFY(rig->dialog->isVisible());
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+}
+
+void tst_Updater::dragsByItsBackground()
+{
+    rig->open(1);
+    QVERIFY(QTest::qWaitForWindowExposed(rig->dialog.get()));
+    rig->dialog->move(100, 100);
+    QTRY_COMPARE(rig->dialog->pos(), QPoint(100, 100));
+    // A frameless window: pressed on its background, it follows the mouse.
+    QWidget *d = rig->dialog.get();
+    QTest::mousePress(d, Qt::LeftButton, {}, QPoint(200, 12));
+    QTest::mouseMove(d, QPoint(260, 52));
+    QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(260, 52));
+    QTRY_COMPARE(rig->dialog->pos(), QPoint(160, 140));
+    // Moves after the release leave it where it is.
+    QTest::mouseMove(d, QPoint(10, 10));
+    QTest::qWait(50);
+    QCOMPARE(rig->dialog->pos(), QPoint(160, 140));
+}
+
+void tst_Updater::linkBounceDuringConfirmationFlashesNothing()
+{
+    QVERIFY(downloadFor(1));
+    // While the box is open the link goes down and comes back up.
+    KelumMessageBox::setResponder([this](QMessageBox &box) {
+        rig->boxes.boxes << rig::BoxLog::Box{box.windowTitle(), box.text(), {}};
+        QVERIFY(rig->link.reopen());
+        box.buttons().value(0)->click(); // Yes
+    });
+    rig->dialog->cmdUpgrade();
+    rig->link.settle(500);
+    QCOMPARE(rig->boxes.boxes.size(), 1);
+    QCOMPARE(rig->loaderFrames(), 0);
+    QVERIFY(!rig->engine->bActive);
+    QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+    QVERIFY(!rig->dialog->isVisible());
+}
+
+void tst_Updater::appStatusOfOthersIsLeftAlone_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("parameter load") << int(qAppModel::APP_STATUS_LOADING);
+    QTest::newRow("restore") << int(qAppModel::APP_STATUS_RESETTING);
+}
+
+void tst_Updater::appStatusOfOthersIsLeftAlone()
+{
+    QFETCH(int, status);
+    qAppModel::_instance->setAppStatus(status);
+    // A forced open while the other work runs: entering runs the check,
+    // which shuts any flashing run down.
+    rig->open(1);
+    QCOMPARE(qAppModel::_instance->getAppStatus(), status);
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+    QCOMPARE(qAppModel::_instance->getAppStatus(), status);
+    rig->dialog->cmdRefresh();
+    QCOMPARE(qAppModel::_instance->getAppStatus(), status);
+    rig->dialog->cmdExit();
+    QCOMPARE(qAppModel::_instance->getAppStatus(), status);
+    QVERIFY(!rig->dialog->isVisible());
+    // The flashing state itself is what Exit ends.
+    qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
+    rig->dialog->cmdExit();
+    QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
+}
+
+void tst_Updater::onlyWebLinksReachTheDesktop()
+{
+    OpenedUrls opened;
+    const QStringList schemes{"http", "https", "file", "smb"};
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &opened, "open");
+    // A release note with links of every kind.
+    rig->web.sim.setBody(websim::Info,
+                         "<html><body><a id='a' href='http://example.test/a'>a</a>"
+                         "<a id='b' href='https://example.test/b' target='_blank'>b</a>"
+                         "<a id='c' href='file:///etc/passwd'>c</a></body></html>");
+    qWebView *view = rig->dialog->ui.webView;
+    QWebEngineView *engineView = view; // its page, under the member of that name
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    rig->open(1);
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+    const QUrl note = view->url();
+    QTRY_VERIFY_WITH_TIMEOUT(engineView->page() && engineView->page()->url() == note && !loaded.isEmpty()
+                                 && loaded.last().value(0).toBool(),
+                             15000);
+    for (const char *id : {"a", "b", "c"})
+        engineView->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(id));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.urls.size(), 2, 10000);
+    // Addresses that reach the dialog some other way meet the same rule.
+    for (const char *u : {"file:///etc/hosts", "smb://host/share", "javascript:alert(1)", ""})
+        emit view->linkClicked(QUrl(QString::fromLatin1(u)));
+    rig->link.settle(300);
+    for (const QString &scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+    QCOMPARE(opened.urls, (QList<QUrl>{QUrl("http://example.test/a"), QUrl("https://example.test/b")}));
+    // The view never left the note.
+    QCOMPARE(engineView->page()->url(), note);
+    QCOMPARE(rig->web.sim.requestsTo(websim::Info).size(), 1);
+}
+
+KELUM_WEB_TEST_MAIN(tst_Updater)
+#include "tst_updater.moc"

@@ -1,0 +1,301 @@
+// The upgrade dialog's hidden debug-mode query against the local web
+// stand-in: the key sequence typed into the dialog, the credentials dialog
+// and its checks, the query's fields and every kind of answer.
+#include "Fonts.h"
+#include "LogCapture.h"
+#include "StdoutCapture.h"
+#include "UpdaterRig.h"
+#include "qDebugModeCheckDlg.h"
+
+#include "WebTestMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the credentials dialog whenever it is open: types the user name
+// and password (null: leaves the field), then clicks OK, or Cancel when
+// 'cancel' is set. Each opening is counted.
+class CredentialsResponder : public QObject {
+public:
+    explicit CredentialsResponder(qUpdater *updater) : dialog(updater)
+    {
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *dlg = dialog->findChild<qDebugModeCheckDlg *>();
+            if (!dlg || !dlg->isVisible() || dlg == handled)
+                return;
+            handled = dlg;
+            ++openings;
+            if (cancel) {
+                dlg->ui.pushButtonCancel->click();
+                return;
+            }
+            for (int i = 0; i < users.size(); ++i) {
+                dlg->ui.lineEditUsername->setText(users[i]);
+                dlg->ui.lineEditPassword->setText(passwords[i]);
+                dlg->ui.pushButtonOK->click();
+                tips << dlg->ui.label_tips->text();
+                // The widget that took the focus last (the window itself
+                // may be inactive on a bare X server).
+                QWidget *f = dlg->focusWidget();
+                focus << (f == dlg->ui.lineEditUsername ? "user"
+                          : f == dlg->ui.lineEditPassword ? "password" : "");
+                if (!dlg->isVisible())
+                    return;
+            }
+            dlg->ui.pushButtonCancel->click();
+        });
+        timer.start();
+    }
+
+    qUpdater *dialog;
+    QTimer timer;
+    QPointer<qDebugModeCheckDlg> handled;
+    bool cancel = false;
+    QStringList users{QString::fromLatin1(websim::WebSim::kDemoEmail)};
+    QStringList passwords{QString::fromLatin1(websim::WebSim::kDemoPassword)};
+    int openings = 0;
+    QStringList tips;
+    QStringList focus;
+};
+
+void typeKeys(QWidget *w, const QString &keys)
+{
+    for (const QChar c : keys) {
+        if (c == 'E')
+            QTest::keyClick(w, Qt::Key_Escape);
+        else if (c == 'N')
+            QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(w, Qt::Key(Qt::Key_A + (c.toLatin1() - 'a')));
+    }
+}
+
+} // namespace
+
+class tst_UpdaterDebug : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void keySequence_data();
+    void keySequence();
+    void credentialChecks_data();
+    void credentialChecks();
+    void queryFieldsInOrder();
+    void answers_data();
+    void answers();
+    void acceptedDuringDownload();
+
+private:
+    std::unique_ptr<UpdaterRig> rig;
+};
+
+void tst_UpdaterDebug::initTestCase()
+{
+    KelumFonts::setupApplication(*qobject_cast<QApplication *>(qApp));
+}
+
+void tst_UpdaterDebug::init()
+{
+    rig = std::make_unique<UpdaterRig>();
+    QVERIFY(rig->start());
+    // Opened without an update on offer: nothing downloads behind the query.
+    rig->web.sim.setImageFault(websim::ImageFault::NoUpdate);
+    rig->open(1);
+    QTRY_VERIFY(rig->note().contains(QStringLiteral("No firmware updates!")));
+    rig->web.sim.setImageFault(websim::ImageFault::None);
+}
+
+void tst_UpdaterDebug::cleanup()
+{
+    rig.reset();
+}
+
+void tst_UpdaterDebug::keySequence_data()
+{
+    // Letters, "E" Escape, "N" the keypad Enter key.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("openings");
+    QTest::newRow("complete sequence") << "krdm" << 1;
+    QTest::newRow("wrong key") << "krxdm" << 0;
+    QTest::newRow("restart mid-way") << "krkrdm" << 1;
+    QTest::newRow("Escape") << "krEdm" << 0;
+    QTest::newRow("keypad Enter") << "krdNm" << 0;
+    QTest::newRow("fourth key alone after a Cancel") << "krdmm" << 2;
+    QTest::newRow("fourth key alone, fresh") << "m" << 0;
+}
+
+void tst_UpdaterDebug::keySequence()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, openings);
+    CredentialsResponder answer(rig->dialog.get());
+    answer.cancel = true;
+    QSignalSpy spy(rig->dialog.get(), &qUpdater::enterDebugMode);
+    typeKeys(rig->dialog.get(), keys);
+    QCOMPARE(spy.size(), openings);
+    QCOMPARE(answer.openings, openings);
+    QCOMPARE(rig->dialog->nDebugState, 0);
+    QVERIFY(rig->dialog->isVisible()); // Escape did not close it either
+    QVERIFY(rig->web.sim.requestsTo(websim::Debug).isEmpty());
+}
+
+void tst_UpdaterDebug::credentialChecks_data()
+{
+    QTest::addColumn<QStringList>("users");
+    QTest::addColumn<QStringList>("passwords");
+    QTest::addColumn<QStringList>("tips");
+    QTest::addColumn<QStringList>("focus");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("user name empty") << QStringList{""} << QStringList{"pw"}
+                                     << QStringList{"User name can not be null"} << QStringList{"user"} << false;
+    QTest::newRow("password empty") << QStringList{"u"} << QStringList{""}
+                                    << QStringList{"Password can not be null"} << QStringList{"password"} << false;
+    QTest::newRow("corrected, then sent") << QStringList{"", "u"} << QStringList{"", "pw"}
+                                          << QStringList{"User name can not be null"} << QStringList{"user"} << true;
+    QTest::newRow("blanks are accepted") << QStringList{" "} << QStringList{"  "} << QStringList{}
+                                         << QStringList{} << true;
+}
+
+void tst_UpdaterDebug::credentialChecks()
+{
+    QFETCH(QStringList, users);
+    QFETCH(QStringList, passwords);
+    QFETCH(QStringList, tips);
+    QFETCH(QStringList, focus);
+    QFETCH(bool, sent);
+    CredentialsResponder answer(rig->dialog.get());
+    answer.users = users;
+    answer.passwords = passwords;
+    typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
+    QCOMPARE(answer.tips.mid(0, tips.size()), tips);
+    QCOMPARE(answer.focus.mid(0, focus.size()), focus);
+    if (!sent) {
+        rig->link.settle(200);
+        QVERIFY(rig->web.sim.requestsTo(websim::Debug).isEmpty());
+        QCOMPARE(rig->dialog->nDebugState, 0);
+        return;
+    }
+    QTRY_COMPARE(rig->web.sim.requestsTo(websim::Debug).size(), 1);
+    const websim::LoggedRequest r = rig->web.sim.requestsTo(websim::Debug).first();
+    QCOMPARE(r.field("user"), users.last().toUtf8());
+    QCOMPARE(r.field("password"), passwords.last().toUtf8());
+}
+
+void tst_UpdaterDebug::queryFieldsInOrder()
+{
+    rig->web.sim.setImageFault(websim::ImageFault::NoUpdate);
+    rig->dialog->nDeviceType = 7;
+    rig->dialog->setNotesInfoText(QString());
+    rig->dialog->doEnterPage();
+    QTRY_VERIFY(rig->note().contains(QStringLiteral("No firmware updates!")));
+    rig->web.sim.setImageFault(websim::ImageFault::None);
+    CredentialsResponder answer(rig->dialog.get());
+    auto out = std::make_unique<StdoutCapture>();
+    LogCapture log;
+    typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
+    const bool done = rig->waitStatus(QStringLiteral("Download successfully!"));
+    const QByteArray printed = out->finish() + log.text.toUtf8();
+    out.reset();
+    QVERIFY(done);
+    QCOMPARE(rig->web.sim.requestsTo(websim::Debug).size(), 1);
+    const websim::LoggedRequest r = rig->web.sim.requestsTo(websim::Debug).first();
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.fieldNames(), (QList<QByteArray>{"ssid", "series", "debug", "user", "password"}));
+    QCOMPARE(r.field("ssid"), QByteArray("tok"));
+    QCOMPARE(r.field("series"), QByteArray("kelum_rivu_pmu"));
+    QCOMPARE(r.field("debug"), QByteArray("1"));
+    QCOMPARE(r.field("user"), QByteArray(websim::WebSim::kDemoEmail));
+    // Plain, as the service expects it for this query.
+    QCOMPARE(r.field("password"), QByteArray(websim::WebSim::kDemoPassword));
+    // The credentials never reach the console.
+    QVERIFY(!printed.contains("password="));
+    QVERIFY(!printed.contains("demo@kelum.test"));
+}
+
+void tst_UpdaterDebug::answers_data()
+{
+    QTest::addColumn<QByteArray>("body"); // empty: the stand-in's own answer
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("downloads");
+    const QString demo = QString::fromLatin1(websim::WebSim::kDemoPassword);
+    QTest::newRow("code 0 with a file") << QByteArray() << demo
+                                        << "<div style=\"color: green;\">Download successfully!</div>" << "" << 1;
+    QTest::newRow("code 0 without a file")
+        << QByteArray("<reply><code>0</code><latest><files><f0/></files></latest></reply>") << demo << ""
+        << "No firmware updates!" << 0;
+    QTest::newRow("refused") << QByteArray() << "wrong-secret"
+                             << "<div style=\"color: red;\">Test: Username or Password Error!</div>" << "" << 0;
+    QTest::newRow("empty reply") << QByteArray(" ") << demo << "" << "" << 0;
+    QTest::newRow("not XML") << QByteArray("<html><body>busy") << demo << "" << "" << 0;
+}
+
+void tst_UpdaterDebug::answers()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, password);
+    QFETCH(QString, status);
+    QFETCH(QString, note);
+    QFETCH(int, downloads);
+    if (body == " ")
+        rig->web.sim.setMode(websim::Debug, websim::BodyMode::Empty);
+    else if (!body.isEmpty())
+        rig->web.sim.setBody(websim::Debug, body);
+    rig->dialog->setNotesInfoText(QStringLiteral("before"));
+    CredentialsResponder answer(rig->dialog.get());
+    answer.passwords = {password};
+    LogCapture log;
+    auto out = std::make_unique<StdoutCapture>();
+    typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
+    const int stateAfterSend = rig->dialog->nDebugState;
+    const bool answered = QTest::qWaitFor([&] { return rig->dialog->nDebugState == 0; }, 10000);
+    const bool downloaded = !downloads || rig->waitStatus(QStringLiteral("Download successfully!"));
+    rig->link.settle(200);
+    const QByteArray console = out->finish();
+    out.reset();
+    QCOMPARE(stateAfterSend, 2);
+    QVERIFY(answered);
+    QVERIFY(downloaded);
+    QCOMPARE(rig->status(), status);
+    if (note.isEmpty())
+        QVERIFY(downloads || rig->note().contains(QStringLiteral("before")));
+    else
+        QVERIFY2(rig->note().contains(note), qPrintable(rig->note()));
+    QCOMPARE(rig->web.sim.requestsTo(websim::Image).size(), downloads);
+    if (body == " ")
+        QVERIFY(console.contains("Nothing received!"));
+    if (body.startsWith("<html"))
+        QVERIFY2(log.messages().contains(QStringLiteral("XML parse error!")), qPrintable(log.text));
+    QVERIFY(!console.contains(password.toUtf8()) && !log.text.contains(password));
+}
+
+void tst_UpdaterDebug::acceptedDuringDownload()
+{
+    rig->web.sim.scenario(websim::Image).delayMs = 1500;
+    rig->dialog->cmdRefresh();
+    QTRY_COMPARE(rig->dialog->nDownloadState, 1);
+    CredentialsResponder answer(rig->dialog.get());
+    typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
+    QCOMPARE(answer.openings, 1);
+    QCOMPARE(rig->status(), QStringLiteral("Firmware downloading is in process, please try again later!"));
+    QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
+    // Nothing was sent, so the sequence works again at once.
+    QCOMPARE(rig->dialog->nDebugState, 0);
+    QVERIFY(rig->web.sim.requestsTo(websim::Debug).isEmpty());
+    typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
+    QCOMPARE(answer.openings, 2);
+    QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+}
+
+KELUM_WEB_TEST_MAIN(tst_UpdaterDebug)
+#include "tst_updater_debug.moc"

@@ -1,0 +1,287 @@
+// The Upgrade tab's acting half with the simulated controller and the local
+// web stand-in: firmware checks once per device and connection (deferred
+// until the login), the check results on the buttons, the refusals of the
+// upgrade buttons, hover and tool tips, the hidden tab switch, and the
+// populated tab on screen.
+
+#include "pages/LayoutCheck.h"
+#include "UpgradeRig.h"
+
+#include <QTimer>
+
+using upgraderig::Rig;
+
+class tst_UpgradeActions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checksDeferredUntilLogin();
+    void checksOncePerConnection();
+    void checkResults_data();
+    void checkResults();
+    void refusals_data();
+    void refusals();
+    void changeTab();
+    void hoverAndToolTips();
+    void populatedScreen();
+
+private:
+    std::unique_ptr<Rig> r;
+};
+
+void tst_UpgradeActions::initTestCase()
+{
+    layout::useProgramFonts();
+}
+
+void tst_UpgradeActions::init()
+{
+    r = std::make_unique<Rig>();
+    QVERIFY(r->startWithListingDevices());
+}
+
+void tst_UpgradeActions::cleanup()
+{
+    r->stop();
+    r.reset();
+}
+
+void tst_UpgradeActions::checksDeferredUntilLogin()
+{
+    QVERIFY(r->loadConfiguration());
+    QVERIFY(r->listDevices());
+    r->base.settle(200);
+    QCOMPARE(r->checks(), 0);
+    QCOMPARE(r->page->getUpdateCheckerStatus(), 1 | 8 | 16 | 32 | 256 | 512 | 1024 | 2048);
+    r->login();
+    const QList<QByteArray> expected{"kelum_rivu",          "kelum_rivu_gps", "kelum_rivu_pmu",
+                                     "kelum_rivu_receiver58G", "kelum_rivu_btu", "kelum_rivu_gcu",
+                                     "G7_5C_cmu",           "G7_5C_imu"};
+    QTRY_COMPARE(r->checks(), expected.size());
+    QCOMPARE(r->checkedSeries(), expected);
+    QCOMPARE(r->page->getUpdateCheckerStatus(), 0);
+    const auto requests = r->web.requestsTo(websim::Firmware);
+    QCOMPARE(requests[0].field("firmware"), QByteArray("1.05 "));
+    QCOMPARE(requests[0].field("hwid"), QByteArray("KMC0000001"));
+    QCOMPARE(requests[2].field("hwid"), QByteArray("KPMU\0\0\0\0\0\0", 10));
+    QCOMPARE(requests[2].field("firmware"), QByteArray("4.2.1.0"));
+    QCOMPARE(requests[6].field("firmware"), QByteArray("4.0"));
+    QCOMPARE(requests[2].field("ssid"), QByteArray(websim::WebSim::kDemoToken));
+    // A second login has nothing left to ask.
+    r->login();
+    r->base.settle(300);
+    QCOMPARE(r->checks(), expected.size());
+}
+
+void tst_UpgradeActions::checksOncePerConnection()
+{
+    QVERIFY(r->loadConfiguration());
+    r->login();
+    QVERIFY(r->listDevices());
+    QTRY_COMPARE(r->checks(), 8);
+    r->pollCycle();
+    r->base.settle(300);
+    QCOMPARE(r->checks(), 8);
+    // A new connection: every device is checked once more.
+    QVERIFY(r->base.reopen());
+    QTRY_COMPARE(qAppModel::_instance->getAppStatus(), 0);
+    r->pollCycle();
+    QTRY_COMPARE(r->checks(), 16);
+    QCOMPARE(r->checkedSeries(8).mid(0, 1), QList<QByteArray>{"kelum_rivu"});
+    QCOMPARE(r->checkedSeries(8).count("G7_5C_imu"), 1);
+}
+
+void tst_UpgradeActions::checkResults_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("ver");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    const QString none = QStringLiteral("No updates");
+    QTest::newRow("newer") << 7 << "1.06" << "f.bin" << 10 << "New version available:1.06";
+    QTest::newRow("equal") << 7 << "1.05" << "f.bin" << 10 << "Latest version:1.05";
+    QTest::newRow("older") << 7 << "1.04" << "f.bin" << 10 << "Latest version:1.04";
+    QTest::newRow("size 0") << 7 << "1.06" << "f.bin" << 0 << none;
+    QTest::newRow("no version") << 7 << "" << "f.bin" << 10 << none;
+    QTest::newRow("no file") << 7 << "1.06" << "" << 10 << none;
+    QTest::newRow("unknown type") << 5 << "1.06" << "f.bin" << 10 << none;
+}
+
+void tst_UpgradeActions::checkResults()
+{
+    QFETCH(int, type);
+    QFETCH(QString, ver);
+    QFETCH(QString, url);
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    qAppModel::_instance->valueAt("fw_pmu") = QStringLiteral("1.05");
+    FirmwareDataInfo info;
+    info.deviceId = type;
+    info.ver = ver;
+    info.url = url;
+    info.size = size;
+    emit g_dataRequest->firmwareCheckResult(info);
+    QCOMPARE(r->ui().BTN_PMU->text(), text);
+    for (QPushButton *b : r->page->findChildren<QPushButton *>(QRegularExpression("^BTN_"))) {
+        if (b != r->ui().BTN_PMU && b != r->ui().BTN_GPS)
+            QCOMPARE(b->text(), QStringLiteral("No updates"));
+    }
+    QVERIFY(!r->updater()->isVisible());
+}
+
+void tst_UpgradeActions::refusals_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<int>("opened"); // device type of the dialog, 0: not opened
+    QTest::addColumn<bool>("loginShown");
+    const QString net = QStringLiteral("Network error,please check you connection to the internet and restart the application! ");
+    const QString noDev = QStringLiteral("Get device infomation failed,Please confirm the connection is OK.");
+    const QString unsupported = QStringLiteral("Current connection does not support upgrade! ");
+    QTest::newRow("dialog visible") << "dialog" << "BTN_PMU" << "" << "" << 0 << false;
+    QTest::newRow("dialog visible, MC") << "dialog" << "BTN_MC" << "" << "" << 0 << false;
+    QTest::newRow("not connected") << "offline" << "BTN_PMU" << "Info|Please connect to the controller!" << ""
+                                   << 0 << false;
+    QTest::newRow("no configuration") << "noconfig" << "BTN_MC" << "" << net << 0 << false;
+    QTest::newRow("not logged in") << "nologin" << "BTN_PMU" << "" << "Please login first! " << 0 << true;
+    QTest::newRow("no device info, CAN") << "noinfo" << "BTN_GCU" << "" << unsupported << 0 << false;
+    QTest::newRow("no device info, gimbal") << "noinfo" << "BTN_GIMBAL_CMU" << "Error|" + noDev << "" << 0 << false;
+    QTest::newRow("no device info, MC") << "noinfo" << "BTN_MC" << "" << "" << 1 << false;
+    QTest::newRow("gimbal not answered") << "ready" << "BTN_GIMBAL_IMU" << "Error|" + noDev << "" << 0 << false;
+    QTest::newRow("ready, PMU") << "ready" << "BTN_PMU" << "" << "" << 7 << false;
+    QTest::newRow("ready, gimbal answered") << "listed" << "BTN_GIMBAL_IMU" << "" << "" << 17 << false;
+}
+
+void tst_UpgradeActions::refusals()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, tip);
+    QFETCH(int, opened);
+    QFETCH(bool, loginShown);
+    rig::BoxLog boxes;
+    boxes.install();
+    if (state == "noinfo")
+        r->base.sim.setHandshakeOrder(kelumsim::HandshakeOrder::NoInfo);
+    if (state != "noconfig")
+        QVERIFY(r->loadConfiguration());
+    if (state != "offline")
+        QVERIFY(r->connectController());
+    if (state != "nologin")
+        r->login();
+    r->showUpgradeTab();
+    if (state == "listed") {
+        r->page->pollTimer()->stop();
+        r->pollCycle();
+    }
+    if (state == "dialog") {
+        r->updater()->nDeviceType = 12;
+        r->updater()->show();
+    }
+    bool sawLogin = false;
+    if (loginShown) {
+        // The login dialog runs modally: close it from inside its loop.
+        QTimer::singleShot(100, r->frame, [&] {
+            sawLogin = r->frame->loginDialog()->isVisible();
+            r->frame->loginDialog()->reject();
+        });
+    }
+    rig::child<QPushButton>(r->page, button.toLatin1().constData())->click();
+    QTest::qWait(loginShown ? 300 : 50);
+
+    QCOMPARE(sawLogin, loginShown);
+    QStringList shownBoxes;
+    for (const auto &b : boxes.boxes)
+        shownBoxes << b.title + "|" + b.text;
+    QCOMPARE(shownBoxes, box.isEmpty() ? QStringList() : QStringList{box});
+    const QLabel *tipLabel = r->ui().label_tip;
+    QCOMPARE(tipLabel->isVisibleTo(r->page), !tip.isEmpty());
+    if (!tip.isEmpty())
+        QCOMPARE(tipLabel->text(), tip);
+    if (state == "dialog") {
+        QCOMPARE(r->updater()->nDeviceType, 12);
+        return;
+    }
+    QCOMPARE(r->updater()->isVisible(), opened != 0);
+    if (opened) {
+        QCOMPARE(r->updater()->nDeviceType, opened);
+        // The page was left and entered again: still in view and polling.
+        QVERIFY(r->page->pollTimer()->isActive() || state == "listed");
+        QVERIFY(r->page->isTicking());
+    }
+}
+
+void tst_UpgradeActions::changeTab()
+{
+    // Hidden in this product, but it switches the two pages when used.
+    const Ui_qUpgradePage &ui = r->ui();
+    QVERIFY(!ui.pushButtonChangeTab->isVisibleTo(r->page));
+    ui.pushButtonChangeTab->click();
+    QCOMPARE(ui.tabWidget_Upgrade->currentIndex(), 1);
+    QCOMPARE(ui.pushButtonChangeTab->text(), QStringLiteral("Basic"));
+    ui.pushButtonChangeTab->click();
+    QCOMPARE(ui.tabWidget_Upgrade->currentIndex(), 0);
+    QCOMPARE(ui.pushButtonChangeTab->text(), QStringLiteral("Advance"));
+}
+
+void tst_UpgradeActions::hoverAndToolTips()
+{
+    const Ui_qUpgradePage &ui = r->ui();
+    QCOMPARE(ui.BTN_GCU->toolTip(), QStringLiteral("R418TK-G7-5C"));
+    QCOMPARE(ui.BTN_MC->toolTip(), QStringLiteral("Main Controller"));
+    QCOMPARE(ui.BTN_RECEIVER->toolTip(), QStringLiteral("Receiver-"));
+    QCOMPARE(ui.BTN_GPS->toolTip(), QString());
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(ui.BTN_PMU, &enter);
+    QVERIFY(ui.BTN_PMU->font().underline());
+    QVERIFY(!ui.BTN_PMU->font().italic());
+    QCoreApplication::sendEvent(ui.BTN_PMU, &leave);
+    QVERIFY(!ui.BTN_PMU->font().underline());
+    // The hidden GPS button is left alone.
+    QCoreApplication::sendEvent(ui.BTN_GPS, &enter);
+    QVERIFY(!ui.BTN_GPS->font().underline());
+}
+
+void tst_UpgradeActions::populatedScreen()
+{
+    QVERIFY(r->listDevices());
+    // The LED is never polled: its row comes with an answer sent some other
+    // way.
+    r->base.reply(0x0FB2, upgraderig::ledInfo());
+    QTRY_VERIFY(r->ui().label_led->isVisibleTo(r->page));
+
+    auto offer = [](int type, const char *ver) {
+        FirmwareDataInfo info;
+        info.deviceId = type;
+        info.ver = QString::fromLatin1(ver);
+        info.url = QStringLiteral("f.bin");
+        info.size = 10;
+        emit g_dataRequest->firmwareCheckResult(info);
+    };
+    qResources::_instance->bInnerMode = true; // labels only, no forced dialog
+    offer(1, "1.06");
+    offer(4, "1.0.1.0");
+    offer(7, "4.3.0.0");
+    offer(16, "4.0");
+    qResources::_instance->bInnerMode = false;
+    r->frame->showTipsMsg(QStringLiteral("A tip for the screenshot"));
+    r->frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(r->frame));
+    QCoreApplication::processEvents();
+    KELUM_CHECK_SCREEN(r->page, "upgrade-populated.png", upgraderig::kScreen);
+    // The tab as it sits in the window.
+    QVERIFY(layout::saveShot(r->frame, "upgrade-in-window.png"));
+    QVERIFY(QRect(QPoint(0, 0), r->page->parentWidget()->size()).contains(r->page->geometry()));
+    r->frame->hide();
+}
+
+QTEST_MAIN(tst_UpgradeActions)
+#include "tst_upgradeactions.moc"

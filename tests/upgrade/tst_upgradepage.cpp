@@ -1,0 +1,284 @@
+// The Upgrade tab's listing half against the simulated controller on a real
+// pty: the rows it lists and the texts and model keys it writes, replies of
+// the wrong length, the poll rotation and the ageing of silent devices, the
+// receiver's band, and what a link loss clears.
+
+#include "pages/LayoutCheck.h"
+#include "LogCapture.h"
+#include "SimCommands.h"
+#include "UpgradeRig.h"
+
+using upgraderig::Rig;
+
+class tst_UpgradePage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listing();
+    void wrongLengthMcVersion();
+    void rotationInRealTime();
+    void noPolling_data();
+    void noPolling();
+    void halfCycleResumes();
+    void silentDeviceHidden();
+    void receiverWithoutBand();
+    void linkLoss_data();
+    void linkLoss();
+
+private:
+    std::unique_ptr<Rig> r;
+};
+
+void tst_UpgradePage::initTestCase()
+{
+    layout::useProgramFonts();
+}
+
+void tst_UpgradePage::init()
+{
+    r = std::make_unique<Rig>();
+    QVERIFY(r->startWithListingDevices());
+}
+
+void tst_UpgradePage::cleanup()
+{
+    r->stop();
+    r.reset();
+}
+
+void tst_UpgradePage::listing()
+{
+    QVERIFY(r->listDevices());
+    const Ui_qUpgradePage &ui = r->ui();
+    auto shown = [&](QWidget *w) { return w->isVisibleTo(r->page); };
+    // Rows of the devices present; none of the others.
+    for (QWidget *w : {ui.label_pmu, ui.label_receiver, ui.label_gps, ui.label_bluetooth, ui.label_gcu,
+                       ui.label_gimbal_cmu, ui.label_gimbal_imu})
+        QVERIFY2(shown(w), qPrintable(w->objectName()));
+    for (QWidget *w : {ui.label_imu, ui.label_led, ui.label_nv08c, ui.label_glonass})
+        QVERIFY2(!shown(w), qPrintable(w->objectName()));
+    QVERIFY(shown(ui.BTN_PMU) && shown(ui.BTN_GIMBAL_IMU));
+    QVERIFY(!shown(ui.BTN_GPS));
+
+    QCOMPARE(ui.pmu_fw_version->text(), QStringLiteral("4.2.1.0"));
+    QCOMPARE(ui.pmu_loader_version->text(), QStringLiteral("1.0.0.1"));
+    QCOMPARE(ui.cmu_fw_version->text(), QStringLiteral("4.0"));
+    QCOMPARE(ui.cmu_loader_version->text(), QStringLiteral("2.7"));
+    QCOMPARE(ui.gimbal_imu_fw_version->text(), QStringLiteral("3.9"));
+    QCOMPARE(ui.label_receiver->text(), QStringLiteral("Receiver-5.8G"));
+    QCOMPARE(ui.receiver_fw_version->text(), QStringLiteral("1.0.4.0"));
+
+    qAppModel *m = qAppModel::_instance;
+    const QString pmuHwid = QString::fromLatin1("KPMU\0\0\0\0\0\0", 10);
+    QCOMPARE(m->valueAt("hwid_pmu"), pmuHwid);
+    QCOMPARE(ui.pmu_HW_ID->text(), pmuHwid);
+    QCOMPARE(m->valueAt("fw_pmu"), QStringLiteral("4.2.1.0"));
+    QCOMPARE(m->valueAt("fw_gimbal_cmu"), QStringLiteral("4.0"));
+    QCOMPARE(m->valueAt("hwid_gimbal_imu"), QStringLiteral("KGIM000017"));
+    QCOMPARE(m->valueAt("fw_bluetooth"), QStringLiteral("1.0.5.0"));
+    QCOMPARE(m->valueAt("fw_gcu"), QStringLiteral("1.0.6.0"));
+    QCOMPARE(m->valueAt("fw_gps"), QStringLiteral("1.2.0.0"));
+    QCOMPARE(m->valueAt("receiver_freq"), QStringLiteral("5.8G"));
+
+    // The controller row from the reply headers (firmware 0 1 0 5).
+    QCOMPARE(ui.mc_fw_version->text(), QStringLiteral("1.05 "));
+    QCOMPARE(m->valueAt("fw_mc"), QStringLiteral("1.05 "));
+    QCOMPARE(m->valueAt("hwid_mc"), QStringLiteral("KMC0000001"));
+    QCOMPARE(ui.mc_HW_ID->text(), QStringLiteral("KMC0000001"));
+
+    // The controller version of the parameter load.
+    QCOMPARE(ui.mc_loader_version->text(), QStringLiteral("5.6.7.8"));
+    QCOMPARE(ui.imu_fw_version->text(), QStringLiteral("1.2.3.4"));
+
+    // A GPS version report, in hex, without touching the model.
+    qox::tagGpsVersion gps = {{0x11111111, 0x010a00ff, 0x0b0c0d0e}};
+    r->base.reply(0x0602, rig::bytesOf(gps));
+    QTRY_COMPARE(ui.gps_fw_version->text(), QStringLiteral("1.a.0.ff"));
+    QCOMPARE(ui.gps_HW_ID->text(), QStringLiteral("b.c.d.e"));
+    QCOMPARE(m->valueAt("fw_gps"), QStringLiteral("1.2.0.0"));
+}
+
+void tst_UpgradePage::wrongLengthMcVersion()
+{
+    QVERIFY(r->connectController());
+    const Ui_qUpgradePage &ui = r->ui();
+    QCOMPARE(ui.mc_loader_version->text(), QStringLiteral("5.6.7.8"));
+    LogCapture log;
+    // 47 bytes of record: length field 78.
+    QVERIFY(kelumsim::runCommand(r->base.sim, "send 0x0257 00 " + QString("09 ").repeated(47)).ok);
+    QTRY_VERIFY(log.messages().contains(QStringLiteral("Ack Len:78,desire Len:79 ,ID = 0x0257")));
+    // One byte too many (length field 80) is refused the same way.
+    QVERIFY(kelumsim::runCommand(r->base.sim, "badlen 0x0257").ok);
+    r->base.reply(0x0257, upgraderig::mcVersionRecord(0x09090909, 0x09090909));
+    QTRY_VERIFY(log.messages().contains(QStringLiteral("Ack Len:80,desire Len:79 ,ID = 0x0257")));
+    QCOMPARE(ui.mc_loader_version->text(), QStringLiteral("5.6.7.8"));
+    QCOMPARE(ui.imu_fw_version->text(), QStringLiteral("1.2.3.4"));
+}
+
+void tst_UpgradePage::rotationInRealTime()
+{
+    QVERIFY(r->connectController());
+    const int from = r->base.mark();
+    r->showUpgradeTab();
+    QVERIFY(r->base.waitFrames(0x0FB1, from, 8, 6000));
+    const auto frames = r->base.frames(0x0FB1, from);
+    QCOMPARE(r->polled(from).mid(0, 8), (QList<int>{9, 7, 12, 14, 16, 17, 3, 9}));
+    // About 100 ms apart (a late timer tick may be followed by an early
+    // one, so the mean is what counts), then 2.5 s until the next cycle.
+    const qint64 stepsMs = (frames[6].usec - frames[0].usec) / 1000;
+    QVERIFY2(stepsMs >= 6 * 80 && stepsMs < 6 * 300, qPrintable(QString("%1 ms for six steps").arg(stepsMs)));
+    const qint64 cycleMs = (frames[7].usec - frames[0].usec) / 1000;
+    QVERIFY2(cycleMs >= 2000 && cycleMs < 4000, qPrintable(QString("%1 ms").arg(cycleMs)));
+    QCOMPARE(frames[0].length, quint16(32));
+}
+
+void tst_UpgradePage::noPolling_data()
+{
+    QTest::addColumn<QString>("why");
+    QTest::newRow("another tab") << "tab";
+    QTest::newRow("link down") << "link";
+    QTest::newRow("flashing") << "flashing";
+}
+
+void tst_UpgradePage::noPolling()
+{
+    QFETCH(QString, why);
+    QVERIFY(r->connectController());
+    r->showUpgradeTab();
+    if (why == "tab") {
+        r->frame->focusPage(0);
+        QVERIFY(!r->page->pollTimer()->isActive());
+        const int from = r->base.mark();
+        QTest::qWait(900);
+        QVERIFY(r->base.frames(0x0FB1, from).isEmpty());
+        return;
+    }
+    r->page->pollTimer()->stop();
+    r->armPoll();
+    if (why == "link")
+        uvo::g_SimpleDevIo.DevClose();
+    else
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
+    const int from = r->base.mark();
+    for (int i = 0; i < 7; ++i)
+        r->page->onTimeout2();
+    QCOMPARE(r->page->pollStep(), 0);
+    QVERIFY(r->page->pollArmed());
+    QCOMPARE(r->page->age(7), 0);
+    r->base.settle();
+    QVERIFY(r->base.frames(0x0FB1, from).isEmpty());
+}
+
+void tst_UpgradePage::halfCycleResumes()
+{
+    QVERIFY(r->connectController());
+    r->showUpgradeTab();
+    r->page->pollTimer()->stop();
+    r->armPoll();
+    const int from = r->base.mark();
+    for (int i = 0; i < 3; ++i)
+        r->page->onTimeout2();
+    r->frame->focusPage(0);
+    r->frame->focusPage(4);
+    r->page->pollTimer()->stop();
+    QVERIFY(r->page->pollArmed());
+    for (int i = 0; i < 4; ++i)
+        r->page->onTimeout2();
+    QVERIFY(r->base.waitFrames(0x0FB1, from, 7));
+    QCOMPARE(r->polled(from), (QList<int>{9, 7, 12, 14, 16, 17, 3}));
+    QVERIFY(!r->page->pollArmed());
+    QCOMPARE(r->page->pollStep(), 0);
+}
+
+void tst_UpgradePage::silentDeviceHidden()
+{
+    QVERIFY(r->listDevices());
+    const Ui_qUpgradePage &ui = r->ui();
+    // Every cycle ages all devices at its end, after their answers: a device
+    // that answered is one cycle old then.
+    QCOMPARE(r->page->age(12), 1);
+    r->base.sim.removeCanDevice(12);
+    for (int age = 2; age <= upgrade::kMaxAge; ++age) {
+        QVERIFY2(ui.label_bluetooth->isVisibleTo(r->page), qPrintable(QString("age %1").arg(age)));
+        r->pollCycle();
+        QCOMPARE(r->page->age(12), age);
+        QCOMPARE(r->page->age(14), 1);
+    }
+    QVERIFY(!ui.label_bluetooth->isVisibleTo(r->page));
+    QVERIFY(!ui.BTN_BLUETOOTH->isVisibleTo(r->page));
+    QCOMPARE(ui.bluetooth_fw_version->text(), QStringLiteral("-.-.-"));
+    // The model keeps the last version; the others answer and stay.
+    QCOMPARE(qAppModel::_instance->valueAt("fw_bluetooth"), QStringLiteral("1.0.5.0"));
+    QVERIFY(ui.label_gcu->isVisibleTo(r->page));
+    QVERIFY(ui.label_gimbal_imu->isVisibleTo(r->page));
+}
+
+void tst_UpgradePage::receiverWithoutBand()
+{
+    QVERIFY(r->loadConfiguration());
+    r->login();
+    r->base.sim.setCanDevice(upgraderig::device(9, "KRRX000009", 0x01000400, 0x01000002, 0));
+    QVERIFY(r->listDevices());
+    const Ui_qUpgradePage &ui = r->ui();
+    QVERIFY(!ui.label_receiver->isVisibleTo(r->page));
+    QVERIFY(!(r->page->queriedBits() & 32));
+    // Its answer reset its age like any other's.
+    QCOMPARE(r->page->age(9), 1);
+    QCOMPARE(r->page->age(7), 1);
+    QCOMPARE(qAppModel::_instance->valueAt("receiver_freq"), QString());
+
+    r->base.sim.setCanDevice(upgraderig::device(9, "KRRX000009", 0x01000400, 0x01000002, 2));
+    r->pollCycle();
+    r->pollCycle();
+    QVERIFY(ui.label_receiver->isVisibleTo(r->page));
+    QCOMPARE(ui.label_receiver->text(), QStringLiteral("Receiver-5.8G"));
+    QTRY_COMPARE(r->checkedSeries().count("kelum_rivu_receiver58G"), 1);
+    r->base.settle(300);
+    QCOMPARE(r->checkedSeries().count("kelum_rivu_receiver58G"), 1);
+}
+
+void tst_UpgradePage::linkLoss_data()
+{
+    QTest::addColumn<bool>("flashing");
+    QTest::newRow("idle") << false;
+    QTest::newRow("during a run") << true;
+}
+
+void tst_UpgradePage::linkLoss()
+{
+    QFETCH(bool, flashing);
+    QVERIFY(r->listDevices());
+    const Ui_qUpgradePage &ui = r->ui();
+    FirmwareDataInfo offer;
+    offer.deviceId = 7;
+    offer.ver = QStringLiteral("9.0.0.0");
+    offer.url = QStringLiteral("fw-pmu.bin");
+    offer.size = 100;
+    emit g_dataRequest->firmwareCheckResult(offer);
+    QCOMPARE(ui.BTN_PMU->text(), QStringLiteral("New version available:9.0.0.0"));
+    if (flashing)
+        qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
+    uvo::g_SimpleDevIo.DevClose();
+    for (QLabel *l : {ui.mc_fw_version, ui.mc_HW_ID, ui.mc_loader_version})
+        QCOMPARE(l->text(), QStringLiteral("-.-.-"));
+    if (flashing) {
+        QVERIFY(ui.label_pmu->isVisibleTo(r->page));
+        QCOMPARE(ui.pmu_fw_version->text(), QStringLiteral("4.2.1.0"));
+        QCOMPARE(ui.BTN_PMU->text(), QStringLiteral("New version available:9.0.0.0"));
+        QCOMPARE(qAppModel::_instance->valueAt("receiver_freq"), QStringLiteral("5.8G"));
+        return;
+    }
+    for (const upgrade::DeviceRow &row : upgrade::deviceRows())
+        QVERIFY2(!r->page->deviceButton(row.type)->isVisibleTo(r->page), row.name);
+    QVERIFY(!ui.label_receiver->isVisibleTo(r->page));
+    QCOMPARE(ui.pmu_fw_version->text(), QStringLiteral("-.-.-"));
+    QCOMPARE(qAppModel::_instance->valueAt("receiver_freq"), QString());
+    for (QPushButton *b : r->page->findChildren<QPushButton *>(QRegularExpression("^BTN_")))
+        QCOMPARE(b->text(), QStringLiteral("No updates"));
+}
+
+QTEST_MAIN(tst_UpgradePage)
+#include "tst_upgradepage.moc"

@@ -1,0 +1,76 @@
+#pragma once
+
+// The rules of the online upgrade dialog that need no widgets: when a
+// downloaded image is accepted, the bodies of the download and debug-mode
+// requests, how a debug-mode reply reads, the download percentage and the
+// hidden key sequence that opens the debug-mode query.
+
+#include "ServiceReplies.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace updater {
+
+// Why an image is refused, or Accepted.
+enum class ImageVerdict {
+    Accepted,
+    WrongSize,      // its length differs from the announced size
+    BadChecksum,    // the record's checksum is empty or not 32 hex digits
+    Mismatch,       // its MD5 (lower-case hex) differs from the checksum
+};
+
+// An image is accepted only with the announced length and a checksum that
+// is exactly its MD5 in lower-case hex: an image the service does not vouch
+// for (no checksum, a malformed one) is never flashed. Upper-case hex is a
+// mismatch, which fails safe.
+ImageVerdict checkImage(const QByteArray &image, int announcedSize, const QString &checksum);
+bool isChecksumWellFormed(const QString &checksum);
+
+// "Downloading ... N%": received x 100 / announced, truncated; 0 while no
+// size is announced.
+int downloadPercent(qint64 received, int announcedSize);
+
+// Form bodies: the download ("ssid", "id" = the file reference) and the
+// debug-mode query ("ssid", "series", "debug" = "1", "user", "password",
+// the password plain, as the service expects it).
+QByteArray downloadBody(const QString &ssid, const QString &fileRef);
+QByteArray debugQueryBody(const QString &ssid, const QString &series, const QString &user,
+                          const QString &password);
+
+struct DebugReply {
+    enum Kind {
+        Empty,    // nothing received
+        NotXml,   // not a well-formed document
+        Refused,  // code other than "0"
+        Accepted, // code "0": 'info' holds the record
+    };
+    Kind kind = Empty;
+    // For Accepted: the dialog's device type; the file reference, version,
+    // release-note address, size and checksum, or size 0 when the reply
+    // names no file (the dialog then says there is no update).
+    FirmwareDataInfo info;
+};
+// Reads a raw debug-mode reply (percent-decoded here).
+DebugReply readDebugReply(const QByteArray &raw, int deviceType, const QString &queryInfoUrl,
+                          const QString &language);
+
+// The hidden key sequence: four letter keys typed in order into the dialog.
+// The first key always (re)starts it; any other key, a key out of place,
+// Escape, the keypad Enter key or any key while the debug query is busy
+// resets it. After the fourth key the count stays at 3, so the fourth key
+// alone opens the query again (after a cancelled credentials dialog).
+class DebugKeySequence {
+public:
+    static const int kKeys[4];
+
+    // Takes one key (a Qt::Key value); true when it completes the sequence.
+    bool feed(int key, bool debugBusy);
+    int matched() const { return nMatched; }
+    void reset() { nMatched = 0; }
+
+private:
+    int nMatched = 0;
+};
+
+} // namespace updater

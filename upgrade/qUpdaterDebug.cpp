@@ -1,0 +1,82 @@
+// The upgrade dialog's hidden debug-mode query: the key sequence, the
+// credentials dialog, the query and its answer.
+#include "qUpdater.h"
+#include "UpdaterShared.h"
+
+#include "Log.h"
+#include "qDebugModeCheckDlg.h"
+
+#include <QKeyEvent>
+#include <QNetworkRequest>
+
+void qUpdater::doEnterDebugMode()
+{
+    nDebugState = 1;
+    qDebugModeCheckDlg dlg(this);
+    if (dlg.exec() != QDialog::Accepted) {
+        nDebugState = 0;
+        return;
+    }
+    if (nDownloadState == 1) {
+        refreshStatusInfo(tr("Firmware downloading is in process, please try again later!"));
+        ui.buttonRefresh->show();
+        // Nothing was sent: the sequence may be typed again.
+        nDebugState = 0;
+        return;
+    }
+    clearForNewQuery();
+    requestDebugVersion(dlg.szUser, dlg.szPassword);
+}
+
+void qUpdater::requestDebugVersion(const QString &user, const QString &password)
+{
+    // The body carries the password in plain text: it is never logged.
+    QNetworkRequest request(QUrl(model()->valueAt("firmware_update_server_url")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    pReply = netManager.post(request, updater::debugQueryBody(model()->valueAt("ssid"),
+                                                              getUpdateFlagString(nDeviceType),
+                                                              user, password));
+    nDebugState = 2;
+    connect(pReply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
+    connect(pReply, &QNetworkReply::finished, this, &qUpdater::onReplayFinish);
+}
+
+void qUpdater::onReplayFinish()
+{
+    QByteArray raw;
+    if (pReply) {
+        raw = pReply->readAll();
+        pReply->deleteLater();
+        pReply = nullptr;
+    }
+    updater::DebugReply r = updater::readDebugReply(raw, nDeviceType, model()->valueAt("query_info_url"),
+                                                    model()->valueAt("language"));
+    nDebugState = 0;
+    switch (r.kind) {
+    case updater::DebugReply::Empty:
+        printLine("Nothing received!\n");
+        return;
+    case updater::DebugReply::NotXml: {
+        addLog(3, "Test Reply", "XML parse error!");
+        QByteArray body = service::percentDecode(raw);
+        dumpXml(body, QStringLiteral("updateerror.xml"));
+        return;
+    }
+    case updater::DebugReply::Refused:
+        refreshStatusInfo(tr("Test: Username or Password Error!"), 1);
+        return;
+    case updater::DebugReply::Accepted:
+        emit debugFirmwareCheckResult(r.info);
+        return;
+    }
+}
+
+void qUpdater::keyPressEvent(QKeyEvent *event)
+{
+    // Every key ends here: none reaches the standard dialog handling, so
+    // Escape does not close the dialog.
+    if (keySequence.feed(event->key(), nDebugState != 0))
+        emit enterDebugMode();
+    event->accept();
+}

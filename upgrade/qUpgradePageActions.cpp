@@ -1,0 +1,263 @@
+// The acting half of the Upgrade tab: firmware checks once per device and
+// connection (deferred until the login), the check results on the buttons
+// and the forced upgrade, the buttons that open the upgrade dialog, tips.
+
+#include "qUpgradePage.h"
+
+#include "AppGlobals.h"
+#include "DataUploader.h"
+#include "Log.h"
+#include "MessageBox.h"
+#include "OnlineDialogs.h"
+#include "UpgradeLogic.h"
+#include "qAppModel.h"
+#include "qConnector.h"
+#include "qMainFrame.h"
+#include "qResources.h"
+#include "qUpdater.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kUpgradeTab = 4;
+constexpr int kTipMs = 5000;
+
+qAppModel *model()
+{
+    return qAppModel::_instance;
+}
+
+qUpdater *updater()
+{
+    return g_pMainFrame ? g_pMainFrame->updater() : nullptr;
+}
+
+bool loggedIn()
+{
+    qLogin *login = g_pMainFrame ? g_pMainFrame->loginDialog() : nullptr;
+    return login && login->isLoginOK();
+}
+
+void requestFirmware(int type)
+{
+    // A check the service client refuses (one still awaited, a flashing
+    // run) is not retried on this connection.
+    if (g_dataRequest)
+        g_dataRequest->requestFirmware(type);
+}
+
+} // namespace
+
+// --- firmware checks --------------------------------------------------------
+
+int qUpgradePage::getUpdateCheckerStatus()
+{
+    QMutexLocker lock(&mutex);
+    return nUpdateCheckerStatus;
+}
+
+void qUpgradePage::setUpdateCheckerStatus(int bits)
+{
+    QMutexLocker lock(&mutex);
+    nUpdateCheckerStatus |= bits;
+}
+
+void qUpgradePage::onCheckFirmUpdates(int bits)
+{
+    if (!loggedIn()) {
+        setUpdateCheckerStatus(bits);
+        return;
+    }
+    for (const upgrade::CheckBit &c : upgrade::checkOrder()) {
+        if (bits & c.bit)
+            requestFirmware(c.type);
+    }
+}
+
+void qUpgradePage::onCheckFirmUpdates()
+{
+    onCheckFirmUpdates(0);
+}
+
+void qUpgradePage::onLoginOK(int)
+{
+    printf("onLogin OK: %d\n", getUpdateCheckerStatus());
+    fflush(stdout);
+    for (const upgrade::CheckBit &c : upgrade::checkOrder()) {
+        bool pending;
+        {
+            QMutexLocker lock(&mutex);
+            pending = nUpdateCheckerStatus & c.bit;
+            nUpdateCheckerStatus &= ~c.bit;
+        }
+        if (pending)
+            requestFirmware(c.type);
+    }
+}
+
+void qUpgradePage::onFirmwareCheckResult(FirmwareDataInfo &info)
+{
+    if (info.ver.isEmpty() || info.url.isEmpty() || info.size == 0)
+        return;
+    const int type = info.deviceId;
+    QPushButton *button = deviceButton(type);
+    if (!button)
+        return;
+    const QString &own = model()->valueAt(upgrade::firmwareKey(type));
+    const bool newer = DataUploader::compareVersion(own, info.ver) > 0;
+    button->setText((newer ? tr("New version available:") : tr("Latest version:")) + info.ver);
+    const qResources *r = qResources::_instance;
+    if (!newer || (r && r->bInnerMode))
+        return;
+    if (type == 1) {
+        if (g_pMainFrame)
+            g_pMainFrame->focusPage(kUpgradeTab);
+        on_BTN_MC_clicked();
+    } else if (type == 4) {
+        if (g_pMainFrame)
+            g_pMainFrame->focusPage(kUpgradeTab);
+        doUpgradeDevice(4);
+    }
+}
+
+void qUpgradePage::onGetAddressResult(int) {}
+
+// --- opening the upgrade dialog ---------------------------------------------
+
+bool qUpgradePage::isStatusOK()
+{
+    qUpdater *u = updater();
+    if (u && u->isVisible())
+        return false;
+    const qConnector *c = qConnector::_instance;
+    if (!c || !c->bConnected) {
+        KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Please connect to the controller!"), tr("OK"));
+        return false;
+    }
+    if (model()->valueAt("login_server_url").isEmpty()) {
+        if (g_pMainFrame && qResources::_instance)
+            g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, kTipMs);
+        return false;
+    }
+    if (model()->valueAt("ssid").isEmpty()) {
+        showTip(tr("Please login first! "));
+        if (g_pMainFrame)
+            g_pMainFrame->doLogin();
+        return false;
+    }
+    return true;
+}
+
+void qUpgradePage::openUpdater(int type)
+{
+    qUpdater *u = updater();
+    if (!u)
+        return;
+    doLeavePage();
+    if (type != 1)
+        addLog(2, "UpgradeOL", "Upgrade Device Id: 0x%.2X", unsigned(type));
+    u->nDeviceType = type;
+    u->doEnterPage();
+    u->show();
+    doEnterPage();
+}
+
+void qUpgradePage::doUpgradeDevice(int type)
+{
+    if (!isStatusOK())
+        return;
+    const qConnector *c = qConnector::_instance;
+    if (c && c->bAwaitingDeviceInfo) {
+        // The controller never answered the device-information query: it
+        // cannot relay a flashing run to its CAN devices.
+        showTip(tr("Current connection does not support upgrade! "));
+        return;
+    }
+    openUpdater(type);
+}
+
+void qUpgradePage::gimbalButton(int checkBit, int type)
+{
+    if (nQueriedBits & checkBit) {
+        doUpgradeDevice(type);
+        return;
+    }
+    const qResources *r = qResources::_instance;
+    KelumMessageBox::critical(g_pMainFrame, tr("Error"), r ? r->msgDeviceInfoFailed : QString(), tr("OK"));
+}
+
+void qUpgradePage::on_BTN_MC_clicked()
+{
+    // The controller flashes over USB: no device-information test.
+    if (isStatusOK())
+        openUpdater(1);
+}
+
+void qUpgradePage::on_BTN_IMU_clicked() { doUpgradeDevice(2); }
+void qUpgradePage::on_BTN_PMU_clicked() { doUpgradeDevice(7); }
+void qUpgradePage::on_BTN_LED_clicked() { doUpgradeDevice(4); }
+void qUpgradePage::on_BTN_GPS_clicked() { doUpgradeDevice(3); }
+void qUpgradePage::on_BTN_RECEIVER_clicked() { doUpgradeDevice(9); }
+void qUpgradePage::on_BTN_NV08C_clicked() { doUpgradeDevice(10); }
+void qUpgradePage::on_BTN_GLONASS_clicked() { doUpgradeDevice(11); }
+void qUpgradePage::on_BTN_BLUETOOTH_clicked() { doUpgradeDevice(12); }
+void qUpgradePage::on_BTN_GCU_clicked() { doUpgradeDevice(14); }
+void qUpgradePage::on_BTN_GIMBAL_CMU_clicked() { gimbalButton(1024, 16); }
+void qUpgradePage::on_BTN_GIMBAL_IMU_clicked() { gimbalButton(2048, 17); }
+
+// --- tips, hover, tab switch ------------------------------------------------
+
+void qUpgradePage::showTip(const QString &text)
+{
+    if (g_pMainFrame)
+        g_pMainFrame->showTipsMsg(text, false, kTipMs);
+}
+
+void qUpgradePage::onNavigatorDisabled()
+{
+    const qConnector *c = qConnector::_instance;
+    const int device = c && c->nDeviceState == qConnector::DEVICE_STATE_LED_LOADER ? 4 : 1;
+    showTip(tr(" You must update ") + qUpdater::getUpdateModuleName(device) + tr(" firmware to new version.  "));
+}
+
+void qUpgradePage::onShowTipText(QString text)
+{
+    ui.label_tip->setText(text);
+    if (const qResources *r = qResources::_instance)
+        ui.label_tip->setStyleSheet(r->styleTipLabel);
+    ui.label_tip->show();
+    pTipTimer->start();
+}
+
+void qUpgradePage::hideTipText()
+{
+    ui.label_tip->hide();
+}
+
+bool qUpgradePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        if (auto *b = qobject_cast<QPushButton *>(watched)) {
+            QFont f = QApplication::font();
+            f.setItalic(false);
+            f.setUnderline(event->type() == QEvent::Enter);
+            b->setFont(f);
+        }
+    }
+    return qPageTemplate::eventFilter(watched, event);
+}
+
+void qUpgradePage::on_pushButtonChangeTab_clicked()
+{
+    if (ui.tabWidget_Upgrade->currentIndex() == 0) {
+        ui.tabWidget_Upgrade->setCurrentIndex(1);
+        ui.pushButtonChangeTab->setText(tr("Basic"));
+    } else {
+        ui.tabWidget_Upgrade->setCurrentIndex(0);
+        ui.pushButtonChangeTab->setText(tr("Advance"));
+    }
+}
