@@ -31,7 +31,7 @@ qAppModel *model()
     return qAppModel::_instance;
 }
 
-qUpdater *updater()
+qUpdater *theUpdater()
 {
     return g_pMainFrame ? g_pMainFrame->updater() : nullptr;
 }
@@ -130,7 +130,7 @@ void qUpgradePage::onGetAddressResult(int) {}
 
 bool qUpgradePage::isStatusOK()
 {
-    qUpdater *u = updater();
+    qUpdater *u = theUpdater();
     if (u && u->isVisible())
         return false;
     const qConnector *c = qConnector::_instance;
@@ -154,7 +154,7 @@ bool qUpgradePage::isStatusOK()
 
 void qUpgradePage::openUpdater(int type)
 {
-    qUpdater *u = updater();
+    qUpdater *u = theUpdater();
     if (!u)
         return;
     doLeavePage();

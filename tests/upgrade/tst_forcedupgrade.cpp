@@ -6,6 +6,7 @@
 // leaves the parameter load's app status alone, and a click on a locked tab
 // names the firmware to update.
 
+#include "WebTestMain.h"
 #include "pages/LayoutCheck.h"
 #include "UpgradeRig.h"
 
@@ -218,5 +219,5 @@ void tst_ForcedUpgrade::lockedTabTip()
     qConnector::_instance->nDeviceState = qConnector::DEVICE_STATE_NORMAL;
 }
 
-QTEST_MAIN(tst_ForcedUpgrade)
+KELUM_WEB_TEST_MAIN(tst_ForcedUpgrade)
 #include "tst_forcedupgrade.moc"

@@ -4,6 +4,7 @@
 // upgrade buttons, hover and tool tips, the hidden tab switch, and the
 // populated tab on screen.
 
+#include "WebTestMain.h"
 #include "pages/LayoutCheck.h"
 #include "UpgradeRig.h"
 
@@ -283,5 +284,5 @@ void tst_UpgradeActions::populatedScreen()
     r->frame->hide();
 }
 
-QTEST_MAIN(tst_UpgradeActions)
+KELUM_WEB_TEST_MAIN(tst_UpgradeActions)
 #include "tst_upgradeactions.moc"
