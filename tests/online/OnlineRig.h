@@ -6,6 +6,7 @@
 // opener replaced by a recorder for every scheme.
 
 #include "AppGlobals.h"
+#include "ClientRig.h"
 #include "DataUploader.h"
 #include "OnlineDialogs.h"
 #include "WebSim.h"
@@ -16,6 +17,7 @@
 #include <QDesktopServices>
 #include <QSettings>
 #include <QTest>
+#include <QTranslator>
 #include <QUrl>
 
 #include <memory>
@@ -39,6 +41,39 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
+// The program's Chinese (or other) texts for the lifetime of the object.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const QString &language)
+    {
+        if (language != QLatin1String("en_US")
+            && translator.load(QCoreApplication::applicationDirPath() + "/language/kelum_" + language + ".qm"))
+            installed = QCoreApplication::installTranslator(&translator);
+    }
+    ~ScopedLanguage()
+    {
+        if (installed)
+            QCoreApplication::removeTranslator(&translator);
+    }
+    bool ok(const QString &language) const { return installed || language == QLatin1String("en_US"); }
+
+private:
+    QTranslator translator;
+    bool installed = false;
+};
+
+// A newer program on offer, its release note and download on the stand-in.
+inline SoftwareInfo standInOffer(const websim::WebSim &web, bool mandatory,
+                                 const QString &language = QStringLiteral("en_US"))
+{
+    SoftwareInfo offer;
+    offer.ver = QStringLiteral("1.02");
+    offer.note = web.baseUrl() + "/info?id=software-1.02&type=0&language=" + language;
+    offer.url = web.baseUrl() + "/download";
+    offer.mustUpdate = mandatory;
+    return offer;
+}
+
 class OnlineRig {
 public:
     // withInfoPage: an info page of its own (tests that host the page
@@ -48,23 +83,9 @@ public:
         web = std::make_unique<websim::WebSim>();
         if (!web->listen(0))
             qFatal("stand-in does not listen");
-        const QString b = web->baseUrl();
-        qAppModel *m = qAppModel::_instance;
-        m->valueAt("language") = QStringLiteral("en_US");
-        m->valueAt("series") = QStringLiteral("kelum_rivu");
-        m->valueAt("software") = QStringLiteral("1.00");
-        m->valueAt("doc_version") = QStringLiteral("0");
-        m->valueAt("request_xml_url") = web->configUrl();
-        m->valueAt("login_server_url") = b + "/api/login";
-        m->valueAt("reg_server_url") = b + "/register/en_US";
-        m->valueAt("forget_password_url") = b + "/forgot/en_US";
-        m->valueAt("software_update_server_url") = b + "/api/software";
-        m->valueAt("doc_update_url") = b + "/api/doc";
-        m->valueAt("news_update_url") = b + "/api/newsletter";
-        m->valueAt("query_info_url") = b + "/info";
-        m->valueAt("online_help_info_url") = b + "/help/Info/en_US";
-        for (const char *k : {"ssid", "email", "password", "currentloginUser"})
-            m->valueAt(k).clear();
+        pointModelAt(*web);
+        for (const char *k : {"email", "password", "currentloginUser"})
+            qAppModel::_instance->valueAt(k).clear();
         g_dataRequest = new DataUploader(nullptr);
         g_dataRequest->bConfigLoaded = true;
         frame = new qMainFrame(nullptr);

@@ -274,11 +274,8 @@ void tst_InfoPage::screens_data()
 void tst_InfoPage::screens()
 {
     QFETCH(QString, language);
-    QTranslator translator;
-    if (language != "en_US") {
-        QVERIFY(translator.load(QCoreApplication::applicationDirPath() + "/language/kelum_" + language + ".qm"));
-        QCoreApplication::installTranslator(&translator);
-    }
+    ScopedLanguage texts(language);
+    QVERIFY(texts.ok(language));
     online = std::make_unique<OnlineRig>(false);
     sim = std::make_unique<Rig>();
     QVERIFY(sim->start(0, 25));
@@ -304,7 +301,6 @@ void tst_InfoPage::screens()
     QTest::qWait(100);
     KELUM_CHECK_SCREEN(sim->container.get(), "online_info_loggedin_tip" + suffix);
     page->PageLeave();
-    QCoreApplication::removeTranslator(&translator);
 }
 
 KELUM_WEB_TEST_MAIN(tst_InfoPage)

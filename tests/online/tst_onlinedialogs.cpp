@@ -49,6 +49,9 @@ private:
     // often it ran while `body` did.
     int whileModal(QDialog *dlg, const std::function<void()> &action, const std::function<void()> &body);
     void storeNews(int version);
+    // Sends a software check and waits until its answer was handled (a
+    // modal run it starts happens inside that handling).
+    void checkSoftware();
     static bool waitLoaded(qWebView *view, int timeoutMs = 15000);
     std::unique_ptr<OnlineRig> rig;
 };
@@ -68,6 +71,13 @@ void tst_OnlineDialogs::init()
 void tst_OnlineDialogs::cleanup()
 {
     rig.reset();
+}
+
+void tst_OnlineDialogs::checkSoftware()
+{
+    g_dataRequest->requestSoftware();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->web->requestsTo(websim::Software).isEmpty(), 10000);
+    QTest::qWait(300);
 }
 
 void tst_OnlineDialogs::storeNews(int version)
@@ -314,11 +324,7 @@ void tst_OnlineDialogs::softwareOffer()
             dlg->ui.pushButtonUpdate->click();
         else
             dlg->ui.pushButtonClose->click();
-    }, [&] {
-        g_dataRequest->requestSoftware();
-        QTRY_VERIFY_WITH_TIMEOUT(!rig->web->requestsTo(websim::Software).isEmpty(), 10000);
-        QTest::qWait(300);
-    });
+    }, [&] { checkSoftware(); });
     QCOMPARE(runs, 1);
     QCOMPARE(warned, mandatory);
     QCOMPARE(rig->info->ui.pushButton_soft_update->text(), QStringLiteral("New version:1.02"));
@@ -344,12 +350,7 @@ void tst_OnlineDialogs::softwareResultWhileOpen()
         QTRY_COMPARE_WITH_TIMEOUT(rig->web->requestsTo(websim::Info).size(), notesBefore + 1, 15000);
         QVERIFY(dlg->ui.pushButtonRefresh->isEnabled());
         dlg->ui.pushButtonClose->click();
-    }, [&] {
-        g_dataRequest->requestSoftware();
-        // The modal run happens inside the first reply's handling.
-        QTRY_VERIFY_WITH_TIMEOUT(!rig->web->requestsTo(websim::Software).isEmpty(), 10000);
-        QTest::qWait(300);
-    });
+    }, [&] { checkSoftware(); });
     QCOMPARE(runs, 1);
     QCOMPARE(rig->web->requestsTo(websim::Software).size(), 2);
     QVERIFY(rig->frame->isVisible());
@@ -360,11 +361,7 @@ void tst_OnlineDialogs::laterResultWithoutVersionClearsTheOffer()
     rig = std::make_unique<OnlineRig>();
     rig->frame->show();
     qSoftwareUpdater *dlg = rig->frame->softwareUpdater();
-    SoftwareInfo offer;
-    offer.ver = "1.02";
-    offer.note = rig->web->baseUrl() + "/info?id=s&type=0&language=en_US";
-    offer.url = rig->web->baseUrl() + "/download";
-    offer.mustUpdate = true;
+    SoftwareInfo offer = standInOffer(*rig->web, true);
     whileModal(dlg, [&] { dlg->hide(); }, [&] { rig->info->onSoftwareCheckResult(offer); });
     QVERIFY(dlg->bMustUpdate);
     SoftwareInfo none;
@@ -412,11 +409,8 @@ void tst_OnlineDialogs::screens_data()
 void tst_OnlineDialogs::screens()
 {
     QFETCH(QString, language);
-    QTranslator translator;
-    if (language != "en_US") {
-        QVERIFY(translator.load(QCoreApplication::applicationDirPath() + "/language/kelum_" + language + ".qm"));
-        QCoreApplication::installTranslator(&translator);
-    }
+    ScopedLanguage texts(language);
+    QVERIFY(texts.ok(language));
     rig = std::make_unique<OnlineRig>();
     rig->frame->show();
     const QString suffix = "_" + language + ".png";
@@ -433,11 +427,7 @@ void tst_OnlineDialogs::screens()
     news->hide();
 
     qSoftwareUpdater *soft = rig->frame->softwareUpdater();
-    SoftwareInfo offer;
-    offer.ver = "1.02";
-    offer.note = rig->web->baseUrl() + "/info?id=software-1.02&type=0&language=" + language;
-    offer.url = rig->web->baseUrl() + "/download";
-    offer.mustUpdate = true;
+    SoftwareInfo offer = standInOffer(*rig->web, true, language);
     whileModal(soft, [&] {
         QVERIFY(waitLoaded(soft->ui.webView));
         QTest::qWait(300);
@@ -462,7 +452,6 @@ void tst_OnlineDialogs::screens()
     p = layout::problems(login);
     QVERIFY2(p.isEmpty(), qPrintable(p.join('\n')));
     login->hide();
-    QCoreApplication::removeTranslator(&translator);
 }
 
 KELUM_WEB_TEST_MAIN(tst_OnlineDialogs)
