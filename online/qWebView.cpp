@@ -88,7 +88,7 @@ bool qWebView::load(const QUrl &url)
     currentUrl = url;
     currentHtml.clear();
     bHasContent = true;
-    if (page)
+    if (webPage)
         apply();
     return true;
 }
@@ -98,13 +98,13 @@ void qWebView::setHtml(const QString &html)
     currentUrl = QUrl();
     currentHtml = html;
     bHasContent = true;
-    if (page)
+    if (webPage)
         apply();
 }
 
 void qWebView::showEvent(QShowEvent *event)
 {
-    if (!page)
+    if (!webPage)
         start();
     QWebEngineView::showEvent(event);
 }
@@ -112,11 +112,11 @@ void qWebView::showEvent(QShowEvent *event)
 void qWebView::start()
 {
     gEngineStarted = true;
-    page = new qWebPage(this);
+    webPage = new qWebPage(this);
     // The page's background follows the form's style (transparent panels).
-    page->setBackgroundColor(Qt::transparent);
-    setPage(page);
-    connect(page, &qWebPage::linkClicked, this, &qWebView::linkClicked);
+    webPage->setBackgroundColor(Qt::transparent);
+    setPage(webPage);
+    connect(webPage, &qWebPage::linkClicked, this, &qWebView::linkClicked);
     if (bHasContent)
         apply();
 }
@@ -124,10 +124,10 @@ void qWebView::start()
 void qWebView::apply()
 {
     if (currentUrl.isEmpty()) {
-        ++page->nOwnTexts;
-        page->setHtml(currentHtml, QUrl());
+        ++webPage->nOwnTexts;
+        webPage->setHtml(currentHtml, QUrl());
     } else {
-        page->load(currentUrl);
+        webPage->load(currentUrl);
     }
 }
 

@@ -34,8 +34,8 @@ public:
     // loaded, or the text last set (then the address is empty).
     QUrl url() const { return currentUrl; }
     QString html() const { return currentHtml; }
-    // True once this view has set up its page (on its first show).
-    bool isStarted() const { return page != nullptr; }
+    // True once this view has set up its webPage (on its first show).
+    bool isStarted() const { return webPage != nullptr; }
     // True once any web view of the process has started the engine.
     static bool engineStarted();
 
@@ -49,7 +49,7 @@ private:
     void start();
     void apply();
 
-    qWebPage *page = nullptr;
+    qWebPage *webPage = nullptr;
     QUrl currentUrl;
     QString currentHtml;
     bool bHasContent = false;

@@ -93,6 +93,16 @@ if [ "${KELUM_NO_WEB:-0}" != "1" ] \
 fi
 export KELUM_SERVER_CONFIG_URL="$config_url"
 
+# The web views' engine refuses its sandbox as root, and a virtual display
+# has no GPU for it.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+case " ${QTWEBENGINE_CHROMIUM_FLAGS:-} " in
+  *" --disable-gpu "*) ;;
+  *) export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu" ;;
+esac
+
 status=0
 "$build/bin/kelum-rivu" "$@" || status=$?
 exit "$status"

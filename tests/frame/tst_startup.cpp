@@ -16,9 +16,13 @@
 #include "qToolsPage.h"
 #include "qWelcome.h"
 #include "DataUploader.h"
+#include "GlobalCfg.h"
+#include "OnlineDialogs.h"
 #include "WebSim.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -75,6 +79,13 @@ void whenReady(std::function<bool()> condition, int timeoutMs, std::function<voi
         }
     });
     timer->start(50);
+}
+
+// The help pack of the online start has been unpacked and its version
+// stored.
+bool c_packStored()
+{
+    return openAppConfig()->value(QStringLiteral("doc_version")).toInt() == websim::WebSim::kPackVersion;
 }
 
 int runChild(const QString &which, int argc, char **argv)
@@ -166,6 +177,33 @@ int runChild(const QString &which, int argc, char **argv)
             if (stage == StartupStage::EventLoopEnded)
                 check("loop ended");
         });
+    } else if (which == QLatin1String("online")) {
+        // A remembered profile logs in by itself; the dialogs the replies
+        // open are closed as they come.
+        auto *closer = new QTimer;
+        QObject::connect(closer, &QTimer::timeout, [] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                check("modal %s", w->metaObject()->className());
+                w->close();
+            }
+        });
+        closer->start(100);
+        setStartupProbe([closer](StartupStage stage, const StartupContext &c) {
+            if (stage == StartupStage::MainWindowShown) {
+                c.mainFrame->activateWindow();
+                whenReady(
+                    [] {
+                        return c_packStored() && g_pMainFrame->loginDialog()->isLoginOK();
+                    },
+                    50000,
+                    [m = c.mainFrame](bool ok) {
+                        check("online done=%d", ok);
+                        m->close();
+                    });
+            }
+            if (stage == StartupStage::EventLoopEnded)
+                delete closer;
+        });
     } else if (which == QLatin1String("productswitch")) {
         // The controller reports a new product variant: the box, then a new
         // instance started after the port closed, then the normal shut-down.
@@ -213,6 +251,7 @@ private slots:
     void disabledVersionEndsBeforeAnyWindow();
     void exitCodeIsZeroWhateverTheLoopReturns();
     void serviceDisablesTheVersionForTheNextStart();
+    void onlineStartWithARememberedProfile();
     void productSwitchRestartsTheProgram();
 
 private:
@@ -221,7 +260,7 @@ private:
         QStringList lines;
         QString all;
     };
-    Run runCase(const QString &which, const QProcessEnvironment &env);
+    Run runCase(const QString &which, const QProcessEnvironment &env, int timeoutMs = 30000);
     QProcessEnvironment baseEnv(const QString &configHome) const;
     QTemporaryDir tmp;
 };
@@ -250,7 +289,7 @@ QProcessEnvironment tst_Startup::baseEnv(const QString &configHome) const
     return env;
 }
 
-tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnvironment &env)
+tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnvironment &env, int timeoutMs)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -262,7 +301,7 @@ tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnviro
     // process must go on answering the child.
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     if (p.state() != QProcess::NotRunning)
         loop.exec();
     if (p.state() != QProcess::NotRunning) {
@@ -365,6 +404,57 @@ void tst_Startup::serviceDisablesTheVersionForTheNextStart()
              qPrintable(next.all));
     QVERIFY2(!next.all.contains(QStringLiteral("CHECK window built")), qPrintable(next.all));
     QCOMPARE(next.exitCode, 0);
+}
+
+void tst_Startup::onlineStartWithARememberedProfile()
+{
+    websim::WebSim web;
+    QVERIFY(web.listen(0));
+    kelumsim::SimController sim;
+    const QString link = tmp.filePath(QStringLiteral("port-online"));
+    QVERIFY(sim.start(link));
+    const QString home = tmp.filePath(QStringLiteral("cfg-online"));
+    const QString data = tmp.filePath(QStringLiteral("data-online"));
+    {
+        // By its file: QSettings keeps the configuration folder it found
+        // first, whatever XDG_CONFIG_HOME says later.
+        QSettings s(home + QStringLiteral("/QOX/KELUM-Rivu.conf"), QSettings::IniFormat);
+        s.setValue(QStringLiteral("remember"), QStringLiteral("true"));
+        s.setValue(QStringLiteral("emailAddress"), QString::fromLatin1(websim::WebSim::kDemoEmail));
+        s.setValue(QStringLiteral("Password"), QStringLiteral("fe01ce2a7fbac8fafaed7c982a04e229"));
+        s.sync();
+    }
+    QProcessEnvironment env = baseEnv(home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("KELUM_SERVER_CONFIG_URL"), web.configUrl());
+    env.insert(QStringLiteral("KELUM_RIVU_PORT"), link);
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    // The web engine starts for the newsletter: slow on a loaded machine.
+    const Run r = runCase(QStringLiteral("online"), env, 60000);
+    QStringList checks = r.lines.filter(QStringLiteral("CHECK"));
+    for (const auto &q : web.requests())
+        checks << QStringLiteral("request %1").arg(QString::fromLatin1(q.path()));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK online done=1")),
+             qPrintable(checks.join('\n') + '\n' + r.all.right(1500)));
+    QCOMPARE(r.exitCode, 0);
+    QList<websim::Endpoint> order;
+    for (const auto &q : web.requests())
+        order << q.endpoint;
+    const QList<websim::Endpoint> expected{websim::Config, websim::Login, websim::Newsletter,
+                                           websim::DocQuery, websim::Software};
+    QList<websim::Endpoint> seen;
+    for (websim::Endpoint e : order)
+        if (expected.contains(e) && !seen.contains(e))
+            seen << e;
+    QCOMPARE(seen, expected);
+    QCOMPARE(web.requestsTo(websim::Login).constFirst().field("password"),
+             QByteArray("fe01ce2a7fbac8fafaed7c982a04e229"));
+    // The pack went to the user data folder, never the working directory.
+    QVERIFY(QFile::exists(data + QStringLiteral("/QOX/KELUM-Rivu/doc/websim/readme.txt")));
+    QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("doc.zip"))));
+    QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("app.conf"))));
+    QVERIFY(sim.waitForFrame(0x0256, 0) >= 0);
 }
 
 void tst_Startup::productSwitchRestartsTheProgram()

@@ -12,6 +12,31 @@
 #include <QStringList>
 #include <QTest>
 
+// The model as an accepted configuration document of the stand-in leaves
+// it, plus the values main() fills in; no login token.
+inline void pointModelAt(const websim::WebSim &sim)
+{
+    const QString base = sim.baseUrl();
+    qAppModel *m = qAppModel::_instance;
+    m->valueAt("language") = QStringLiteral("en_US");
+    m->valueAt("series") = QStringLiteral("kelum_rivu");
+    m->valueAt("software") = QStringLiteral("1.00");
+    m->valueAt("doc_version") = QStringLiteral("0");
+    m->valueAt("ssid").clear();
+    m->valueAt("request_xml_url") = sim.configUrl();
+    m->valueAt("software_update_server_url") = base + "/api/software";
+    m->valueAt("firmware_update_server_url") = base + "/api/firmware";
+    m->valueAt("firmware_download_server_url") = base + "/api/download";
+    m->valueAt("doc_update_url") = base + "/api/doc";
+    m->valueAt("news_update_url") = base + "/api/newsletter";
+    m->valueAt("query_info_url") = base + "/info";
+    m->valueAt("login_server_url") = base + "/api/login";
+    m->valueAt("reg_server_url") = base + "/register/en_US";
+    m->valueAt("forget_password_url") = base + "/forgot/en_US";
+    m->valueAt("online_help_info_url") = base + "/help/Info/en_US";
+    m->setAppStatus(qAppModel::APP_STATUS_IDLE);
+}
+
 class ClientRig {
 public:
     ClientRig()
@@ -49,20 +74,8 @@ public:
     // leaves it, plus the values main() and the login fill in.
     void pointModelAtStandIn()
     {
-        qAppModel *m = qAppModel::_instance;
-        m->valueAt("language") = QStringLiteral("en_US");
-        m->valueAt("series") = QStringLiteral("kelum_rivu");
-        m->valueAt("software") = QStringLiteral("1.00");
-        m->valueAt("doc_version") = QStringLiteral("0");
-        m->valueAt("ssid") = QStringLiteral("tok");
-        m->valueAt("request_xml_url") = sim.configUrl();
-        m->valueAt("software_update_server_url") = base + "/api/software";
-        m->valueAt("firmware_update_server_url") = base + "/api/firmware";
-        m->valueAt("firmware_download_server_url") = base + "/api/download";
-        m->valueAt("doc_update_url") = base + "/api/doc";
-        m->valueAt("news_update_url") = base + "/api/newsletter";
-        m->valueAt("query_info_url") = base + "/info";
-        m->setAppStatus(qAppModel::APP_STATUS_IDLE);
+        pointModelAt(sim);
+        qAppModel::_instance->valueAt("ssid") = QStringLiteral("tok");
     }
 
     // "$B" in an expected text stands for the stand-in's base address,

@@ -3,6 +3,7 @@
 // stand-in's packs; every row checks the folder's files, a sentinel beside
 // it, the archive left behind, the stored version and the next query.
 #include "ClientRig.h"
+#include "FileTree.h"
 #include "GlobalCfg.h"
 #include "StdoutCapture.h"
 #include "ZipBuild.h"
@@ -22,41 +23,20 @@ namespace {
 
 QString longPath()
 {
-    QString p = QStringLiteral("doc");
-    while (p.size() < 240)
-        p += QLatin1Char('/') + QString(49, QLatin1Char('p'));
-    p += QLatin1Char('/');
-    return p + QString(300 - p.size(), QLatin1Char('f'));
+    return filetree::longPath(QLatin1Char('p'));
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return filetree::read(path);
 }
 
 void writeFile(const QString &path, const QByteArray &data)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
+    QVERIFY(filetree::write(path, data));
 }
 
-QStringList filesBelow(const QString &dir)
-{
-    QStringList out;
-    const auto list = QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : list) {
-        if (fi.isDir())
-            for (const QString &s : filesBelow(fi.filePath()))
-                out << fi.fileName() + QLatin1Char('/') + s;
-        else
-            out << fi.fileName();
-    }
-    out.sort();
-    return out;
-}
+using filetree::filesBelow;
 
 // One pack as the stand-in serves it: a good entry, then the row's own.
 QByteArray packWith(const ZipEntry &extra)

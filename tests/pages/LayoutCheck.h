@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QWidget>
 
@@ -50,6 +51,16 @@ inline QString shotDir()
 inline bool saveShot(QWidget *w, const QString &file)
 {
     return w->grab().save(QDir(shotDir()).filePath(file));
+}
+
+// A window as the screen shows it: web views draw outside the widget
+// painting that grab() records.
+inline bool saveWindowShot(QWidget *w, const QString &file)
+{
+    QWidget *window = w->window();
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height())
+        .save(QDir(shotDir()).filePath(file));
 }
 
 // A screen as a user finds it after a commit: no box left with the keyboard

@@ -2,6 +2,7 @@
 // written; names that would leave the folder refused; the process's
 // directory never changed.
 
+#include "FileTree.h"
 #include "StdoutCapture.h"
 #include "ZipBuild.h"
 #include "ZipExtract.h"
@@ -15,41 +16,18 @@ using websim::ZipEntry;
 
 Q_DECLARE_METATYPE(QList<ZipEntry>)
 
+using filetree::filesBelow;
+
 namespace {
 
 QString longPath()
 {
-    // 300 characters in folders of 49: a path longer than the 255 the old
-    // name buffer held, each level within the file system's limit.
-    QString p = QStringLiteral("doc");
-    while (p.size() < 240)
-        p += QLatin1Char('/') + QString(49, QLatin1Char('d'));
-    p += QLatin1Char('/');
-    p += QString(300 - p.size(), QLatin1Char('f'));
-    return p;
+    return filetree::longPath(QLatin1Char('d'));
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every file below `dir`, relative, sorted.
-QStringList filesBelow(const QString &dir)
-{
-    QStringList out;
-    QDir d(dir);
-    const auto list = d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo &fi : list) {
-        if (fi.isDir())
-            for (const QString &s : filesBelow(fi.filePath()))
-                out << fi.fileName() + QLatin1Char('/') + s;
-        else
-            out << fi.fileName();
-    }
-    out.sort();
-    return out;
+    return filetree::read(path);
 }
 
 } // namespace

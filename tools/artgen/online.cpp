@@ -15,7 +15,7 @@ bool drawOnline(QPainter &p, const QSize &s, const QString &, const QString &nam
         drawPanel(p, s, false, 10);
         // A thin accent band under the title row.
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(QRectF(24, 46, s.width() - 48, 2), Pal::blue);
+        p.fillRect(QRectF(24, 54, s.width() - 48, 2), Pal::blue);
         return true;
     }
     if (name == QLatin1String("bg")) {

@@ -1,0 +1,53 @@
+#pragma once
+
+// Small file helpers for tests that unpack into folders.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace filetree {
+
+inline QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+inline bool write(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+// Every file below `dir`, relative, sorted.
+inline QStringList filesBelow(const QString &dir)
+{
+    QStringList out;
+    const auto list = QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &fi : list) {
+        if (fi.isDir())
+            for (const QString &s : filesBelow(fi.filePath()))
+                out << fi.fileName() + QLatin1Char('/') + s;
+        else
+            out << fi.fileName();
+    }
+    out.sort();
+    return out;
+}
+
+// A 300-character path under "doc/" in folders of 49 characters: longer
+// than the 255 an old name buffer held, each level within the file
+// system's own limit.
+inline QString longPath(QChar fill)
+{
+    QString p = QStringLiteral("doc");
+    while (p.size() < 240)
+        p += QLatin1Char('/') + QString(49, fill);
+    p += QLatin1Char('/');
+    return p + QString(300 - p.size(), QLatin1Char('f'));
+}
+
+} // namespace filetree

@@ -1,0 +1,116 @@
+#pragma once
+
+// The main window's online side against the local web stand-in: a service
+// client, the main window with its dialogs, an info page, the model pointed
+// at the stand-in as an accepted configuration leaves it, and the desktop's
+// opener replaced by a recorder for every scheme.
+
+#include "AppGlobals.h"
+#include "ClientRig.h"
+#include "DataUploader.h"
+#include "OnlineDialogs.h"
+#include "WebSim.h"
+#include "qAppModel.h"
+#include "qInfoPage.h"
+#include "qMainFrame.h"
+
+#include <QDesktopServices>
+#include <QSettings>
+#include <QTest>
+#include <QTranslator>
+#include <QUrl>
+
+#include <memory>
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder()
+    {
+        for (const char *scheme : {"http", "https", "file", "smb", "javascript", "ftp"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~UrlRecorder() override
+    {
+        for (const char *scheme : {"http", "https", "file", "smb", "javascript", "ftp"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// The program's Chinese (or other) texts for the lifetime of the object.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const QString &language)
+    {
+        if (language != QLatin1String("en_US")
+            && translator.load(QCoreApplication::applicationDirPath() + "/language/kelum_" + language + ".qm"))
+            installed = QCoreApplication::installTranslator(&translator);
+    }
+    ~ScopedLanguage()
+    {
+        if (installed)
+            QCoreApplication::removeTranslator(&translator);
+    }
+    bool ok(const QString &language) const { return installed || language == QLatin1String("en_US"); }
+
+private:
+    QTranslator translator;
+    bool installed = false;
+};
+
+// A newer program on offer, its release note and download on the stand-in.
+inline SoftwareInfo standInOffer(const websim::WebSim &web, bool mandatory,
+                                 const QString &language = QStringLiteral("en_US"))
+{
+    SoftwareInfo offer;
+    offer.ver = QStringLiteral("1.02");
+    offer.note = web.baseUrl() + "/info?id=software-1.02&type=0&language=" + language;
+    offer.url = web.baseUrl() + "/download";
+    offer.mustUpdate = mandatory;
+    return offer;
+}
+
+class OnlineRig {
+public:
+    // withInfoPage: an info page of its own (tests that host the page
+    // elsewhere build it themselves, after the main window).
+    explicit OnlineRig(bool withInfoPage = true)
+    {
+        web = std::make_unique<websim::WebSim>();
+        if (!web->listen(0))
+            qFatal("stand-in does not listen");
+        pointModelAt(*web);
+        for (const char *k : {"email", "password", "currentloginUser"})
+            qAppModel::_instance->valueAt(k).clear();
+        g_dataRequest = new DataUploader(nullptr);
+        g_dataRequest->bConfigLoaded = true;
+        frame = new qMainFrame(nullptr);
+        g_pMainFrame = frame;
+        if (withInfoPage)
+            info = new qInfoPage(nullptr, 0, 1, 26);
+    }
+    ~OnlineRig()
+    {
+        delete info;
+        g_pMainFrame = nullptr;
+        delete frame;
+        delete g_dataRequest;
+        g_dataRequest = nullptr;
+    }
+
+    // An accepted login as the login dialog leaves it.
+    void loggedIn()
+    {
+        qAppModel::_instance->valueAt("ssid") = QStringLiteral("tok");
+        qAppModel::_instance->valueAt("currentloginUser") = QStringLiteral("demo@kelum.test");
+    }
+
+    std::unique_ptr<websim::WebSim> web;
+    qMainFrame *frame = nullptr;
+    qInfoPage *info = nullptr;
+    UrlRecorder urls;
+};

@@ -1,0 +1,307 @@
+// The info page with the main window, the service client and the local web
+// stand-in, and on the simulated controller over a real pty: the version
+// records it caches, the queries after the first login, its buttons, the
+// online-help link, tips, the latest-version button; screenshots.
+#include "BasicRig.h"
+#include "LayoutCheck.h"
+#include "LogCapture.h"
+#include "OnlineRig.h"
+#include "WebTestMain.h"
+
+#include <QSignalSpy>
+#include <QTranslator>
+
+#include <cstring>
+
+using rig::Rig;
+
+class tst_InfoPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    // First: the queries go out once per process.
+    void firstLoginSendsTheQueriesOnce();
+    void versionRecords();
+    void buttons_data();
+    void buttons();
+    void onlineHelpLink();
+    void tips();
+    void latestVersions();
+    void screens_data();
+    void screens();
+
+private:
+    // Counts the modal runs of the login, newsletter and software dialogs
+    // (each answered at once) while `body` runs.
+    QStringList dialogsDuring(const std::function<void()> &body);
+    std::unique_ptr<OnlineRig> online;
+    std::unique_ptr<Rig> sim;
+    qInfoPage *page = nullptr;
+};
+
+void tst_InfoPage::initTestCase()
+{
+    layout::useProgramFonts();
+    auto *res = new qResources(qApp);
+    res->initial();
+}
+
+void tst_InfoPage::cleanup()
+{
+    if (sim)
+        sim->stop();
+    sim.reset();
+    page = nullptr;
+    online.reset();
+}
+
+QStringList tst_InfoPage::dialogsDuring(const std::function<void()> &body)
+{
+    QStringList ran;
+    QTimer t;
+    connect(&t, &QTimer::timeout, this, [&] {
+        const QList<QDialog *> dialogs{online->frame->loginDialog(), online->frame->newsletterDialog(),
+                                       online->frame->softwareUpdater()};
+        for (QDialog *d : dialogs)
+            if (d->isVisible()) {
+                ran << d->metaObject()->className();
+                d->hide();
+            }
+    });
+    t.start(10);
+    body();
+    QTest::qWait(50);
+    return ran;
+}
+
+void tst_InfoPage::firstLoginSendsTheQueriesOnce()
+{
+    online = std::make_unique<OnlineRig>();
+    qInfoPage *info = online->info;
+    QCOMPARE(info->ui.qCurUser->text(), QStringLiteral("--"));
+    QCOMPARE(info->ui.pushButton_change_user->text(), QStringLiteral("Login"));
+    online->loggedIn();
+    // Newsletter and software replies that open nothing.
+    online->web->setBody(websim::Newsletter, "<r><code>0</code></r>");
+    online->web->setBody(websim::Software, "<r><code>0</code></r>");
+    online->web->setBody(websim::DocQuery, "<r><code>0</code></r>");
+    emit online->frame->loginDialog()->signal_LoginOK(1);
+    QTRY_COMPARE(online->web->requests().size(), 3);
+    QList<websim::Endpoint> order;
+    for (const auto &r : online->web->requests())
+        order << r.endpoint;
+    QCOMPARE(order, (QList<websim::Endpoint>{websim::Newsletter, websim::DocQuery, websim::Software}));
+    QCOMPARE(info->ui.qCurUser->text(), QStringLiteral("demo@kelum.test"));
+    QCOMPARE(info->ui.pushButton_change_user->text(), QStringLiteral("Change User"));
+
+    // Another login (another user) updates the line and sends nothing.
+    qAppModel::_instance->valueAt("currentloginUser") = QStringLiteral("other@kelum.test");
+    emit online->frame->loginDialog()->signal_LoginOK(0);
+    QTest::qWait(200);
+    QCOMPARE(online->web->requests().size(), 3);
+    QCOMPARE(info->ui.qCurUser->text(), QStringLiteral("other@kelum.test"));
+}
+
+void tst_InfoPage::versionRecords()
+{
+    online = std::make_unique<OnlineRig>(false);
+    sim = std::make_unique<Rig>();
+    QVERIFY(sim->start(0, 25));
+    page = new qInfoPage(sim->container.get(), 0, 1, 26);
+    sim->container->addTabPage(page);
+    QVERIFY(sim->open());
+
+    QByteArray mc(48, '\0'), gps(12, '\0');
+    for (int i = 0; i < mc.size(); ++i)
+        mc[i] = char(0x30 + i);
+    for (int i = 0; i < gps.size(); ++i)
+        gps[i] = char(0x90 + i);
+    auto &cache = *Singleton<uvo::GlobalDataCache>::_instance;
+    std::memset(&cache.mcVersion, 0, sizeof cache.mcVersion);
+    std::memset(&cache.gpsVersion, 0, sizeof cache.gpsVersion);
+    sim->reply(uvo::cmd_mc_version_ack, mc);
+    sim->reply(uvo::cmd_gps_version_ack, gps);
+    QTRY_COMPARE(rig::bytesOf(cache.mcVersion), mc);
+    QTRY_COMPARE(rig::bytesOf(cache.gpsVersion), gps);
+
+    // A reply one byte too long is logged and leaves the cache.
+    LogCapture log;
+    for (quint16 id : {quint16(uvo::cmd_mc_version_ack), quint16(uvo::cmd_gps_version_ack)}) {
+        kelumsim::Fault f;
+        f.kind = kelumsim::Fault::WrongLength;
+        f.cmdId = id;
+        sim->sim.addFault(f);
+    }
+    sim->reply(uvo::cmd_mc_version_ack, QByteArray(48, 'x'));
+    sim->reply(uvo::cmd_gps_version_ack, QByteArray(12, 'y'));
+    QTRY_VERIFY(log.text.contains("Ack Len:44,desire Len:43 ,ID = 0x0602"));
+    QVERIFY(log.text.contains("Ack Len:80,desire Len:79 ,ID = 0x0257"));
+    QVERIFY(log.text.contains("Protocol"));
+    QCOMPARE(rig::bytesOf(cache.mcVersion), mc);
+    QCOMPARE(rig::bytesOf(cache.gpsVersion), gps);
+}
+
+void tst_InfoPage::buttons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QStringList>("dialogs");
+    const QString net = "Network error,please check you connection to the internet and restart the application! ";
+    for (const char *b : {"news", "soft_update"}) {
+        const QString dialog = QString(b) == "news" ? "newsletter" : "qSoftwareUpdater";
+        QTest::newRow(qPrintable(QString(b) + ": no configuration"))
+            << b << false << true << net << QStringList{};
+        QTest::newRow(qPrintable(QString(b) + ": not logged in"))
+            << b << true << false << "Please login first! " << QStringList{"qLogin"};
+        QTest::newRow(qPrintable(QString(b) + ": logged in"))
+            << b << true << true << "" << QStringList{dialog};
+    }
+}
+
+void tst_InfoPage::buttons()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, configured);
+    QFETCH(bool, loggedIn);
+    QFETCH(QString, tip);
+    QFETCH(QStringList, dialogs);
+    online = std::make_unique<OnlineRig>();
+    online->frame->show();
+    if (loggedIn)
+        online->loggedIn();
+    if (!configured) {
+        qAppModel::_instance->valueAt("login_server_url").clear();
+        g_dataRequest->bConfigLoaded = false;
+    }
+    QSignalSpy tips(online->frame, &qMainFrame::signal_showTipText);
+    auto *b = online->info->findChild<QPushButton *>("pushButton_" + button);
+    QVERIFY(b);
+    QCOMPARE(dialogsDuring([&] { b->click(); }), dialogs);
+    QCOMPARE(tips.size(), tip.isEmpty() ? 0 : 1);
+    if (!tip.isEmpty())
+        QCOMPARE(tips.at(0).at(0).toString(), tip);
+}
+
+void tst_InfoPage::onlineHelpLink()
+{
+    online = std::make_unique<OnlineRig>();
+    qInfoPage *info = online->info;
+    QLabel *label = info->ui.label_onlinehelp;
+    info->onGetAddressResult(1);
+    QVERIFY(label->isHidden());
+    const QString address = online->web->baseUrl() + "/help/Info/en_US?a=1&b=2";
+    qAppModel::_instance->valueAt("online_help_info_url") = address;
+    info->onGetAddressResult(0);
+    QVERIFY(!label->isHidden());
+    QCOMPARE(label->toolTip(), address);
+    QVERIFY(label->text().contains("href=\"" + address.toHtmlEscaped() + "\""));
+    QVERIFY(!label->openExternalLinks());
+    emit label->linkActivated(address);
+    QCOMPARE(online->urls.opened, QList<QUrl>{QUrl(address)});
+    // A file link a pack's page could hold goes nowhere.
+    emit label->linkActivated("file:///etc/hostname");
+    QCOMPARE(online->urls.opened.size(), 1);
+    // A later configuration without a help address hides the link.
+    qAppModel::_instance->valueAt("online_help_info_url").clear();
+    info->onGetAddressResult(0);
+    QVERIFY(label->isHidden());
+}
+
+void tst_InfoPage::tips()
+{
+    online = std::make_unique<OnlineRig>();
+    qInfoPage *info = online->info;
+    QLabel *tip = info->ui.label_tip;
+    QTimer *timer = info->tipTimer();
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 5000);
+    // Exact remaining times for the restart check below.
+    timer->setTimerType(Qt::PreciseTimer);
+
+    online->frame->showTipsMsg("before entering");
+    QVERIFY(tip->isHidden());
+    info->PageEnter();
+    online->frame->showTipsMsg("first");
+    QVERIFY(!tip->isHidden());
+    QCOMPARE(tip->text(), QStringLiteral("first"));
+    QTest::qWait(100);
+    const int left = timer->remainingTime();
+    QVERIFY2(left < 4950, qPrintable(QString::number(left)));
+    online->frame->showTipsMsg("second");
+    QCOMPARE(tip->text(), QStringLiteral("second"));
+    QVERIFY(timer->remainingTime() > left);
+    // The timer's end hides it.
+    timer->setInterval(1);
+    timer->start();
+    QTRY_VERIFY(tip->isHidden());
+    timer->setInterval(5000);
+
+    online->frame->showTipsMsg("third");
+    QVERIFY(!tip->isHidden());
+    info->PageLeave();
+    QVERIFY(tip->isHidden());
+    online->frame->showTipsMsg("after leaving");
+    QVERIFY(tip->isHidden());
+}
+
+void tst_InfoPage::latestVersions()
+{
+    online = std::make_unique<OnlineRig>();
+    qInfoPage *info = online->info;
+    QPushButton *b = info->ui.pushButton_server_latest;
+    info->onLatestVersinFound("", "1.01");
+    info->onLatestVersinFound("1.0.0.1", "");
+    QVERIFY(b->isHidden());
+    info->onLatestVersinFound("1.0.0.1", "1.01");
+    QVERIFY(!b->isHidden());
+    QCOMPARE(b->text(), QStringLiteral("Latest Firmware:1.0.0.1   Matching software:1.01"));
+    QCOMPARE(b->toolTip(), qInfoPage::homePage());
+    b->click();
+    QCOMPARE(online->urls.opened, QList<QUrl>{QUrl(qInfoPage::homePage())});
+}
+
+void tst_InfoPage::screens_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en_US";
+    QTest::newRow("zh") << "zh_CN";
+}
+
+void tst_InfoPage::screens()
+{
+    QFETCH(QString, language);
+    ScopedLanguage texts(language);
+    QVERIFY(texts.ok(language));
+    online = std::make_unique<OnlineRig>(false);
+    sim = std::make_unique<Rig>();
+    QVERIFY(sim->start(0, 25));
+    page = new qInfoPage(sim->container.get(), 0, 1, 26);
+    sim->container->addTabPage(page);
+    sim->container->show();
+    sim->container->focusPage(0);
+    QTRY_VERIFY(page->isVisible());
+    page->onGetAddressResult(0);
+    const QString suffix = "_" + language + ".png";
+    QTest::qWait(100);
+    KELUM_CHECK_SCREEN(sim->container.get(), "online_info_loggedout" + suffix);
+
+    online->loggedIn();
+    // Should this be the run's first login: queries that open nothing.
+    for (websim::Endpoint e : {websim::Newsletter, websim::DocQuery, websim::Software})
+        online->web->setBody(e, "<r><code>0</code></r>");
+    emit online->frame->loginDialog()->signal_LoginOK(1);
+    SoftwareInfo none;
+    page->onSoftwareCheckResult(none);
+    page->PageEnter();
+    online->frame->showTipsMsg(page->tr("Please login first! "));
+    QTest::qWait(100);
+    KELUM_CHECK_SCREEN(sim->container.get(), "online_info_loggedin_tip" + suffix);
+    page->PageLeave();
+}
+
+KELUM_WEB_TEST_MAIN(tst_InfoPage)
+#include "tst_infopage.moc"
