@@ -43,6 +43,11 @@ void qMainPage::OnUpdate(const qox::tagHighFreqKnob &record)
     ui.CB_HighFreqLR->setCurrentIndex(basic::knobField(record.nKnob, 2));
     ui.CB_HighFreqV->setCurrentIndex(basic::knobField(record.nKnob, 4));
     bHfAdjustable = basic::knobAdjustAllowed(record.nKnob);
+    // A locked record's boxes cannot be edited: they show the controller's
+    // values, so that a commit in the other record does not carry a value
+    // typed before the lock back into this one.
+    if (!bHfAdjustable)
+        bLoadPitchGain = bLoadRollGain = bLoadVerticalGain = true;
     updateWriteControls();
     if (bLoadPitchGain)
         follow(ui.Pitch_Gain, record.nPitchGain);
@@ -59,6 +64,8 @@ void qMainPage::OnUpdate(const qox::tagFBL &record)
     ui.CBB_ElevFF->setCurrentIndex(basic::knobField(record.nKnob, 4));
     ui.CBB_ElevFB->setCurrentIndex(basic::knobField(record.nKnob, 6));
     bFblAdjustable = basic::knobAdjustAllowed(record.nKnob);
+    if (!bFblAdjustable)
+        bLoadAileFB = bLoadElevFF = bLoadElevFB = true;
     updateWriteControls();
     if (bLoadAileFB)
         follow(ui.SB_AileFB, record.nRollGain);
