@@ -71,7 +71,9 @@ private slots:
         r.sim.dropReplies(0, -1);
         const int from = r.mark();
         choose(qPrintable(combo), index);
-        r.settle();
+        if (fblKnob >= 0)
+            QVERIFY(r.waitFrames(0x0282, from));
+        r.settle(); // for frames that must not come
         if (fblKnob < 0) {
             QCOMPARE(r.ids(from, kPolls), QList<quint16>{});
             return;
