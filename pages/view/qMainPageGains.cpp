@@ -131,12 +131,17 @@ void qMainPage::CompareWithMemory()
         SetWidgetFont(equal, box);
         allEqual = allEqual && equal;
     };
-    mark(ui.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, ui.Pitch_Gain);
-    mark(ui.Roll_Gain->value() == c.highFreqKnob.nRollGain, ui.Roll_Gain);
-    mark(ui.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, ui.Vertical_Gain);
-    mark(ui.SB_AileFB->value() == c.fbl.nRollGain, ui.SB_AileFB);
-    mark(ui.SB_ElevFF->value() == c.fbl.nYawGain, ui.SB_ElevFF);
-    mark(ui.SB_ElevFB->value() == c.fbl.nPitchGain, ui.SB_ElevFB);
+    // A record not received on this port opening has nothing to differ
+    // from (the cache may hold zeros or another controller's values), and
+    // its boxes cannot be written: they are not marked.
+    const bool hf = !bHfKnobValid;
+    const bool fb = !bFblValid;
+    mark(hf || ui.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, ui.Pitch_Gain);
+    mark(hf || ui.Roll_Gain->value() == c.highFreqKnob.nRollGain, ui.Roll_Gain);
+    mark(hf || ui.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, ui.Vertical_Gain);
+    mark(fb || ui.SB_AileFB->value() == c.fbl.nRollGain, ui.SB_AileFB);
+    mark(fb || ui.SB_ElevFF->value() == c.fbl.nYawGain, ui.SB_ElevFF);
+    mark(fb || ui.SB_ElevFB->value() == c.fbl.nPitchGain, ui.SB_ElevFB);
     ui.label_tip->setVisible(!allEqual);
 }
 

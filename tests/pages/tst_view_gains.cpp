@@ -205,6 +205,27 @@ private slots:
         QVERIFY(!red("SB_ElevFB"));
     }
 
+    // Until a record has come on this port opening its boxes are not
+    // compared with the cache, which may hold anything: no red box and no
+    // call to press Enter in boxes that cannot be edited.
+    void recordNotYetReceivedIsNotMarked()
+    {
+        QVERIFY(deliverGains());
+        r.sim.dropReplies(0x0281, -1);
+        QVERIFY(r.reopen());
+        QVERIFY(!page->fblReceived());
+        memset(&uvo::GlobalDataCache::_instance->fbl, 0xEE, sizeof(qox::tagFBL));
+        QVERIFY(deliver(0x0284, hfRecord(0x8000, 150, 160, 170)));
+        QVERIFY(!page->fblReceived());
+        for (const char *name : {"SB_AileFB", "SB_ElevFF", "SB_ElevFB"})
+            QVERIFY2(!red(name), name);
+        QVERIFY(!child<QLabel>("label_tip")->isVisibleTo(page));
+        // The attitude boxes, received, are still compared.
+        typeInto("Roll_Gain", "222");
+        QVERIFY(red("Roll_Gain"));
+        QVERIFY(child<QLabel>("label_tip")->isVisibleTo(page));
+    }
+
     // --- online help ---------------------------------------------------------------------
 
     void onlineHelp_data()
