@@ -211,6 +211,16 @@ private slots:
         QCOMPARE(qMainPage::visiblePollCount(), count);
     }
 
+    // The container passes the parameter load on to its page; the View page
+    // reads on entering and polling only.
+    void loadParametersSendsNothing()
+    {
+        const int from = r.mark();
+        page->doLoadParameters();
+        r.settle();
+        QCOMPARE(r.ids(from, {0x0101, 0x0FB1}), QList<quint16>{});
+    }
+
     void reenteringKeepsThePhase()
     {
         QVERIFY(toCycleStart());
