@@ -101,6 +101,7 @@ void qMainPage::onLinkChanged(bool connected)
     if (!connected) {
         bFblValid = bHfKnobValid = false;
         updateWriteControls();
+        CompareWithMemory();
     }
     setAllFollowFlags();
 }
@@ -134,14 +135,14 @@ void qMainPage::CompareWithMemory()
     // A record not received on this port opening has nothing to differ
     // from (the cache may hold zeros or another controller's values), and
     // its boxes cannot be written: they are not marked.
-    const bool hf = !bHfKnobValid;
-    const bool fb = !bFblValid;
-    mark(hf || ui.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, ui.Pitch_Gain);
-    mark(hf || ui.Roll_Gain->value() == c.highFreqKnob.nRollGain, ui.Roll_Gain);
-    mark(hf || ui.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, ui.Vertical_Gain);
-    mark(fb || ui.SB_AileFB->value() == c.fbl.nRollGain, ui.SB_AileFB);
-    mark(fb || ui.SB_ElevFF->value() == c.fbl.nYawGain, ui.SB_ElevFF);
-    mark(fb || ui.SB_ElevFB->value() == c.fbl.nPitchGain, ui.SB_ElevFB);
+    const bool hfUnknown = !bHfKnobValid;
+    const bool fblUnknown = !bFblValid;
+    mark(hfUnknown || ui.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, ui.Pitch_Gain);
+    mark(hfUnknown || ui.Roll_Gain->value() == c.highFreqKnob.nRollGain, ui.Roll_Gain);
+    mark(hfUnknown || ui.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, ui.Vertical_Gain);
+    mark(fblUnknown || ui.SB_AileFB->value() == c.fbl.nRollGain, ui.SB_AileFB);
+    mark(fblUnknown || ui.SB_ElevFF->value() == c.fbl.nYawGain, ui.SB_ElevFF);
+    mark(fblUnknown || ui.SB_ElevFB->value() == c.fbl.nPitchGain, ui.SB_ElevFB);
     ui.label_tip->setVisible(!allEqual);
 }
 

@@ -192,6 +192,9 @@ private slots:
         QVERIFY(page->followFlag("SB_ElevFB"));
         for (const char *name : {"SB_ElevFB", "CBB_ElevFB", "Roll_Gain", "CB_HighFreqLR"})
             QVERIFY2(!child<QWidget>(name)->isEnabled(), name);
+        // Nothing to compare with yet, and nothing that could be written.
+        QVERIFY(!red("SB_ElevFB"));
+        QVERIFY(!child<QLabel>("label_tip")->isVisibleTo(page));
         int from = r.mark();
         page->WriteGain();
         choose("CBB_AileFB", 2);
