@@ -43,6 +43,11 @@ void qMainPage::OnUpdate(const qox::tagHighFreqKnob &record)
     ui.CB_HighFreqLR->setCurrentIndex(basic::knobField(record.nKnob, 2));
     ui.CB_HighFreqV->setCurrentIndex(basic::knobField(record.nKnob, 4));
     bHfAdjustable = basic::knobAdjustAllowed(record.nKnob);
+    // A locked record's boxes cannot be edited: they show the controller's
+    // values, so that a commit in the other record does not carry a value
+    // typed before the lock back into this one.
+    if (!bHfAdjustable)
+        bLoadPitchGain = bLoadRollGain = bLoadVerticalGain = true;
     updateWriteControls();
     if (bLoadPitchGain)
         follow(ui.Pitch_Gain, record.nPitchGain);
@@ -59,6 +64,8 @@ void qMainPage::OnUpdate(const qox::tagFBL &record)
     ui.CBB_ElevFF->setCurrentIndex(basic::knobField(record.nKnob, 4));
     ui.CBB_ElevFB->setCurrentIndex(basic::knobField(record.nKnob, 6));
     bFblAdjustable = basic::knobAdjustAllowed(record.nKnob);
+    if (!bFblAdjustable)
+        bLoadAileFB = bLoadElevFF = bLoadElevFB = true;
     updateWriteControls();
     if (bLoadAileFB)
         follow(ui.SB_AileFB, record.nRollGain);
@@ -94,6 +101,7 @@ void qMainPage::onLinkChanged(bool connected)
     if (!connected) {
         bFblValid = bHfKnobValid = false;
         updateWriteControls();
+        CompareWithMemory();
     }
     setAllFollowFlags();
 }
@@ -124,12 +132,17 @@ void qMainPage::CompareWithMemory()
         SetWidgetFont(equal, box);
         allEqual = allEqual && equal;
     };
-    mark(ui.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, ui.Pitch_Gain);
-    mark(ui.Roll_Gain->value() == c.highFreqKnob.nRollGain, ui.Roll_Gain);
-    mark(ui.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, ui.Vertical_Gain);
-    mark(ui.SB_AileFB->value() == c.fbl.nRollGain, ui.SB_AileFB);
-    mark(ui.SB_ElevFF->value() == c.fbl.nYawGain, ui.SB_ElevFF);
-    mark(ui.SB_ElevFB->value() == c.fbl.nPitchGain, ui.SB_ElevFB);
+    // A record not received on this port opening has nothing to differ
+    // from (the cache may hold zeros or another controller's values), and
+    // its boxes cannot be written: they are not marked.
+    const bool hfUnknown = !bHfKnobValid;
+    const bool fblUnknown = !bFblValid;
+    mark(hfUnknown || ui.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, ui.Pitch_Gain);
+    mark(hfUnknown || ui.Roll_Gain->value() == c.highFreqKnob.nRollGain, ui.Roll_Gain);
+    mark(hfUnknown || ui.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, ui.Vertical_Gain);
+    mark(fblUnknown || ui.SB_AileFB->value() == c.fbl.nRollGain, ui.SB_AileFB);
+    mark(fblUnknown || ui.SB_ElevFF->value() == c.fbl.nYawGain, ui.SB_ElevFF);
+    mark(fblUnknown || ui.SB_ElevFB->value() == c.fbl.nPitchGain, ui.SB_ElevFB);
     ui.label_tip->setVisible(!allEqual);
 }
 

@@ -168,12 +168,20 @@ protected:
         c->setCurrentIndex(index);
         emit c->activated(index);
     }
-    // Ticks until the next tick starts a ten-tick cycle.
-    void toCycleStart()
+    // Ticks until the next tick starts a ten-tick cycle; true once the
+    // simulator has all their reads.
+    bool toCycleStart()
     {
-        while (qMainPage::visiblePollCount() % 10 != 0)
+        return tick((10 - qMainPage::visiblePollCount() % 10) % 10);
+    }
+    // Poll ticks; true once the simulator has received all their reads (the
+    // attitude read ends each tick's three).
+    bool tick(int count)
+    {
+        const int from = r.mark();
+        for (int i = 0; i < count; ++i)
             page->OnCaliRequest();
-        r.settle();
+        return count == 0 || r.waitFrames(uvo::cmd_hfknob_read, from, count);
     }
     // The page as the View container builds it, entered once so that its
     // records have come; the tests then drive the poll themselves.

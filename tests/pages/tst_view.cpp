@@ -149,11 +149,12 @@ private slots:
     void gainTipsWhereTheShellLooks()
     {
         qMainPageBase base(nullptr, 0, 0, 17);
+        const int from = r.mark();
         base.doEnterPage();
         base.pMainPage->doLeavePage();
         for (const char *key : {"basic_pitch", "basic_roll", "basic_yaw", "basic_vertical", "atti_pitch", "atti_roll"})
             QVERIFY2(!base.getToolTipText(key).trimmed().isEmpty(), key);
-        r.settle(); // its entry reads are still on their way
+        QVERIFY(r.waitFrames(uvo::cmd_failsafe_read, from)); // its entry reads are on their way
     }
 
     // --- traffic ------------------------------------------------------------------
@@ -185,18 +186,16 @@ private slots:
     {
         QFETCH(int, ticksBefore);
         QFETCH(bool, voltage);
-        toCycleStart();
-        for (int i = 0; i < ticksBefore; ++i)
-            page->OnCaliRequest();
-        r.settle();
+        QVERIFY(toCycleStart());
+        QVERIFY(tick(ticksBefore));
         const int count = qMainPage::visiblePollCount();
         const int from = r.mark();
         page->OnCaliRequest();
-        QVERIFY(r.waitFrames(0x0283, from));
-        r.settle();
         QList<quint16> expected{0x021C, 0x0280, 0x0283};
         if (voltage)
             expected << 0x0244;
+        QVERIFY(r.waitFrames(expected.last(), from));
+        r.settle(); // for a voltage read that must not come
         QCOMPARE(r.ids(from, {0x0101, 0x0FB1}), expected);
         QCOMPARE(qMainPage::visiblePollCount(), count + 1);
     }
@@ -212,17 +211,28 @@ private slots:
         QCOMPARE(qMainPage::visiblePollCount(), count);
     }
 
+    // The container passes the parameter load on to its page; the View page
+    // reads on entering and polling only.
+    void loadParametersSendsNothing()
+    {
+        const int from = r.mark();
+        page->doLoadParameters();
+        r.settle();
+        QCOMPARE(r.ids(from, {0x0101, 0x0FB1}), QList<quint16>{});
+    }
+
     void reenteringKeepsThePhase()
     {
-        toCycleStart();
-        page->OnCaliRequest(); // one tick into the cycle
+        QVERIFY(toCycleStart());
+        QVERIFY(tick(1)); // one tick into the cycle
         const int count = qMainPage::visiblePollCount();
         page->doLeavePage();
         QVERIFY(!page->pollTimerForTest()->isActive());
+        const int entered = r.mark();
         page->doEnterPage();
         page->pollTimerForTest()->stop();
         QCOMPARE(qMainPage::visiblePollCount(), count);
-        r.settle();
+        QVERIFY(r.waitFrames(uvo::cmd_failsafe_read, entered)); // the last entry read
         const int from = r.mark();
         page->OnCaliRequest();
         QVERIFY(r.waitFrames(0x0283, from));

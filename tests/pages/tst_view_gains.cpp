@@ -71,7 +71,9 @@ private slots:
         r.sim.dropReplies(0, -1);
         const int from = r.mark();
         choose(qPrintable(combo), index);
-        r.settle();
+        if (fblKnob >= 0)
+            QVERIFY(r.waitFrames(0x0282, from));
+        r.settle(); // for frames that must not come
         if (fblKnob < 0) {
             QCOMPARE(r.ids(from, kPolls), QList<quint16>{});
             return;
@@ -137,6 +139,43 @@ private slots:
             QCOMPARE(child<QWidget>(name)->isEnabled(), hfKnob != 0);
     }
 
+    // A value typed without Enter into a box whose record the controller
+    // then locks is dropped: the locked box shows the controller's value, and
+    // a commit in the other record writes the locked one as cached.
+    void lockDropsTypedValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<int>("lockedReply");
+        QTest::addColumn<int>("lockedWrite");
+        QTest::newRow("attitude locked") << "Pitch_Gain" << "SB_AileFB" << 0x0284 << 0x0285;
+        QTest::newRow("basic locked") << "SB_ElevFB" << "Roll_Gain" << 0x0281 << 0x0282;
+    }
+    void lockDropsTypedValue()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, committed);
+        QFETCH(int, lockedReply);
+        QFETCH(int, lockedWrite);
+        QVERIFY(deliverGains());
+        typeInto(qPrintable(typed), "333");
+        QVERIFY(!page->followFlag(qPrintable(typed)));
+        QVERIFY(lockedReply == 0x0284 ? deliver(0x0284, hfRecord(0x0000, 150, 160, 170))
+                                      : deliver(0x0281, fblRecord(0x0000, 120, 130, 140)));
+        const QByteArray locked = cached(quint16(lockedReply));
+        auto *box = child<QoxSpinBox>(qPrintable(typed));
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->value(), lockedReply == 0x0284 ? 150 : 140);
+        QVERIFY(!red(qPrintable(typed)));
+        QVERIFY(!child<QLabel>("label_tip")->isVisibleTo(page));
+        r.sim.dropReplies(0, -1);
+        typeInto(qPrintable(committed), "222");
+        const int from = r.mark();
+        QTest::keyClick(child<QWidget>(qPrintable(committed)), Qt::Key_Return);
+        QVERIFY(r.waitFrames(0x0282, from));
+        QCOMPARE(r.frames(quint16(lockedWrite), from).first().params(), locked);
+    }
+
     // After the port reopens, nothing is written before the records have
     // come again (the cache may still hold another controller's), and what
     // was typed without Enter is gone.
@@ -153,6 +192,9 @@ private slots:
         QVERIFY(page->followFlag("SB_ElevFB"));
         for (const char *name : {"SB_ElevFB", "CBB_ElevFB", "Roll_Gain", "CB_HighFreqLR"})
             QVERIFY2(!child<QWidget>(name)->isEnabled(), name);
+        // Nothing to compare with yet, and nothing that could be written.
+        QVERIFY(!red("SB_ElevFB"));
+        QVERIFY(!child<QLabel>("label_tip")->isVisibleTo(page));
         int from = r.mark();
         page->WriteGain();
         choose("CBB_AileFB", 2);
@@ -164,6 +206,27 @@ private slots:
         QCOMPARE(child<QoxSpinBox>("SB_ElevFB")->value(), 140);
         QVERIFY(child<QWidget>("SB_ElevFB")->isEnabled());
         QVERIFY(!red("SB_ElevFB"));
+    }
+
+    // Until a record has come on this port opening its boxes are not
+    // compared with the cache, which may hold anything: no red box and no
+    // call to press Enter in boxes that cannot be edited.
+    void recordNotYetReceivedIsNotMarked()
+    {
+        QVERIFY(deliverGains());
+        r.sim.dropReplies(0x0281, -1);
+        QVERIFY(r.reopen());
+        QVERIFY(!page->fblReceived());
+        memset(&uvo::GlobalDataCache::_instance->fbl, 0xEE, sizeof(qox::tagFBL));
+        QVERIFY(deliver(0x0284, hfRecord(0x8000, 150, 160, 170)));
+        QVERIFY(!page->fblReceived());
+        for (const char *name : {"SB_AileFB", "SB_ElevFF", "SB_ElevFB"})
+            QVERIFY2(!red(name), name);
+        QVERIFY(!child<QLabel>("label_tip")->isVisibleTo(page));
+        // The attitude boxes, received, are still compared.
+        typeInto("Roll_Gain", "222");
+        QVERIFY(red("Roll_Gain"));
+        QVERIFY(child<QLabel>("label_tip")->isVisibleTo(page));
     }
 
     // --- online help ---------------------------------------------------------------------
