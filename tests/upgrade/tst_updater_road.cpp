@@ -208,6 +208,7 @@ void tst_UpdaterRoad::road()
     QCOMPARE(r.frame->currentPage(), 4);
     QTRY_COMPARE_WITH_TIMEOUT(qAppModel::_instance->getAppStatus(), 0, 10000); // the load ended
     QVERIFY(!r.dialog->isVisible());
+    QVERIFY(r.web.sim.requestsTo(websim::Firmware).isEmpty()); // checks wait for the login
 
     // The login through the login dialog; the tab checks the controller
     // and, offered newer firmware, forces the dialog open for it.
