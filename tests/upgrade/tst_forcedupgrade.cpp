@@ -95,11 +95,13 @@ void tst_ForcedUpgrade::controllerBelowTheGate()
 
     r->frame->focusPage(5); // the Info tab stays open
     r->login();
-    QTRY_COMPARE(r->checks(), 1);
+    // The tab's check; a forced dialog sends its own right after it.
+    QTRY_VERIFY(r->checks() >= 1);
     QCOMPARE(r->web.requestsTo(websim::Firmware)[0].field("firmware"), QByteArray("0.05 "));
     const QString label = (forced ? "New version available:" : "Latest version:") + QString::fromLatin1(offered);
     QTRY_COMPARE(r->ui().BTN_MC->text(), label);
     QCOMPARE(r->updater()->isVisible(), forced);
+    QTRY_COMPARE(r->checks(), forced ? 2 : 1);
     if (forced) {
         QCOMPARE(r->frame->currentPage(), 4);
         QCOMPARE(r->updater()->nDeviceType, 1);
@@ -119,7 +121,8 @@ void tst_ForcedUpgrade::controllerInItsLoader()
     r->login();
     r->base.sim.setMode(kelumsim::Mode::McLoader);
     QVERIFY(r->connectController());
-    QTRY_COMPARE(r->checks(), 1);
+    // The tab's check, then the forced dialog's own.
+    QTRY_COMPARE(r->checks(), 2);
     const auto check = r->web.requestsTo(websim::Firmware).first();
     QCOMPARE(check.field("firmware"), QByteArray("0"));
     QCOMPARE(check.field("hwid"), QByteArray("0"));
@@ -164,18 +167,23 @@ void tst_ForcedUpgrade::forcedDuringParameterLoad()
     r->login();
     // Every reply of the load comes late: the load lasts about two seconds.
     r->base.sim.setProcessingDelay(120);
-    QList<int> statusAtOpening;
-    // The dialog's check on opening shuts the flashing engine down; that
-    // must not end the load's status.
+    // The dialog's own check on opening (it runs before this receiver)
+    // shuts the flashing engine down; that must not end the load's status.
+    QList<int> statusAfterCheck;
+    QList<bool> engineShutDown;
     connect(r->updater(), &qUpdater::signal_EnterPage, this, [&] {
-        statusAtOpening << qAppModel::_instance->getAppStatus();
-        r->engine->shutdownUpgrade();
+        statusAfterCheck << qAppModel::_instance->getAppStatus();
+        engineShutDown << r->engine->bFinished;
     });
+    r->engine->bFinished = false; // as a run left it
     QSignalSpy finished(r->queue.get(), &uvo::qCmdQueue::queuefinished);
     QVERIFY(r->base.open());
     QTRY_VERIFY(r->updater()->isVisible());
-    QCOMPARE(statusAtOpening, QList<int>{qAppModel::APP_STATUS_LOADING});
+    QCOMPARE(statusAfterCheck, QList<int>{qAppModel::APP_STATUS_LOADING});
+    QCOMPARE(engineShutDown, QList<bool>{true});
     QCOMPARE(finished.count(), 0);
+    // The tab's check of the controller, then the dialog's.
+    QTRY_COMPARE(r->checkedSeries().count(QByteArray("kelum_rivu")), 2);
     // The keep-alive holds back for the rest of the load.
     const int from = r->base.mark();
     r->frame->_porcessheardbeat();

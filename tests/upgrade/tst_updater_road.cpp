@@ -1,20 +1,24 @@
 // The upgrade road end to end with the main window in-process: the
 // simulated controller on a pty watched through KELUM_RIVU_PORT reports a
 // firmware that fails the version gate, the window locks the tabs on the
-// Upgrade tab, the dialog is opened there for the device as the tab opens
-// it, checks the local web stand-in, downloads and checks the image, and
-// after the confirmation flashes it; the window's tabs unlock at the end.
+// Upgrade tab; the user logs in through the login dialog, the tab checks
+// its devices and forces the dialog open for the controller (or the user
+// leaves it and presses the PMU's button), the dialog checks the local web
+// stand-in again, downloads and checks the image, and after the
+// confirmation flashes it; the window's tabs unlock at the end.
 #include "../online/ClientRig.h"
 #include "../pages/BasicRig.h"
 #include "AppGlobals.h"
 #include "DevMonitor.h"
 #include "DevUpgrade.h"
 #include "Fonts.h"
+#include "PageContainers.h"
 #include "qCmdQueue.h"
 #include "qLogin.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
+#include "qUpgradePage.h"
 
 #include "WebTestMain.h"
 
@@ -36,8 +40,9 @@ public:
 } // namespace
 
 // The program's parts as main() builds them (the logger and the engine
-// listen first), the main window with its six tabs, the stand-in, and the
-// controller on a port watched through KELUM_RIVU_PORT.
+// listen first), the main window with its six tabs (the Upgrade tab real),
+// the stand-in, and the controller on a port watched through
+// KELUM_RIVU_PORT.
 struct RoadRig {
     RoadRig()
     {
@@ -50,8 +55,12 @@ struct RoadRig {
         frame = std::make_unique<qMainFrame>(nullptr);
         g_pMainFrame = frame.get();
         uvo::g_SimpleDevIo.addListener(frame.get());
-        for (const char *n : {"View", "Basic", "Advanced", "Tools", "Upgrade", "Info"})
+        for (const char *n : {"View", "Basic", "Advanced", "Tools"})
             frame->addTabPage(new TabPage(QString::fromLatin1(n)));
+        auto *upgradeTab = new qUpgradePageBase(nullptr, 0, 0, 25);
+        tab = upgradeTab->pUpgradePage;
+        frame->addTabPage(upgradeTab);
+        frame->addTabPage(new TabPage(QStringLiteral("Info")));
         frame->refreshTabs();
         frame->focusPage(0);
         frame->show();
@@ -75,6 +84,47 @@ struct RoadRig {
                          &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
         monitor.Setup();
         return QTest::qWaitFor([this] { return connector.bConnected != 0; }, 5000);
+    }
+
+    // Not logged in yet; the server configuration comes as after the start
+    // of the program, the automatic login finds no remembered profile and
+    // runs the login dialog, where the demo account is typed and Login
+    // pressed. True once the login was accepted.
+    bool logInThroughDialog()
+    {
+        qAppModel::_instance->valueAt("ssid").clear();
+        qLogin *login = frame->loginDialog();
+        QTimer typist;
+        QObject::connect(&typist, &QTimer::timeout, [login] {
+            if (!login->isVisible())
+                return;
+            login->ui.lineEditEmail->setText(QString::fromLatin1(websim::WebSim::kDemoEmail));
+            login->ui.lineEditPassword->setText(QString::fromLatin1(websim::WebSim::kDemoPassword));
+            login->ui.checkBoxKeep->setChecked(false);
+            login->ui.pushButton_2->click();
+        });
+        typist.start(10);
+        web.client.requestServerAddress();
+        return QTest::qWaitFor([login] { return login->isLoginOK(); }, 10000);
+    }
+
+    // The stand-in's log for one device as a trace: "check" for its
+    // firmware checks, "note" for its release note, "download" for its
+    // image.
+    QStringList trace(int type) const
+    {
+        const QByteArray series = qUpdater::getUpdateFlagString(type).toLatin1();
+        const QByteArray id = "fw-" + series;
+        QStringList out;
+        for (const websim::LoggedRequest &q : web.sim.requests()) {
+            if (q.endpoint == websim::Firmware && q.field("series") == series)
+                out << QStringLiteral("check");
+            else if (q.endpoint == websim::Info && q.field("id") == id)
+                out << QStringLiteral("note %1").arg(QString::fromLatin1(q.target.mid(q.target.indexOf('&'))));
+            else if (q.endpoint == websim::Image && q.field("id") == id + "-1.0.0.1.bin")
+                out << QStringLiteral("download %1").arg(QString::fromLatin1(q.contentType));
+        }
+        return out;
     }
 
     // What the Upgrade tab does to open the dialog.
@@ -106,6 +156,7 @@ struct RoadRig {
     qConnector connector{nullptr};
     uvo::qCmdQueue queue{nullptr};
     std::unique_ptr<qMainFrame> frame;
+    qUpgradePage *tab = nullptr;
     qUpdater *dialog = nullptr;
     rig::BoxLog boxes;
     QStringList statuses;
@@ -147,19 +198,55 @@ void tst_UpdaterRoad::road()
     QFETCH(int, type);
     QFETCH(QString, name);
     RoadRig r;
+    // What the dialog's check on opening shows, as it shows it.
+    QStringList checking;
+    connect(r.dialog, &qUpdater::signal_EnterPage, this,
+            [&] { checking << QStringLiteral("%1:%2").arg(r.dialog->nDeviceType).arg(r.dialog->ui.webView->html()); });
     QVERIFY(r.plugIn());
     // The version gate locked the tabs on the Upgrade tab.
     QTRY_VERIFY_WITH_TIMEOUT(!qPageButton::bEnableAll, 5000);
     QCOMPARE(r.frame->currentPage(), 4);
     QTRY_COMPARE_WITH_TIMEOUT(qAppModel::_instance->getAppStatus(), 0, 10000); // the load ended
+    QVERIFY(!r.dialog->isVisible());
+    QVERIFY(r.web.sim.requestsTo(websim::Firmware).isEmpty()); // checks wait for the login
 
-    r.open(type);
-    QVERIFY2(r.dialog->ui.webView->html().contains(
-                 QStringLiteral("Checking for %1 firmware updates, please wait...").arg(name)),
-             qPrintable(r.dialog->ui.webView->html()));
+    // The login through the login dialog; the tab checks the controller
+    // and, offered newer firmware, forces the dialog open for it.
+    QVERIFY(r.logInThroughDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(r.dialog->isVisible(), 10000);
+    QCOMPARE(r.dialog->nDeviceType, 1);
+    QCOMPARE(r.frame->currentPage(), 4);
+    QCOMPARE(r.tab->form().BTN_MC->text(), QStringLiteral("New version available:1.0.0.1"));
+    QCOMPARE(checking.size(), 1);
+    QVERIFY2(checking[0].startsWith(QStringLiteral("1:"))
+                 && checking[0].contains(QStringLiteral("Checking for Main Controller firmware updates, please wait...")),
+             qPrintable(checking[0]));
+    if (type != 1) {
+        // The user leaves the forced dialog and presses the device's button
+        // once the tab has checked it.
+        QTRY_VERIFY_WITH_TIMEOUT(r.trace(type).contains(QStringLiteral("check")), 15000);
+        QTRY_VERIFY2(r.tab->form().BTN_PMU->text().endsWith(QStringLiteral("version:1.0.0.1")),
+                     qPrintable(r.tab->form().BTN_PMU->text()));
+        r.dialog->ui.buttonExit->click();
+        QVERIFY(!r.dialog->isVisible());
+        r.tab->form().BTN_PMU->click();
+        QVERIFY(r.dialog->isVisible());
+        QCOMPARE(r.dialog->nDeviceType, type);
+        QCOMPARE(checking.size(), 2);
+        QVERIFY2(checking[1].contains(QStringLiteral("Checking for %1 firmware updates, please wait...").arg(name)),
+                 qPrintable(checking[1]));
+    }
     QVERIFY(QTest::qWaitFor([&] { return r.statuses.join('|').contains("Download successfully!"); }, 10000));
-    QCOMPARE(r.web.sim.requestsTo(websim::Firmware).size(), 1);
-    QCOMPARE(r.web.sim.requestsTo(websim::Image).size(), 1);
+    // The tab's check, then the dialog's; the release note and the
+    // download in either order (the web engine fetches on its own).
+    const QString note = QStringLiteral("note &type=0&language=en_US");
+    const QString download = QStringLiteral("download application/x-www-form-urlencoded");
+    QTRY_COMPARE(r.trace(type).size(), 4);
+    const QStringList trace = r.trace(type);
+    QCOMPARE(trace.mid(0, 2), (QStringList{"check", "check"}));
+    QVERIFY2(trace.mid(2) == (QStringList{note, download}) || trace.mid(2) == (QStringList{download, note}),
+             qPrintable(trace.join('|')));
+    QCOMPARE(r.web.sim.requestsTo(websim::Login).size(), 1);
 
     // Confirmed: flashed to the end, with the success box over the window.
     bool unlockedAtBox = false;
@@ -172,13 +259,17 @@ void tst_UpdaterRoad::road()
         }
         box.buttons().value(0)->click();
     });
+    const int boxesBefore = r.boxes.boxes.size();
     r.dialog->ui.buttonUpgrade->click();
     QCOMPARE(r.dialog->status(), QStringLiteral("Upgrading ,please wait..."));
-    QVERIFY(QTest::qWaitFor([&] { return r.boxes.boxes.size() == 2; }, 30000));
-    QCOMPARE(r.boxes.boxes[1].title, QStringLiteral("Success"));
+    QVERIFY(r.dialog->ui.progressBar->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return r.boxes.boxes.size() == boxesBefore + 2; }, 30000));
+    QCOMPARE(r.boxes.boxes[boxesBefore + 1].title, QStringLiteral("Success"));
+    QCOMPARE(r.boxes.boxes[boxesBefore + 1].text, QStringLiteral("Upgrade success! Please power cycle device!"));
     QVERIFY(unlockedAtBox);
     QCOMPARE(statusAtBox, 0);
     QTRY_VERIFY(!r.dialog->isVisible());
+    QVERIFY(qPageButton::bEnableAll);
     // The controller back from its loader may be read again meanwhile.
     QVERIFY(qAppModel::_instance->getAppStatus() != qAppModel::APP_STATUS_UPGRADING);
     if (type != 1)

@@ -194,8 +194,9 @@ void tst_UpgradeActions::refusals()
             r->frame->loginDialog()->reject();
         });
     }
+    // Everything a click does happens within it (the login dialog runs
+    // modally inside it).
     rig::child<QPushButton>(r->page, button.toLatin1().constData())->click();
-    QTest::qWait(loginShown ? 300 : 50);
 
     QCOMPARE(sawLogin, loginShown);
     QStringList shownBoxes;
