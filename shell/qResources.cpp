@@ -304,6 +304,22 @@ QPixmap cachedPixmap(const QString &path)
     return pixmap;
 }
 
+namespace {
+
+QPalette backgroundPalette(const QWidget *widget, const QPixmap &pixmap)
+{
+    QPalette palette;
+    palette.setBrush(QPalette::All, widget->backgroundRole(), QBrush(pixmap));
+    return palette;
+}
+
+} // namespace
+
+QPalette backgroundPalette(const QWidget *widget, const QString &imagePath)
+{
+    return backgroundPalette(widget, cachedPixmap(imagePath));
+}
+
 void setWidgetBackground(QWidget *widget, QString imagePath, bool resize)
 {
     if (!widget)
@@ -316,12 +332,10 @@ void setWidgetBackground(QWidget *widget, QString imagePath, bool resize)
                       qPrintable(widget->objectName()));
     }
     const QSize size = pixmap.size();
-    QPalette palette;
-    palette.setBrush(QPalette::All, widget->backgroundRole(), QBrush(pixmap));
     widget->setAutoFillBackground(true);
     widget->setMinimumSize(size);
     widget->setMaximumSize(size);
-    widget->setPalette(palette);
+    widget->setPalette(backgroundPalette(widget, pixmap));
     if (resize) {
         widget->resize(size);
         widget->adjustSize();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPalette>
+
 #include <QPixmap>
 
 #include "Singleton.h"
@@ -110,6 +112,9 @@ public:
 // image is reported in the log (the widget then ends up 0 x 0); an empty
 // path clears the picture without a report.
 void setWidgetBackground(QWidget *widget, QString imagePath, bool resize);
+// The palette setWidgetBackground gives the widget for the image, for a
+// widget that switches between pictures of its own size many times a second.
+QPalette backgroundPalette(const QWidget *widget, const QString &imagePath);
 // A picture of the program's artwork, kept in the pixmap cache under its
 // name: live pages repaint and re-skin several times a second, and loading a
 // picture by name looks up its file every time. A null pixmap when missing.

@@ -19,6 +19,15 @@ uvo::GlobalDataCache &cache()
     return *Singleton<uvo::GlobalDataCache>::_instance;
 }
 
+// A followed box takes the controller's value. The View tab polls both
+// gain records ten times a second, and a spin box re-texts its editor and
+// redraws on every setValue, also with the value it already shows.
+void follow(QSpinBox *box, int value)
+{
+    if (box->value() != value)
+        box->setValue(value);
+}
+
 } // namespace
 
 GainPageBase::GainPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
@@ -199,11 +208,11 @@ void GainPageBase::OnUpdate(const fblknob_body &record)
     bFblAdjustable = basic::knobAdjustAllowed(record.nKnob);
     updateWriteControls();
     if (bFollowAileFB)
-        w.SB_AileFB->setValue(record.nRollGain);
+        follow(w.SB_AileFB, record.nRollGain);
     if (bFollowElevFF)
-        w.SB_ElevFF->setValue(record.nYawGain);
+        follow(w.SB_ElevFF, record.nYawGain);
     if (bFollowElevFB)
-        w.SB_ElevFB->setValue(record.nPitchGain);
+        follow(w.SB_ElevFB, record.nPitchGain);
     CompareWithMemory();
 }
 
@@ -215,11 +224,11 @@ void GainPageBase::OnUpdate(const hfknob_body &record)
     bHfAdjustable = basic::knobAdjustAllowed(record.nKnob);
     updateWriteControls();
     if (bFollowPitchGain)
-        w.Pitch_Gain->setValue(record.nPitchGain);
+        follow(w.Pitch_Gain, record.nPitchGain);
     if (bFollowRollGain)
-        w.Roll_Gain->setValue(record.nRollGain);
+        follow(w.Roll_Gain, record.nRollGain);
     if (bFollowVerticalGain)
-        w.Vertical_Gain->setValue(record.nVerticalGain);
+        follow(w.Vertical_Gain, record.nVerticalGain);
     CompareWithMemory();
 }
 

@@ -179,32 +179,12 @@ bool qTxCali::doCopyParameters(uvo::cmd_header *header)
 void qTxCali::doUpdateGUI()
 {
     uvo::GlobalDataCache &c = cache();
-    if (bRcFresh) {
+    // Behind another tab the channels wait for the page to be shown: every
+    // reply the View tab polls would otherwise move, re-text and re-style
+    // widgets nobody sees.
+    if (bRcFresh && !outOfSight()) {
         bRcFresh = false;
-        for (const qox::tagRcChannel &ch : c.rcChannels.channel) {
-            QSlider *slider = nullptr;
-            QoxPushButton *reverse = nullptr;
-            QLabel *value = nullptr;
-            switch (ch.nFunction) {
-            case 1: slider = ui.AileChannel_2; reverse = ui.DPB_LeftrightReverse; value = ui.label_ailechannel_value; break;
-            case 2: slider = ui.ELEVChannel_2; reverse = ui.DPB_FrontbackReverse; value = ui.label_elevchannel_value; break;
-            case 3: slider = ui.RUDDChannel_2; reverse = ui.DPB_RudderReverse; value = ui.label_ruddchannel_value; break;
-            case 5: slider = ui.PitchChannel_2; reverse = ui.DPB_UpdownReverse; value = ui.label_pitchchannel_value; break;
-            case 4:
-                ui.AutoChannel->setValue(ch.nPosition);
-                AutoUpdate(ch.nPosition);
-                continue;
-            case 7: slider = ui.X2Channel; value = ui.label_x2channel_value; break;
-            case 8: slider = ui.X3Channel; value = ui.label_x3channnel_value; break;
-            default: continue;
-            }
-            if (reverse) {
-                reverse->setChecked(ch.nDirection != 0);
-                reverse->setText(ch.nDirection != 0 ? tr("NORM") : tr("REV"));
-            }
-            slider->setValue(ch.nPosition);
-            value->setText(QString::asprintf("%d", int(ch.nPosition)));
-        }
+        showChannels();
     }
     if (bReceiverFresh) {
         bReceiverFresh = false;
@@ -235,6 +215,44 @@ void qTxCali::doUpdateGUI()
         const qResources *res = SingletonEx<qResources>::_instance;
         KelumMessageBox::information(g_pMainFrame, QString(), res ? res->tipTxCalibration : QString(), tr("OK"),
                                      QString(), QString(), -1, -1);
+    }
+}
+
+void qTxCali::showEvent(QShowEvent *event)
+{
+    qPageTemplate::showEvent(event);
+    if (bRcFresh) {
+        bRcFresh = false;
+        showChannels();
+    }
+}
+
+void qTxCali::showChannels()
+{
+    uvo::GlobalDataCache &c = cache();
+    for (const qox::tagRcChannel &ch : c.rcChannels.channel) {
+        QSlider *slider = nullptr;
+        QoxPushButton *reverse = nullptr;
+        QLabel *value = nullptr;
+        switch (ch.nFunction) {
+        case 1: slider = ui.AileChannel_2; reverse = ui.DPB_LeftrightReverse; value = ui.label_ailechannel_value; break;
+        case 2: slider = ui.ELEVChannel_2; reverse = ui.DPB_FrontbackReverse; value = ui.label_elevchannel_value; break;
+        case 3: slider = ui.RUDDChannel_2; reverse = ui.DPB_RudderReverse; value = ui.label_ruddchannel_value; break;
+        case 5: slider = ui.PitchChannel_2; reverse = ui.DPB_UpdownReverse; value = ui.label_pitchchannel_value; break;
+        case 4:
+            ui.AutoChannel->setValue(ch.nPosition);
+            AutoUpdate(ch.nPosition);
+            continue;
+        case 7: slider = ui.X2Channel; value = ui.label_x2channel_value; break;
+        case 8: slider = ui.X3Channel; value = ui.label_x3channnel_value; break;
+        default: continue;
+        }
+        if (reverse) {
+            reverse->setChecked(ch.nDirection != 0);
+            reverse->setText(ch.nDirection != 0 ? tr("NORM") : tr("REV"));
+        }
+        slider->setValue(ch.nPosition);
+        value->setText(QString::asprintf("%d", int(ch.nPosition)));
     }
 }
 

@@ -54,8 +54,12 @@ public slots:
     void on_RB_ON_clicked();
     void on_RB_OFF_clicked();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QList<QWidget *> modeElements() const;
+    void showChannels();
     void writeCanFlags(const qox::tagCanFlag &flags);
     void writeProtection(bool on);
     void updateWriteControls();

@@ -314,6 +314,15 @@ void qMainPage::showChannels()
                                                    ui.X3Channel_3};
     QLabel *const numbers[view::kChannelRows] = {ui.label_39, ui.label_34, ui.label_33, ui.label_43,
                                                   ui.label_32, ui.label_44, ui.label_45};
+    // A number box whose text changes asks its row, the monitor and the page
+    // to lay themselves out again, ten times a second. The boxes are laid out
+    // wide enough for any value ("-1000"): once they are on screen they keep
+    // the size they got, and a new number only repaints its box.
+    if (!bChannelBoxesFixed && isVisible()) {
+        for (QLabel *number : numbers)
+            number->setFixedSize(number->size());
+        bChannelBoxesFixed = true;
+    }
     const view::ChannelRows rows = view::channelRows(cache().rcChannels);
     for (int i = 0; i < view::kChannelRows; ++i) {
         if (!rows.present[i])

@@ -98,6 +98,8 @@ private:
     bool bHfKnobValid = false;
     bool bFblAdjustable = false;
     bool bHfAdjustable = false;
+    // The channel number boxes have been fixed to their laid-out size.
+    bool bChannelBoxesFixed = false;
 
     SliderStyle *sliderStyleSwitch = nullptr;
     SliderStyle *sliderStyleStick = nullptr;

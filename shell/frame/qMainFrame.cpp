@@ -383,6 +383,8 @@ void qMainFrame::createStatusBar()
     if (res()) {
         setWidgetBackground(lampConnect, res()->imgConnection[1], true);
         setWidgetBackground(lampData, res()->imgTransfer[1], true);
+        for (int i = 0; i < 2; ++i)
+            lampLook[i] = backgroundPalette(lampData, res()->imgTransfer[i]);
     }
     right->addWidget(lampConnect, 0, nStatusRightCols++);
     right->addWidget(lampData, 0, nStatusRightCols++);

@@ -237,6 +237,9 @@ private:
     QLabel *lampConnect = nullptr;
     QLabel *lampData = nullptr;
     bool bLampIdle = true;
+    // The lamp lit (0) and idle (1): it blinks with every reply, so its two
+    // looks are built once (both pictures have the lamp's size).
+    QPalette lampLook[2];
     QTimer *lampTimer = nullptr;
     QTimer *heartbeatTimer = nullptr;
 

@@ -184,16 +184,16 @@ void qMainFrame::_dataTransfer(bool)
 {
     if (!bLampIdle)
         return;
-    if (const qResources *r = qResources::_instance)
-        setWidgetBackground(lampData, r->imgTransfer[0], false);
+    if (qResources::_instance)
+        lampData->setPalette(lampLook[0]);
     lampTimer->start();
     bLampIdle = false;
 }
 
 void qMainFrame::_shutCommunitcation()
 {
-    if (const qResources *r = qResources::_instance)
-        setWidgetBackground(lampData, r->imgTransfer[1], false);
+    if (qResources::_instance)
+        lampData->setPalette(lampLook[1]);
     bLampIdle = true;
 }
 

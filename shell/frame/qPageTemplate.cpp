@@ -252,6 +252,12 @@ QSize qPageTemplate::sizeHint() const
     return bLeafPage ? minimumSize().expandedTo(QSize(608, kPageAreaHeight)) : QWidget::sizeHint();
 }
 
+bool qPageTemplate::outOfSight() const
+{
+    const QWidget *top = window();
+    return !isVisible() && top != this && top->isVisible();
+}
+
 void qPageTemplate::doSaveParameters() {}
 void qPageTemplate::doLoadParameters() {}
 void qPageTemplate::doResetParameters() {}

@@ -113,6 +113,9 @@ protected:
     // pixels (KelumFonts).
     void setupAsLeafPage();
     QSize sizeHint() const override;
+    // The page sits behind another page or tab of a window on screen: what
+    // changes ten times a second need not be drawn until it is shown again.
+    bool outOfSight() const;
 
     qImageButton *btnScrollUp = nullptr;
     qImageButton *btnScrollDown = nullptr;

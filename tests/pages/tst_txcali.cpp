@@ -158,6 +158,23 @@ private slots:
         }
     }
 
+    // Behind another tab (the View tab polls the channels ten times a second)
+    // the page draws nothing; shown again it shows the last reply whole.
+    void channelsOutOfSightAreShownOnReturn()
+    {
+        deliverRc(channels({{1, 100, 1}, {4, 800, 1}}));
+        page->hide(); // the container stays on screen
+        deliverRc(channels({{1, -250, 0}, {4, -800, 1}}));
+        page->show();
+        QCOMPARE(child<QSlider>("AileChannel_2")->value(), -250);
+        QCOMPARE(child<QLabel>("label_ailechannel_value")->text(), QString("-250"));
+        QVERIFY(!child<QoxPushButton>("DPB_LeftrightReverse")->isChecked());
+        QCOMPARE(child<QoxPushButton>("DPB_LeftrightReverse")->text(), QString("REV"));
+        QCOMPARE(child<QSlider>("AutoChannel")->value(), -800);
+        QCOMPARE(child<QLabel>("label_GPSATTI")->styleSheet(), page->labelActiveStyle());
+        QVERIFY(child<QLabel>("label_Manual")->styleSheet() != page->labelActiveStyle());
+    }
+
     void reverseClickWritesChannelAndDirection()
     {
         deliverRc(channels({{1, 0, 1}, {2, 0, 0}}));
