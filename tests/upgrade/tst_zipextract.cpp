@@ -39,6 +39,7 @@ private slots:
     void extract();
     void openFallsBackToZipSuffix();
     void notAnArchive();
+    void plantedLinkIsRefused_data();
     void plantedLinkIsRefused();
     void safeEntryPath_data();
     void safeEntryPath();
@@ -159,19 +160,34 @@ void tst_ZipExtract::notAnArchive()
     QCOMPARE(zipx::do_unZip(QString(), tmp.path()), int(zipx::CannotOpen));
 }
 
+void tst_ZipExtract::plantedLinkIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("link"); // below the target, pointing at "elsewhere"
+    QTest::newRow("file in a linked folder") << QByteArray("doc/a.html") << "doc";
+    QTest::newRow("folder made through a link") << QByteArray("doc/sub/a.html") << "doc";
+    QTest::newRow("folder entry through a link") << QByteArray("doc/sub/") << "doc";
+    QTest::newRow("file that is a link") << QByteArray("a.html") << "a.html";
+}
+
 void tst_ZipExtract::plantedLinkIsRefused()
 {
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, link);
     QTemporaryDir tmp;
+    const QString elsewhere = tmp.path() + "/elsewhere";
     QVERIFY(QDir().mkpath(tmp.path() + "/target"));
-    QVERIFY(QDir().mkpath(tmp.path() + "/elsewhere"));
-    QVERIFY(QFile::link(tmp.path() + "/elsewhere", tmp.path() + "/target/doc"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile::link(elsewhere, tmp.path() + "/target/" + link));
     QFile f(tmp.path() + "/p.zip");
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(websim::buildZip({{"doc/a.html", "a"}}));
+    f.write(websim::buildZip({{entry, entry.endsWith('/') ? "" : "a"}}));
     f.close();
     StdoutCapture out;
     QCOMPARE(zipx::do_unZip(tmp.path() + "/p.zip", tmp.path() + "/target"), int(zipx::UnsafeName));
-    QVERIFY(!QFile::exists(tmp.path() + "/elsewhere/a.html"));
+    // Neither a file nor a folder appeared outside the target.
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 void tst_ZipExtract::safeEntryPath_data()
