@@ -228,9 +228,8 @@ void tst_InfoPage::tips()
     online->frame->showTipsMsg("first");
     QVERIFY(!tip->isHidden());
     QCOMPARE(tip->text(), QStringLiteral("first"));
-    QTest::qWait(100);
+    QTRY_VERIFY(timer->remainingTime() < 4950);
     const int left = timer->remainingTime();
-    QVERIFY2(left < 4950, qPrintable(QString::number(left)));
     online->frame->showTipsMsg("second");
     QCOMPARE(tip->text(), QStringLiteral("second"));
     QVERIFY(timer->remainingTime() > left);

@@ -203,8 +203,13 @@ void tst_OnlineDialogs::newsletterRefresh()
     QCOMPARE(dlg->view()->html(), QStringLiteral("Refreshing, please wait..."));
     QTRY_COMPARE(rig->web->requestsTo(websim::Newsletter).size(), 1);
     QCOMPARE(rig->web->requestsTo(websim::Newsletter).constFirst().method, QByteArray("POST"));
-    QTest::qWait(200);
-    QCOMPARE(dlg->refreshButton()->isEnabled(), !malformed);
+    if (malformed) {
+        // Nothing to wait for: the button must stay off once the answer came.
+        QTest::qWait(200);
+        QVERIFY(!dlg->refreshButton()->isEnabled());
+    } else {
+        QTRY_VERIFY(dlg->refreshButton()->isEnabled());
+    }
     if (!malformed)
         QVERIFY(dlg->url().contains("id=n1&type=1"));
 }

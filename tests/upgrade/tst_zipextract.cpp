@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,8 +38,10 @@ class tst_ZipExtract : public QObject {
 private slots:
     void extract_data();
     void extract();
+    void damagedLastEntryStopsEveryWrite();
     void openFallsBackToZipSuffix();
     void notAnArchive();
+    void plantedLinkIsRefused_data();
     void plantedLinkIsRefused();
     void safeEntryPath_data();
     void safeEntryPath();
@@ -71,6 +74,12 @@ void tst_ZipExtract::extract_data()
                                       << -1 << int(zipx::UnsafeName) << before;
     QTest::newRow("parent inside the path") << QList<ZipEntry>{good, {"doc/../../x", "out"}}
                                             << false << -1 << int(zipx::UnsafeName) << before;
+    QTest::newRow("link entry written as a plain file")
+        << QList<ZipEntry>{{"doc/l.html", "/etc/passwd", 0120777}} << false << -1 << 0
+        << QStringList{"doc/a.html", "doc/keep.html", "doc/l.html"};
+    QTest::newRow("write failure is no success")
+        << QList<ZipEntry>{{"doc/keep.html/x", "x"}, good} << false << -1 << int(zipx::WriteFailed)
+        << before;
     QTest::newRow("damaged CRC: nothing written") << QList<ZipEntry>{good, {"doc/c.html", "c"}}
                                                   << true << -1 << int(zipx::BadData) << before;
     QTest::newRow("truncated") << QList<ZipEntry>{good, {"doc/c.html", "c"}} << false << 40
@@ -121,14 +130,35 @@ void tst_ZipExtract::extract()
     QVERIFY(!QFile::exists("/tmp/kelum-abs-x"));
     if (rc == 0) {
         for (const ZipEntry &e : entries)
-            if (!e.name.endsWith('/'))
-                QCOMPARE(readFile(target + '/' + zipx::safeEntryPath(e.name)), e.data);
+            if (!e.name.endsWith('/')) {
+                const QString path = target + '/' + zipx::safeEntryPath(e.name);
+                QVERIFY2(!QFileInfo(path).isSymLink(), qPrintable(path));
+                QCOMPARE(readFile(path), e.data);
+            }
         QCOMPARE(readFile(target + "/doc/keep.html"), QByteArray("old"));
         QVERIFY(printed.contains(" extracting: "));
     } else {
         QCOMPARE(readFile(target + "/doc/a.html"), QByteArray("old"));
         QVERIFY(!printed.contains(" extracting: "));
     }
+}
+
+void tst_ZipExtract::damagedLastEntryStopsEveryWrite()
+{
+    // Good entries first, then one whose stored data no longer matches its
+    // CRC: not even the good ones may be written.
+    QTemporaryDir tmp;
+    QByteArray zip = websim::buildZip({{"doc/", ""}, {"doc/a.html", "new a"}, {"doc/c.html", "ccccc"}});
+    const int at = zip.indexOf("ccccc");
+    QVERIFY(at > 0);
+    zip[at] = 'x';
+    QFile f(tmp.path() + "/doc.zip");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(zip);
+    f.close();
+    StdoutCapture out;
+    QCOMPARE(zipx::do_unZip(tmp.path() + "/doc.zip", tmp.path() + "/t"), int(zipx::BadData));
+    QVERIFY(!QFileInfo::exists(tmp.path() + "/t/doc"));
 }
 
 void tst_ZipExtract::openFallsBackToZipSuffix()
@@ -159,19 +189,34 @@ void tst_ZipExtract::notAnArchive()
     QCOMPARE(zipx::do_unZip(QString(), tmp.path()), int(zipx::CannotOpen));
 }
 
+void tst_ZipExtract::plantedLinkIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("link"); // below the target, pointing at "elsewhere"
+    QTest::newRow("file in a linked folder") << QByteArray("doc/a.html") << "doc";
+    QTest::newRow("folder made through a link") << QByteArray("doc/sub/a.html") << "doc";
+    QTest::newRow("folder entry through a link") << QByteArray("doc/sub/") << "doc";
+    QTest::newRow("file that is a link") << QByteArray("a.html") << "a.html";
+}
+
 void tst_ZipExtract::plantedLinkIsRefused()
 {
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, link);
     QTemporaryDir tmp;
+    const QString elsewhere = tmp.path() + "/elsewhere";
     QVERIFY(QDir().mkpath(tmp.path() + "/target"));
-    QVERIFY(QDir().mkpath(tmp.path() + "/elsewhere"));
-    QVERIFY(QFile::link(tmp.path() + "/elsewhere", tmp.path() + "/target/doc"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile::link(elsewhere, tmp.path() + "/target/" + link));
     QFile f(tmp.path() + "/p.zip");
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(websim::buildZip({{"doc/a.html", "a"}}));
+    f.write(websim::buildZip({{entry, entry.endsWith('/') ? "" : "a"}}));
     f.close();
     StdoutCapture out;
     QCOMPARE(zipx::do_unZip(tmp.path() + "/p.zip", tmp.path() + "/target"), int(zipx::UnsafeName));
-    QVERIFY(!QFile::exists(tmp.path() + "/elsewhere/a.html"));
+    // Neither a file nor a folder appeared outside the target.
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 void tst_ZipExtract::safeEntryPath_data()

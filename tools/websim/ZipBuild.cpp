@@ -50,7 +50,7 @@ QByteArray buildZip(const QList<ZipEntry> &entries, bool damageCrc)
         out += e.data;
 
         put32(central, 0x02014b50);
-        put16(central, 20);
+        put16(central, e.unixMode ? 0x0314 : 20); // made by: unix when a mode is given
         put16(central, 20);
         put16(central, 0);
         put16(central, 0);
@@ -64,7 +64,7 @@ QByteArray buildZip(const QList<ZipEntry> &entries, bool damageCrc)
         put16(central, 0); // comment
         put16(central, 0); // disk
         put16(central, 0); // internal attributes
-        put32(central, 0); // external attributes
+        put32(central, e.unixMode << 16); // external attributes
         put32(central, offset);
         central += e.name;
     }

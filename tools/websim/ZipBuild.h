@@ -12,6 +12,7 @@ namespace websim {
 struct ZipEntry {
     QByteArray name; // stored as given, unsafe names included
     QByteArray data;
+    quint32 unixMode = 0; // e.g. 0120777 for a link whose data is its target; 0: none
 };
 
 quint32 crc32(const QByteArray &data);

@@ -111,6 +111,24 @@ bool insideTarget(const QString &dir, const QString &targetCanonical)
     return !c.isEmpty() && c.startsWith(targetCanonical);
 }
 
+// Creates the folders of `relDir` below `target` one level at a time, and
+// refuses as soon as a level that exists is a link or leads outside: a link
+// planted in the tree must not get folders made elsewhere.
+int makeInside(const QString &target, const QString &relDir, const QString &targetCanonical)
+{
+    QString path = target;
+    const QStringList parts = relDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        path += QLatin1Char('/') + part;
+        const QFileInfo fi(path);
+        if (fi.isSymLink() || (fi.exists() && !insideTarget(path, targetCanonical)))
+            return UnsafeName;
+        if (!makedir(path))
+            return WriteFailed;
+    }
+    return Ok;
+}
+
 } // namespace
 
 QString safeEntryPath(const QByteArray &entryName)
@@ -216,22 +234,23 @@ int do_unZip(const QString &archive, const QString &targetDir, const char *passw
         result = forEachEntry(zf, [&]() -> int {
             const Entry &e = entries.at(index++);
             const QString full = target + QLatin1Char('/') + e.path;
+            const int slash = e.path.lastIndexOf(QLatin1Char('/'));
+            const QString relDir = e.isDir ? e.path : (slash < 0 ? QString() : e.path.left(slash));
             if (e.isDir) {
                 std::printf("creating directory: %s\n", e.rawName.constData());
                 std::fflush(stdout);
-                if (!makedir(full) || !insideTarget(full, targetCanonical))
-                    return WriteFailed;
-                return Ok;
             }
-            const QString folder = QFileInfo(full).path();
-            if (!makedir(folder))
-                return WriteFailed;
+            const int made = makeInside(target, relDir, targetCanonical);
             // A link planted in the tree must not carry the file elsewhere.
-            if (!insideTarget(folder, targetCanonical) || QFileInfo(full).isSymLink()) {
+            if (made == UnsafeName || (!e.isDir && QFileInfo(full).isSymLink())) {
                 std::printf("refusing entry outside the folder: %s\n", e.rawName.constData());
                 std::fflush(stdout);
                 return UnsafeName;
             }
+            if (made != Ok)
+                return made;
+            if (e.isDir)
+                return Ok;
             QFile out(full);
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 std::printf("error opening %s\n", QFile::encodeName(full).constData());
