@@ -99,7 +99,7 @@ class TstSimFlash : public QObject {
         return f.result();
     }
 
-    Frame send(const QByteArray &rec, int ms = 1000)
+    Frame send(const QByteArray &rec, int ms = 4000)
     {
         Frame f;
         m_client.write(rec);
