@@ -8,6 +8,7 @@
 #include "BasicLogic.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
+#include "RecordWrite.h"
 #include "ViewLogic.h"
 #include "qAppModel.h"
 
@@ -174,25 +175,13 @@ qox::tagHighFreqKnob qMainPage::hfKnobToWrite() const
 void qMainPage::WriteJIT()
 {
     bLoadPitchGain = bLoadRollGain = bLoadVerticalGain = true;
-    uvo::DevIo *dev = devIo();
-    if (!dev)
-        return;
-    if (bHfKnobValid)
-        dev->Write(uvo::makeWrite(uvo::cmd_hfknob_write, hfKnobToWrite()));
-    else
-        dev->Write(static_cast<unsigned short>(uvo::cmd_hfknob_read)); // nothing to start from yet
+    advanced::writeReceived(devIo(), bHfKnobValid, uvo::cmd_hfknob_read, uvo::cmd_hfknob_write, hfKnobToWrite());
 }
 
 void qMainPage::WriteFBLParameters()
 {
     bLoadAileFB = bLoadElevFF = bLoadElevFB = true;
-    uvo::DevIo *dev = devIo();
-    if (!dev)
-        return;
-    if (bFblValid)
-        dev->Write(uvo::makeWrite(uvo::cmd_fbl_write, fblToWrite()));
-    else
-        dev->Write(static_cast<unsigned short>(uvo::cmd_fbl_read));
+    advanced::writeReceived(devIo(), bFblValid, uvo::cmd_fbl_read, uvo::cmd_fbl_write, fblToWrite());
 }
 
 void qMainPage::WriteGain()
