@@ -7,8 +7,6 @@
 #include "qAppModel.h"
 #include "qMainFrame.h"
 
-#include <QCloseEvent>
-
 qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
@@ -20,7 +18,6 @@ qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)
     ui.label_2->hide();
     ui.label_version->setText(qAppModel::_instance->valueAt("software"));
     ui.webView->setHtml(tr("No Updates!"));
-    bMustUpdate = false;
     connect(ui.pushButtonUpdate, &QPushButton::clicked, this, &qSoftwareUpdater::onUpdateButtonClicked);
     connect(ui.pushButtonRefresh, &QPushButton::clicked, this, &qSoftwareUpdater::onRefreshButtonClicked);
     // Links in a release note go to the desktop's browser, never the view.
@@ -70,11 +67,4 @@ void qSoftwareUpdater::reject()
     if (bMustUpdate && g_pMainFrame)
         g_pMainFrame->quitApp(0);
     QDialog::reject();
-}
-
-void qSoftwareUpdater::closeEvent(QCloseEvent *event)
-{
-    // A visible dialog's close runs reject(), which ends the program when
-    // the update is mandatory.
-    QDialog::closeEvent(event);
 }

@@ -28,7 +28,4 @@ public:
 public slots:
     void onRefreshButtonClicked();
     void onUpdateButtonClicked();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 };

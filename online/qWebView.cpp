@@ -14,6 +14,12 @@ bool loadable(const QUrl &url)
     return UrlOpener::isWebAddress(url) || url == QUrl(QStringLiteral("about:blank"));
 }
 
+void logRefused(const QUrl &url)
+{
+    addLog(3, "Network", "Web view: not loaded, not a web address: %s",
+           url.toDisplayString().left(200).toLocal8Bit().constData());
+}
+
 } // namespace
 
 // The page that decides every navigation: link clicks and new windows go
@@ -52,8 +58,7 @@ protected:
         }
         if (loadable(url))
             return true;
-        addLog(3, "Network", "Web view: not loaded, not a web address: %s",
-               url.toDisplayString().left(200).toLocal8Bit().constData());
+        logRefused(url);
         return false;
     }
 
@@ -81,8 +86,7 @@ bool qWebView::engineStarted()
 bool qWebView::load(const QUrl &url)
 {
     if (!loadable(url)) {
-        addLog(3, "Network", "Web view: not loaded, not a web address: %s",
-               url.toDisplayString().left(200).toLocal8Bit().constData());
+        logRefused(url);
         return false;
     }
     currentUrl = url;
