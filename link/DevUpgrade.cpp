@@ -187,8 +187,7 @@ void DevUpgrade::endRun(bool success)
 
 void DevUpgrade::finishUpgrade(bool result)
 {
-    addLog(2, kTag, result ? "success, re-power device !" : "failure !");
-    endRun(result);
+    onUpgradeFinished(result ? 0 : 1);
 }
 
 void DevUpgrade::onUpgradeFinished(int result)
