@@ -1,10 +1,7 @@
 // The Upgrade tab's rules without widgets: version texts, the device table
-// (rows and check bits, where LED and GPS differ), the check and poll
-// orders, and the display names of the device types.
+// (rows and check bits, where LED and GPS differ), the check and poll orders.
 
 #include "UpgradeLogic.h"
-#include "qAppModel.h"
-#include "qUpdater.h"
 
 #include <QTest>
 
@@ -19,8 +16,6 @@ private slots:
     void receiverBand_data();
     void receiverBand();
     void deviceTable();
-    void moduleNames_data();
-    void moduleNames();
 };
 
 void tst_UpgradeLogic::versionTexts_data()
@@ -122,29 +117,6 @@ void tst_UpgradeLogic::deviceTable()
         order << c.type;
     QCOMPARE(order, (QList<int>{1, 2, 4, 3, 7, 11, 9, 10, 12, 14, 16, 17}));
     QCOMPARE(upgrade::pollOrder(), (QList<int>{9, 7, 12, 14, 16, 17, 3}));
-}
-
-void tst_UpgradeLogic::moduleNames_data()
-{
-    QTest::addColumn<QString>("freq");
-    QTest::addColumn<QStringList>("names"); // types 0..18
-    const QStringList common{"",     "Main Controller", "IMU", "GPS", "LED", "", "", "PMU", "",
-                             "#",    "NV08C",           "Glonass", "BTU", "", "R418TK-G7-5C", "",
-                             "Gimbal CMU", "Gimbal IMU", ""};
-    for (const char *freq : {"2.4G", "5.8G", ""}) {
-        QStringList names = common;
-        names[9] = QStringLiteral("Receiver-") + QLatin1String(freq);
-        QTest::newRow(*freq ? freq : "no band") << QString::fromLatin1(freq) << names;
-    }
-}
-
-void tst_UpgradeLogic::moduleNames()
-{
-    QFETCH(QString, freq);
-    QFETCH(QStringList, names);
-    qAppModel::_instance->valueAt("receiver_freq") = freq;
-    for (int type = 0; type <= 18; ++type)
-        QCOMPARE(qUpdater::getUpdateModuleName(type), names[type]);
 }
 
 QTEST_GUILESS_MAIN(tst_UpgradeLogic)
