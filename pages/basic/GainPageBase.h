@@ -30,7 +30,6 @@ public:
     bool doCopyParameters(uvo::cmd_header *header) override;
     // Also drops uncommitted edits when the port opens.
     void fireNotify(const uvo::DevNotify &notify) override;
-    // The form's own size: the container fixes a sub-page to its size hint.
 
     // Records as the next write would send them.
     qox::tagFBL fblToWrite() const;

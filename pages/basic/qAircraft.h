@@ -21,7 +21,6 @@ public:
     void doResetParameters() override;
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
-    // The form's own size: the container fixes a sub-page to its size hint.
 
     // Fills the mixer record to write: the code of the checked button (255
     // when none), and for the custom code the table; everything else comes

@@ -18,7 +18,6 @@ public:
     void doResetParameters() override;
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
-    // The form's own size: the container fixes a sub-page to its size hint.
 
     // The record a write sends: the cached record with the GPS offsets of the
     // boxes, and the orientation of a clicked orientation button if any.

@@ -23,7 +23,6 @@ public:
     void doResetParameters() override;
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
-    // The form's own size: the container fixes a sub-page to its size hint.
 
     // Highlights the active position of the control-mode switch for the
     // value of its channel.

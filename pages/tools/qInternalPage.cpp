@@ -30,8 +30,6 @@ qInternalPage::qInternalPage(QWidget *parent, int helpWidth, int helpSide, int p
     ui.setupUi(this);
     setupAsLeafPage();
 
-    bCanFlagChanged = 0;
-    bDeviceInfoChanged = 0;
     ui.lineEdit->setStyleSheet(QStringLiteral("background-image:url();"));
 
     connect(this, &qPageTemplate::signal_PageTick, this, &qInternalPage::PageTick);

@@ -29,28 +29,20 @@ void qInternalPage::selectUpgradeTarget(uint8_t deviceId)
 {
     uvo::DevUpgrade *engine = SingletonEx<uvo::DevUpgrade>::_instance;
     qConnector *link = SingletonEx<qConnector>::_instance;
-    if (deviceId == internal::kMainControllerId) {
-        if (engine) {
-            engine->nDeviceId = deviceId;
-            engine->nSubId = 0;
-            engine->nDirect = 1;
-        }
-        if (link)
-            link->runScript(L"dlgup");
-        return;
-    }
+    const bool direct = deviceId == internal::kMainControllerId;
     // A device behind the controller is reached over its CAN bus only once
     // the controller has identified itself.
-    if (!link || link->bAwaitingDeviceInfo) {
+    if (!direct && (!link || link->bAwaitingDeviceInfo)) {
         KelumMessageBox::warning(g_pMainFrame, tr("Error"), tr("Connection type not support!"), tr("OK"));
         return;
     }
     if (engine) {
         engine->nDeviceId = deviceId;
         engine->nSubId = 0;
-        engine->nDirect = 0;
+        engine->nDirect = direct ? 1 : 0;
     }
-    link->runScript(L"dlgup");
+    if (link)
+        link->runScript(L"dlgup");
 }
 
 void qInternalPage::onUpgradeButtonClicked()

@@ -31,8 +31,6 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.setupUi(this);
     setupAsLeafPage();
 
-    bImuChanged = false;
-    bProductSwitchChanged = false;
     connect(this, &qPageTemplate::signal_PageTick, this, &qToolsPage::PageTick);
     connect(this, &qPageTemplate::signal_EnterSubPage, this, &qToolsPage::PageEnter);
     connect(this, &qPageTemplate::signal_LeaveSubPage, this, &qToolsPage::PageLeave);
@@ -55,11 +53,8 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.BTN_RESET_BLUETOOTH_INFO->hide();
     ui.label_4->hide();
 
-    nBasicCaliState = -1;
     connect(ui.PB_Calibration, &QPushButton::clicked, this, &qToolsPage::OnClickedCali);
-    nAdvCaliState = -1;
     connect(ui.PB_Calibration_2, &QPushButton::clicked, this, &qToolsPage::OnClickedCaliAdvanced);
-    bAdvCaliPrompted = false;
 
     for (QLineEdit *e : {ui.lineEdit_GX, ui.lineEdit_GY, ui.lineEdit_GZ, ui.lineEdit_G_MOD, ui.lineEdit_AX,
                          ui.lineEdit_AY, ui.lineEdit_AZ, ui.lineEdit_A_MOD, ui.lineEdit_CX, ui.lineEdit_CY,
@@ -71,8 +66,6 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
         // The shared look of line edits keeps the disabled read-outs legible.
         ui.groupBox_6->setStyleSheet(res->styleLineEdit);
     }
-    nTipTicks = 16;
-    nSavedOperationStatus = qAppModel::OPERATION_STATUS_IDLE;
 
     ui.groupBox_9->hide();
     ui.groupBox_12->hide();

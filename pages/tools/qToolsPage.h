@@ -6,6 +6,7 @@
 // that its product variant was changed.
 
 #include "Plotter.h"
+#include "qAppModel.h"
 #include "qPageTemplate.h"
 
 #include "ui_qToolsPage.h"
@@ -79,7 +80,7 @@ private:
     int nAdvCaliState = -1;
     bool bAdvCaliPrompted = false;
     int nTipTicks = 16;
-    int nSavedOperationStatus = 0;
+    int nSavedOperationStatus = qAppModel::OPERATION_STATUS_IDLE;
     // A restore-defaults run this page started and has not seen end yet.
     bool bResetRunning = false;
     // The flag record came on this port opening: the habit boxes may write.

@@ -165,6 +165,7 @@ private slots:
         deliverRc(channels({{1, 100, 1}, {4, 800, 1}}));
         page->hide(); // the container stays on screen
         deliverRc(channels({{1, -250, 0}, {4, -800, 1}}));
+        QCOMPARE(child<QSlider>("AileChannel_2")->value(), 100); // nothing drawn while hidden
         page->show();
         QCOMPARE(child<QSlider>("AileChannel_2")->value(), -250);
         QCOMPARE(child<QLabel>("label_ailechannel_value")->text(), QString("-250"));
