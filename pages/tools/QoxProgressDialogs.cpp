@@ -96,6 +96,13 @@ void QoxExportProgressDialog::begin()
 {
     ui.progressBar->setRange(0, 100);
     ui.progressBar->setValue(0);
+    // A pipe, a device or a folder under the chosen name is not written
+    // into: end before the memory is read.
+    if (!parammem::isFileOrAbsent(szFileName)) {
+        addLog(3, "Export", "not a regular file: %s", qPrintable(szFileName));
+        fail();
+        return;
+    }
     send(transfer.start());
 }
 

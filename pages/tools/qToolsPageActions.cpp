@@ -88,7 +88,17 @@ void qToolsPage::onExportButtonClicked()
     const QString chosen = chooseParameterFile(true);
     if (chosen.isEmpty())
         return;
-    runTransfer(dialog, parammem::withSuffix(chosen, dialog.szSuffix));
+    const QString target = parammem::withSuffix(chosen, dialog.szSuffix);
+    // The save dialog asked about replacing the name it returned; the suffix
+    // can turn that into the name of an older file it never asked about.
+    if (target != chosen && QFileInfo(target).isFile()
+        && KelumMessageBox::warning(g_pMainFrame, tr("Warning"),
+                                    tr("%1 already exists.\nDo you want to replace it?")
+                                        .arg(QFileInfo(target).fileName()),
+                                    tr("Yes"), tr("No"), QString(), 1, 1)
+            != 0)
+        return;
+    runTransfer(dialog, target);
 }
 
 void qToolsPage::onImportButtonClicked()
@@ -99,8 +109,9 @@ void qToolsPage::onImportButtonClicked()
     const QString chosen = chooseParameterFile(false);
     if (chosen.isEmpty())
         return;
-    // Only a file of this build and of the memory's exact size is written
-    // into the controller; anything else is refused before the first frame.
+    // Only a regular file of this build, of the memory's exact size and with
+    // its blocks numbered as the controller numbers them is written into the
+    // controller; anything else is refused before the first frame.
     if (!parammem::acceptFile(chosen, parammem::Layout::fromConfig())) {
         KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Configuration file version does not match."),
                                      tr("OK"));

@@ -2460,6 +2460,11 @@
         <source>Reset OK, Please re-power you main controller!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qTxCali</name>

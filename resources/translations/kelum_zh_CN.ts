@@ -2463,6 +2463,12 @@
         <source>Reset OK, Please re-power you main controller!</source>
         <translation>重置成功，请重新给主控器上电！</translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+要替换它吗？</translation>
+    </message>
 </context>
 <context>
     <name>qTxCali</name>

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +83,7 @@ struct BoxLog {
         QString title;
         QString text;
         QStringList buttons;
+        QString defaultButton{}; // text of the button Enter answers; empty: none
     };
     QList<Box> boxes;
     int answer = 0;
@@ -94,6 +96,8 @@ struct BoxLog {
             const auto buttons = box.buttons();
             for (QAbstractButton *button : buttons)
                 b.buttons << button->text();
+            if (box.defaultButton())
+                b.defaultButton = box.defaultButton()->text();
             boxes << b;
             if (answer < 0 || answer >= buttons.size()) {
                 QTest::keyClick(&box, Qt::Key_Escape);

@@ -16,6 +16,13 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using rig::child;
 
 namespace {
@@ -32,6 +39,66 @@ bool writeAll(const QString &path, const QByteArray &bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+const QByteArray kHeader = QByteArray::fromHex("01332ad10100");
+
+// A memory image of this build, each block numbered as the controller
+// numbers them (byte 128 = block index).
+QByteArray goodImage()
+{
+    QByteArray image;
+    for (int k = 0; k < 8; ++k) {
+        QByteArray b(130, '\0');
+        for (int i = 0; i < 130; ++i)
+            b[i] = char((k * 17 + i * 3) & 0xFF);
+        b[128] = char(k);
+        image += b;
+    }
+    return image;
+}
+
+bool makeFifo(const QString &path)
+{
+    QFile::remove(path);
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+bool isFifo(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Watches a named pipe from another thread for anyone opening it to read:
+// such an opener blocks until a writer comes, so the watch plays the
+// writer at once (and so ends the block) and remembers that it happened.
+class PipeReaderWatch {
+public:
+    explicit PipeReaderWatch(const QString &path) : name(QFile::encodeName(path))
+    {
+        watcher = std::thread([this] {
+            while (!stop) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    opened = true;
+                    ::close(fd);
+                }
+                usleep(2000);
+            }
+        });
+    }
+    ~PipeReaderWatch()
+    {
+        stop = true;
+        watcher.join();
+    }
+    bool wasOpened() const { return opened; }
+
+private:
+    QByteArray name;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> opened{false};
+    std::thread watcher;
+};
 
 } // namespace
 
@@ -72,19 +139,11 @@ private:
         t.runModal([this] { QTest::mouseClick(child<QPushButton>(t.page, "pushButtonImport"), Qt::LeftButton); },
                    kLimitMs, escaped);
     }
-    // A good file of this build: the simulator's factory memory.
+    // A good file of this build.
     QString goodFile()
     {
         const QString path = files.filePath("good.kmlite");
-        QByteArray image;
-        for (int k = 0; k < 8; ++k) {
-            QByteArray b(130, '\0');
-            for (int i = 0; i < 130; ++i)
-                b[i] = char((k * 17 + i * 3) & 0xFF);
-            b[128] = char(k);
-            image += b;
-        }
-        writeAll(path, QByteArray::fromHex("01332ad10100") + image);
+        writeAll(path, kHeader + goodImage());
         return path;
     }
     void reconnect()
@@ -168,6 +227,11 @@ private slots:
         QTest::newRow("other minor") << QByteArray::fromHex("01332ad10000") + QByteArray(1040, 'x') << true;
         QTest::newRow("other hide") << QByteArray::fromHex("01332ad10101") + QByteArray(1040, 'x') << true;
         QTest::newRow("missing") << QByteArray() << false;
+        // Right size and header, but block 0 sends the memory's chain to
+        // block 5: written, it would leave the controller unexportable.
+        QByteArray renumbered = goodImage();
+        renumbered[128] = char(5);
+        QTest::newRow("block 0 numbered 5") << header + renumbered << true;
     }
     void refusedFiles()
     {
@@ -189,6 +253,26 @@ private slots:
         QCOMPARE(simImage(), before);
         // The folder is remembered all the same.
         QCOMPARE(openUserSettings()->value("path/config").toString(), files.filePath("refused"));
+    }
+
+    // Opening a named pipe waits for a writer that never comes: it is
+    // refused before it is opened.
+    void pipeIsRefusedAtOnce()
+    {
+        QDir(files.path()).mkpath("pipes");
+        const QString path = files.filePath("pipes/import.kmlite");
+        QVERIFY(makeFifo(path));
+        const int from = t.r.mark();
+        bool escaped = false;
+        {
+            PipeReaderWatch watch(path);
+            importFrom(path, &escaped);
+            QVERIFY(!watch.wasOpened());
+        }
+        QVERIFY(!escaped);
+        QCOMPARE(boxTexts(), QStringList{"Info / Configuration file version does not match."});
+        t.r.settle();
+        QCOMPARE(t.r.frames(uvo::cmd_eeprom_write, from).size(), 0);
     }
 
     void readOnlyFileIsAccepted()
@@ -381,6 +465,79 @@ private slots:
         QVERIFY(!escaped);
         QCOMPARE(boxTexts(), QStringList{"Export EEPROM / Export Failure"});
         QCOMPARE(readAll(files.filePath("plain")), QByteArray("x"));
+    }
+
+    // A pipe under the export's name is neither written into nor replaced,
+    // and the memory is not even read. A reader holds the pipe open so that
+    // a writer would not block.
+    void exportToAPipeFails()
+    {
+        QDir(files.path()).mkpath("pipes");
+        const QString path = files.filePath("pipes/export.kmlite");
+        QVERIFY(makeFifo(path));
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const int from = t.r.mark();
+        bool escaped = false;
+        exportTo(path, &escaped);
+        char byte;
+        const ssize_t got = ::read(reader, &byte, 1);
+        ::close(reader);
+        QVERIFY(!escaped);
+        QCOMPARE(boxTexts(), QStringList{"Export EEPROM / Export Failure"});
+        QVERIFY(got <= 0);
+        QVERIFY(isFifo(path));
+        t.r.settle();
+        QCOMPARE(t.r.frames(uvo::cmd_eeprom_read, from).size(), 0);
+    }
+
+    // The save dialog asked about the name it returned, not about the one
+    // the suffix makes of it: an older file under that name is replaced
+    // only when the user says so.
+    void replacingAfterTheSuffix_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("x, declined") << "x" << "x.kmlite" << false;
+        QTest::newRow("x, accepted") << "x" << "x.kmlite" << true;
+        QTest::newRow("y.txt, declined") << "y.txt" << "y.txt.kmlite" << false;
+        QTest::newRow("y.txt, accepted") << "y.txt" << "y.txt.kmlite" << true;
+    }
+    void replacingAfterTheSuffix()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, target);
+        QFETCH(bool, accept);
+        QDir(files.path()).mkpath("replace");
+        QDir dir(files.filePath("replace"));
+        const QByteArray older = kHeader + QByteArray(1040, 'o');
+        QVERIFY(writeAll(dir.filePath("x.kmlite"), older));
+        QVERIFY(writeAll(dir.filePath("y.txt.kmlite"), older));
+        t.boxes.answer = accept ? 0 : 1;
+        const int from = t.r.mark();
+        bool escaped = false;
+        exportTo(dir.filePath(chosen), &escaped);
+        QVERIFY(!escaped);
+        QVERIFY(!t.boxes.boxes.isEmpty());
+        const auto &question = t.boxes.boxes.first();
+        QVERIFY2(question.text.contains(target), qPrintable(question.text));
+        QCOMPARE(question.buttons, (QStringList{"Yes", "No"}));
+        QCOMPARE(question.defaultButton, QStringLiteral("No"));
+        if (accept) {
+            QCOMPARE(t.boxes.boxes.size(), 2);
+            QCOMPARE(t.boxes.boxes.last().text, QStringLiteral("Export Complete"));
+            QCOMPARE(readAll(dir.filePath(target)), kHeader + simImage());
+        } else {
+            QCOMPARE(t.boxes.boxes.size(), 1);
+            QCOMPARE(readAll(dir.filePath(target)), older);
+            t.r.settle();
+            QCOMPARE(t.r.frames(uvo::cmd_eeprom_read, from).size(), 0);
+        }
+        // The other file and the name as typed are left alone.
+        const QString other = target == "x.kmlite" ? "y.txt.kmlite" : "x.kmlite";
+        QCOMPARE(readAll(dir.filePath(other)), older);
+        QVERIFY(!QFile::exists(dir.filePath(chosen)));
     }
 
     void suffix_data()

@@ -17,7 +17,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace parammem;
 
@@ -71,6 +78,18 @@ QByteArray image()
     for (int k = 0; k < 8; ++k)
         all += block(k);
     return all;
+}
+// The image with block k numbered 'index' instead of k.
+QByteArray renumbered(int k, int index)
+{
+    QByteArray all = image();
+    all[k * kBlockSize + kIndexByte] = char(index);
+    return all;
+}
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Answers 0x0292 with the block at the requested address (its byte 128 as
@@ -335,6 +354,12 @@ private slots:
         QTest::newRow("other version") << QByteArray::fromHex("01332ad20100") + image() << false;
         QTest::newRow("other minor") << QByteArray::fromHex("01332ad10000") + image() << false;
         QTest::newRow("other hide") << QByteArray::fromHex("01332ad10101") + image() << false;
+        // The export finds each next block through byte 128 of the one
+        // before; a file numbered otherwise would break the memory's chain.
+        QTest::newRow("block 0 numbered 5") << header + renumbered(0, 5) << false;
+        QTest::newRow("block 3 numbered 4") << header + renumbered(3, 4) << false;
+        QTest::newRow("block 6 numbered 0") << header + renumbered(6, 0) << false;
+        QTest::newRow("last block, byte 128 unused") << header + renumbered(7, 0x5A) << true;
     }
     void acceptFile()
     {
@@ -389,6 +414,66 @@ private slots:
         QVERIFY(plain.open(QIODevice::ReadOnly));
         QCOMPARE(plain.readAll(), QByteArray("older"));
         QVERIFY(!writeFile(dir.filePath("no/such/folder/a.kmlite"), layout(), image(), &error));
+    }
+
+    // The disk fills up part way (a file-size limit in a child process
+    // stands in for it): the write fails and the earlier backup stays as
+    // it was, with no temporary file left beside it.
+    void fullDiskKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::newRow("no room") << 0;
+        QTest::newRow("header only") << int(kHeaderSize);
+        QTest::newRow("one byte short") << int(kHeaderSize) + 8 * kBlockSize - 1;
+    }
+    void fullDiskKeepsTheEarlierFile()
+    {
+        QFETCH(int, room);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("backup.kmlite");
+        const QByteArray earlier = encodeHeader(layout()) + renumbered(7, 0x33);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write(earlier), earlier.size());
+        old.close();
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(room), rlim_t(room)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(3);
+            QString error;
+            const bool written = writeFile(path, layout(), image(), &error);
+            _exit(written ? 1 : error.isEmpty() ? 2 : 0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0); // failed, and said why
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.kmlite"});
+    }
+
+    // Something that is not a plain file under the chosen name is neither
+    // replaced nor written into. A reader holds the pipe open so that a
+    // writer would not block.
+    void writeRefusesAPipe()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("pipe.kmlite");
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QString error;
+        const bool written = writeFile(path, layout(), image(), &error);
+        char byte;
+        const ssize_t got = ::read(reader, &byte, 1);
+        ::close(reader);
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(got <= 0);
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     }
 };
 

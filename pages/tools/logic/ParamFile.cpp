@@ -42,20 +42,43 @@ QString fileFilter(const QString &suffix)
     return QStringLiteral("Config(*.") + suffix + QLatin1Char(')');
 }
 
+bool isFileOrAbsent(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() || (!info.exists() && !info.isSymLink());
+}
+
 bool acceptFile(const QString &path, const Layout &layout)
 {
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() != layout.fileSize())
         return false;
-    return file.read(kHeaderSize) == encodeHeader(layout);
+    const QByteArray all = file.read(layout.fileSize());
+    if (all.size() != layout.fileSize() || !all.startsWith(encodeHeader(layout)))
+        return false;
+    for (int k = 0; k + 1 < layout.blocks; ++k)
+        if (uint8_t(all[kHeaderSize + k * kBlockSize + kIndexByte]) != k)
+            return false;
+    return true;
 }
 
 bool writeFile(const QString &path, const Layout &layout, const QByteArray &image, QString *error)
 {
+    if (!isFileOrAbsent(path)) {
+        if (error)
+            *error = QStringLiteral("not a regular file");
+        return false;
+    }
+    // Unbuffered, each write reaches the disk before it counts as done: a
+    // full disk fails it here, before the commit could replace the target
+    // with a short file.
     QSaveFile file(path);
     const QByteArray header = encodeHeader(layout);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(header) == header.size()
-        && file.write(image) == image.size() && file.commit();
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(header) == header.size()
+        && file.write(image) == image.size() && file.flush() && file.error() == QFileDevice::NoError
+        && file.commit();
     if (!ok && error)
         *error = file.errorString();
     return ok;

@@ -44,14 +44,21 @@ QString withSuffix(const QString &fileName, const QString &suffix);
 // "Config(*.<suffix>)".
 QString fileFilter(const QString &suffix);
 
-// Opens the file for reading only and accepts it when it is exactly one
-// header and 'blocks' blocks long and its header is this build's. Missing,
-// unreadable, short, long and foreign files are all refused.
+// True when nothing stands at 'path' or a regular file does: a pipe, a
+// device or a folder is never opened nor replaced as a parameter file.
+bool isFileOrAbsent(const QString &path);
+
+// Accepts a regular file that is exactly one header and 'blocks' blocks
+// long, whose header is this build's and whose every block but the last
+// carries its own index at kIndexByte (the controller finds each next block
+// through it). Anything else is refused; a file that is not a regular one
+// is refused before it is opened, so a pipe cannot block the caller.
 bool acceptFile(const QString &path, const Layout &layout);
 
-// Writes header and image through a temporary file that replaces the target
-// only when every byte was written; an older, longer file is replaced whole.
-// On failure the target is untouched and 'error' says why.
+// Writes header and image unbuffered through a temporary file that replaces
+// the target only when every byte reached the disk; an older, longer file
+// is replaced whole. On failure (also a full disk, or a target that is not
+// a regular file) the target is untouched and 'error' says why.
 bool writeFile(const QString &path, const Layout &layout, const QByteArray &image, QString *error);
 
 } // namespace parammem
