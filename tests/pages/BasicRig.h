@@ -77,6 +77,8 @@ inline qint32 i32At(const QByteArray &b, int offset)
 
 // Message boxes answered without a user: records title and text, clicks
 // the button chosen by 'answer' (index into the box's buttons; -1 Escape).
+// 'whileOpen', when set, runs first, as things that happen while the user
+// reads the box (a reply arriving, say).
 struct BoxLog {
     struct Box {
         QString title;
@@ -85,6 +87,7 @@ struct BoxLog {
     };
     QList<Box> boxes;
     int answer = 0;
+    std::function<void()> whileOpen;
     void install()
     {
         KelumMessageBox::setResponder([this](QMessageBox &box) {
@@ -95,6 +98,8 @@ struct BoxLog {
             for (QAbstractButton *button : buttons)
                 b.buttons << button->text();
             boxes << b;
+            if (whileOpen)
+                whileOpen();
             if (answer < 0 || answer >= buttons.size()) {
                 QTest::keyClick(&box, Qt::Key_Escape);
                 return;

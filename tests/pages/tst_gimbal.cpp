@@ -337,6 +337,29 @@ private slots:
         deliverMixer(2);
     }
 
+    // The record is built when the user is asked: a reply that turns the
+    // form OFF while the box is open does not change what "Yes" writes.
+    void yesWritesTheRecordAskedAbout()
+    {
+        deliverMixer(2);
+        deliver(distinctive(0));
+        rig::BoxLog boxes;
+        boxes.answer = 0;
+        qox::tagGimbal meanwhile = distinctive(0);
+        meanwhile.nPitchMax = 333;
+        boxes.whileOpen = [&] {
+            deliver(meanwhile);
+            QVERIFY(w<QRadioButton>("RB_OFF")->isChecked());
+            r.sim.dropReplies(uvo::cmd_gimbal_ack, 1);
+        };
+        boxes.install();
+        const int from = r.mark();
+        w<QRadioButton>("RB_ON")->click();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().buttons, QStringList({"Yes", "No"}));
+        compareRecords(oneWrite(from), distinctive(1));
+    }
+
     void defaultRestoresTheFactoryRecord()
     {
         deliver(distinctive());
