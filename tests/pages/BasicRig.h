@@ -264,6 +264,14 @@ public:
         uvo::g_SimpleDevIo._fireDeviceRemoveComplete(port);
     }
 
+    // The controller is plugged in again after unplug().
+    bool replug()
+    {
+        if (!sim.isPlugged())
+            sim.replug();
+        return open();
+    }
+
     int mark() const { return sim.receivedCount(); }
 
     // Frames with the ID received at log index >= from.

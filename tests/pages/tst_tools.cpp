@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTranslator>
@@ -376,6 +377,44 @@ private slots:
         QCOMPARE(t.boxes.boxes.size(), requestBoxes);
         for (const auto &b : t.boxes.boxes)
             QCOMPARE(b.text, QStringLiteral("Please click the advanced calibration to calibrate the IMU."));
+    }
+
+    // Without a controller the sensors and the calibration state are
+    // unknown: the read-outs are emptied, and the check and the calibration
+    // ask for a controller instead of judging or sending.
+    void unpluggedImuIsEmptied()
+    {
+        neutral();
+        enterTools();
+        QVERIFY(t.deliverImu(imuRecord(0x01, 0, 0.3f, -0.1f, 0.2f, 0.01f, -0.02f, 0.99f)));
+        QVERIFY(t.deliverImu(imuRecord(0x02, 40, 0.3f, -0.1f, 0.2f, 0.01f, -0.02f, 0.99f)));
+        QCOMPARE(w<QLabel>("label_3")->text(), QStringLiteral("calibrating"));
+        auto plugBack = qScopeGuard([this] { QVERIFY(t.r.replug()); });
+        t.r.unplug();
+        for (const char *e : {"lineEdit_GX", "lineEdit_GY", "lineEdit_GZ", "lineEdit_G_MOD", "lineEdit_AX",
+                              "lineEdit_AY", "lineEdit_AZ", "lineEdit_A_MOD"})
+            QVERIFY2(text(e).isEmpty(), e);
+        QCOMPARE(w<QLabel>("label_3")->text(), QStringLiteral("--"));
+        QCOMPARE(w<QProgressBar>("progressBar")->value(), 0);
+        t.boxes.answer = 0;
+        for (const char *button : {"PB_Check", "PB_Calibration"}) {
+            t.boxes.boxes.clear();
+            QVERIFY2(w<QPushButton>(button)->isEnabled(), button);
+            QTest::mouseClick(w<QPushButton>(button), Qt::LeftButton);
+            QCOMPARE(t.boxes.boxes.size(), 1);
+            QCOMPARE(t.boxes.boxes[0].title, QStringLiteral("Info"));
+            QCOMPARE(t.boxes.boxes[0].text, QStringLiteral("Please connect to the controller!"));
+            QCOMPARE(t.boxes.boxes[0].buttons, QStringList{"OK"});
+        }
+        plugBack.dismiss();
+        const int from = t.r.mark();
+        QVERIFY(t.r.replug());
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(t.deliverImu(imuRecord(0x01, 0, 0.3f, -0.1f, 0.2f, 0.01f, -0.02f, 0.99f)));
+        QCOMPARE(text("lineEdit_GX"), QStringLiteral("0.3"));
+        QCOMPARE(w<QLabel>("label_3")->text(), QStringLiteral("ready"));
+        QCOMPARE(t.r.frames(uvo::cmd_imu_cali_start, from).size(), 0);
+        t.frame->focusPage(0);
     }
 
     void progressFollowsTheReport()
