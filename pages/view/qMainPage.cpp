@@ -10,6 +10,8 @@
 #include "qResources.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -106,6 +108,8 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.groupBox_19->setGeometry(ui.groupBox_19->x(), 162, ui.groupBox_19->width(), 48);
     ui.groupBox_4->setGeometry(ui.groupBox_4->x(), 221, ui.groupBox_4->width(), 48);
 
+    fitVoltageValue();
+
     for (QComboBox *c : knobCombos())
         c->installEventFilter(this);
 
@@ -122,6 +126,21 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
 }
 
 qMainPage::~qMainPage() = default;
+
+void qMainPage::fitVoltageValue()
+{
+    // Under 4 V (common on USB power) the live voltage reads "DISCONNECTED",
+    // wider in some languages than the form's value column: the label takes
+    // the width of its longest text, and the group grows to hold it.
+    QLabel *value = ui.label_tip_30;
+    const QFontMetrics metrics(value->font());
+    int widest = value->minimumWidth();
+    for (const QString &text : {tr("DISCONNECTED"), tr("NONE"), QStringLiteral("65.54 V")})
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    value->setMinimumWidth(widest);
+    QGroupBox *group = ui.groupBox_8;
+    group->resize(qMax(group->width(), group->minimumSizeHint().width()), group->height());
+}
 
 int qMainPage::visiblePollCount()
 {

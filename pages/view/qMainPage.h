@@ -70,6 +70,7 @@ private:
     void showChannels();
     void showMounting();
     void clearLiveValues();
+    void fitVoltageValue();
     QList<QSlider *> channelSliders() const;
     QList<QLabel *> channelNumbers() const;
     void setAllFollowFlags();
