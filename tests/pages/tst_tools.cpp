@@ -148,6 +148,36 @@ private slots:
         QVERIFY(t.page->plotter().isWindow());
     }
 
+    // Every layout of the form on a widget keeps the margins of 11 unless
+    // the form gives others; rows nested in a layout add none.
+    void formMargins_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("margins");
+        const QString standard = "11, 11, 11, 11";
+        const QString none = "0, 0, 0, 0";
+        QTest::newRow("gridLayout_4 (Tools)") << "gridLayout_4" << standard;
+        QTest::newRow("gridLayout_3 (IMU Calibration)") << "gridLayout_3" << standard;
+        QTest::newRow("verticalLayout_4 (Basic tab)") << "verticalLayout_4" << standard;
+        QTest::newRow("horizontalLayout_8 (Advanced tab)") << "horizontalLayout_8" << none;
+        QTest::newRow("verticalLayout_3 (info)") << "verticalLayout_3" << standard;
+        QTest::newRow("gridLayout_13 (Flight habits)") << "gridLayout_13" << standard;
+        QTest::newRow("horizontalLayout_3 (gyroscope)") << "horizontalLayout_3" << "5, 8, 5, 3";
+        QTest::newRow("gridLayout_2 (gyroscope Mod)") << "gridLayout_2" << "3, 8, 3, 3";
+        QTest::newRow("horizontalLayout (acceleration)") << "horizontalLayout" << "5, 8, 5, 5";
+        QTest::newRow("gridLayout (acceleration Mod)") << "gridLayout" << "3, 8, 3, 3";
+        QTest::newRow("horizontalLayout_5 (compass)") << "horizontalLayout_5" << "3, 8, 3, 3";
+        QTest::newRow("horizontalLayout_15 (compass Mod)") << "horizontalLayout_15" << "3, 8, 3, 3";
+        QTest::newRow("horizontalLayout_7 (status row)") << "horizontalLayout_7" << none;
+        QTest::newRow("horizontalLayout_4 (progress row)") << "horizontalLayout_4" << none;
+    }
+    void formMargins()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, margins);
+        QCOMPARE(layout::marginsOf(page, layout), margins);
+    }
+
     void readOutsAreReadOnly()
     {
         for (const char *name : {"lineEdit_GX", "lineEdit_GY", "lineEdit_GZ", "lineEdit_G_MOD", "lineEdit_AX",
