@@ -6,6 +6,7 @@
 #include "qGimbal.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -489,6 +490,16 @@ private slots:
         QVERIFY(groupsEnabled(false));
         r.sim.clearFaults();
         deliverMixer(2);
+    }
+
+    // The gain group's grid: spacing 6 across and 0 down, top margin 9.
+    void gainGridSpacing()
+    {
+        auto *grid = page->findChild<QGridLayout *>("gridLayout_10");
+        QVERIFY(grid);
+        QCOMPARE(grid->horizontalSpacing(), 6);
+        QCOMPARE(grid->verticalSpacing(), 0);
+        QCOMPARE(grid->contentsMargins().top(), 9);
     }
 
     void screen()
