@@ -186,6 +186,11 @@ void qGimbal::switchOffShown()
 
 void qGimbal::OnConfigure()
 {
+    // The record is taken from the form as the user committed it: a reply
+    // shown while the question below is open must not change what "Yes"
+    // writes.
+    qox::tagGimbal record{};
+    GetGimbalFormGUI(record);
     const bool switchingOn = sender() == ui.RB_ON && ui.RB_ON->isChecked();
     if (switchingOn) {
         // The octo-rotor check needs this controller's mixer type: without
@@ -217,8 +222,6 @@ void qGimbal::OnConfigure()
             }
         }
     }
-    qox::tagGimbal record{};
-    GetGimbalFormGUI(record);
     advanced::writeReceived(devIo(), bGimbalReceived, uvo::cmd_gimbal_read, uvo::cmd_gimbal_write, record);
 }
 

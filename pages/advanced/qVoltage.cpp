@@ -38,8 +38,16 @@ qVoltage::qVoltage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.rbProtectionOff, &QRadioButton::clicked, this, &qVoltage::OnClickOFF);
 
     // One loss for both levels: the two Loss boxes always show one value.
-    connect(ui.sbFirstOffset, &QDoubleSpinBox::valueChanged, ui.sbSecondOffset, &QDoubleSpinBox::setValue);
-    connect(ui.sbSecondOffset, &QDoubleSpinBox::valueChanged, ui.sbFirstOffset, &QDoubleSpinBox::setValue);
+    // The other box is set only when it differs: setting a box rewrites its
+    // text, and the echo would rewrite the text being typed in this one.
+    const auto mirror = [](QDoubleSpinBox *to) {
+        return [to](double value) {
+            if (to->value() != value)
+                to->setValue(value);
+        };
+    };
+    connect(ui.sbFirstOffset, &QDoubleSpinBox::valueChanged, this, mirror(ui.sbSecondOffset));
+    connect(ui.sbSecondOffset, &QDoubleSpinBox::valueChanged, this, mirror(ui.sbFirstOffset));
 
     if (const qResources *res = SingletonEx<qResources>::_instance) {
         ui.label_tip->setText(res->tipPressEnter);

@@ -12,6 +12,7 @@
 #include "SimpleDevIo.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
+#include "qResources.h"
 
 #include <QSerialPortInfo>
 
@@ -67,6 +68,10 @@ qInternalPage::qInternalPage(QWidget *parent, int helpWidth, int helpSide, int p
 
     ui.groupBox_EXP->setEnabled(false);
     ui.groupBox_EXP->setEnabled(true);
+
+    if (const qResources *res = SingletonEx<qResources>::_instance)
+        ui.label_tip->setStyleSheet(res->styleTipLabel);
+    ui.label_tip->hide();
 
     fillPortNames();
 }
@@ -170,27 +175,36 @@ void qInternalPage::GetFlagBit(unsigned char (&bytes)[8])
 
 void qInternalPage::sendFlagRecord(const qox::tagCanFlag &record)
 {
+    ui.label_tip->hide();
     if (uvo::DevIo *dev = devIo())
         dev->Write(uvo::makeWrite(uvo::cmd_can_flag_write, record));
 }
 
-void qInternalPage::writeFlag(internal::FlagEdit edit)
+bool qInternalPage::askForUnreadFlags()
 {
     // A record the controller has not sent on this port opening would be
-    // written as zeros apart from the edit: ask for it instead.
-    if (!bCanFlagReceived) {
-        sendRead(uvo::cmd_can_flag_read);
+    // written as zeros apart from the edit, and boxes not filled from this
+    // controller would be written as they stand: ask for the record instead.
+    // Its reply refills the boxes; the user is told to write again then.
+    if (bCanFlagReceived)
+        return false;
+    sendRead(uvo::cmd_can_flag_read);
+    ui.label_tip->setText(tr("reading the flags, write again"));
+    ui.label_tip->show();
+    return true;
+}
+
+void qInternalPage::writeFlag(internal::FlagEdit edit)
+{
+    if (askForUnreadFlags())
         return;
-    }
     sendFlagRecord(internal::applyFlagEdit(cache().canFlag, edit));
 }
 
 void qInternalPage::ClickPBCAN()
 {
-    if (!bCanFlagReceived) {
-        sendRead(uvo::cmd_can_flag_read);
+    if (askForUnreadFlags())
         return;
-    }
     unsigned char bytes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     GetFlagBit(bytes);
     qox::tagCanFlag record;

@@ -62,6 +62,9 @@ private:
     // while none has come on this port opening.
     void writeFlag(internal::FlagEdit edit);
     void sendFlagRecord(const qox::tagCanFlag &record);
+    // True, after asking for the record and telling the user, while no flag
+    // record has come on this port opening.
+    bool askForUnreadFlags();
     void selectUpgradeTarget(uint8_t deviceId);
     void fillPortNames();
 

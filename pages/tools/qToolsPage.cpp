@@ -116,10 +116,32 @@ void qToolsPage::PageLeave()
 
 void qToolsPage::_changeConnection(bool connected)
 {
-    if (connected)
+    if (connected) {
         bAdvCaliPrompted = false;
-    else
-        bCanFlagReceived = false;
+        return;
+    }
+    bCanFlagReceived = false;
+    clearImuDisplay();
+}
+
+void qToolsPage::clearImuDisplay()
+{
+    // Without a controller the sensors and the calibration state are
+    // unknown: the last values would read as live and the check would judge
+    // them. The display goes back to how it stood before the first report;
+    // a report still waiting to be shown is dropped.
+    bImuChanged = false;
+    for (QLineEdit *e : {ui.lineEdit_GX, ui.lineEdit_GY, ui.lineEdit_GZ, ui.lineEdit_G_MOD, ui.lineEdit_AX,
+                         ui.lineEdit_AY, ui.lineEdit_AZ, ui.lineEdit_A_MOD})
+        e->clear();
+    nBasicCaliState = nAdvCaliState = -1;
+    ui.label_3->setText(QStringLiteral("--"));
+    ui.label_7->setText(QStringLiteral("--"));
+    ui.progressBar->setValue(0);
+    ui.label_4->hide();
+    ui.PB_Check->setEnabled(true);
+    ui.PB_Calibration->setEnabled(true);
+    ui.PB_Calibration_2->setEnabled(true);
 }
 
 bool qToolsPage::doCopyParameters(uvo::cmd_header *header)
@@ -285,6 +307,8 @@ void qToolsPage::showReadouts()
 
 void qToolsPage::OnClickedCheck()
 {
+    if (!requireConnection())
+        return;
     const QStringList shown{ui.lineEdit_GX->text(), ui.lineEdit_GY->text(), ui.lineEdit_GZ->text(),
                             ui.lineEdit_AX->text(), ui.lineEdit_AY->text(), ui.lineEdit_AZ->text()};
     QString text;
@@ -304,12 +328,15 @@ void qToolsPage::OnClickedCheck()
 
 void qToolsPage::OnClickedCali()
 {
+    if (!requireConnection())
+        return;
     const int answer = KelumMessageBox::information(
         g_pMainFrame, tr("Info"),
         tr("Please keep the main controller  stationary and horizontal during calibration, or "
            "re-calibration is required."),
         tr("Yes"), tr("No"));
-    if (answer != 0)
+    // The link may have gone while the question was open.
+    if (answer != 0 || !requireConnection())
         return;
     ui.label_4->hide();
     if (uvo::DevIo *dev = devIo())

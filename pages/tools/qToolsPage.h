@@ -64,6 +64,7 @@ private:
     void showBasicState(int nibble, int progress);
     void showAdvancedState(int nibble, int progress);
     void showReadouts();
+    void clearImuDisplay();
     void handleProductSwitch();
     void writeHabit(bool novice);
     bool linkConnected() const;

@@ -10,6 +10,8 @@
 #include "qResources.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -106,6 +108,8 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.groupBox_19->setGeometry(ui.groupBox_19->x(), 162, ui.groupBox_19->width(), 48);
     ui.groupBox_4->setGeometry(ui.groupBox_4->x(), 221, ui.groupBox_4->width(), 48);
 
+    fitVoltageValue();
+
     for (QComboBox *c : knobCombos())
         c->installEventFilter(this);
 
@@ -122,6 +126,21 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
 }
 
 qMainPage::~qMainPage() = default;
+
+void qMainPage::fitVoltageValue()
+{
+    // Under 4 V (common on USB power) the live voltage reads "DISCONNECTED",
+    // wider in some languages than the form's value column: the label takes
+    // the width of its longest text, and the group grows to hold it.
+    QLabel *value = ui.label_tip_30;
+    const QFontMetrics metrics(value->font());
+    int widest = value->minimumWidth();
+    for (const QString &text : {tr("DISCONNECTED"), tr("NONE"), QStringLiteral("65.54 V")})
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    value->setMinimumWidth(widest);
+    QGroupBox *group = ui.groupBox_8;
+    group->resize(qMax(group->width(), group->minimumSizeHint().width()), group->height());
+}
 
 int qMainPage::visiblePollCount()
 {
@@ -307,13 +326,34 @@ void qMainPage::showLiveVoltage()
     ui.label_tip_39->setText(view::voltsText(c.voltage.nSecondLevel) + QStringLiteral("V"));
 }
 
+QList<QSlider *> qMainPage::channelSliders() const
+{
+    return {ui.AileChannel_3, ui.ELEVChannel_3, ui.RUDDChannel_3, ui.AutoChannel_3,
+            ui.ThroChannel_3, ui.X2Channel_3,   ui.X3Channel_3};
+}
+
+QList<QLabel *> qMainPage::channelNumbers() const
+{
+    return {ui.label_39, ui.label_34, ui.label_33, ui.label_43, ui.label_32, ui.label_44, ui.label_45};
+}
+
+void qMainPage::clearLiveValues()
+{
+    // Without a controller the channels and the live voltage are unknown:
+    // their last values would read as live. Replies of the next controller
+    // fill them again; one still waiting to be shown is dropped.
+    bRcChanged = bLiveVoltageChanged = false;
+    for (QSlider *s : channelSliders())
+        s->setValue(0);
+    for (QLabel *number : channelNumbers())
+        number->clear();
+    ui.label_tip_30->clear();
+}
+
 void qMainPage::showChannels()
 {
-    QSlider *const sliders[view::kChannelRows] = {ui.AileChannel_3, ui.ELEVChannel_3, ui.RUDDChannel_3,
-                                                   ui.AutoChannel_3, ui.ThroChannel_3, ui.X2Channel_3,
-                                                   ui.X3Channel_3};
-    QLabel *const numbers[view::kChannelRows] = {ui.label_39, ui.label_34, ui.label_33, ui.label_43,
-                                                  ui.label_32, ui.label_44, ui.label_45};
+    const QList<QSlider *> sliders = channelSliders();
+    const QList<QLabel *> numbers = channelNumbers();
     // A number box whose text changes asks its row, the monitor and the page
     // to lay themselves out again, ten times a second. The boxes are laid out
     // wide enough for any value ("-1000"): once they are on screen they keep

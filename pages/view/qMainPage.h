@@ -13,6 +13,8 @@
 #include "ui_qMainPage.h"
 
 class QComboBox;
+class QLabel;
+class QSlider;
 class QTimer;
 class SliderStyle;
 
@@ -67,6 +69,10 @@ private:
     void showLiveVoltage();
     void showChannels();
     void showMounting();
+    void clearLiveValues();
+    void fitVoltageValue();
+    QList<QSlider *> channelSliders() const;
+    QList<QLabel *> channelNumbers() const;
     void setAllFollowFlags();
     void updateWriteControls();
     void onLinkChanged(bool connected);

@@ -103,6 +103,7 @@ void qMainPage::onLinkChanged(bool connected)
         bFblValid = bHfKnobValid = false;
         updateWriteControls();
         CompareWithMemory();
+        clearLiveValues();
     }
     setAllFollowFlags();
 }

@@ -1324,6 +1324,10 @@
         <translation>成功</translation>
     </message>
     <message>
+        <source>reading the flags, write again</source>
+        <translation>正在读取标志，请再次写入</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>错误</translation>
     </message>

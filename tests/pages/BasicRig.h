@@ -78,6 +78,8 @@ inline qint32 i32At(const QByteArray &b, int offset)
 
 // Message boxes answered without a user: records title and text, clicks
 // the button chosen by 'answer' (index into the box's buttons; -1 Escape).
+// 'whileOpen', when set, runs first, as things that happen while the user
+// reads the box (a reply arriving, say).
 struct BoxLog {
     struct Box {
         QString title;
@@ -87,6 +89,7 @@ struct BoxLog {
     };
     QList<Box> boxes;
     int answer = 0;
+    std::function<void()> whileOpen;
     void install()
     {
         KelumMessageBox::setResponder([this](QMessageBox &box) {
@@ -99,6 +102,8 @@ struct BoxLog {
             if (box.defaultButton())
                 b.defaultButton = box.defaultButton()->text();
             boxes << b;
+            if (whileOpen)
+                whileOpen();
             if (answer < 0 || answer >= buttons.size()) {
                 QTest::keyClick(&box, Qt::Key_Escape);
                 return;
@@ -261,6 +266,14 @@ public:
         const QString port = uvo::g_SimpleDevIo.currentPortName();
         sim.unplug();
         uvo::g_SimpleDevIo._fireDeviceRemoveComplete(port);
+    }
+
+    // The controller is plugged in again after unplug().
+    bool replug()
+    {
+        if (!sim.isPlugged())
+            sim.replug();
+        return open();
     }
 
     int mark() const { return sim.receivedCount(); }

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -84,6 +85,17 @@ inline bool drawn(QWidget *w, QWidget *root)
             return false;
     }
     return !qobject_cast<QTabBar *>(w);
+}
+
+// The contents margins of a form's layout, named as the form names it, as
+// "left, top, right, bottom"; "missing" when the form has no such layout.
+inline QString marginsOf(const QWidget *root, const QString &layoutName)
+{
+    const QLayout *l = root->findChild<QLayout *>(layoutName);
+    if (!l)
+        return QStringLiteral("missing");
+    const QMargins m = l->contentsMargins();
+    return QStringLiteral("%1, %2, %3, %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom());
 }
 
 inline QString nameOf(const QWidget *w)

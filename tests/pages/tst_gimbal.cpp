@@ -6,6 +6,7 @@
 #include "qGimbal.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -337,6 +338,29 @@ private slots:
         deliverMixer(2);
     }
 
+    // The record is built when the user is asked: a reply that turns the
+    // form OFF while the box is open does not change what "Yes" writes.
+    void yesWritesTheRecordAskedAbout()
+    {
+        deliverMixer(2);
+        deliver(distinctive(0));
+        rig::BoxLog boxes;
+        boxes.answer = 0;
+        qox::tagGimbal meanwhile = distinctive(0);
+        meanwhile.nPitchMax = 333;
+        boxes.whileOpen = [&] {
+            deliver(meanwhile);
+            QVERIFY(w<QRadioButton>("RB_OFF")->isChecked());
+            r.sim.dropReplies(uvo::cmd_gimbal_ack, 1);
+        };
+        boxes.install();
+        const int from = r.mark();
+        w<QRadioButton>("RB_ON")->click();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().buttons, QStringList({"Yes", "No"}));
+        compareRecords(oneWrite(from), distinctive(1));
+    }
+
     void defaultRestoresTheFactoryRecord()
     {
         deliver(distinctive());
@@ -466,6 +490,16 @@ private slots:
         QVERIFY(groupsEnabled(false));
         r.sim.clearFaults();
         deliverMixer(2);
+    }
+
+    // The gain group's grid: spacing 6 across and 0 down, top margin 9.
+    void gainGridSpacing()
+    {
+        auto *grid = page->findChild<QGridLayout *>("gridLayout_10");
+        QVERIFY(grid);
+        QCOMPARE(grid->horizontalSpacing(), 6);
+        QCOMPARE(grid->verticalSpacing(), 0);
+        QCOMPARE(grid->contentsMargins().top(), 9);
     }
 
     void screen()

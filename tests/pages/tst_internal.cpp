@@ -453,15 +453,38 @@ private slots:
         QFETCH(QString, trigger);
         reopenWith(kelumsim::HandshakeOrder::InfoThenStatus);
         QVERIFY(!page->canFlagReceived());
-        const QByteArray stored = r.sim.record(uvo::cmd_can_flag_ack);
+        // A record unlike the form's, so that its arrival shows.
+        const QByteArray stored = hex("a487f00f00000000");
+        r.sim.setRecord(uvo::cmd_can_flag_ack, stored);
+        auto *tip = w<QLabel>("label_tip");
         const int from = r.mark();
         page->findChild<QAbstractButton *>(trigger)->click();
         QVERIFY(r.waitFrames(uvo::cmd_can_flag_read, from));
+        // The user is told why nothing was written.
+        QVERIFY(tip->isVisibleTo(page));
+        QCOMPARE(tip->text(), QString("reading the flags, write again"));
         r.settle(150);
         QVERIFY(r.frames(uvo::cmd_can_flag_write, from).isEmpty());
         QCOMPARE(r.sim.record(uvo::cmd_can_flag_ack).toHex(), stored.toHex());
-        // The answer arms the writes again.
+        // The answer arms the writes again and refills the boxes from the
+        // controller's record.
         QTRY_VERIFY(page->canFlagReceived());
+        QTRY_VERIFY(!page->updatePending());
+        QCOMPARE(w<QLabel>("label_2")->text(), QString("10100100"));
+        QVERIFY(!w<QCheckBox>("checkBox_CAN")->isChecked());
+        QVERIFY(w<QCheckBox>("checkBox_GPS")->isChecked());
+        QVERIFY(w<QCheckBox>("checkBox_KELULITE")->isChecked());
+        QVERIFY(!w<QCheckBox>("checkBox_KELUM")->isChecked());
+        QVERIFY(!w<QCheckBox>("checkBox_SORVANE")->isChecked());
+        QCOMPARE(w<QoxSpinBox>("SpinBit7")->value(), 1);
+        QCOMPARE(w<QoxSpinBox>("SpinBit0")->value(), 0);
+        QCOMPARE(w<QoxSpinBox>("SpinBit3_3")->value(), 0);
+        QCOMPARE(w<QoxSpinBox>("SpinBit4_3")->value(), 1);
+        // Writing again writes, and the tip goes.
+        const int again = r.mark();
+        page->findChild<QAbstractButton *>(trigger)->click();
+        QVERIFY(r.waitFrames(uvo::cmd_can_flag_write, again));
+        QVERIFY(!tip->isVisibleTo(page));
     }
 
     // --- GPS version -----------------------------------------------------------------

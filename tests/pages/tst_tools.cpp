@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTranslator>
@@ -145,6 +146,36 @@ private slots:
         QCOMPARE(t.page->plotter().windowTitle(),
                  QStringLiteral("orig0:red, cali0:darkRed, orig1:green, cali1:darkGreen, orig2:yellow, cali2:darkYellow"));
         QVERIFY(t.page->plotter().isWindow());
+    }
+
+    // Every layout of the form on a widget keeps the margins of 11 unless
+    // the form gives others; rows nested in a layout add none.
+    void formMargins_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("margins");
+        const QString standard = "11, 11, 11, 11";
+        const QString none = "0, 0, 0, 0";
+        QTest::newRow("gridLayout_4 (Tools)") << "gridLayout_4" << standard;
+        QTest::newRow("gridLayout_3 (IMU Calibration)") << "gridLayout_3" << standard;
+        QTest::newRow("verticalLayout_4 (Basic tab)") << "verticalLayout_4" << standard;
+        QTest::newRow("horizontalLayout_8 (Advanced tab)") << "horizontalLayout_8" << none;
+        QTest::newRow("verticalLayout_3 (info)") << "verticalLayout_3" << standard;
+        QTest::newRow("gridLayout_13 (Flight habits)") << "gridLayout_13" << standard;
+        QTest::newRow("horizontalLayout_3 (gyroscope)") << "horizontalLayout_3" << "5, 8, 5, 3";
+        QTest::newRow("gridLayout_2 (gyroscope Mod)") << "gridLayout_2" << "3, 8, 3, 3";
+        QTest::newRow("horizontalLayout (acceleration)") << "horizontalLayout" << "5, 8, 5, 5";
+        QTest::newRow("gridLayout (acceleration Mod)") << "gridLayout" << "3, 8, 3, 3";
+        QTest::newRow("horizontalLayout_5 (compass)") << "horizontalLayout_5" << "3, 8, 3, 3";
+        QTest::newRow("horizontalLayout_15 (compass Mod)") << "horizontalLayout_15" << "3, 8, 3, 3";
+        QTest::newRow("horizontalLayout_7 (status row)") << "horizontalLayout_7" << none;
+        QTest::newRow("horizontalLayout_4 (progress row)") << "horizontalLayout_4" << none;
+    }
+    void formMargins()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, margins);
+        QCOMPARE(layout::marginsOf(page, layout), margins);
     }
 
     void readOutsAreReadOnly()
@@ -376,6 +407,44 @@ private slots:
         QCOMPARE(t.boxes.boxes.size(), requestBoxes);
         for (const auto &b : t.boxes.boxes)
             QCOMPARE(b.text, QStringLiteral("Please click the advanced calibration to calibrate the IMU."));
+    }
+
+    // Without a controller the sensors and the calibration state are
+    // unknown: the read-outs are emptied, and the check and the calibration
+    // ask for a controller instead of judging or sending.
+    void unpluggedImuIsEmptied()
+    {
+        neutral();
+        enterTools();
+        QVERIFY(t.deliverImu(imuRecord(0x01, 0, 0.3f, -0.1f, 0.2f, 0.01f, -0.02f, 0.99f)));
+        QVERIFY(t.deliverImu(imuRecord(0x02, 40, 0.3f, -0.1f, 0.2f, 0.01f, -0.02f, 0.99f)));
+        QCOMPARE(w<QLabel>("label_3")->text(), QStringLiteral("calibrating"));
+        auto plugBack = qScopeGuard([this] { QVERIFY(t.r.replug()); });
+        t.r.unplug();
+        for (const char *e : {"lineEdit_GX", "lineEdit_GY", "lineEdit_GZ", "lineEdit_G_MOD", "lineEdit_AX",
+                              "lineEdit_AY", "lineEdit_AZ", "lineEdit_A_MOD"})
+            QVERIFY2(text(e).isEmpty(), e);
+        QCOMPARE(w<QLabel>("label_3")->text(), QStringLiteral("--"));
+        QCOMPARE(w<QProgressBar>("progressBar")->value(), 0);
+        t.boxes.answer = 0;
+        for (const char *button : {"PB_Check", "PB_Calibration"}) {
+            t.boxes.boxes.clear();
+            QVERIFY2(w<QPushButton>(button)->isEnabled(), button);
+            QTest::mouseClick(w<QPushButton>(button), Qt::LeftButton);
+            QCOMPARE(t.boxes.boxes.size(), 1);
+            QCOMPARE(t.boxes.boxes[0].title, QStringLiteral("Info"));
+            QCOMPARE(t.boxes.boxes[0].text, QStringLiteral("Please connect to the controller!"));
+            QCOMPARE(t.boxes.boxes[0].buttons, QStringList{"OK"});
+        }
+        plugBack.dismiss();
+        const int from = t.r.mark();
+        QVERIFY(t.r.replug());
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(t.deliverImu(imuRecord(0x01, 0, 0.3f, -0.1f, 0.2f, 0.01f, -0.02f, 0.99f)));
+        QCOMPARE(text("lineEdit_GX"), QStringLiteral("0.3"));
+        QCOMPARE(w<QLabel>("label_3")->text(), QStringLiteral("ready"));
+        QCOMPARE(t.r.frames(uvo::cmd_imu_cali_start, from).size(), 0);
+        t.frame->focusPage(0);
     }
 
     void progressFollowsTheReport()

@@ -8,6 +8,7 @@
 #include "PageContainers.h"
 #include "SliderStyle.h"
 
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTimer>
 #include <QWheelEvent>
@@ -440,6 +441,31 @@ private slots:
         QCOMPARE(text("label_32"), QString("500"));
         QCOMPARE(text("label_45"), QString("-700"));
         QCOMPARE(child<QSlider>("X3Channel_3")->value(), -700);
+    }
+
+    // Channels and live voltage are unknown without a controller: emptied
+    // when it goes, filled again by the next one's replies.
+    void liveValuesEmptiedWithoutAController()
+    {
+        QVERIFY(deliverChannels({{1, 100}, {2, -200}, {3, 300}, {4, -400}, {5, 500}, {7, 600}, {8, -700}}));
+        QVERIFY(deliver(0x0245, withU16(QByteArray(4, '\0'), 0, 11000)));
+        QCOMPARE(text("label_tip_30"), QString("11.00 V"));
+        auto plugBack = qScopeGuard([this] { QVERIFY(r.replug()); });
+        r.unplug();
+        const char *const numbers[] = {"label_39", "label_34", "label_33", "label_43", "label_32", "label_44",
+                                       "label_45"};
+        for (const char *n : numbers)
+            QVERIFY2(text(n).isEmpty(), n);
+        for (const char *s : {"AileChannel_3", "ELEVChannel_3", "RUDDChannel_3", "AutoChannel_3", "ThroChannel_3",
+                              "X2Channel_3", "X3Channel_3"})
+            QVERIFY2(child<QSlider>(s)->value() == 0, s);
+        QVERIFY(text("label_tip_30").isEmpty());
+        plugBack.dismiss();
+        QVERIFY(r.replug());
+        QVERIFY(deliverChannels({{1, 42}}));
+        QCOMPARE(text("label_39"), QString("42"));
+        QVERIFY(deliver(0x0245, withU16(QByteArray(4, '\0'), 0, 12000)));
+        QCOMPARE(text("label_tip_30"), QString("12.00 V"));
     }
 };
 

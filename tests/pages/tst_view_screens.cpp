@@ -11,7 +11,9 @@
 #include "qMainPage.h"
 #include "AppGlobals.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTranslator>
 
@@ -123,28 +125,53 @@ private slots:
         r.stop();
     }
 
+    // With a live voltage under 4 V (USB power) the voltage group shows
+    // "DISCONNECTED", its longest text.
     void viewTab_data()
     {
         QTest::addColumn<QString>("lang");
-        QTest::newRow("en_US") << "en_US";
-        QTest::newRow("zh_CN") << "zh_CN";
+        QTest::addColumn<int>("liveMv"); // 0: the simulator's moving voltage
+        QTest::newRow("en_US") << "en_US" << 0;
+        QTest::newRow("zh_CN") << "zh_CN" << 0;
+        QTest::newRow("en_US, 3000 mV") << "en_US" << 3000;
+        QTest::newRow("zh_CN, 3000 mV") << "zh_CN" << 3000;
     }
     void viewTab()
     {
         QFETCH(QString, lang);
+        QFETCH(int, liveMv);
         useLanguage(lang);
+        r.sim.setAnimateLive(liveMv == 0);
+        if (liveMv)
+            r.sim.setLiveVoltage(quint16(liveMv));
+        auto animateAgain = qScopeGuard([this] { r.sim.setAnimateLive(true); });
         qPageTemplate container(nullptr, 0, 0, 17);
         auto *page = new qMainPage(nullptr, 0, 1, 18);
         container.addTabPage(page);
         container.show();
         container.focusPage(0);
         QVERIFY(filled(page));
+        auto *voltage = rig::child<QLabel>(page, "label_tip_30");
+        if (liveMv) {
+            const QString disconnected = QCoreApplication::translate("qMainPage", "DISCONNECTED");
+            QVERIFY(QTest::qWaitFor([&] { return voltage->text() == disconnected; }, 3000));
+        }
         r.settle(500);
-        const QString file = QStringLiteral("view-%1.png").arg(lang);
+        const QString file = liveMv ? QStringLiteral("view-disconnected-%1.png").arg(lang)
+                                    : QStringLiteral("view-%1.png").arg(lang);
         QVERIFY(layout::saveShot(&container, file));
         const QStringList problems = layout::problems(page, designedOverlaps());
         page->doLeavePage();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        // The value is drawn whole, inside the group's frame.
+        auto *group = rig::child<QGroupBox>(page, "groupBox_8");
+        const int advance = voltage->fontMetrics().horizontalAdvance(voltage->text());
+        QVERIFY2(voltage->width() >= advance, qPrintable(QString("%1 < %2").arg(voltage->width()).arg(advance)));
+        const QRect inGroup(voltage->mapTo(group, QPoint(0, 0)), voltage->size());
+        QVERIFY2(group->contentsRect().contains(inGroup),
+                 qPrintable(QString("label %1,%2 %3x%4 in %5 wide contents")
+                                .arg(inGroup.x()).arg(inGroup.y()).arg(inGroup.width()).arg(inGroup.height())
+                                .arg(group->contentsRect().right())));
     }
 
     // The main window as it comes up on a connection: the View tab in front,

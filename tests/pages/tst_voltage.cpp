@@ -283,6 +283,43 @@ private slots:
         QCOMPARE(oneWrite(from), rig::bytesOf(expected));
     }
 
+    // A loss typed into either Loss box: the other box follows without
+    // rewriting the text being typed, and Enter writes the typed loss with
+    // the loaded voltages it leaves.
+    void typedLoss_data()
+    {
+        QTest::addColumn<QString>("typedInto");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("first level") << "sbFirstOffset" << "sbSecondOffset";
+        QTest::newRow("second level") << "sbSecondOffset" << "sbFirstOffset";
+    }
+    void typedLoss()
+    {
+        QFETCH(QString, typedInto);
+        QFETCH(QString, other);
+        deliver(distinctive());
+        r.sim.dropReplies(uvo::cmd_voltage_ack, 1);
+        const int from = r.mark();
+        QoxDoubleSpinBox *loss = box(qPrintable(typedInto));
+        loss->setFocus();
+        loss->selectAll();
+        QTest::keyClicks(loss, "0.50");
+        QCOMPARE(loss->value(), 0.50);
+        QCOMPARE(box(qPrintable(other))->value(), 0.50);
+        QCOMPARE(box("sbServoWarnning")->value(), 10.30);
+        QCOMPARE(box("sbMasterWarnning")->value(), 10.00);
+        QVERIFY(settledWrites(from).isEmpty());
+        QTest::keyClick(loss, Qt::Key_Return);
+        QCOMPARE(box("sbFirstOffset")->value(), 0.50);
+        QCOMPARE(box("sbSecondOffset")->value(), 0.50);
+        qox::tagVoltage expected = distinctive();
+        expected.nOperation = expected.nCaliVoltage = 0;
+        expected.nLineLoss = 500;
+        expected.nFirstLevel = 10300;
+        expected.nSecondLevel = 10000;
+        QCOMPARE(oneWrite(from), rig::bytesOf(expected));
+    }
+
     // Every write is the cached record with the form's fields: bytes 0-3
     // zero, the uninterpreted bytes 10-15 carried.
     void writes_data()
