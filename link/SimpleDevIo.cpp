@@ -37,6 +37,7 @@ void SimpleDevIo::stopListeningToPort()
 {
     disconnect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose);
     disconnect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived);
+    disconnect(&serial, &ManageSerialPort::portHungUp, this, &SimpleDevIo::onPortHungUp);
 }
 
 void SimpleDevIo::shutdown()
@@ -111,6 +112,8 @@ void SimpleDevIo::startPort()
             Qt::UniqueConnection);
     connect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived,
             Qt::UniqueConnection);
+    connect(&serial, &ManageSerialPort::portHungUp, this, &SimpleDevIo::onPortHungUp,
+            Qt::UniqueConnection);
     notifyAll(DEV_NOTIFY_OPENED);
 }
 
@@ -173,6 +176,16 @@ void SimpleDevIo::onReceiveClose(const QString &name)
     rxBuffer.clear();
     addLog("Device", "disconnect");
     notifyAll(DEV_NOTIFY_DISCONNECTED);
+}
+
+void SimpleDevIo::onPortHungUp()
+{
+    // Nobody may report the removal of a port that hung up (a path that stays
+    // in place, a removal seen too late), and the listeners must not go on
+    // writing into a dead port: it is handled as the removal of this port.
+    const QString name = portName;
+    onReceiveClose(name);
+    emit portLost(name);
 }
 
 void SimpleDevIo::ReopenDeviceComPort()
