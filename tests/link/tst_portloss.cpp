@@ -111,11 +111,16 @@ private slots:
     }
 
     // While the window's thread is busy nobody looks at the path, and the
-    // port that comes back may carry the identity of the one that left.
+    // port that comes back may carry the identity of the one that left: here
+    // the watched path is the user's own link to the port, which stays, and
+    // the port comes back under the device number it had.
     void replugWhileTheWindowThreadIsBlocked()
     {
         Rig r;
         QVERIFY(r.port.started);
+        const QString own = r.port.dir.filePath(QStringLiteral("own-link"));
+        QVERIFY(QFile::link(r.port.path, own));
+        r.monitor.setExtraPortPath(own);
         qConnector connector;
         r.dev.addListener(&connector);
         r.monitor.Setup();
