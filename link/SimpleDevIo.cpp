@@ -180,9 +180,9 @@ void SimpleDevIo::onReceiveClose(const QString &name)
 
 void SimpleDevIo::onPortHungUp()
 {
-    // Nobody may report the removal of a port that hung up (a path that stays
-    // in place, a removal seen too late), and the listeners must not go on
-    // writing into a dead port: it is handled as the removal of this port.
+    // A port that hung up may never be reported removed (its path stays in
+    // place, or the removal is seen too late), and whatever is written to it
+    // goes nowhere: it is handled as the removal of this port.
     const QString name = portName;
     onReceiveClose(name);
     emit portLost(name);

@@ -371,7 +371,8 @@ struct SimController::Impl {
         if (!plugged)
             return;
         closePty();
-        plug(nullptr);
+        if (!plug(nullptr))
+            ::unlink(QFile::encodeName(linkPath).constData());
     }
 
     void closePty()
