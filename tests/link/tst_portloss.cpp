@@ -113,7 +113,7 @@ private slots:
     // While the window's thread is busy nobody looks at the path, and the
     // port that comes back may carry the identity of the one that left: here
     // the watched path is the user's own link to the port, which stays, and
-    // the port comes back under the device number it had.
+    // the port usually comes back under the device number it had.
     void replugWhileTheWindowThreadIsBlocked()
     {
         Rig r;
