@@ -1,6 +1,7 @@
 #include "DevMonitor.h"
 
 #include "Log.h"
+#include "SimpleDevIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,14 @@ void DevMonitor::setExtraPortPath(const QString &path)
 {
     extraPath = path;
     extraPathSet = true;
+}
+
+void DevMonitor::connectDevice(uvo::SimpleDevIo *device)
+{
+    connect(this, &DevMonitor::SignalDeviceArrival, device, &uvo::SimpleDevIo::_fireDeviceArrival);
+    connect(this, &DevMonitor::SignalDeviceRemoveComplete, device,
+            &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+    connect(device, &uvo::SimpleDevIo::portLost, this, &DevMonitor::OnPortLost);
 }
 
 DevPortInfo DevMonitor::infoOf(udev_device *device)
@@ -155,6 +164,12 @@ void DevMonitor::checkExtraPath()
         emit SignalDeviceRemoveComplete(extraPath);
     if (!now.isEmpty())
         emit SignalDeviceArrival(extraPath);
+}
+
+void DevMonitor::OnPortLost(const QString &devname)
+{
+    if (!extraPath.isEmpty() && devname == extraPath)
+        extraTarget.clear();
 }
 
 void DevMonitor::onUdevEvent()

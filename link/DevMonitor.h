@@ -17,6 +17,10 @@ struct udev;
 struct udev_monitor;
 struct udev_device;
 
+namespace uvo {
+class SimpleDevIo;
+}
+
 // What the monitor reads of one serial device.
 struct DevPortInfo {
     QString portName;  // device node, e.g. "/dev/ttyACM0"
@@ -43,6 +47,10 @@ public:
     // set). Reports go out from the calling thread's event loop.
     void Setup();
 
+    // Wires arrivals and removals to the device, and the ports the device
+    // loses back to OnPortLost. Call before Setup().
+    void connectDevice(uvo::SimpleDevIo *device);
+
     // Overrides the extra path (empty: none). Call before Setup().
     void setExtraPortPath(const QString &path);
     QString extraPortPath() const { return extraPath; }
@@ -58,6 +66,12 @@ public slots:
     void OnDeviceRemoved(const DevPortInfo &info);
     // Compares the extra path with its last known state and reports changes.
     void checkExtraPath();
+    // The device lost this port without a removal report. When it is the
+    // extra path, what it pointed at is forgotten, so the next check reports
+    // it as arrived if it is there: the system reuses inode and device
+    // numbers, and a port re-created while nobody looked can carry the
+    // identity of the one that died.
+    void OnPortLost(const QString &devname);
 
 private:
     void onUdevEvent();

@@ -84,6 +84,7 @@ public:
 
 signals:
     void chunk(quint64 session, const QByteArray &data);
+    void lost(quint64 session);
 
 private:
     void onReadyRead()
@@ -112,6 +113,7 @@ private:
                    qPrintable(port->errorString()));
             if (port->isOpen())
                 port->close();
+            emit lost(current);
             break;
         case QSerialPort::WriteError:
             addLog(3, "Device", "write failed on %s: %s", qPrintable(port->portName()),
@@ -165,6 +167,7 @@ void ManageSerialPort::ensureThread()
     worker = new SerialWorker(this);
     worker->moveToThread(thread);
     connect(worker, &SerialWorker::chunk, this, &ManageSerialPort::onChunk, Qt::QueuedConnection);
+    connect(worker, &SerialWorker::lost, this, &ManageSerialPort::onHungUp, Qt::QueuedConnection);
     thread->start();
 }
 
@@ -406,6 +409,15 @@ void ManageSerialPort::onChunk(quint64 s, const QByteArray &data)
     if (s != session.load() || !receiving)
         return;
     emit newDataReceived(data);
+}
+
+void ManageSerialPort::onHungUp(quint64 s)
+{
+    // A hang-up of a session already closed (by a removal report, say) has
+    // been dealt with.
+    if (s != session.load() || !portOpen)
+        return;
+    emit portHungUp();
 }
 
 #include "ManageSerialPort.moc"

@@ -10,8 +10,9 @@
 // Each open starts a session and each close ends it: arrays still queued when
 // the port closes are dropped, and a chunk read in a closed session is never
 // delivered. A hung-up port (read or resource error) is logged once and
-// quiesced: the I/O thread stops reading it, and sendData refuses until the
-// port is closed and opened again.
+// quiesced: the I/O thread stops reading it, sendData refuses until the port
+// is closed and opened again, and portHungUp is emitted once in the owner's
+// thread.
 //
 // Nothing is created before the first open: no thread runs for a port that is
 // never used.
@@ -89,9 +90,13 @@ public:
 
 signals:
     void newDataReceived(const QByteArray &dataReceived);
+    // The open port hung up (the device end went away) or failed for good.
+    // Not emitted for a session closed before the report came through.
+    void portHungUp();
 
 private slots:
     void onChunk(quint64 session, const QByteArray &data);
+    void onHungUp(quint64 session);
 
 private:
     struct Settings {

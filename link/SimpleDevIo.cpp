@@ -37,6 +37,7 @@ void SimpleDevIo::stopListeningToPort()
 {
     disconnect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose);
     disconnect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived);
+    disconnect(&serial, &ManageSerialPort::portHungUp, this, &SimpleDevIo::onPortHungUp);
 }
 
 void SimpleDevIo::shutdown()
@@ -111,6 +112,8 @@ void SimpleDevIo::startPort()
             Qt::UniqueConnection);
     connect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived,
             Qt::UniqueConnection);
+    connect(&serial, &ManageSerialPort::portHungUp, this, &SimpleDevIo::onPortHungUp,
+            Qt::UniqueConnection);
     notifyAll(DEV_NOTIFY_OPENED);
 }
 
@@ -173,6 +176,16 @@ void SimpleDevIo::onReceiveClose(const QString &name)
     rxBuffer.clear();
     addLog("Device", "disconnect");
     notifyAll(DEV_NOTIFY_DISCONNECTED);
+}
+
+void SimpleDevIo::onPortHungUp()
+{
+    // A port that hung up may never be reported removed (its path stays in
+    // place, or the removal is seen too late), and whatever is written to it
+    // goes nowhere: it is handled as the removal of this port.
+    const QString name = portName;
+    onReceiveClose(name);
+    emit portLost(name);
 }
 
 void SimpleDevIo::ReopenDeviceComPort()

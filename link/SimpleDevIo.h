@@ -57,6 +57,9 @@ public:
 
 signals:
     void receiveClose(const QString &name);
+    // The open port hung up or failed for good and has been closed as if
+    // removed; whoever watches the name for arrivals must report it anew.
+    void portLost(const QString &name);
 
 public slots:
     virtual void _fireDeviceArrival(const QString &_DevName);
@@ -65,6 +68,7 @@ public slots:
 protected slots:
     void onReceiveClose(const QString &name);
     void onDataReceived(const QByteArray &data);
+    void onPortHungUp();
 
 private:
     void stopListeningToPort();

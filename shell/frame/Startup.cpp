@@ -155,10 +155,7 @@ int kelumRunAssistant(int argc, char **argv)
     std::unique_ptr<DevMonitor> monitor(new DevMonitor(nullptr));
     context.monitor = monitor.get();
     auto *serial = static_cast<uvo::SimpleDevIo *>(device);
-    QObject::connect(monitor.get(), &DevMonitor::SignalDeviceArrival, serial,
-                     &uvo::SimpleDevIo::_fireDeviceArrival);
-    QObject::connect(monitor.get(), &DevMonitor::SignalDeviceRemoveComplete, serial,
-                     &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+    monitor->connectDevice(serial);
     monitor->Setup();
 
     if (bEnableWelcome) {

@@ -40,10 +40,7 @@ struct FlashRig {
         dev.addListener(&probe);
         up.setTickInterval(tickMs);
         monitor.setExtraPortPath(port.path);
-        QObject::connect(&monitor, &DevMonitor::SignalDeviceArrival, &dev,
-                         &uvo::SimpleDevIo::_fireDeviceArrival);
-        QObject::connect(&monitor, &DevMonitor::SignalDeviceRemoveComplete, &dev,
-                         &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+        monitor.connectDevice(&dev);
         qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
     }
 

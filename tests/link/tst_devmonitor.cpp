@@ -82,6 +82,10 @@ private slots:
         const QString path = dir.path() + "/port";
         DevMonitor m;
         m.setExtraPortPath(path);
+        const auto lost = [&m](const QString &name) {
+            m.OnPortLost(name);
+            return true;
+        };
         QStringList order;
         connect(&m, &DevMonitor::SignalDeviceArrival, this, [&](const QString &n) { order << "+" + n; });
         connect(&m, &DevMonitor::SignalDeviceRemoveComplete, this,
@@ -96,7 +100,11 @@ private slots:
             {[&] { return link("/dev/null", path); }, {"+" + path}},     // appears
             {[] { return true; }, {}},                                   // unchanged
             {[&] { return relink("/dev/zero", path); }, {"-" + path, "+" + path}}, // re-pointed
+            // The device lost the port: the same identity counts as new.
+            {[&] { return lost(path); }, {"+" + path}},
+            {[&] { return lost(dir.path() + "/other"); }, {}},             // another port
             {[&] { return QFile::remove(path); }, {"-" + path}},         // disappears
+            {[&] { return lost(path); }, {}},                            // lost while absent
             {[&] { return link(dir.path() + "/nothing", path); }, {}},   // dangling: still absent
             {[&] { return relink("/dev/null", path); }, {"+" + path}},   // target back
         };

@@ -2,7 +2,6 @@
 // a real pty, plus the receive path fed with exact chunks.
 
 #include "CmdTable.h"
-#include "DevMonitor.h"
 #include "LinkFixture.h"
 #include "LogCapture.h"
 #include "ManageSerialPort.h"
@@ -485,8 +484,6 @@ private slots:
 
     // ------------------------------------------------------ port lifecycle
 
-    void arrivalRemovalThroughTheMonitor();
-
     void secondArrivalWhileOpen_data()
     {
         QTest::addColumn<bool>("connected");
@@ -811,40 +808,6 @@ private slots:
         QCOMPARE(cap.messages().join('|'), line);
     }
 };
-
-void TestSerial::arrivalRemovalThroughTheMonitor()
-{
-    SimPort p;
-    QVERIFY(p.started);
-    SimpleDevIo dev;
-    dev.setArrivalDelay(0);
-    RecordingListener l;
-    dev.addListener(&l);
-    DevMonitor monitor;
-    monitor.setExtraPortPath(p.path);
-    connect(&monitor, &DevMonitor::SignalDeviceArrival, &dev, &SimpleDevIo::_fireDeviceArrival);
-    connect(&monitor, &DevMonitor::SignalDeviceRemoveComplete, &dev,
-            &SimpleDevIo::_fireDeviceRemoveComplete);
-    monitor.Setup(); // the port is already there: opened during Setup
-    QCOMPARE(l.types(), QList<uint32_t>{DEV_NOTIFY_OPENED});
-    QCOMPARE(dev.currentPortName(), p.path);
-
-    p.sim.unplug();
-    QTRY_COMPARE_WITH_TIMEOUT(l.types(), (QList<uint32_t>{DEV_NOTIFY_OPENED, DEV_NOTIFY_DISCONNECTED,
-                                                          DEV_NOTIFY_DISCONNECTED}),
-                              3000);
-    QVERIFY(!dev.isOpen());
-    QVERIFY(!dev.Write(uint16_t(0x0101)));
-
-    p.sim.replug();
-    QTRY_COMPARE_WITH_TIMEOUT(l.count(DEV_NOTIFY_OPENED), 2, 3000);
-    QCOMPARE(l.types().size(), 4);
-    QVERIFY(dev.Write(uint16_t(0x0101)));
-    kelumsim::LoggedFrame f;
-    QVERIFY(p.sim.waitForFrame(0x0101, 3000, &f) >= 0);
-    QCOMPARE(f.portGeneration, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 1, 3000);
-}
 
 QTEST_GUILESS_MAIN(TestSerial)
 #include "tst_serial.moc"

@@ -198,10 +198,7 @@ public:
     {
         monitor.reset(new DevMonitor);
         monitor->setExtraPortPath(dir.filePath("port"));
-        QObject::connect(monitor.get(), &DevMonitor::SignalDeviceArrival, &uvo::g_SimpleDevIo,
-                         &uvo::SimpleDevIo::_fireDeviceArrival);
-        QObject::connect(monitor.get(), &DevMonitor::SignalDeviceRemoveComplete, &uvo::g_SimpleDevIo,
-                         &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+        monitor->connectDevice(&uvo::g_SimpleDevIo);
         monitor->Setup();
         return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
                && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);

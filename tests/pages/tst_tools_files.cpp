@@ -429,8 +429,9 @@ private slots:
         reconnect();
     }
 
-    // The port hung up and nobody has reported the removal yet: the first
-    // frame is refused, and the dialog ends at once instead of waiting.
+    // The port hung up and its notice has not come through yet (held back
+    // here): the first frame is refused, and the dialog ends at once instead
+    // of waiting.
     void refusedFirstFrame_data()
     {
         QTest::addColumn<bool>("exporting");
@@ -441,6 +442,7 @@ private slots:
     {
         QFETCH(bool, exporting);
         LogCapture log;
+        QSignalBlocker late(uvo::g_SimpleDevIo.portManager());
         t.r.sim.unplug();
         QVERIFY(QTest::qWaitFor([&] { return log.text.contains("hung up"); }, 3000));
         const QString path = files.filePath("refused-first.kmlite");
@@ -453,6 +455,7 @@ private slots:
         QVERIFY(!escaped);
         QCOMPARE(boxTexts(), QStringList{exporting ? "Export EEPROM / Export Failure" : "Import EEPROM / Import Failure"});
         QVERIFY(!QFile::exists(path));
+        late.unblock();
         uvo::g_SimpleDevIo._fireDeviceRemoveComplete(uvo::g_SimpleDevIo.currentPortName());
         reconnect();
     }

@@ -304,14 +304,28 @@ private slots:
         QCOMPARE(u32(f.record(), 12), 0x02030405u);
     }
 
-    void unplugAndReplug()
+    void portGoesAndComesBack_data()
     {
-        m_sim->unplug();
-        QVERIFY(!QFileInfo::exists(link()));
-        QVERIFY(!QFileInfo(link()).isSymLink());
-        QVERIFY(!m_client.pump(200)); // the host sees the port go away
-        m_sim->replug();
+        QTest::addColumn<bool>("hangUp");
+        QTest::newRow("unplug, then replug") << false;
+        QTest::newRow("hang-up: the path stays") << true;
+    }
+
+    void portGoesAndComesBack()
+    {
+        QFETCH(bool, hangUp);
+        if (hangUp) {
+            m_sim->hangUp();
+            QVERIFY(!m_client.pump(200)); // the host's open port hangs up
+        } else {
+            m_sim->unplug();
+            QVERIFY(!QFileInfo::exists(link()));
+            QVERIFY(!QFileInfo(link()).isSymLink());
+            QVERIFY(!m_client.pump(200)); // the host sees the port go away
+            m_sim->replug();
+        }
         QVERIFY(QFileInfo(link()).isSymLink());
+        QCOMPARE(QFileInfo(link()).symLinkTarget(), m_sim->portPath());
         QCOMPARE(m_sim->portGeneration(), 2);
         QVERIFY(m_client.open(link()));
         m_client.write(request(0x0101));

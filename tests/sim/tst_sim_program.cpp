@@ -80,6 +80,10 @@ private slots:
         p.write("replug\n");
         QVERIFY(line(p).startsWith("ok /dev/pts/"));
         QVERIFY(QFileInfo(link()).isSymLink());
+        p.write("hangup\n");
+        const QString fresh = line(p);
+        QVERIFY(fresh.startsWith("ok /dev/pts/"));
+        QCOMPARE(QFileInfo(link()).symLinkTarget(), fresh.mid(3));
 
         p.write("quit\n");
         QCOMPARE(line(p), QString("ok"));

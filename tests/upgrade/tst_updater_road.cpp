@@ -78,10 +78,7 @@ struct RoadRig {
         if (!sim.start(port))
             return false;
         qputenv(DevMonitor::kExtraPortVariable, port.toLocal8Bit());
-        QObject::connect(&monitor, &DevMonitor::SignalDeviceArrival, &uvo::g_SimpleDevIo,
-                         &uvo::SimpleDevIo::_fireDeviceArrival);
-        QObject::connect(&monitor, &DevMonitor::SignalDeviceRemoveComplete, &uvo::g_SimpleDevIo,
-                         &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+        monitor.connectDevice(&uvo::g_SimpleDevIo);
         monitor.Setup();
         return QTest::qWaitFor([this] { return connector.bConnected != 0; }, 5000);
     }

@@ -104,10 +104,7 @@ Figures runOnce(bool direct, int kib)
     dev.addListener(&answers);
     DevMonitor monitor;
     monitor.setExtraPortPath(link);
-    QObject::connect(&monitor, &DevMonitor::SignalDeviceArrival, &dev,
-                     &uvo::SimpleDevIo::_fireDeviceArrival);
-    QObject::connect(&monitor, &DevMonitor::SignalDeviceRemoveComplete, &dev,
-                     &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+    monitor.connectDevice(&dev);
     monitor.Setup();
     QEventLoop loop;
     for (int i = 0; i < 100 && !dev.isOpen(); ++i) {

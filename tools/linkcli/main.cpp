@@ -124,10 +124,7 @@ int main(int argc, char **argv)
     std::unique_ptr<DevMonitor> monitor;
     if (port.isEmpty()) {
         monitor = std::make_unique<DevMonitor>();
-        QObject::connect(monitor.get(), &DevMonitor::SignalDeviceArrival, &uvo::g_SimpleDevIo,
-                         &uvo::SimpleDevIo::_fireDeviceArrival);
-        QObject::connect(monitor.get(), &DevMonitor::SignalDeviceRemoveComplete,
-                         &uvo::g_SimpleDevIo, &uvo::SimpleDevIo::_fireDeviceRemoveComplete);
+        monitor->connectDevice(&uvo::g_SimpleDevIo);
         std::printf("waiting for the controller...\n");
         std::fflush(stdout);
         QTimer::singleShot(0, &app, [&] { monitor->Setup(); });

@@ -67,7 +67,7 @@ QString commandHelp()
         "cali PROGRESS STATE | ioc VALUE | animate on|off | motors\n"
         "record ID [HEX...] | factory\n"
         "mode normal|mcloader|canloader DEV | order info|status|noinfo\n"
-        "loader | canentry on|off | unplug | replug | powercycle | reenum MS | pace on|off | delay-ms MS | flash-delay-ms MS\n"
+        "loader | canentry on|off | unplug | replug | hangup | powercycle | reenum MS | pace on|off | delay-ms MS | flash-delay-ms MS\n"
         "send ID HEX... | log LINE TEXT... | eeprom INDEX [HEX...]\n"
         "device TYPE HWID FW LOADER | nodevice TYPE\n"
         "drop ID N | delay ID MS [N] | badlen ID [N] | badcrc ID [N] | seed7000 ID [N]\n"
@@ -203,6 +203,10 @@ CommandResult runCommand(SimController &sim, const QString &line)
     }
     if (cmd == QLatin1String("replug")) {
         sim.replug();
+        return ok(sim.portPath());
+    }
+    if (cmd == QLatin1String("hangup")) {
+        sim.hangUp();
         return ok(sim.portPath());
     }
     if (cmd == QLatin1String("powercycle")) {

@@ -361,6 +361,22 @@ struct SimController::Impl {
         if (!plugged)
             return;
         ::unlink(QFile::encodeName(linkPath).constData());
+        closePty();
+    }
+
+    // The device end closes (the host's open port hangs up) and a fresh pty
+    // takes the same path at once.
+    void hangUpNow()
+    {
+        if (!plugged)
+            return;
+        closePty();
+        if (!plug(nullptr))
+            ::unlink(QFile::encodeName(linkPath).constData());
+    }
+
+    void closePty()
+    {
         if (master >= 0)
             ::close(master);
         if (slave >= 0)
@@ -1132,6 +1148,15 @@ void SimController::replug()
     d->call(lk, [this] {
         if (!d->plugged && d->running)
             d->plug(nullptr);
+    });
+}
+
+void SimController::hangUp()
+{
+    std::unique_lock<std::mutex> lk(d->mu);
+    d->call(lk, [this] {
+        if (d->running)
+            d->hangUpNow();
     });
 }
 

@@ -17,6 +17,8 @@
 // closing the port does not hang it up), and publishes the slave through a
 // symlink at the caller's path (replaced atomically). unplug() removes the
 // symlink and closes the pty; replug() opens a fresh pty and links it again.
+// hangUp() closes the pty (the host's open port hangs up) and links a fresh
+// one at the same path in the same step: the link is never removed.
 // An enter-loader command makes it "reboot": the port vanishes and comes back
 // on a new pty after reenumerationDelay() milliseconds.
 #pragma once
@@ -117,6 +119,7 @@ public:
     bool waitPlugged(bool plugged, int timeoutMs) const;
     void unplug();                 // the port vanishes at once
     void replug();                 // a new pty appears at once (mode unchanged)
+    void hangUp();                 // the pty closes and a new one takes the link at once
     void powerCycle();             // unplug, back to Normal, replug after the re-enumeration delay
     void rebootIntoLoader();       // as after 0x0242: port re-enumerates in McLoader mode
 
