@@ -180,8 +180,9 @@ void tst_UpgradeActions::failedChecks()
                                        r->ui().BTN_GIMBAL_IMU};
     for (QPushButton *b : checked)
         QCOMPARE(b->text(), QStringLiteral("Not checked"));
+    // (A reset before any answer makes the access manager send once more;
+    // a silent server may time out checks still queued for a connection.)
     r->login();
-    QTRY_COMPARE(r->checks(), 8);
     for (QPushButton *b : checked)
         QTRY_COMPARE_WITH_TIMEOUT(b->text(), text, 10000);
     QVERIFY(!r->updater()->isVisible());
