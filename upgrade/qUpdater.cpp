@@ -193,6 +193,12 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
         return;
     }
     ui.label_Result->hide();
+    if (firmInfo.failed) {
+        // No answer is no "no updates": newer firmware may be waiting.
+        ui.label_4->hide();
+        showError(tr("Network error, Please "), true);
+        return;
+    }
     if (firmInfo.size <= 0) {
         setNotesInfoText(tr("No firmware updates!"));
         ui.label_4->hide();
