@@ -194,7 +194,8 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
     }
     ui.label_Result->hide();
     if (firmInfo.failed) {
-        // No answer is no "no updates": newer firmware may be waiting.
+        // A check without an answer is not "no updates": newer firmware
+        // may be waiting.
         ui.label_4->hide();
         showError(tr("Network error, Please "), true);
         return;

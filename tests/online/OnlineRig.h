@@ -7,7 +7,6 @@
 
 #include "AppGlobals.h"
 #include "ClientRig.h"
-#include "LayoutCheck.h"
 #include "DataUploader.h"
 #include "OnlineDialogs.h"
 #include "WebSim.h"
