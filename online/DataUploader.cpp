@@ -242,18 +242,26 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         bReplyFinished[type] = true;
         return;
     }
+    const bool transportFailed = reply->error() != QNetworkReply::NoError;
     const QByteArray body = service::percentDecode(reply->readAll());
     reply->deleteLater();
     pReply[type] = nullptr;
-    handleBody(type, body);
+    handleBody(type, body, transportFailed);
 }
 
-void DataUploader::handleBody(int type, const QByteArray &body)
+void DataUploader::handleBody(int type, const QByteArray &body, bool transportFailed)
 {
     if (body.isEmpty()) {
         addLog(3, kTag, "[%d]Nothing received!", type);
         bReplyFinished[type] = true;
-        emitEmptyResult(type);
+        emitFailedResult(type);
+        return;
+    }
+    if (transportFailed) {
+        // Half a document, or the page of an error status: not the answer.
+        addLog(3, kTag, "[%d]Reply not whole, not read", type);
+        bReplyFinished[type] = true;
+        emitFailedResult(type);
         return;
     }
     addLog(6, kTag, "[%d] ---- Network Reply OK!", type);
@@ -264,28 +272,25 @@ void DataUploader::handleBody(int type, const QByteArray &body)
         QByteArray copy = body;
         dumpXml(copy, QStringLiteral("replayerror.xml"));
         bReplyFinished[type] = true;
-        if (type == REPLY_TYPE_CONFIG) {
-            emit serverAddressStatus(1);
-        } else if (type < REPLY_TYPE_NEWSLETTER) {
-            FirmwareDataInfo info = service::emptyFirmwareInfo(type);
-            emit firmwareCheckResult(info);
-        }
+        emitFailedResult(type);
         return;
     }
     dispatch(type, doc.documentElement());
 }
 
-void DataUploader::emitEmptyResult(int type)
+void DataUploader::emitFailedResult(int type)
 {
     if (type == REPLY_TYPE_CONFIG) {
         emit serverAddressStatus(1);
     } else if (type < REPLY_TYPE_NEWSLETTER) {
         FirmwareDataInfo info = service::emptyFirmwareInfo(type);
+        info.failed = true;
         emit firmwareCheckResult(info);
     } else if (type == REPLY_TYPE_NEWSLETTER) {
-        emit showNewsLetter(QString(), 0);
+        emit newsletterFailed();
     } else if (type == REPLY_TYPE_SOFTWARE) {
         SoftwareInfo info;
+        info.failed = true;
         emit softwareCheckResult(info);
     }
 }

@@ -64,6 +64,9 @@ signals:
     void showNewsLetter(QString url, int version);
     void currentVersionDisabled();
     void latestVersion(QString firmware, QString software);
+    // A newsletter query got no answer that could be read: unlike
+    // showNewsLetter with version 0, nothing is known.
+    void newsletterFailed();
 
 public slots:
     void networkError(QNetworkReply::NetworkError errWhat);
@@ -72,8 +75,12 @@ public slots:
 
 private:
     void send(int type, const QString &address, const QByteArray *body);
-    void handleBody(int type, const QByteArray &raw);
-    void emitEmptyResult(int type);
+    // transportFailed: the reply ended with an error (reset, time-out, an
+    // error status); whatever body came is not an answer.
+    void handleBody(int type, const QByteArray &raw, bool transportFailed = false);
+    // What a request that got no usable answer ends with: a result marked
+    // failed, never the empty answer.
+    void emitFailedResult(int type);
     void dispatch(int type, const QDomElement &root);
     QString language() const;
 

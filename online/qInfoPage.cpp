@@ -68,7 +68,8 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
         connect(g_dataRequest, &DataUploader::softwareCheckResult, this, &qInfoPage::onSoftwareCheckResult);
         connect(g_dataRequest, &DataUploader::latestVersion, this, &qInfoPage::onLatestVersinFound);
     }
-    ui.pushButton_soft_update->setText(tr("No updates"));
+    // Nothing is known until a check has answered.
+    ui.pushButton_soft_update->setText(tr("Not checked"));
     if (g_dataRequest)
         connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qInfoPage::onGetAddressResult);
 
@@ -169,12 +170,23 @@ void qInfoPage::onSoftwareUpdateButtonClicked()
 void qInfoPage::onSoftwareCheckResult(SoftwareInfo &data)
 {
     qSoftwareUpdater *dlg = g_pMainFrame ? g_pMainFrame->softwareUpdater() : nullptr;
-    if (!data.ver.isEmpty()) {
-        ui.pushButton_soft_update->setText(tr("New version:") + data.ver);
+    if (data.failed) {
+        // Never "No updates": a mandatory update may be waiting unseen.
+        ui.pushButton_soft_update->setText(tr("Check failed"));
+        if (dlg)
+            dlg->onSoftwareCheckFailed();
+        if (g_pMainFrame && qResources::_instance)
+            g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
+    } else if (!data.ver.isEmpty()) {
+        szOfferText = tr("New version:") + data.ver;
+        ui.pushButton_soft_update->setText(szOfferText);
         if (dlg)
             dlg->doSoftwareUpdate(data);
-    } else if (dlg) {
-        dlg->onNoSoftwareUpdates();
+    } else {
+        // An offer seen in this run stays named on the button.
+        ui.pushButton_soft_update->setText(szOfferText.isEmpty() ? tr("No updates") : szOfferText);
+        if (dlg)
+            dlg->onNoSoftwareUpdates();
     }
 }
 

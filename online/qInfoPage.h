@@ -50,4 +50,6 @@ private:
     bool bMcVersionSeen = false;
     bool bGpsVersionSeen = false;
     QMetaObject::Connection tipConnection;
+    // The button's text for the last offer of this run, empty before one.
+    QString szOfferText;
 };

@@ -123,10 +123,12 @@ bool qLogin::loadUserProfile()
 void qLogin::saveUserProfile()
 {
     const auto settings = openUserSettings();
+    // The user the token belongs to, whatever is remembered on disk: the
+    // info page names this one.
+    model("currentloginUser") = model("email");
     if (ui.checkBoxKeep->isChecked()) {
         settings->setValue(QStringLiteral("emailAddress"), model("email"));
         settings->setValue(QStringLiteral("Password"), model("password"));
-        model("currentloginUser") = model("email");
         settings->setValue(QStringLiteral("remember"), QStringLiteral("true"));
         if (!isVisible())
             accept();
@@ -172,12 +174,15 @@ void qLogin::replyFinished()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply || reply != pReply)
         return;
+    // A reply cut off or answered with an error status is no answer: half a
+    // document could still parse and carry half a token.
+    const bool transportFailed = reply->error() != QNetworkReply::NoError;
     const QByteArray body = service::percentDecode(reply->readAll());
     reply->deleteLater();
     pReply = nullptr;
 
     QString text;
-    if (body.isEmpty()) {
+    if (body.isEmpty() || transportFailed) {
         text = getErrorMsg(500);
         showErrorMsg(text);
         return;
@@ -186,6 +191,10 @@ void qLogin::replyFinished()
     if (!service::parseReply(body, doc)) {
         // The body is not kept or printed: a half-sent reply may hold a token.
         printLine("qLogin::XML parse error\n");
+        // Said like a reply that never came: the login did not happen, and
+        // the dialog must not just vanish.
+        text = getErrorMsg(500);
+        showErrorMsg(text);
         return;
     }
     const QDomElement root = doc.documentElement();

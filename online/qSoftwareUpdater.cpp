@@ -6,6 +6,7 @@
 #include "UrlOpener.h"
 #include "qAppModel.h"
 #include "qMainFrame.h"
+#include "qResources.h"
 
 qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)
 {
@@ -44,6 +45,12 @@ void qSoftwareUpdater::onNoSoftwareUpdates()
     ui.pushButtonUpdate->hide();
     ui.label_2->hide();
     ui.webView->setHtml(tr("No Updates!"));
+}
+
+void qSoftwareUpdater::onSoftwareCheckFailed()
+{
+    ui.pushButtonRefresh->setEnabled(true);
+    ui.webView->setHtml(qResources::_instance ? qResources::_instance->msgNetworkError : QString());
 }
 
 void qSoftwareUpdater::onRefreshButtonClicked()

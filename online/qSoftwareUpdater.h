@@ -17,6 +17,9 @@ public:
 
     void doSoftwareUpdate(tagSoftwareInfo &info);
     void onNoSoftwareUpdates();
+    // The check got no answer: says so and offers Refresh again; an offer
+    // shown before stays.
+    void onSoftwareCheckFailed();
     // Close, Escape and any close request end here: a mandatory update
     // then ends the program.
     void reject() override;

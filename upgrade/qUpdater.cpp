@@ -193,6 +193,13 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
         return;
     }
     ui.label_Result->hide();
+    if (firmInfo.failed) {
+        // A check without an answer is not "no updates": newer firmware
+        // may be waiting.
+        ui.label_4->hide();
+        showError(tr("Network error, Please "), true);
+        return;
+    }
     if (firmInfo.size <= 0) {
         setNotesInfoText(tr("No firmware updates!"));
         ui.label_4->hide();

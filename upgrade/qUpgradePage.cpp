@@ -87,7 +87,8 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
     for (QPushButton *b : upgradeButtons()) {
         if (b == ui.BTN_GPS)
             continue;
-        b->setText(tr("No updates"));
+        // Nothing is known until a check has answered.
+        b->setText(tr("Not checked"));
         b->installEventFilter(this);
     }
     ui.BTN_GPS->hide();
@@ -361,7 +362,7 @@ void qUpgradePage::onConnectionChanged(bool connected)
         return;
     cleanDeviceInfo(upgrade::kAllRows);
     for (QPushButton *b : upgradeButtons())
-        b->setText(tr("No updates"));
+        b->setText(tr("Not checked"));
     model()->valueAt("receiver_freq").clear();
     showDeviceInfo(upgrade::rowOf(9)->rowBit, false);
 }

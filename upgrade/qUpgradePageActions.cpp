@@ -101,12 +101,21 @@ void qUpgradePage::onLoginOK(int)
 
 void qUpgradePage::onFirmwareCheckResult(FirmwareDataInfo &info)
 {
-    if (info.ver.isEmpty() || info.url.isEmpty() || info.size == 0)
-        return;
     const int type = info.deviceId;
     QPushButton *button = deviceButton(type);
     if (!button)
         return;
+    if (info.failed) {
+        // Never "No updates": newer firmware may be waiting unseen.
+        button->setText(tr("Check failed"));
+        if (const qResources *r = qResources::_instance)
+            showTip(r->msgNetworkError);
+        return;
+    }
+    if (info.ver.isEmpty() || info.url.isEmpty() || info.size == 0) {
+        button->setText(tr("No updates"));
+        return;
+    }
     const QString &own = model()->valueAt(upgrade::firmwareKey(type));
     const bool newer = DataUploader::compareVersion(own, info.ver) > 0;
     button->setText((newer ? tr("New version available:") : tr("Latest version:")) + info.ver);

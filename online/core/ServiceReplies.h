@@ -39,6 +39,9 @@ typedef struct tagFirmwareDataInfo {
     QString url;
     int size = 0;
     QString checksum;
+    // No answer could be read (transport error, reset, time-out, empty or
+    // unreadable body): nothing is known about this device's firmware.
+    bool failed = false;
 } FirmwareDataInfo;
 
 typedef struct tagSoftwareInfo {
@@ -46,6 +49,8 @@ typedef struct tagSoftwareInfo {
     QString note;
     QString url;
     bool mustUpdate = false;
+    // No answer could be read: nothing is known about a newer program.
+    bool failed = false;
 } SoftwareInfo;
 
 namespace service {

@@ -1415,6 +1415,14 @@
         <source>Matching software:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Check failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not checked</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qLogin</name>
@@ -2984,6 +2992,14 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not checked</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1422,6 +1422,14 @@
         <source>Matching software:</source>
         <translation>匹配软件：</translation>
     </message>
+    <message>
+        <source>Check failed</source>
+        <translation>检查失败</translation>
+    </message>
+    <message>
+        <source>Not checked</source>
+        <translation>未检查</translation>
+    </message>
 </context>
 <context>
     <name>qLogin</name>
@@ -2993,6 +3001,14 @@ Do you want to replace it?</source>
     <message>
         <source>Basic</source>
         <translation>基础</translation>
+    </message>
+    <message>
+        <source>Check failed</source>
+        <translation>检查失败</translation>
+    </message>
+    <message>
+        <source>Not checked</source>
+        <translation>未检查</translation>
     </message>
 </context>
 <context>

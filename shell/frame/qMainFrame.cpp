@@ -185,6 +185,7 @@ qMainFrame::qMainFrame(QWidget *parent) : QWidget(parent, Qt::WindowFlags())
     if (g_dataRequest) {
         connect(g_dataRequest, &DataUploader::showNewsLetter, this,
                 QOverload<QString, int>::of(&qMainFrame::onShowNewsLetter));
+        connect(g_dataRequest, &DataUploader::newsletterFailed, this, &qMainFrame::onNewsletterFailed);
         connect(g_dataRequest, &DataUploader::currentVersionDisabled, this,
                 &qMainFrame::onSoftwareDisabled);
     }
@@ -647,6 +648,12 @@ void qMainFrame::onShowNewsLetter(QString url, int version)
     }
     pNewsletter->showText(tr("No newsletter!"));
     pNewsletter->refreshCtrlStatus();
+}
+
+void qMainFrame::onNewsletterFailed()
+{
+    // showText turns Refresh on again: a later answer can still come.
+    pNewsletter->showText(res() ? res()->msgNetworkError : QString());
 }
 
 void qMainFrame::onShowNewsLetter()

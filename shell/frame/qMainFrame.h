@@ -179,6 +179,8 @@ public slots:
     void onErrorButtonClicked();
     void onShowNewsLetter(QString url, int version);
     void onShowNewsLetter();
+    // The newsletter query got no answer: the dialog says so, Refresh on.
+    void onNewsletterFailed();
     void onSoftwareDisabled();
     void OnLanguageItemChanged();
     void doAutoLogin(int _code);

@@ -157,15 +157,17 @@ void tst_OnlineHooks::newsletterAnnouncements_data()
     QTest::addColumn<bool>("opened");
     QTest::addColumn<int>("storedAfter");
     QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("text"); // shown instead of a page ("$NET": the network error)
     QTest::newRow("same version: loaded, closed")
         << 3 << QByteArray("<r><id>n3</id><code>3</code></r>") << false << 3
-        << "$B/info?id=n3&type=1&language=en_US";
+        << "$B/info?id=n3&type=1&language=en_US" << QString();
     QTest::newRow("newer version: opened, stored")
         << 3 << QByteArray("<r><id>n4</id><code>4</code></r>") << true << 4
-        << "$B/info?id=n4&type=1&language=en_US";
+        << "$B/info?id=n4&type=1&language=en_US" << QString();
     QTest::newRow("no newsletter") << 3 << QByteArray("<r><id>x</id><code>0</code></r>") << false
-                                   << 3 << QString();
-    QTest::newRow("empty reply") << 2 << QByteArray() << false << 2 << QString();
+                                   << 3 << QString() << "No newsletter!";
+    // No answer is not "no newsletter".
+    QTest::newRow("empty reply") << 2 << QByteArray() << false << 2 << QString() << "$NET";
 }
 
 void tst_OnlineHooks::newsletterAnnouncements()
@@ -175,6 +177,7 @@ void tst_OnlineHooks::newsletterAnnouncements()
     QFETCH(bool, opened);
     QFETCH(int, storedAfter);
     QFETCH(QString, url);
+    QFETCH(QString, text);
     newsletter *dlg = frame->newsletterDialog();
     // Stored by a user who chose "Don't show again" earlier.
     dlg->ui.checkBox->setChecked(true);
@@ -192,14 +195,16 @@ void tst_OnlineHooks::newsletterAnnouncements()
     });
     closer.start(10);
     QSignalSpy shown(g_dataRequest, &DataUploader::showNewsLetter);
+    QSignalSpy failed(g_dataRequest, &DataUploader::newsletterFailed);
     g_dataRequest->requestNewsletter();
-    QTRY_COMPARE(shown.count(), 1);
+    QTRY_COMPARE(shown.count() + failed.count(), 1);
+    QCOMPARE(failed.count(), text == "$NET" ? 1 : 0);
     QTest::qWait(50);
     QCOMPARE(sawOpen, opened);
     QCOMPARE(dlg->getConfig(), storedAfter);
     QCOMPARE(dlg->url(), url.replace("$B", web->baseUrl()));
     if (url.isEmpty())
-        QCOMPARE(dlg->view()->html(), QStringLiteral("No newsletter!"));
+        QCOMPARE(dlg->view()->html(), text == "$NET" ? qResources::_instance->msgNetworkError : text);
     QVERIFY(dlg->refreshButton()->isEnabled());
 }
 

@@ -53,16 +53,20 @@ public:
                           .arg(d.deviceId)
                           .arg(d.ver, d.noteUrl, d.url)
                           .arg(d.size)
-                          .arg(d.checksum);
+                          .arg(d.checksum)
+                + (d.failed ? QStringLiteral(" failed") : QString());
         });
         QObject::connect(&client, &DataUploader::softwareCheckResult, [this](SoftwareInfo &d) {
             events << QStringLiteral("softwareCheckResult(%1|%2|%3|%4)")
                           .arg(d.ver, d.note, d.url)
-                          .arg(d.mustUpdate ? 1 : 0);
+                          .arg(d.mustUpdate ? 1 : 0)
+                + (d.failed ? QStringLiteral(" failed") : QString());
         });
         QObject::connect(&client, &DataUploader::showNewsLetter, [this](QString url, int v) {
             events << QStringLiteral("showNewsLetter(%1|%2)").arg(url).arg(v);
         });
+        QObject::connect(&client, &DataUploader::newsletterFailed,
+                         [this] { events << QStringLiteral("newsletterFailed()"); });
         QObject::connect(&client, &DataUploader::currentVersionDisabled,
                          [this] { events << QStringLiteral("currentVersionDisabled()"); });
         QObject::connect(&client, &DataUploader::latestVersion, [this](QString f, QString s) {

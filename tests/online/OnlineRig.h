@@ -17,7 +17,6 @@
 #include <QDesktopServices>
 #include <QSettings>
 #include <QTest>
-#include <QTranslator>
 #include <QUrl>
 
 #include <memory>
@@ -39,27 +38,6 @@ public:
 
 public slots:
     void open(const QUrl &url) { opened << url; }
-};
-
-// The program's Chinese (or other) texts for the lifetime of the object.
-class ScopedLanguage {
-public:
-    explicit ScopedLanguage(const QString &language)
-    {
-        if (language != QLatin1String("en_US")
-            && translator.load(QCoreApplication::applicationDirPath() + "/language/kelum_" + language + ".qm"))
-            installed = QCoreApplication::installTranslator(&translator);
-    }
-    ~ScopedLanguage()
-    {
-        if (installed)
-            QCoreApplication::removeTranslator(&translator);
-    }
-    bool ok(const QString &language) const { return installed || language == QLatin1String("en_US"); }
-
-private:
-    QTranslator translator;
-    bool installed = false;
 };
 
 // A newer program on offer, its release note and download on the stand-in.

@@ -74,6 +74,9 @@ void addTransportRows(const QStringList &good, const QStringList &goodKeys,
                              << QStringList()
                              << QStringList{QStringLiteral("Network error : 5"), nothing}
                              << QStringList();
+    // Half the document, then a reset: what came is not the answer.
+    QTest::newRow("cut") << BodyMode::Cut << QByteArray() << 0 << failed << QStringList()
+                         << QStringList{QStringLiteral("Network error : ")} << QStringList();
 }
 
 } // namespace
@@ -229,11 +232,12 @@ void tst_DataUpload::firmware_data()
 {
     addReplyColumns();
     const QStringList empty{"firmwareCheckResult(3||||0|)"};
+    const QStringList failed{"firmwareCheckResult(3||||0|) failed"};
     addTransportRows(
         {"firmwareCheckResult(3|1.0.0.1|$B/info?id=fw-kelum_rivu_gps&type=0&language=en_US|"
          "fw-kelum_rivu_gps-1.0.0.1.bin|$SIZE|$MD5)"},
-        {}, {"Checking new firmware...,_DeviceId = 3", "[3] ---- Network Reply OK!"}, {}, empty,
-        empty, 3);
+        {}, {"Checking new firmware...,_DeviceId = 3", "[3] ---- Network Reply OK!"}, {}, failed,
+        failed, 3);
     QTest::newRow("f0 empty")
         << BodyMode::Custom
         << QByteArray("<r><latest><id>9</id><ver>2.0</ver><files><f0 checksum=\"ab\" "
@@ -262,14 +266,14 @@ void tst_DataUpload::firmware()
 void tst_DataUpload::software_data()
 {
     addReplyColumns();
-    const QStringList empty{"softwareCheckResult(|||0)"};
+    const QStringList failed{"softwareCheckResult(|||0) failed"};
     addTransportRows({"latestVersion(1.0.0.1|1.01)",
                       "softwareCheckResult(1.01|$B/info?id=software-1.01&type=0&language=en_US|"
                       "$B/download|0)"},
                      {}, {"[51] ---- Network Reply OK!"},
                      {"software :ver=1.01,note=$B/info?id=software-1.01&type=0&language=en_US,"
                       "url=$B/download,status=0"},
-                     empty, {}, 51);
+                     failed, failed, 51);
     const QByteArray latest = "<latest><firmware>F</firmware><software>S</software></latest>";
     QTest::newRow("code 0")
         << BodyMode::Custom << "<r><code>0</code>" + latest + "<ver>9</ver><status>2</status></r>"
@@ -302,7 +306,8 @@ void tst_DataUpload::newsletter_data()
 {
     addReplyColumns();
     addTransportRows({"showNewsLetter($B/info?id=news-1&type=1&language=en_US|1)"}, {},
-                     {"[48] ---- Network Reply OK!"}, {}, {"showNewsLetter(|0)"}, {}, 48);
+                     {"[48] ---- Network Reply OK!"}, {}, {"newsletterFailed()"},
+                     {"newsletterFailed()"}, 48);
     QTest::newRow("ampersand in id")
         << BodyMode::Custom << QByteArray("<r><id>a&amp;b</id><code>4</code></r>") << 0
         << QStringList{"showNewsLetter($B/info?id=a&b&type=1&language=en_US|4)"} << QStringList()

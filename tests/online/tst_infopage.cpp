@@ -29,10 +29,16 @@ private slots:
     void onlineHelpLink();
     void tips();
     void latestVersions();
+    void namesTheUserOfTheLastLogin();
+    void tipFitsThePage_data();
+    void tipFitsThePage();
     void screens_data();
     void screens();
 
 private:
+    // Types into the login dialog and presses Login, then waits until the
+    // stand-in's answer was handled.
+    void logIn(const QString &email, const QString &password, bool remember);
     // Counts the modal runs of the login, newsletter and software dialogs
     // (each answered at once) while `body` runs.
     QStringList dialogsDuring(const std::function<void()> &body);
@@ -82,6 +88,7 @@ void tst_InfoPage::firstLoginSendsTheQueriesOnce()
     qInfoPage *info = online->info;
     QCOMPARE(info->ui.qCurUser->text(), QStringLiteral("--"));
     QCOMPARE(info->ui.pushButton_change_user->text(), QStringLiteral("Login"));
+    QCOMPARE(info->ui.pushButton_soft_update->text(), QStringLiteral("Not checked"));
     online->loggedIn();
     // Newsletter and software replies that open nothing.
     online->web->setBody(websim::Newsletter, "<r><code>0</code></r>");
@@ -263,6 +270,94 @@ void tst_InfoPage::latestVersions()
     QCOMPARE(online->urls.opened, QList<QUrl>{QUrl(qInfoPage::homePage())});
 }
 
+void tst_InfoPage::logIn(const QString &email, const QString &password, bool remember)
+{
+    qLogin *login = online->frame->loginDialog();
+    const int before = online->web->requestsTo(websim::Login).size();
+    login->show();
+    login->resetStatus();
+    login->ui.lineEditEmail->clear();
+    QTest::keyClicks(login->ui.lineEditEmail, email);
+    QTest::keyClicks(login->ui.lineEditPassword, password);
+    login->ui.checkBoxKeep->setChecked(remember);
+    QTest::mouseClick(login->ui.pushButton_2, Qt::LeftButton);
+    QTRY_COMPARE(online->web->requestsTo(websim::Login).size(), before + 1);
+    QTRY_VERIFY(!login->isWaiting());
+}
+
+void tst_InfoPage::namesTheUserOfTheLastLogin()
+{
+    online = std::make_unique<OnlineRig>();
+    qInfoPage *info = online->info;
+    // Should this be the run's first login: queries that open nothing.
+    for (websim::Endpoint e : {websim::Newsletter, websim::DocQuery, websim::Software})
+        online->web->setBody(e, "<r><code>0</code></r>");
+    QSignalSpy accepted(online->frame->loginDialog(), &qLogin::signal_LoginOK);
+
+    logIn(websim::WebSim::kDemoEmail, websim::WebSim::kDemoPassword, true);
+    QCOMPARE(accepted.size(), 1);
+    QCOMPARE(info->ui.qCurUser->text(), QString::fromLatin1(websim::WebSim::kDemoEmail));
+
+    // Another user, not remembered: the token in use is this user's.
+    online->web->setBody(websim::Login, "<reply><code>token-of-b</code></reply>");
+    logIn("b@kelum.test", "secret", false);
+    QCOMPARE(accepted.size(), 2);
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), QStringLiteral("token-of-b"));
+    QCOMPARE(info->ui.qCurUser->text(), QStringLiteral("b@kelum.test"));
+    // What is on disk still follows "remember".
+    QCOMPARE(openUserSettings()->value("remember").toString(), QStringLiteral("false"));
+    QVERIFY(!openUserSettings()->contains("emailAddress"));
+}
+
+void tst_InfoPage::tipFitsThePage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("tip");
+    for (const char *language : {"en_US", "zh_CN"}) {
+        QTest::newRow(qPrintable(QString(language) + ": network error")) << language << "network";
+        QTest::newRow(qPrintable(QString(language) + ": login first")) << language << "login";
+    }
+}
+
+void tst_InfoPage::tipFitsThePage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, tip);
+    layout::ScopedLanguage texts(language);
+    QVERIFY(texts.ok(language));
+    online = std::make_unique<OnlineRig>();
+    qInfoPage *info = online->info;
+    // Every neighbour on screen: the legal notice and the help link.
+    info->onGetAddressResult(0);
+    info->show();
+    QVERIFY(QTest::qWaitForWindowExposed(info));
+    info->PageEnter();
+    // The page's own tips: the network error as its button gives it.
+    if (tip == "network") {
+        qAppModel::_instance->valueAt("login_server_url").clear();
+        info->ui.pushButton_soft_update->click();
+    } else {
+        online->frame->showTipsMsg(info->tr("Please login first! "));
+    }
+    QLabel *label = info->ui.label_tip;
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), tip == "network" ? qResources::_instance->msgNetworkError
+                                             : info->tr("Please login first! "));
+    if (language != "en_US")
+        QVERIFY2(!label->text().startsWith("Network") && !label->text().startsWith("Please"),
+                 qPrintable(label->text()));
+    const QString cut = layout::textFits(label);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    QVERIFY(QRect(QPoint(0, 0), info->size()).contains(label->geometry()));
+    for (QWidget *w : info->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w != label && w->isVisible())
+            QVERIFY2(!w->geometry().intersects(label->geometry()), qPrintable(w->objectName()));
+    }
+    QVERIFY(info->ui.textEdit->isVisible());
+    QVERIFY(info->ui.label_onlinehelp->isVisible());
+    info->PageLeave();
+}
+
 void tst_InfoPage::screens_data()
 {
     QTest::addColumn<QString>("language");
@@ -273,7 +368,7 @@ void tst_InfoPage::screens_data()
 void tst_InfoPage::screens()
 {
     QFETCH(QString, language);
-    ScopedLanguage texts(language);
+    layout::ScopedLanguage texts(language);
     QVERIFY(texts.ok(language));
     online = std::make_unique<OnlineRig>(false);
     sim = std::make_unique<Rig>();
@@ -299,6 +394,9 @@ void tst_InfoPage::screens()
     online->frame->showTipsMsg(page->tr("Please login first! "));
     QTest::qWait(100);
     KELUM_CHECK_SCREEN(sim->container.get(), "online_info_loggedin_tip" + suffix);
+    online->frame->showTipsMsg(qResources::_instance->msgNetworkError);
+    QTest::qWait(100);
+    KELUM_CHECK_SCREEN(sim->container.get(), "online_info_network_tip" + suffix);
     page->PageLeave();
 }
 

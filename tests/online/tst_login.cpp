@@ -197,9 +197,14 @@ void tst_Login::replies_data()
     QTest::newRow("empty body") << BodyMode::Empty << QByteArray() << true
                                 << err.arg("Network error, can not connect to the server!") << false
                                 << untouched << "";
-    QTest::newRow("malformed: console line only")
-        << BodyMode::Malformed << QByteArray() << true << "" << false << untouched
+    QTest::newRow("malformed: said like a network error")
+        << BodyMode::Malformed << QByteArray() << true
+        << err.arg("Network error, can not connect to the server!") << false << untouched
         << "qLogin::XML parse error\n";
+    // Half the document, then a reset: half a token is no login.
+    QTest::newRow("cut off") << BodyMode::Cut << QByteArray() << true
+                             << err.arg("Network error, can not connect to the server!") << false
+                             << untouched << "Network error : ";
     QTest::newRow("connection reset") << BodyMode::Reset << QByteArray() << true
                                       << err.arg("Network error, can not connect to the server!")
                                       << false << untouched << "Network error : ";
@@ -239,8 +244,9 @@ void tst_Login::replies()
     QCOMPARE(ok.count(), loggedIn ? 1 : 0);
     if (loggedIn)
         QCOMPARE(ok.at(0).at(0).toInt(), 1);
+    // The user the token belongs to, remembered or not.
     QCOMPARE(qAppModel::_instance->valueAt("currentloginUser"),
-             loggedIn && remember ? QStringLiteral("u@x.test") : QString());
+             loggedIn ? QStringLiteral("u@x.test") : QString());
     QCOMPARE(settingsText(), settings);
     if (!console.isEmpty())
         QVERIFY2(printed.contains(console.toUtf8()), printed.constData());

@@ -38,6 +38,8 @@ private slots:
     void softwareOffer();
     void softwareResultWhileOpen();
     void laterResultWithoutVersionClearsTheOffer();
+    void softwareCheckFailed_data();
+    void softwareCheckFailed();
     void upgradeOpensOnlyWebAddresses_data();
     void upgradeOpensOnlyWebAddresses();
 
@@ -178,40 +180,75 @@ void tst_OnlineDialogs::newsletterShowRule()
     }
 }
 
+// The reply shapes of a check that gets no answer, and one that answers
+// "nothing new".
+static void addReplyShapes()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("answer") << "answer" << false;
+    QTest::newRow("malformed") << "malformed" << true;
+    QTest::newRow("empty body") << "empty" << true;
+    QTest::newRow("connection reset") << "reset" << true;
+    QTest::newRow("silent server") << "silent" << true;
+}
+
+// Sets the stand-in's endpoint to a reply shape of addReplyShapes();
+// "answer" leaves `answer` in place.
+static void applyShape(OnlineRig &rig, websim::Endpoint e, const QString &shape, const QByteArray &answer)
+{
+    rig.web->clear(e);
+    if (shape == "malformed") {
+        rig.web->setMode(e, websim::BodyMode::Malformed);
+    } else if (shape == "empty") {
+        rig.web->setMode(e, websim::BodyMode::Empty);
+    } else if (shape == "reset") {
+        rig.web->setMode(e, websim::BodyMode::Reset);
+    } else if (shape == "silent") {
+        // Longer than the client waits for a silent server.
+        g_dataRequest->setTransferTimeout(300);
+        rig.web->scenario(e).delayMs = 5000;
+    } else {
+        rig.web->setBody(e, answer);
+    }
+}
+
 void tst_OnlineDialogs::newsletterRefresh_data()
 {
-    QTest::addColumn<bool>("malformed");
-    QTest::newRow("result") << false;
-    QTest::newRow("malformed reply: Refresh stays off") << true;
+    addReplyShapes();
 }
 
 void tst_OnlineDialogs::newsletterRefresh()
 {
-    QFETCH(bool, malformed);
+    QFETCH(QString, shape);
+    QFETCH(bool, failed);
     rig = std::make_unique<OnlineRig>();
     newsletter *dlg = rig->frame->newsletterDialog();
     dlg->refreshCtrlStatus();
-    if (malformed)
-        rig->web->setMode(websim::Newsletter, websim::BodyMode::Malformed);
-    else
-        rig->web->setBody(websim::Newsletter, "<r><id>n1</id><code>1</code></r>");
+    applyShape(*rig, websim::Newsletter, shape, "<r><id>n1</id><code>1</code></r>");
     // Stored high: the result reloads the page without a pop-up.
     dlg->ui.checkBox->setChecked(true);
     dlg->saveConfig(9);
     dlg->refreshButton()->click();
     QVERIFY(!dlg->refreshButton()->isEnabled());
     QCOMPARE(dlg->view()->html(), QStringLiteral("Refreshing, please wait..."));
-    QTRY_COMPARE(rig->web->requestsTo(websim::Newsletter).size(), 1);
+    // (A reset before any answer makes the access manager send once more.)
+    QTRY_VERIFY(!rig->web->requestsTo(websim::Newsletter).isEmpty());
     QCOMPARE(rig->web->requestsTo(websim::Newsletter).constFirst().method, QByteArray("POST"));
-    if (malformed) {
-        // Nothing to wait for: the button must stay off once the answer came.
-        QTest::qWait(200);
-        QVERIFY(!dlg->refreshButton()->isEnabled());
-    } else {
-        QTRY_VERIFY(dlg->refreshButton()->isEnabled());
-    }
-    if (!malformed)
+    // Whatever came, a later answer can be asked for.
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->refreshButton()->isEnabled(), 10000);
+    if (!failed) {
         QVERIFY(dlg->url().contains("id=n1&type=1"));
+        return;
+    }
+    QCOMPARE(dlg->view()->html(), qResources::_instance->msgNetworkError);
+
+    // The service answers again: the next Refresh shows its newsletter.
+    g_dataRequest->setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
+    applyShape(*rig, websim::Newsletter, "answer", "<r><id>n2</id><code>2</code></r>");
+    dlg->refreshButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->url().contains("id=n2&type=1"), 10000);
+    QVERIFY(dlg->refreshButton()->isEnabled());
 }
 
 void tst_OnlineDialogs::newsletterLinks()
@@ -383,6 +420,50 @@ void tst_OnlineDialogs::laterResultWithoutVersionClearsTheOffer()
     QVERIFY(rig->frame->isVisible());
 }
 
+void tst_OnlineDialogs::softwareCheckFailed_data()
+{
+    addReplyShapes();
+}
+
+void tst_OnlineDialogs::softwareCheckFailed()
+{
+    QFETCH(QString, shape);
+    QFETCH(bool, failed);
+    rig = std::make_unique<OnlineRig>();
+    rig->frame->show();
+    rig->info->PageEnter();
+    qSoftwareUpdater *dlg = rig->frame->softwareUpdater();
+    QPushButton *infoButton = rig->info->ui.pushButton_soft_update;
+    QCOMPARE(infoButton->text(), QStringLiteral("Not checked"));
+    applyShape(*rig, websim::Software, shape, "<r><code>0</code></r>");
+    // Open (not modally): results update it in place.
+    dlg->show();
+    QSignalSpy tips(rig->frame, &qMainFrame::signal_showTipText);
+    dlg->ui.pushButtonRefresh->click();
+    QVERIFY(!dlg->ui.pushButtonRefresh->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->ui.pushButtonRefresh->isEnabled(), 10000);
+    const QString net = qResources::_instance->msgNetworkError;
+    QCOMPARE(dlg->ui.webView->html(), failed ? net : QStringLiteral("No Updates!"));
+    QCOMPARE(infoButton->text(), failed ? QStringLiteral("Check failed") : QStringLiteral("No updates"));
+    QCOMPARE(tips.size(), failed ? 1 : 0);
+    if (failed) {
+        QCOMPARE(tips.at(0).at(0).toString(), net);
+        QCOMPARE(rig->info->ui.label_tip->text(), net);
+    }
+    QVERIFY(!dlg->ui.pushButtonUpdate->isVisible());
+
+    // The service answers again with an offer: the next Refresh shows it.
+    g_dataRequest->setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
+    rig->web->clear(websim::Software);
+    dlg->ui.pushButtonRefresh->click();
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->ui.pushButtonUpdate->isVisible(), 10000);
+    QCOMPARE(infoButton->text(), QStringLiteral("New version:1.01"));
+    QVERIFY(dlg->ui.pushButtonRefresh->isEnabled());
+    dlg->bMustUpdate = false;
+    dlg->hide();
+    rig->info->PageLeave();
+}
+
 void tst_OnlineDialogs::upgradeOpensOnlyWebAddresses_data()
 {
     addNonWebAddresses();
@@ -414,7 +495,7 @@ void tst_OnlineDialogs::screens_data()
 void tst_OnlineDialogs::screens()
 {
     QFETCH(QString, language);
-    ScopedLanguage texts(language);
+    layout::ScopedLanguage texts(language);
     QVERIFY(texts.ok(language));
     rig = std::make_unique<OnlineRig>();
     rig->frame->show();
@@ -443,11 +524,21 @@ void tst_OnlineDialogs::screens()
         soft->ui.pushButtonClose->click();
     }, [&] { rig->info->onSoftwareCheckResult(offer); });
 
+    // After a check that got no answer.
+    QStringList p;
+    soft->show();
+    soft->onSoftwareCheckFailed();
+    QTest::qWait(300);
+    QVERIFY(layout::saveWindowShot(soft, "online_software_failed" + suffix));
+    p = layout::problems(soft);
+    QVERIFY2(p.isEmpty(), qPrintable(p.join('\n')));
+    soft->hide();
+
     qLogin *login = rig->frame->loginDialog();
     login->show();
     QTest::qWait(100);
     QVERIFY(layout::saveWindowShot(login, "online_login_empty" + suffix));
-    QStringList p = layout::problems(login);
+    p = layout::problems(login);
     QVERIFY2(p.isEmpty(), qPrintable(p.join('\n')));
     login->ui.lineEditEmail->setText("demo@kelum.test");
     login->setRegisterUrl();

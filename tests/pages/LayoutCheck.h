@@ -7,6 +7,7 @@
 // these without any layout noticing, so every screenshot test runs them.
 
 #include "Fonts.h"
+#include "qResources.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTranslator>
 #include <QWidget>
 
 namespace layout {
@@ -41,6 +43,35 @@ inline void useProgramFonts()
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         KelumFonts::setupApplication(*app);
 }
+
+// The program's Chinese (or other) texts for the lifetime of the object,
+// the shared texts of qResources (made once at start) included.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const QString &language)
+    {
+        if (language != QLatin1String("en_US")
+            && translator.load(QCoreApplication::applicationDirPath() + "/language/kelum_" + language + ".qm"))
+            installed = QCoreApplication::installTranslator(&translator);
+        if (installed && qResources::_instance)
+            qResources::_instance->initial();
+    }
+    ~ScopedLanguage()
+    {
+        if (!installed)
+            return;
+        QCoreApplication::removeTranslator(&translator);
+        if (qResources::_instance)
+            qResources::_instance->initial();
+    }
+    ScopedLanguage(const ScopedLanguage &) = delete;
+    ScopedLanguage &operator=(const ScopedLanguage &) = delete;
+    bool ok(const QString &language) const { return installed || language == QLatin1String("en_US"); }
+
+private:
+    QTranslator translator;
+    bool installed = false;
+};
 
 inline QString shotDir()
 {
@@ -101,6 +132,22 @@ inline QString marginsOf(const QWidget *root, const QString &layoutName)
 inline QString nameOf(const QWidget *w)
 {
     return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+}
+
+// Empty when the label's text, wrapped as the label wraps it, fits its
+// contents rectangle; else what sticks out.
+inline QString textFits(QLabel *label)
+{
+    label->ensurePolished();
+    const QRect box = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                     -label->margin(), -label->margin());
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect need = label->fontMetrics().boundingRect(box, flags, label->text());
+    if (box.contains(need))
+        return QString();
+    return QString("%1 cuts \"%2\": needs %3x%4, has %5x%6")
+        .arg(nameOf(label), label->text())
+        .arg(need.width()).arg(need.height()).arg(box.width()).arg(box.height());
 }
 
 inline QStringList problems(QWidget *root, const Allow &allow = {})

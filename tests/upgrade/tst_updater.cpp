@@ -225,6 +225,7 @@ void tst_Updater::checkRefusals_data()
     QTest::addColumn<int>("checks");
     QTest::newRow("no update (size 0)") << "none" << "" << "No firmware updates!" << 1;
     QTest::newRow("service client refuses") << "busy" << "Network error! Please" << "" << 1;
+    QTest::newRow("check got no answer") << "noanswer" << "Network error, Please" << "" << 1;
     QTest::newRow("link down") << "down" << "Please connect to the controller!" << "" << 0;
     QTest::newRow("not logged in, configuration loaded") << "login" << "" << "" << 0;
 }
@@ -243,6 +244,8 @@ void tst_Updater::checkRefusals()
         web.scenario(websim::Firmware).delayMs = 3000;
         QVERIFY(g_dataRequest->requestFirmware(1));
         QTRY_COMPARE(web.requestsTo(websim::Firmware).size(), 1);
+    } else if (situation == "noanswer") {
+        web.setMode(websim::Firmware, websim::BodyMode::Empty);
     } else if (situation == "down") {
         rig->link.monitor.reset();
         uvo::g_SimpleDevIo.DevClose();
@@ -261,8 +264,10 @@ void tst_Updater::checkRefusals()
     QVERIFY(web.requestsTo(websim::Image).isEmpty());
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
     QCOMPARE(rig->dialog->nDownloadState, 0);
-    if (situation == "none" || situation == "busy")
+    if (situation == "none" || situation == "busy" || situation == "noanswer")
         QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
+    if (situation == "noanswer")
+        QVERIFY2(!rig->note().contains(QStringLiteral("No firmware updates!")), qPrintable(rig->note()));
     QCOMPARE(rig->loaderFrames(), 0);
 }
 

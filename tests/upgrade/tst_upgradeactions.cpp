@@ -23,6 +23,8 @@ private slots:
     void checksOncePerConnection();
     void checkResults_data();
     void checkResults();
+    void failedChecks_data();
+    void failedChecks();
     void refusals_data();
     void refusals();
     void changeTab();
@@ -109,7 +111,7 @@ void tst_UpgradeActions::checkResults_data()
     QTest::newRow("size 0") << 7 << "1.06" << "f.bin" << 0 << none;
     QTest::newRow("no version") << 7 << "" << "f.bin" << 10 << none;
     QTest::newRow("no file") << 7 << "1.06" << "" << 10 << none;
-    QTest::newRow("unknown type") << 5 << "1.06" << "f.bin" << 10 << none;
+    QTest::newRow("unknown type") << 5 << "1.06" << "f.bin" << 10 << "Not checked";
 }
 
 void tst_UpgradeActions::checkResults()
@@ -129,9 +131,72 @@ void tst_UpgradeActions::checkResults()
     QCOMPARE(r->ui().BTN_PMU->text(), text);
     for (QPushButton *b : r->page->findChildren<QPushButton *>(QRegularExpression("^BTN_"))) {
         if (b != r->ui().BTN_PMU && b != r->ui().BTN_GPS)
-            QCOMPARE(b->text(), QStringLiteral("No updates"));
+            QCOMPARE(b->text(), QStringLiteral("Not checked"));
     }
     QVERIFY(!r->updater()->isVisible());
+}
+
+void tst_UpgradeActions::failedChecks_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("text"); // every checked device's button
+    QTest::addColumn<bool>("tip");     // the network-error tip
+    QTest::newRow("nothing new") << "en_US" << "none" << "No updates" << false;
+    QTest::newRow("malformed") << "en_US" << "malformed" << "Check failed" << true;
+    QTest::newRow("empty body") << "en_US" << "empty" << "Check failed" << true;
+    QTest::newRow("connection reset") << "en_US" << "reset" << "Check failed" << true;
+    QTest::newRow("silent server") << "en_US" << "silent" << "Check failed" << true;
+    QTest::newRow("connection reset, Chinese") << "zh_CN" << "reset" << QString::fromUtf8("检查失败") << true;
+}
+
+void tst_UpgradeActions::failedChecks()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, shape);
+    QFETCH(QString, text);
+    QFETCH(bool, tip);
+    layout::ScopedLanguage texts(language);
+    QVERIFY(texts.ok(language));
+    websim::WebSim &web = r->web;
+    if (shape == "none") {
+        web.setImageFault(websim::ImageFault::NoUpdate);
+    } else if (shape == "malformed") {
+        web.setMode(websim::Firmware, websim::BodyMode::Malformed);
+    } else if (shape == "empty") {
+        web.setMode(websim::Firmware, websim::BodyMode::Empty);
+    } else if (shape == "reset") {
+        web.setMode(websim::Firmware, websim::BodyMode::Reset);
+    } else if (shape == "silent") {
+        g_dataRequest->setTransferTimeout(300);
+        web.scenario(websim::Firmware).delayMs = 5000;
+    }
+    QVERIFY(r->loadConfiguration());
+    QVERIFY(r->listDevices());
+    // Before any check (not logged in yet) nothing is known. (The tab was
+    // built before the language was set: it reads English here.)
+    const QList<QPushButton *> checked{r->ui().BTN_MC, r->ui().BTN_PMU, r->ui().BTN_RECEIVER,
+                                       r->ui().BTN_BLUETOOTH, r->ui().BTN_GCU, r->ui().BTN_GIMBAL_CMU,
+                                       r->ui().BTN_GIMBAL_IMU};
+    for (QPushButton *b : checked)
+        QCOMPARE(b->text(), QStringLiteral("Not checked"));
+    // (A reset before any answer makes the access manager send once more;
+    // a silent server may time out checks still queued for a connection.)
+    r->login();
+    for (QPushButton *b : checked)
+        QTRY_COMPARE_WITH_TIMEOUT(b->text(), text, 10000);
+    QVERIFY(!r->updater()->isVisible());
+    const QLabel *tipLabel = r->ui().label_tip;
+    QCOMPARE(tipLabel->isVisibleTo(r->page), tip);
+    if (tip)
+        QCOMPARE(tipLabel->text(), qResources::_instance->msgNetworkError);
+    if (shape == "reset") {
+        r->frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(r->frame));
+        QCoreApplication::processEvents();
+        KELUM_CHECK_SCREEN(r->page, "upgrade-check-failed_" + language + ".png", upgraderig::kScreen);
+        r->frame->hide();
+    }
 }
 
 void tst_UpgradeActions::refusals_data()

@@ -277,8 +277,9 @@ void tst_UpgradePage::linkLoss()
     QVERIFY(!ui.label_receiver->isVisibleTo(r->page));
     QCOMPARE(ui.pmu_fw_version->text(), QStringLiteral("-.-.-"));
     QCOMPARE(qAppModel::_instance->valueAt("receiver_freq"), QString());
+    // Nothing is known about the next controller's devices.
     for (QPushButton *b : r->page->findChildren<QPushButton *>(QRegularExpression("^BTN_")))
-        QCOMPARE(b->text(), QStringLiteral("No updates"));
+        QCOMPARE(b->text(), QStringLiteral("Not checked"));
 }
 
 KELUM_WEB_TEST_MAIN(tst_UpgradePage)
