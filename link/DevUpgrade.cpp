@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +73,7 @@ void DevUpgrade::sendFront()
         return;
     cmd_base_t *c = cmdQueue.front();
     c->header()->seq = nSeq;
+    ++nFrontSendings;
     if (DevIo *d = devIo())
         d->Write(c->addr(), c->length());
 }
@@ -147,6 +149,11 @@ void DevUpgrade::startRun(bool sendEntryFirst)
     nTicks = 0;
     bLastBlock = true;
     bVerifyPending = false;
+    bSeqEchoed = false;
+    nFrontSendings = 0;
+    nFrontHeard = 0;
+    nOwedAnswers = 0;
+    nOwedAckId = 0;
     qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
     if (sendEntryFirst)
         writeCanEntryCmd();
@@ -221,34 +228,33 @@ void DevUpgrade::handleFrame(const cmd_header *header)
     const uint16_t id = header->cmdId;
     const uint8_t r = replyResult(header);
 
-    if (nDirect == 0) {
-        // Only the end record's own acknowledgement releases the verify
-        // request (whatever its result), and only the answer to that request
-        // ends the run.
-        if (id == cmd_load_end_can_ack && endRecordInFlight()) {
-            static const uint8_t zeros[kVerifyBlockSize] = {};
-            if (DevIo *d = devIo())
-                d->Write(makeLoaderVerify(nDeviceId, nSubId, bLastBlock ? lastBlock : zeros));
-            bVerifyPending = true;
-            addLog(2, kTag, "Verifying ...");
-            emit upgradeStartCheck();
-        } else if (id == cmd_load_verify_can_ack) {
-            if (!bVerifyPending) {
-                addLog(2, kTag, "Verify answer 0x%.2x ignored: no verify request out", unsigned(r));
-                return;
-            }
-            bVerifyPending = false;
-            addLog(2, kTag, "Verify result:0x%.2x", unsigned(r));
-            emit upgradeCheckResult(int(r));
-            return; // the engine's own slot has ended the run
+    if (nDirect == 0 && id == cmd_load_verify_can_ack) {
+        // Only the answer to the verify request ends a relayed run.
+        if (!bVerifyPending) {
+            addLog(2, kTag, "Verify answer 0x%.2x ignored: no verify request out", unsigned(r));
+            return;
         }
+        bVerifyPending = false;
+        addLog(2, kTag, "Verify result:0x%.2x", unsigned(r));
+        emit upgradeCheckResult(int(r));
+        return; // the engine's own slot has ended the run
     }
 
     if (!isReadyForTransmit(id, r))
         return;
     bSending = true;
-    if (!isLoaderRecordAck(id))
+    if (!isLoaderRecordAck(id) || !seqAcceptable(id, header->seq))
         return;
+    if (nDirect == 0 && id == cmd_load_end_can_ack && endRecordInFlight()) {
+        // The end record's own acknowledgement releases the verify request,
+        // whatever its result.
+        static const uint8_t zeros[kVerifyBlockSize] = {};
+        if (DevIo *d = devIo())
+            d->Write(makeLoaderVerify(nDeviceId, nSubId, bLastBlock ? lastBlock : zeros));
+        bVerifyPending = true;
+        addLog(2, kTag, "Verifying ...");
+        emit upgradeStartCheck();
+    }
     if (r == 1) {
         failOnResult(id);
         return;
@@ -259,7 +265,40 @@ void DevUpgrade::handleFrame(const cmd_header *header)
                unsigned(inFlight));
         return;
     }
+    if (paysOwedAnswer(id))
+        return;
     acceptFront();
+}
+
+// Decides from the acknowledgement's sequence number whether it may answer
+// the record in flight (nSeq); the first one that carries that number marks
+// the loader as echoing for the rest of the run.
+bool DevUpgrade::seqAcceptable(uint16_t id, uint16_t seq)
+{
+    if (seq != 0 && seq == nSeq) {
+        bSeqEchoed = true;
+        return true;
+    }
+    if (seq == 0 && !bSeqEchoed)
+        return true; // a loader that answers 0: the counting rule decides
+    addLog(2, kTag, "Ack 0x%.4X seq %d ignored: the record in flight is seq %d", unsigned(id), int(seq),
+           int(nSeq));
+    return false;
+}
+
+// A loader that answers 0: an answer of the kind in flight that may still
+// belong to an earlier sending pays for it and does not count.
+bool DevUpgrade::paysOwedAnswer(uint16_t id)
+{
+    if (bSeqEchoed)
+        return false;
+    ++nFrontHeard;
+    if (nOwedAnswers <= 0 || id != nOwedAckId)
+        return false;
+    --nOwedAnswers;
+    addLog(2, kTag, "Ack 0x%.4X taken for a late answer to an earlier sending (%d still owed)", unsigned(id),
+           nOwedAnswers);
+    return true;
 }
 
 void DevUpgrade::failOnResult(uint16_t id)
@@ -276,6 +315,12 @@ void DevUpgrade::acceptFront()
 {
     nTicks = 0;
     nRetry = 0;
+    // Sendings of this record whose answers have not come in yet may still
+    // answer (loader answering 0: see paysOwedAnswer).
+    nOwedAnswers = bSeqEchoed ? 0 : std::max(0, nFrontSendings - nFrontHeard);
+    nOwedAckId = loaderAckFor(cmdQueue.front()->header()->cmdId);
+    nFrontSendings = 0;
+    nFrontHeard = 0;
     delete cmdQueue.front();
     cmdQueue.pop_front();
     const int left = int(cmdQueue.size());
@@ -355,6 +400,11 @@ void DevUpgrade::handleTimeout()
             return;
         }
         ++nRetry;
+        if (nOwedAnswers > 0 && nFrontSendings > 0) {
+            // A resend interval has passed without them: the resend's answer counts.
+            addLog(2, kTag, "%d late answer(s) given up", nOwedAnswers);
+            nOwedAnswers = 0;
+        }
         printf("###  handleTimeout seq %d\n", int(nSeq));
         fflush(stdout);
         sendFront();

@@ -147,6 +147,14 @@ private slots:
         QTest::newRow("unplugged mid-run") << "unplug" << 1 << 20 * 256 << false << tries;
         QTest::newRow("late duplicate of the first data acknowledgement")
             << "late" << 1 << 20 * 256 << true << "success, re-power device !";
+        QTest::newRow("broken crc on a data acknowledgement") << "badcrc" << 1 << 1000 << true
+                                                              << "success, re-power device !";
+        // A stray end acknowledgement arrives just ahead of the loader's own
+        // answer, which refuses the end record.
+        QTest::newRow("stray end acknowledgement, end record refused")
+            << "fail stray 4" << 1 << 512 << false << error;
+        QTest::newRow("stray end acknowledgement, relayed end record refused")
+            << "fail stray 4" << 7 << 512 << false << error;
     }
 
     // Shortened tick; the give-up counts are driven tick by tick.
@@ -165,6 +173,8 @@ private slots:
         const int nth = words.last().toInt();
         if (words[0] == "fail")
             sim.failFlashRecord(nth);
+        if (words[0] == "fail" && words[1] == "stray")
+            sim.strayAck(nth, direct ? 0x0241 : 0x0FA7, 0);
         else if (words[0] == "drop")
             sim.dropFlashAck(nth, words[1] == "always");
         else if (fault == "never ready")
@@ -179,6 +189,8 @@ private slots:
             sim.setFlashRecordDelay(20);
         if (fault == "late")
             sim.addFault({kelumsim::Fault::Delay, 0x0236, 1, 4 * kFaultTickMs});
+        else if (fault == "badcrc")
+            sim.addFault({kelumsim::Fault::BadCrc, 0x0236, 1, 0});
         QVERIFY(rig.plugIn());
         QSignalSpy errors(&rig.up, &DevUpgrade::upgradeError);
         QSignalSpy checks(&rig.up, &DevUpgrade::upgradeCheckResult);
@@ -253,10 +265,89 @@ private slots:
         } else if (fault == "verify fails") {
             QCOMPARE(checks.size(), 1);
             QCOMPARE(checks.at(0).at(0).toInt(), 1);
-        } else if (fault == "late") {
+        } else if (fault == "late" || fault == "badcrc") {
             QCOMPARE(r.resentRecords, 1);
             QCOMPARE(r.sequenceErrors, 0);
         }
+    }
+
+    void lateAnswerAndLostRecord_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<bool>("zeroSeq");
+        QTest::addColumn<int>("k");
+        // 20 data records: sequence numbers 2..21, the end record 22.
+        const struct {
+            const char *name;
+            int k;
+        } records[] = {{"first data record", 2}, {"middle data record", 11}, {"second-to-last data record", 20}};
+        for (int device : {1, 7})
+            for (bool zero : {false, true})
+                for (const auto &rec : records)
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(device == 1 ? "direct" : "relayed",
+                                                      zero ? "answers 0" : "echoed", rec.name)))
+                        << device << zero << rec.k;
+    }
+
+    // The loader answers record k only after its resend has gone out, so k
+    // is answered twice; the first sending of k+1 is lost on the line and
+    // the second answer of k arrives while k+1 is in flight. It must not be
+    // taken for k+1's.
+    void lateAnswerAndLostRecord()
+    {
+        QFETCH(int, device);
+        QFETCH(bool, zeroSeq);
+        QFETCH(int, k);
+        const bool direct = device == 1;
+        FlashRig rig(kFaultTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        sim.setAckSeqZero(zeroSeq);
+        sim.holdFirstAnswer(k);
+        sim.loseRecord(k + 1);
+        QVERIFY(rig.plugIn());
+        LogCapture log;
+        const QByteArray img = flashImage(20 * 256);
+        rig.flash(device, direct, img);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+
+        // The scenario happened: k's first answer held, k resent before the
+        // release, the release triggered by k+1's first sending, which was
+        // dropped, and nothing past k+1 sent by then.
+        const kelumsim::LateAnswerReport late = sim.lateAnswerReport();
+        const QList<kelumsim::LoggedFrame> frames = sim.receivedFrames();
+        QCOMPARE(late.heldSeq, k);
+        QCOMPARE(late.lostSeq, k + 1);
+        QVERIFY(late.heldAt >= 0);
+        QCOMPARE(late.releasedAt, late.lostAt);
+        QVERIFY(frames.at(late.lostAt).lost);
+        QCOMPARE(int(frames.at(late.lostAt).seq), k + 1);
+        QCOMPARE(int(late.releasedAckSeq), zeroSeq ? 0 : k);
+        int sendingsOfK = 0, laterBefore = 0;
+        for (int i = 0; i < late.lostAt; ++i) {
+            const kelumsim::LoggedFrame &f = frames.at(i);
+            if (!f.crcOk || loaderAckFor(f.cmdId) == 0)
+                continue;
+            sendingsOfK += f.seq == k ? 1 : 0;
+            laterBefore += f.seq > k ? 1 : 0;
+        }
+        QVERIFY2(sendingsOfK >= 2, qPrintable(log.text));
+        QCOMPARE(laterBefore, 0);
+
+        // Never "Success" with another image.
+        const FlashResult r = sim.flashResult(quint8(device));
+        QCOMPARE(log.text.contains("success, re-power device !"), rig.up.bResult);
+        if (rig.up.bResult) {
+            QVERIFY(r.ended);
+            QCOMPARE(r.image.toHex(), img.toHex());
+        } else {
+            QVERIFY2(log.text.contains("failure !"), qPrintable(log.text));
+        }
+        // An echoed number names the stale answer outright: k+1 is resent and
+        // the run goes through.
+        if (!zeroSeq)
+            QVERIFY2(rig.up.bResult, qPrintable(log.text));
     }
 
     // The connection supervisor listens as in the program, with a short

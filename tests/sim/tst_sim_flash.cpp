@@ -318,6 +318,72 @@ private slots:
         QVERIFY(m_sim->flashResult(1).ended);
     }
 
+    void heldAnswerAndLostRecord_data()
+    {
+        QTest::addColumn<bool>("zeroSeq");
+        QTest::newRow("acknowledgements echo the number") << false;
+        QTest::newRow("acknowledgements carry 0") << true;
+    }
+
+    // Record 2's first answer is held until record 3's first sending, which
+    // is lost, has arrived; a loader answering 0 also leaves a skipped number
+    // erased instead of refusing it.
+    void heldAnswerAndLostRecord()
+    {
+        QFETCH(bool, zeroSeq);
+        m_sim->setAckSeqZero(zeroSeq);
+        QVERIFY(enterLoader(true, 1) == 0xFE);
+        m_sim->holdFirstAnswer(2);
+        m_sim->loseRecord(3);
+        const QByteArray img = image(1000);
+        const QList<QByteArray> recs = records(true, 1, img, 1);
+        const Frame start = send(recs[0]);
+        QCOMPARE(start.cmdId, quint16(0x0234));
+        QCOMPARE(start.seq, quint16(zeroSeq ? 0 : 1));
+        QCOMPARE(send(recs[1], 300).cmdId, quint16(0)); // held
+        const Frame resent = send(recs[1]);
+        QCOMPARE(resent.cmdId, quint16(0x0236));
+        QCOMPARE(resent.seq, quint16(zeroSeq ? 0 : 2));
+        const Frame late = send(recs[2]); // lost; its arrival releases the held answer
+        QCOMPARE(late.cmdId, quint16(0x0236));
+        QCOMPARE(late.seq, quint16(zeroSeq ? 0 : 2));
+        Frame more;
+        QVERIFY(!m_client.readFrame(more, 300)); // the lost record itself is never answered
+
+        const kelumsim::LateAnswerReport r = m_sim->lateAnswerReport();
+        const QList<kelumsim::LoggedFrame> log = m_sim->receivedFrames();
+        QCOMPARE(r.heldSeq, 2);
+        QCOMPARE(int(log.at(r.heldAt).seq), 2);
+        QCOMPARE(r.lostSeq, 3);
+        QCOMPARE(r.releasedAt, r.lostAt);
+        QVERIFY(log.at(r.lostAt).lost);
+        QCOMPARE(int(log.at(r.lostAt).seq), 3);
+        QCOMPARE(int(r.releasedAckSeq), zeroSeq ? 0 : 2);
+        QCOMPARE(m_sim->flashResult(1).resentRecords, 1); // record 2 once again; the lost one is not counted
+
+        // Record 4 while record 3 never arrived.
+        const Frame after = send(recs[3]);
+        QCOMPARE(after.result(), quint8(zeroSeq ? 0 : 1));
+        if (!zeroSeq) { // refused: the gap is filled first
+            QCOMPARE(send(recs[2]).result(), quint8(0));
+            QCOMPARE(send(recs[3]).result(), quint8(0));
+        }
+        for (int i = 4; i < recs.size(); ++i)
+            QCOMPARE(send(recs[i]).result(), quint8(0));
+        const kelumsim::FlashResult fr = m_sim->flashResult(1);
+        QVERIFY(fr.ended);
+        if (zeroSeq) {
+            QCOMPARE(fr.skippedRecords, 1);
+            QByteArray holed = img;
+            holed.replace(256, 256, QByteArray(256, char(0xFF)));
+            QCOMPARE(fr.image.toHex(), holed.toHex());
+        } else {
+            QCOMPARE(fr.sequenceErrors, 1);
+            QCOMPARE(fr.skippedRecords, 0);
+            QCOMPARE(fr.image, img);
+        }
+    }
+
     void canEnterForAbsentDeviceIsIgnored()
     {
         m_client.write(request(0x0FA0, QByteArray::fromHex("0c00") + QByteArray(4, 0)) + request(0x0101));

@@ -74,6 +74,24 @@ private slots:
         p.write("bogus\n");
         QVERIFY(line(p).startsWith("error:"));
 
+        // A loader answering 0 holds the start record's first answer until
+        // the first data record arrives, which is lost.
+        p.write("ackseq zero\nlateack 1\nlose 2\nmode mcloader\n");
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(line(p), QString("ok"));
+        const QByteArray start = request(0x0233, le32(256), 0x8000, 1);
+        c.write(start + start);
+        QVERIFY(c.readFrame(f));
+        QCOMPARE(f.cmdId, quint16(0x0234));
+        QCOMPARE(f.seq, quint16(0));
+        c.write(request(0x0235, QByteArray(257, 1), 0x8000, 2));
+        QVERIFY(c.readFrame(f));
+        QCOMPARE(f.cmdId, quint16(0x0234));
+        p.write("lateack\nframes\nmode normal\n");
+        QCOMPARE(line(p), QString("ok held 1 at 4 released at 6 seq 0 lost 2 at 6"));
+        QVERIFY(line(p).endsWith("0233 0233 0235~"));
+        QCOMPARE(line(p), QString("ok"));
+
         p.write("unplug\n");
         QCOMPARE(line(p), QString("ok"));
         QVERIFY(!QFileInfo(link()).isSymLink());

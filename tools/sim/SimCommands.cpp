@@ -73,6 +73,7 @@ QString commandHelp()
         "drop ID N | delay ID MS [N] | badlen ID [N] | badcrc ID [N] | seed7000 ID [N]\n"
         "split ID PIECES [N] | merge ID [N] | garbage ID BYTES [N] | syncrec ID [N] | noresult ID [N]\n"
         "flashfail N | flashdrop N [always] | strayack N ID [RESULT] | neverready on|off | verifyfail on|off | eepromfail INDEX\n"
+        "lateack [SEQ] | lose SEQ | ackseq echo|zero\n"
         "clear | frames | image DEV PATH | port | help | quit");
 }
 
@@ -342,6 +343,25 @@ CommandResult runCommand(SimController &sim, const QString &line)
         sim.strayAck(int(v1), quint16(v2), a.size() == 4 ? quint8(v3) : quint8(0));
         return ok();
     }
+    if (cmd == QLatin1String("lateack") && a.size() == 1) {
+        const LateAnswerReport r = sim.lateAnswerReport();
+        return ok(QStringLiteral("held %1 at %2 released at %3 seq %4 lost %5 at %6")
+                      .arg(r.heldSeq).arg(r.heldAt).arg(r.releasedAt).arg(r.releasedAckSeq)
+                      .arg(r.lostSeq).arg(r.lostAt));
+    }
+    if (cmd == QLatin1String("lateack") && n(1, v1)) {
+        sim.holdFirstAnswer(int(v1));
+        return ok();
+    }
+    if (cmd == QLatin1String("lose") && n(1, v1)) {
+        sim.loseRecord(int(v1));
+        return ok();
+    }
+    if (cmd == QLatin1String("ackseq") && a.size() == 2
+        && (a[1] == QLatin1String("echo") || a[1] == QLatin1String("zero"))) {
+        sim.setAckSeqZero(a[1] == QLatin1String("zero"));
+        return ok();
+    }
     if (cmd == QLatin1String("canentry") && a.size() == 2) {
         bool on;
         if (!onOff(a[1], on))
@@ -360,7 +380,7 @@ CommandResult runCommand(SimController &sim, const QString &line)
     if (cmd == QLatin1String("frames")) {
         QStringList l;
         for (const LoggedFrame &f : sim.receivedFrames())
-            l << QStringLiteral("%1%2").arg(f.cmdId, 4, 16, QLatin1Char('0')).arg(f.crcOk ? "" : "!");
+            l << QStringLiteral("%1%2%3").arg(f.cmdId, 4, 16, QLatin1Char('0')).arg(f.crcOk ? "" : "!").arg(f.lost ? "~" : "");
         return ok(QStringLiteral("%1 %2").arg(l.size()).arg(l.join(QLatin1Char(' '))).trimmed());
     }
     if (cmd == QLatin1String("image") && n(1, v1) && a.size() == 3) {

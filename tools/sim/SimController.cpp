@@ -225,6 +225,16 @@ struct SimController::Impl {
     quint8 strayResult = 0;
     bool controllerCanEntry = false;
     int eepromFailBlock = -1;
+    int holdSeq = 0;        // holdFirstAnswer armed (0: off)
+    int loseSeq = 0;        // loseRecord armed (0: off)
+    struct HeldAnswer {
+        bool pending = false;
+        quint16 id = 0;
+        quint8 result = 0;
+        quint16 seq = 0;
+    } held;
+    LateAnswerReport late;
+    bool ackSeqZero = false;
 
     // --- logs ---
     QList<LoggedFrame> log;
@@ -874,6 +884,23 @@ struct SimController::Impl {
             verify(f, due);
             return;
         }
+        const int logIndex = int(log.size()) - 1;
+        if (held.pending && f.seq == holdSeq + 1) {
+            // The first sending of the next record has arrived (and, when it
+            // is to be lost, is dropped below): the held answer goes out now.
+            held.pending = false;
+            holdSeq = 0;
+            late.releasedAt = logIndex;
+            late.releasedAckSeq = held.seq;
+            emitFrame(held.id, QByteArray(1, char(held.result)), held.seq, due);
+        }
+        if (loseSeq != 0 && f.seq == loseSeq) {
+            loseSeq = 0;
+            late.lostSeq = f.seq;
+            late.lostAt = logIndex;
+            log[logIndex].lost = true;
+            return;
+        }
         if (strayNth > 0 && ++strayCounted == strayNth) {
             strayNth = 0;
             emitFrame(strayId, QByteArray(1, char(strayResult)), 0, due);
@@ -886,7 +913,7 @@ struct SimController::Impl {
             dev = f.param(isStart || isEnd ? 0 : 1);
             body = isStart || isEnd ? 2 : 0;
             if (dev != loaderDev) {
-                reply(f, ack, 1, QByteArray(), due);
+                answerRecord(f, ack, 1, due);
                 return;
             }
         }
@@ -914,12 +941,21 @@ struct SimController::Impl {
             }
         } else if (!run.active || run.dev != dev || run.direct != direct) {
             result = 1;
-        } else if (seq == run.lastSeq) {
+        } else if (seq == run.lastSeq || (ackSeqZero && seq < run.lastSeq && seq > 1)) {
             resent = true;
-        } else if (seq != run.lastSeq + 1) {
+        } else if (seq != run.lastSeq + 1 && !(ackSeqZero && seq > run.lastSeq)) {
             ++flashes[dev].sequenceErrors;
             result = 1;
         } else {
+            // A loader answering 0 places records by their number: what a
+            // gap skipped stays erased.
+            FlashResult &g = flashes[dev];
+            for (; run.lastSeq + 1 < seq; ++run.lastSeq, ++run.index) {
+                const int chunk = run.chunk ? run.chunk : (dev == 17 ? 128 : 256);
+                g.image.append(QByteArray(chunk, char(0xFF)));
+                ++g.dataRecords;
+                ++g.skippedRecords;
+            }
             run.lastSeq = seq;
             ++run.index;
             FlashResult &r = flashes[dev];
@@ -953,7 +989,22 @@ struct SimController::Impl {
             flashDropDone = true;
             return;
         }
-        reply(f, ack, result, QByteArray(), due);
+        if (holdSeq != 0 && seq == holdSeq && !resent && late.heldAt < 0) {
+            held.pending = true;
+            held.id = ack;
+            held.result = result;
+            held.seq = ackSeqZero ? 0 : quint16(seq);
+            late.heldSeq = seq;
+            late.heldAt = logIndex;
+            return;
+        }
+        answerRecord(f, ack, result, due);
+    }
+
+    // A loader acknowledgement: the record's sequence number, or 0.
+    void answerRecord(const ParsedFrame &f, quint16 ack, quint8 result, qint64 due)
+    {
+        emitFrame(ack, QByteArray(1, char(result)), ackSeqZero ? 0 : f.seq, due);
     }
 
     void verify(const ParsedFrame &f, qint64 due)
@@ -1559,6 +1610,39 @@ void SimController::clearFaults()
     d->failVerify = false;
     d->strayNth = 0;
     d->eepromFailBlock = -1;
+    d->holdSeq = 0;
+    d->loseSeq = 0;
+    d->held = Impl::HeldAnswer();
+}
+
+void SimController::holdFirstAnswer(int seq)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->holdSeq = std::max(0, seq);
+    d->held = Impl::HeldAnswer();
+    d->late.heldSeq = 0;
+    d->late.heldAt = d->late.releasedAt = -1;
+    d->late.releasedAckSeq = 0;
+}
+
+void SimController::loseRecord(int seq)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->loseSeq = std::max(0, seq);
+    d->late.lostSeq = 0;
+    d->late.lostAt = -1;
+}
+
+LateAnswerReport SimController::lateAnswerReport() const
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    return d->late;
+}
+
+void SimController::setAckSeqZero(bool on)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->ackSeqZero = on;
 }
 
 void SimController::failFlashRecord(int nth)

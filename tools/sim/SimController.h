@@ -41,6 +41,7 @@ struct LoggedFrame {
     quint16 status = 0;
     bool crcOk = false;     // frames with a bad CRC are logged and ignored
     int portGeneration = 0; // which pty (1 = the first) it arrived on
+    bool lost = false;      // a loader record dropped on the line (loseRecord): the loader never saw it
     QByteArray params() const { return bytes.mid(30, int(length) - 30); }
 };
 
@@ -96,9 +97,21 @@ struct FlashResult {
     int dataRecords = 0;     // distinct data records appended
     int resentRecords = 0;   // records received again with the same sequence number
     int sequenceErrors = 0;  // records refused for a sequence gap
+    int skippedRecords = 0;  // numbers skipped by a loader answering 0 (left erased, 0xFF)
     quint8 imageFlag = 0;
     bool ended = false;      // end record accepted
     bool verified = false;   // CAN verify answered with 0
+};
+
+// What the held-answer and lost-record controls did; indexes into
+// receivedFrames().
+struct LateAnswerReport {
+    int heldSeq = 0;         // record whose first answer was held back (0: none)
+    int heldAt = -1;         // log index of that record's first sending
+    int releasedAt = -1;     // log index of the frame whose arrival released the answer (-1: still held)
+    quint16 releasedAckSeq = 0; // sequence number the released answer carried
+    int lostSeq = 0;         // record whose first sending was dropped (0: none)
+    int lostAt = -1;         // log index of the dropped sending
 };
 
 class SimController {
@@ -192,6 +205,19 @@ public:
     // (resends count); once.
     void strayAck(int nth, quint16 cmdId, quint8 result = 0);
     void failEepromWrite(int blockIndex);            // 0x0295 result 0 for that block (-1: none)
+    // The answer to the first sending of loader record `seq` (sequence
+    // number) is held back until the first sending of record seq + 1 has
+    // arrived (and, with loseRecord(seq + 1), been dropped), then sent. Once.
+    void holdFirstAnswer(int seq);
+    // The first sending of loader record `seq` is lost on the line: logged
+    // (LoggedFrame::lost), never handled. Once.
+    void loseRecord(int seq);
+    LateAnswerReport lateAnswerReport() const;
+    // Loader acknowledgements carry sequence number 0 instead of the record's,
+    // and the loader, like one seen in the field, places each data record by
+    // its number: a skipped number is left erased (0xFF), not refused.
+    // Not a fault: clearFaults() leaves it.
+    void setAckSeqZero(bool on);
 
     // --- received-frame log --------------------------------------------------
     QList<LoggedFrame> receivedFrames() const;
