@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "GlobalCfg.h"
 #include "MD5.h"
+#include "ReplyLimit.h"
 #include "ServiceReplies.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
@@ -158,6 +159,7 @@ void qLogin::sendLoginRequest()
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     pReply = netManager.post(request, body);
+    replylimit::cap(pReply, replylimit::kDocumentBytes);
     connect(pReply, &QNetworkReply::errorOccurred, this, &qLogin::networkError);
     connect(pReply, &QNetworkReply::finished, this, &qLogin::replyFinished);
 }
@@ -172,7 +174,9 @@ void qLogin::replyFinished()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply || reply != pReply)
         return;
-    const QByteArray body = service::percentDecode(reply->readAll());
+    // A reply past its cap failed like one that never came.
+    const QByteArray body =
+        replylimit::wasCapped(reply) ? QByteArray() : service::percentDecode(reply->readAll());
     reply->deleteLater();
     pReply = nullptr;
 

@@ -74,6 +74,13 @@ void addTransportRows(const QStringList &good, const QStringList &goodKeys,
                              << QStringList()
                              << QStringList{QStringLiteral("Network error : 5"), nothing}
                              << QStringList();
+    // The good document, then blanks past any document's limit: dropped as
+    // soon as it is too long, never read as the good answer.
+    QTest::newRow("oversized") << BodyMode::Oversized << QByteArray() << 0 << failed
+                               << QStringList()
+                               << QStringList{QStringLiteral("[%1]Reply past its limit").arg(type),
+                                              nothing}
+                               << QStringList();
 }
 
 } // namespace
@@ -166,6 +173,8 @@ void tst_DataUpload::runRow(int type, const std::function<void()> &send)
     QVERIFY2(inOrder(consoleLines, rig->expand(console), &missing), qPrintable(missing));
     QVERIFY(rig->client.isReplyFinished(type));
     QCOMPARE(rig->sim.requests().isEmpty(), false);
+    if (mode == BodyMode::Oversized)
+        QVERIFY(!rig->sim.oversizedProgress(endpoint).complete);
 }
 
 void tst_DataUpload::configuration_data()
