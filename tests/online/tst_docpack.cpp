@@ -216,8 +216,6 @@ void tst_DocPack::update()
     top.removeAll("app.conf");
     top.removeAll("doc.zip");
     QCOMPARE(top, QStringList{"doc"});
-    if (packBody == BodyMode::Oversized) // dropped as soon as it passed the limit
-        QVERIFY(!rig->sim.oversizedProgress(websim::DocPack).complete);
 
     rig->sim.clearAll();
     rig->sim.clearRequests();

@@ -1,16 +1,13 @@
 #include "ZipExtract.h"
+#include "StagedTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSet>
 #include <QTemporaryDir>
 
-#include <cstdarg>
-#include <cstdio>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unzip.h>
 
 namespace zipx {
@@ -24,17 +21,6 @@ struct Entry {
     bool isDir = false;
     quint64 size = 0; // as the archive's directory declares it
 };
-
-// One console line, flushed at once: the program's log lines interleave.
-void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void say(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::fflush(stdout);
-}
 
 // Reads the current entry's whole name (zip names may be up to 64 KiB).
 int currentName(unzFile zf, QByteArray &name, unz_file_info64 &info)
@@ -74,7 +60,7 @@ int readThrough(unzFile zf, const char *password, QFile &out, quint64 declared)
         total += quint64(n);
         if (total > declared) {
             say("error: entry longer than its declared %llu bytes\n",
-                                static_cast<unsigned long long>(declared));
+                static_cast<unsigned long long>(declared));
             result = UNZ_BADZIPFILE;
             break;
         }
@@ -116,76 +102,10 @@ int forEachEntry(unzFile zf, Visit visit)
     return Ok;
 }
 
-// The canonical form of a folder that exists, with a trailing "/".
-QString canonicalDir(const QString &dir)
-{
-    const QString c = QFileInfo(dir).canonicalFilePath();
-    return c.isEmpty() ? QString() : c + QLatin1Char('/');
-}
-
-bool insideTarget(const QString &dir, const QString &targetCanonical)
-{
-    const QString c = canonicalDir(dir);
-    return !c.isEmpty() && c.startsWith(targetCanonical);
-}
-
-QString parentOf(const QString &path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
-
-// "doc", "doc/a", "doc/a/b" for "doc/a/b" (or "doc/a/b/").
-QStringList levelsOf(const QString &relDir)
-{
-    QStringList levels;
-    for (int at = relDir.indexOf(QLatin1Char('/')); at >= 0; at = relDir.indexOf(QLatin1Char('/'), at + 1))
-        levels << relDir.left(at);
-    if (!relDir.isEmpty() && !relDir.endsWith(QLatin1Char('/')))
-        levels << relDir;
-    return levels;
-}
-
 // Levels of a safe entry path, which has no empty ones ("doc/a/" is 2).
 int depthOf(const QString &path)
 {
     return int(path.count(QLatin1Char('/'))) + (path.endsWith(QLatin1Char('/')) ? 0 : 1);
-}
-
-bool makeOne(const QString &path)
-{
-    if (::mkdir(QFile::encodeName(path).constData(), 0775) == 0 || QFileInfo(path).isDir())
-        return true;
-    say("couldn't create directory %s\n", QFile::encodeName(path).constData());
-    return false;
-}
-
-// Makes folders below a root, each level once: a pack of deep names costs
-// one call per folder, not one per level of every entry.
-class FolderMaker {
-public:
-    explicit FolderMaker(const QString &root) : root(root) {}
-    bool make(const QString &relDir)
-    {
-        for (const QString &level : levelsOf(relDir)) {
-            if (made.contains(level))
-                continue;
-            if (!makeOne(root + QLatin1Char('/') + level))
-                return false;
-            made.insert(level);
-        }
-        return true;
-    }
-
-private:
-    QString root;
-    QSet<QString> made;
-};
-
-int refuse(const char *why, const QByteArray &name, int result)
-{
-    say("refusing entry %s: %s\n", why, name.constData());
-    return result;
 }
 
 // First pass, over the archive's directory only: every name, depth and
@@ -215,97 +135,6 @@ int listEntries(unzFile zf, const QString &topFolder, QList<Entry> &entries)
         entries << e;
         return Ok;
     });
-}
-
-// Moves the staged entries over the tree. Every folder and file the move
-// touches is checked first; should a step still fail, the steps before it
-// are undone, so the tree is either wholly updated or as it was.
-int commit(const QString &target, const QString &staged, const QString &backup,
-           const QList<Entry> &entries)
-{
-    QStringList dirs;  // parents first, each once
-    QStringList files; // each once, in archive order
-    QSet<QString> seen;
-    for (const Entry &e : entries) {
-        for (const QString &level : levelsOf(e.isDir ? e.path : parentOf(e.path)))
-            if (!seen.contains(level + QLatin1Char('/'))) {
-                seen.insert(level + QLatin1Char('/'));
-                dirs << level;
-            }
-        if (!e.isDir && !seen.contains(e.path)) {
-            seen.insert(e.path);
-            files << e.path;
-        }
-    }
-
-    // A link planted in the tree must not carry a file or folder elsewhere.
-    const QString targetCanonical = canonicalDir(target);
-    for (const QString &d : dirs) {
-        const QFileInfo fi(target + QLatin1Char('/') + d);
-        if (fi.isSymLink() || (fi.isDir() && !insideTarget(fi.filePath(), targetCanonical)))
-            return refuse("outside the folder", d.toUtf8(), UnsafeName);
-        if (fi.exists() && !fi.isDir()) {
-            say("couldn't create directory %s\n", QFile::encodeName(fi.filePath()).constData());
-            return WriteFailed;
-        }
-    }
-    for (const QString &f : files) {
-        const QFileInfo fi(target + QLatin1Char('/') + f);
-        if (fi.isSymLink())
-            return refuse("outside the folder", f.toUtf8(), UnsafeName);
-        if (fi.isDir()) {
-            say("error opening %s\n", QFile::encodeName(fi.filePath()).constData());
-            return WriteFailed;
-        }
-    }
-
-    struct Step {
-        QByteArray dest;
-        QByteArray saved; // where the file it replaces waits, empty when none
-        bool placed = false;
-    };
-    QList<QByteArray> created;
-    QList<Step> steps;
-    auto undo = [&] {
-        for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
-            if (it->placed)
-                ::unlink(it->dest.constData());
-            if (!it->saved.isEmpty())
-                ::rename(it->saved.constData(), it->dest.constData());
-        }
-        for (auto it = created.crbegin(); it != created.crend(); ++it)
-            ::rmdir(it->constData());
-        return WriteFailed;
-    };
-    for (const QString &d : dirs) {
-        const QString path = target + QLatin1Char('/') + d;
-        if (QFileInfo(path).isDir())
-            continue;
-        if (!makeOne(path))
-            return undo();
-        created << QFile::encodeName(path);
-    }
-    FolderMaker backupDirs(backup);
-    for (const QString &f : files) {
-        Step step;
-        step.dest = QFile::encodeName(target + QLatin1Char('/') + f);
-        if (QFileInfo::exists(target + QLatin1Char('/') + f)) {
-            const QByteArray saved = QFile::encodeName(backup + QLatin1Char('/') + f);
-            if (!backupDirs.make(parentOf(f)) || ::rename(step.dest.constData(), saved.constData()) != 0) {
-                say("error replacing %s\n", step.dest.constData());
-                return undo();
-            }
-            step.saved = saved;
-        }
-        steps << step;
-        const QByteArray from = QFile::encodeName(staged + QLatin1Char('/') + f);
-        if (::rename(from.constData(), step.dest.constData()) != 0) {
-            say("error replacing %s\n", step.dest.constData());
-            return undo();
-        }
-        steps.last().placed = true;
-    }
-    return Ok;
 }
 
 // Second pass: the same entries, in the same order, written into a staging
@@ -341,8 +170,12 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
             return WriteFailed;
         return r == UNZ_OK ? int(Ok) : int(BadData);
     });
-    if (result == Ok)
-        result = commit(target, staged, backup, entries);
+    if (result == Ok) {
+        QStringList paths;
+        for (const Entry &e : entries)
+            paths << e.path;
+        result = moveStaged(target, staged, backup, paths);
+    }
     if (result == Ok)
         for (const QByteArray &line : progress)
             say("%s\n", line.constData());
