@@ -16,9 +16,10 @@ constexpr qint64 kDocumentBytes = 1024 * 1024;
 // The zipped help pack.
 constexpr qint64 kHelpPackBytes = 64 * 1024 * 1024;
 
-// Watches `reply` and aborts it past `limit` bytes.
+// Watches `reply`: past `limit` bytes it is marked and, while running,
+// aborted.
 void cap(QNetworkReply *reply, qint64 limit);
-// True when `reply` was aborted by its cap.
+// True when `reply` went past its cap.
 bool wasCapped(const QNetworkReply *reply);
 
 } // namespace replylimit

@@ -125,8 +125,8 @@ public:
     // The canned document of an endpoint for a request.
     QByteArray cannedBody(Endpoint e, const LoggedRequest &request) const;
 
-    // The entries a pack fault adds to the good pack (none for the faults
-    // that damage the archive itself).
+    // The entries one of the packs to be refused whole (OutsideDoc and
+    // after) adds to the good pack; none for the other faults.
     static QList<ZipEntry> packFaultEntries(PackFault f);
 
     // How far the last oversized answer of an endpoint got: bytes written
