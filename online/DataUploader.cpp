@@ -3,6 +3,7 @@
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "qAppModel.h"
+#include "ReplyLimit.h"
 #include "qUpdater.h"
 #include "ZipExtract.h"
 
@@ -108,6 +109,8 @@ void DataUploader::send(int type, const QString &address, const QByteArray *body
         reply = netManager.get(request);
     }
     pReply[type] = reply;
+    replylimit::cap(reply, type == REPLY_TYPE_DOC_FILE ? replylimit::kHelpPackBytes
+                                                       : replylimit::kDocumentBytes);
     connect(reply, &QNetworkReply::errorOccurred, this, &DataUploader::networkError);
 }
 
@@ -237,13 +240,17 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         reply->deleteLater();
         return;
     }
+    // Too big is a failed request: whatever part of it came is not read.
+    const bool capped = replylimit::wasCapped(reply);
+    if (capped)
+        addLog(3, kTag, "[%d]Reply past its limit, dropped", type);
     if (type == REPLY_TYPE_DOC_FILE) {
         onDownloadFinished();
         bReplyFinished[type] = true;
         return;
     }
-    const bool transportFailed = reply->error() != QNetworkReply::NoError;
-    const QByteArray body = service::percentDecode(reply->readAll());
+    const bool transportFailed = capped || reply->error() != QNetworkReply::NoError;
+    const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
     reply->deleteLater();
     pReply[type] = nullptr;
     handleBody(type, body, transportFailed);
@@ -363,7 +370,7 @@ void DataUploader::onDownloadFinished()
     if (!reply)
         return;
     // An error page or a transfer cut off is no pack: the stored one stays.
-    const bool whole = reply->error() == QNetworkReply::NoError;
+    const bool whole = reply->error() == QNetworkReply::NoError && !replylimit::wasCapped(reply);
     const QByteArray pack = whole ? reply->readAll() : QByteArray();
     reply->deleteLater();
     pReply[REPLY_TYPE_DOC_FILE] = nullptr;
@@ -376,7 +383,9 @@ void DataUploader::onDownloadFinished()
 
 int DataUploader::doUnZip(const QString &archive)
 {
-    return zipx::do_unZip(archive, userDataDir());
+    // Only the help tree is the pack's to write: anything else beside it
+    // (the stored versions among them) refuses the whole pack.
+    return zipx::do_unZip(archive, userDataDir(), nullptr, QStringLiteral("doc"));
 }
 
 void DataUploader::updateLocalDocFiles(const QByteArray &pack)

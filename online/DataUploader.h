@@ -44,8 +44,9 @@ public:
     // model's "doc_version".
     QString getLocalDocVersion();
     void setLoaclDocVersion(int version);
-    // Saves the pack as "doc.zip" in the user data folder, unpacks it there
-    // and stores its version; a pack refused or not wholly unpacked stays.
+    // Saves the pack as "doc.zip" in the user data folder, unpacks its "doc"
+    // tree there and stores its version; a pack refused or not wholly
+    // unpacked stays.
     void updateLocalDocFiles(const QByteArray &pack);
     // 0 when the archive was wholly unpacked into the user data folder.
     int doUnZip(const QString &archive);

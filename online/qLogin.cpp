@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "GlobalCfg.h"
 #include "MD5.h"
+#include "ReplyLimit.h"
 #include "ServiceReplies.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
@@ -160,6 +161,7 @@ void qLogin::sendLoginRequest()
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     pReply = netManager.post(request, body);
+    replylimit::cap(pReply, replylimit::kDocumentBytes);
     connect(pReply, &QNetworkReply::errorOccurred, this, &qLogin::networkError);
     connect(pReply, &QNetworkReply::finished, this, &qLogin::replyFinished);
 }
@@ -174,10 +176,11 @@ void qLogin::replyFinished()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply || reply != pReply)
         return;
-    // A reply cut off or answered with an error status is no answer: half a
-    // document could still parse and carry half a token.
-    const bool transportFailed = reply->error() != QNetworkReply::NoError;
-    const QByteArray body = service::percentDecode(reply->readAll());
+    // A reply cut off, past its cap or answered with an error status is no
+    // answer: half a document could still parse and carry half a token.
+    const bool capped = replylimit::wasCapped(reply);
+    const bool transportFailed = capped || reply->error() != QNetworkReply::NoError;
+    const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
     reply->deleteLater();
     pReply = nullptr;
 

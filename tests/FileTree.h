@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QStringList>
 
 namespace filetree {
@@ -35,6 +36,29 @@ inline QStringList filesBelow(const QString &dir)
             out << fi.fileName();
     }
     out.sort();
+    return out;
+}
+
+// Every folder ("name/", empty value) and file (its content) below `dir`,
+// links included as "name -> target": two snapshots are equal only when
+// nothing below the folder changed.
+inline QMap<QString, QByteArray> snapshot(const QString &dir, const QString &prefix = QString())
+{
+    QMap<QString, QByteArray> out;
+    const auto list = QDir(dir).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &fi : list) {
+        const QString name = prefix + fi.fileName();
+        if (fi.isSymLink()) {
+            out.insert(name, "-> " + QFile::encodeName(fi.symLinkTarget()));
+        } else if (fi.isDir()) {
+            out.insert(name + QLatin1Char('/'), QByteArray());
+            const auto below = snapshot(fi.filePath(), name + QLatin1Char('/'));
+            for (auto it = below.begin(); it != below.end(); ++it)
+                out.insert(it.key(), it.value());
+        } else {
+            out.insert(name, read(fi.filePath()));
+        }
+    }
     return out;
 }
 

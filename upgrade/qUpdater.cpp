@@ -8,6 +8,7 @@
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "Log.h"
+#include "ReplyLimit.h"
 #include "UrlOpener.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
@@ -226,6 +227,8 @@ QNetworkReply *qUpdater::requestFile(const QString &szFile)
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     QNetworkReply *reply =
         netManager.post(request, updater::downloadBody(model()->valueAt("ssid"), szFile));
+    // The check announced the image's size: a byte more is no image of it.
+    replylimit::cap(reply, nFileSize);
     connect(reply, &QNetworkReply::downloadProgress, this, &qUpdater::downFileProgress);
     connect(reply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
     return reply;
@@ -249,7 +252,8 @@ void qUpdater::downloadFinished()
     }
     // A reply that ended in a transport error carries no image, whatever
     // bytes arrived before the failure.
-    const bool transportOk = pReply->error() == QNetworkReply::NoError;
+    const bool transportOk =
+        pReply->error() == QNetworkReply::NoError && !replylimit::wasCapped(pReply);
     firmwareData = pReply->readAll();
     pReply->deleteLater();
     pReply = nullptr;

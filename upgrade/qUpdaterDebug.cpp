@@ -4,6 +4,7 @@
 #include "UpdaterShared.h"
 
 #include "Log.h"
+#include "ReplyLimit.h"
 #include "qDebugModeCheckDlg.h"
 
 #include <QKeyEvent>
@@ -38,6 +39,7 @@ void qUpdater::requestDebugVersion(const QString &user, const QString &password)
                                                               getUpdateFlagString(nDeviceType),
                                                               user, password));
     nDebugState = 2;
+    replylimit::cap(pReply, replylimit::kDocumentBytes);
     connect(pReply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
     connect(pReply, &QNetworkReply::finished, this, &qUpdater::onReplayFinish);
 }
@@ -46,7 +48,8 @@ void qUpdater::onReplayFinish()
 {
     QByteArray raw;
     if (pReply) {
-        raw = pReply->readAll();
+        if (!replylimit::wasCapped(pReply))
+            raw = pReply->readAll();
         pReply->deleteLater();
         pReply = nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -62,7 +63,20 @@ public:
 
 std::unique_ptr<QSettings> openUserSettings()
 {
-    return std::make_unique<PrivateSettings>(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
+    auto settings = std::make_unique<PrivateSettings>(QStringLiteral("QOX"), GlobalCfg::_instance->szProductName);
+    // Every save writes a temporary file beside the store, with the
+    // process's umask, before it replaces the store. The folder is the
+    // owner's alone, made so before any save (also when an older run left
+    // it open), so the remembered login is never readable by others.
+    const QString folder = QFileInfo(settings->fileName()).absolutePath();
+    constexpr QFile::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, ownerOnly);
+    }
+    QFile::setPermissions(folder, ownerOnly);
+    return settings;
 }
 
 QString userDataDir()

@@ -77,6 +77,13 @@ void addTransportRows(const QStringList &good, const QStringList &goodKeys,
     // Half the document, then a reset: what came is not the answer.
     QTest::newRow("cut") << BodyMode::Cut << QByteArray() << 0 << failed << QStringList()
                          << QStringList{QStringLiteral("Network error : ")} << QStringList();
+    // The good document, then blanks past any document's limit: dropped as
+    // soon as it is too long, never read as the good answer.
+    QTest::newRow("oversized") << BodyMode::Oversized << QByteArray() << 0 << failed
+                               << QStringList()
+                               << QStringList{QStringLiteral("[%1]Reply past its limit").arg(type),
+                                              nothing}
+                               << QStringList();
 }
 
 } // namespace
@@ -169,6 +176,8 @@ void tst_DataUpload::runRow(int type, const std::function<void()> &send)
     QVERIFY2(inOrder(consoleLines, rig->expand(console), &missing), qPrintable(missing));
     QVERIFY(rig->client.isReplyFinished(type));
     QCOMPARE(rig->sim.requests().isEmpty(), false);
+    if (mode == BodyMode::Oversized)
+        QVERIFY(!rig->sim.oversizedProgress(endpoint).complete);
 }
 
 void tst_DataUpload::configuration_data()

@@ -17,7 +17,12 @@
 
 #include <memory>
 
+using websim::BodyMode;
+using websim::PackFault;
 using websim::ZipEntry;
+
+Q_DECLARE_METATYPE(websim::BodyMode)
+Q_DECLARE_METATYPE(websim::PackFault)
 
 namespace {
 
@@ -103,46 +108,64 @@ void tst_DocPack::update_data()
 {
     QTest::addColumn<QString>("query");  // custom pack-query reply, "" canned
     QTest::addColumn<QByteArray>("pack"); // custom pack, "" canned
-    QTest::addColumn<int>("packMode");    // 0 as given, 1 empty, 2 bad CRC, 3 truncated
+    QTest::addColumn<BodyMode>("packBody"); // how the stand-in sends the pack
+    QTest::addColumn<PackFault>("fault");   // fault of the stand-in's own pack
     QTest::addColumn<int>("localVersion");
     QTest::addColumn<QStringList>("added"); // files below doc/ beyond the earlier ones
     QTest::addColumn<bool>("zipLeft");
     QTest::addColumn<QString>("stored");     // doc_version in app.conf ("" none)
     QTest::addColumn<QByteArray>("nextDoc"); // next query's doc field
 
-    const QString bad = QStringLiteral("<missing>");
-    QTest::newRow("good pack") << "" << packWith({"doc/images/bg.png", "pack bg"}) << 0 << 0
-                               << QStringList{"en_US/Info.html"} << false << "7" << QByteArray("7");
-    QTest::newRow("code 0") << "<reply><code>0</code></reply>" << QByteArray() << 0 << 0
+    const BodyMode sent = BodyMode::Canned;
+    const PackFault none = PackFault::None;
+    QTest::newRow("good pack") << "" << packWith({"doc/images/bg.png", "pack bg"}) << sent << none
+                               << 0 << QStringList{"en_US/Info.html"} << false << "7" << QByteArray("7");
+    QTest::newRow("code 0") << "<reply><code>0</code></reply>" << QByteArray() << sent << none << 0
                             << QStringList{} << false << "" << QByteArray("0");
     QTest::newRow("the local version again, still fetched")
         << "<reply><code>3</code><url>$B/files/doc.zip</url></reply>"
-        << packWith({"doc/en_US/x.html", "x"}) << 0 << 3
+        << packWith({"doc/en_US/x.html", "x"}) << sent << none << 3
         << QStringList{"en_US/Info.html", "en_US/x.html"} << false << "3" << QByteArray("3");
-    QTest::newRow("empty download") << "" << QByteArray() << 1 << 0 << QStringList{} << false << ""
-                                    << QByteArray("0");
-    QTest::newRow("damaged CRC") << "" << QByteArray() << 2 << 0 << QStringList{} << true << ""
-                                 << QByteArray("0");
-    QTest::newRow("truncated") << "" << QByteArray() << 3 << 0 << QStringList{} << true << ""
-                               << QByteArray("0");
-    QTest::newRow("../") << "" << packWith({"../sentinel", "x"}) << 0 << 0 << QStringList{} << true
-                         << "" << QByteArray("0");
-    QTest::newRow("absolute") << "" << packWith({"/tmp/kelum-docpack-abs", "x"}) << 0 << 0
-                              << QStringList{} << true << "" << QByteArray("0");
-    QTest::newRow("backslash") << "" << packWith({"doc\\..\\..\\sentinel", "x"}) << 0 << 0
-                               << QStringList{} << true << "" << QByteArray("0");
-    QTest::newRow("doc/../../x") << "" << packWith({"doc/../../sentinel", "x"}) << 0 << 0
+    QTest::newRow("empty download") << "" << QByteArray() << BodyMode::Empty << none << 0
+                                    << QStringList{} << false << "" << QByteArray("0");
+    QTest::newRow("damaged CRC") << "" << QByteArray() << sent << PackFault::BadCrc << 0
                                  << QStringList{} << true << "" << QByteArray("0");
+    QTest::newRow("truncated") << "" << QByteArray() << sent << PackFault::Truncated << 0
+                               << QStringList{} << true << "" << QByteArray("0");
+    QTest::newRow("../") << "" << packWith({"../sentinel", "x"}) << sent << none << 0
+                         << QStringList{} << true << "" << QByteArray("0");
+    QTest::newRow("absolute") << "" << packWith({"/tmp/kelum-docpack-abs", "x"}) << sent << none
+                              << 0 << QStringList{} << true << "" << QByteArray("0");
+    QTest::newRow("backslash") << "" << packWith({"doc\\..\\..\\sentinel", "x"}) << sent << none
+                               << 0 << QStringList{} << true << "" << QByteArray("0");
+    QTest::newRow("doc/../../x") << "" << packWith({"doc/../../sentinel", "x"}) << sent << none
+                                 << 0 << QStringList{} << true << "" << QByteArray("0");
     QTest::newRow("300-character path written whole")
-        << "" << packWith({longPath().toUtf8(), "long"}) << 0 << 0
+        << "" << packWith({longPath().toUtf8(), "long"}) << sent << none << 0
         << QStringList{"en_US/Info.html", longPath().mid(4)} << false << "7" << QByteArray("7");
+    // Packs refused whole: the help tree, the data folder and the stored
+    // versions stay exactly as they were.
+    const struct {
+        const char *name;
+        PackFault fault;
+    } refused[] = {{"entry outside doc/", PackFault::OutsideDoc},
+                   {"link entry, then a file below it", PackFault::LinkEntry},
+                   {"entry declaring 500 MB", PackFault::HugeEntry},
+                   {"folders 1000 deep", PackFault::DeepNesting}};
+    for (const auto &r : refused)
+        QTest::newRow(r.name) << "" << QByteArray() << sent << r.fault << 0 << QStringList{} << true
+                              << "" << QByteArray("0");
+    QTest::newRow("download past the pack limit")
+        << "" << QByteArray() << BodyMode::Oversized << none << 0 << QStringList{} << false << ""
+        << QByteArray("0");
 }
 
 void tst_DocPack::update()
 {
     QFETCH(QString, query);
     QFETCH(QByteArray, pack);
-    QFETCH(int, packMode);
+    QFETCH(BodyMode, packBody);
+    QFETCH(PackFault, fault);
     QFETCH(int, localVersion);
     QFETCH(QStringList, added);
     QFETCH(bool, zipLeft);
@@ -155,12 +178,10 @@ void tst_DocPack::update()
         rig->sim.setBody(websim::DocQuery, rig->expand(query).toUtf8());
     if (!pack.isEmpty())
         rig->sim.setBody(websim::DocPack, pack);
-    if (packMode == 1)
-        rig->sim.setMode(websim::DocPack, websim::BodyMode::Empty);
-    if (packMode == 2)
-        rig->sim.setPackFault(websim::PackFault::BadCrc);
-    if (packMode == 3)
-        rig->sim.setPackFault(websim::PackFault::Truncated);
+    if (packBody != BodyMode::Canned)
+        rig->sim.setMode(websim::DocPack, packBody);
+    rig->sim.setPackFault(fault);
+    const QMap<QString, QByteArray> tree = filetree::snapshot(data + "/doc");
 
     const QByteArray printed = runUpdate();
     const bool fetched = query != "<reply><code>0</code></reply>";
@@ -186,6 +207,15 @@ void tst_DocPack::update()
         QVERIFY(printed.contains("Unpack file OK!"));
     }
     QCOMPARE(openAppConfig()->value("doc_version").toString(), stored);
+    QVERIFY(!openAppConfig()->contains("news_version"));
+    if (stored.isEmpty())
+        QCOMPARE(filetree::snapshot(data + "/doc"), tree);
+    // Nothing beside the help tree but the stored versions and a pack kept
+    // for the next try: no staging folder, no file of the pack's own.
+    QStringList top = QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    top.removeAll("app.conf");
+    top.removeAll("doc.zip");
+    QCOMPARE(top, QStringList{"doc"});
 
     rig->sim.clearAll();
     rig->sim.clearRequests();

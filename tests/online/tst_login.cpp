@@ -13,7 +13,9 @@
 #include "qResources.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -208,6 +210,9 @@ void tst_Login::replies_data()
     QTest::newRow("connection reset") << BodyMode::Reset << QByteArray() << true
                                       << err.arg("Network error, can not connect to the server!")
                                       << false << untouched << "Network error : ";
+    QTest::newRow("accepting document past the size limit")
+        << BodyMode::Oversized << ok << true << err.arg("Network error, can not connect to the server!")
+        << false << untouched << "Network error : ";
 }
 
 void tst_Login::replies()
@@ -227,9 +232,9 @@ void tst_Login::replies()
         s->setValue("emailAddress", "old@x.test");
         s->setValue("Password", kMd5Demo);
     }
-    if (mode == BodyMode::Custom)
+    if (!body.isEmpty())
         web->setBody(websim::Login, body);
-    else
+    if (mode != BodyMode::Custom)
         web->setMode(websim::Login, mode);
     dlg->ui.checkBoxKeep->setChecked(remember);
     QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
@@ -328,17 +333,26 @@ void tst_Login::rememberedProfile()
 
 void tst_Login::storeIsOwnerOnly()
 {
+    // The folder exists already, open to all as folders are made by
+    // default: every save passes through a temporary file made beside the
+    // store, so the folder must be closed before the first one.
     const QString file = store()->fileName();
+    const QString folder = QFileInfo(file).absolutePath();
     QFile::remove(file);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
     typeAndLogin("demo@kelum.test", "demo");
     settle(1);
     QVERIFY(QFile::exists(file));
     QCOMPARE(fileMode(file), 0600);
-    // A later save (another login) narrows the mode again.
+    QCOMPARE(fileMode(folder), 0700);
+    // A later save (another login) narrows both modes again.
     QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
     typeAndLogin("demo@kelum.test", "demo");
     settle(2);
     QCOMPARE(fileMode(file), 0600);
+    QCOMPARE(fileMode(folder), 0700);
 }
 
 void tst_Login::secretsNeverPrinted()

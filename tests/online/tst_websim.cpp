@@ -21,6 +21,7 @@ struct ZipView {
     QList<QByteArray> names;
     QList<quint32> storedCrcs;
     QList<QByteArray> data;
+    QList<quint32> declaredSizes; // uncompressed sizes the local headers state
     bool complete = false; // end-of-central-directory record present
 };
 
@@ -45,6 +46,7 @@ ZipView readZip(const QByteArray &zip)
         if (at + 30 + nameLen + int(size) > zip.size())
             break;
         v.storedCrcs << le32(zip, at + 14);
+        v.declaredSizes << le32(zip, at + 22);
         v.names << zip.mid(at + 30, nameLen);
         v.data << zip.mid(at + 30 + nameLen, size);
         at += 30 + nameLen + int(size);
@@ -94,6 +96,8 @@ void tst_WebSim::commands_data()
     QTest::newRow("clear all") << "clear all" << "ok clear";
     QTest::newRow("image") << "image upper" << "ok image upper";
     QTest::newRow("pack") << "pack crc" << "ok pack crc";
+    QTest::newRow("pack reaching outside") << "pack outside" << "ok pack outside";
+    QTest::newRow("mode oversized") << "mode login oversized" << "ok login oversized";
     QTest::newRow("unknown endpoint") << "mode nowhere empty" << "error: unknown endpoint \"nowhere\"";
     QTest::newRow("unknown mode") << "mode login sideways" << "error: unknown mode \"sideways\"";
     QTest::newRow("bad delay") << "delay login -5" << "error: delay needs milliseconds";
@@ -145,6 +149,22 @@ void tst_WebSim::packFaults()
     const QByteArray cut = sim.pack();
     QVERIFY(!readZip(cut).complete);
     QVERIFY(cut.size() < WebSim().pack().size());
+
+    // Packs to be refused whole: the good entry first, then the fault's.
+    sim.setPackFault(PackFault::OutsideDoc);
+    QCOMPARE(readZip(sim.pack()).names.mid(1), QList<QByteArray>{"app.conf"});
+    sim.setPackFault(PackFault::LinkEntry);
+    QCOMPARE(readZip(sim.pack()).names.mid(1),
+             (QList<QByteArray>{"doc/websim/first_ok.txt", "doc/websim/evil", "doc/websim/evil/x.txt"}));
+    sim.setPackFault(PackFault::HugeEntry);
+    const QByteArray huge = sim.pack();
+    QVERIFY(huge.size() < 4096);
+    QCOMPARE(readZip(huge).declaredSizes.constLast(), 500u * 1000 * 1000);
+    sim.setPackFault(PackFault::DeepNesting);
+    const ZipView deep = readZip(sim.pack());
+    QVERIFY(deep.complete);
+    QCOMPARE(deep.names.size(), 1 + 1000);
+    QCOMPARE(deep.names.constLast().count('/'), 2 + 1000);
 }
 
 void tst_WebSim::imageFaults_data()
@@ -202,6 +222,17 @@ void tst_WebSim::answersOverTheSocket()
     sim.scenario(Config).trickleBytes = 7;
     sim.scenario(Config).trickleMs = 1;
     QCOMPARE(fetch(nam, config, nullptr), canned);
+
+    // Oversized: the canned answer, then blanks up to the size, sent whole
+    // to a reader that takes it.
+    sim.setMode(Config, BodyMode::Oversized);
+    sim.scenario(Config).trickleBytes = 0;
+    const QByteArray big = fetch(nam, config, nullptr);
+    QCOMPARE(big.size(), WebSim::kOversizedBytes);
+    QVERIFY(big.startsWith(canned));
+    QCOMPARE(big.count(' '), big.size() - canned.size() + canned.count(' '));
+    QCOMPARE(sim.oversizedProgress(Config).sent, WebSim::kOversizedBytes);
+    QVERIFY(sim.oversizedProgress(Config).complete);
 
     sim.clear(Config);
     sim.setMode(Config, BodyMode::Reset);

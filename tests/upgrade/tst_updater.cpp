@@ -170,7 +170,7 @@ void tst_Updater::roadToFlashedController()
 void tst_Updater::downloadRefusals_data()
 {
     QTest::addColumn<int>("fault");
-    QTest::addColumn<QString>("transport"); // "", "cut" mid-body, "silent" server
+    QTest::addColumn<QString>("transport"); // "", "cut" mid-body, "silent" server, "oversized"
     QTest::newRow("image one byte shorter") << int(ImageFault::WrongSize) << "";
     QTest::newRow("image one byte longer") << int(ImageFault::SizeLess) << "";
     QTest::newRow("MD5 of other bytes") << int(ImageFault::WrongMd5) << "";
@@ -179,6 +179,7 @@ void tst_Updater::downloadRefusals_data()
     QTest::newRow("right checksum in upper case") << int(ImageFault::UpperCaseMd5) << "";
     QTest::newRow("connection reset mid-body") << int(ImageFault::None) << "cut";
     QTest::newRow("silent server") << int(ImageFault::None) << "silent";
+    QTest::newRow("image running past its announced size") << int(ImageFault::None) << "oversized";
 }
 
 void tst_Updater::downloadRefusals()
@@ -192,6 +193,8 @@ void tst_Updater::downloadRefusals()
         // Longer than the dialog's transfer timeout.
         rig->dialog->setTransferTimeout(300);
         rig->web.sim.scenario(websim::Image).delayMs = 3000;
+    } else if (transport == "oversized") {
+        rig->web.sim.setMode(websim::Image, websim::BodyMode::Oversized);
     }
     auto out = std::make_unique<StdoutCapture>();
     rig->open(1);
@@ -204,6 +207,8 @@ void tst_Updater::downloadRefusals()
         QVERIFY(rig->statuses.join('|').contains(QStringLiteral("Network error, Please ")));
     }
     QVERIFY(console.contains("Download error:"));
+    if (transport == "oversized") // dropped as soon as it passed the size
+        QVERIFY(!rig->web.sim.oversizedProgress(websim::Image).complete);
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
     QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
     QCOMPARE(rig->dialog->nDownloadState, 0);

@@ -1,6 +1,7 @@
 // Zip extraction: every entry checked (whole name, CRC) before any is
-// written; names that would leave the folder refused; the process's
-// directory never changed.
+// written; names that would leave the folder refused; a refused pack leaves
+// the folder exactly as it was, bombs included; the process's directory
+// never changed.
 
 #include "FileTree.h"
 #include "StdoutCapture.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using websim::ZipEntry;
 
@@ -31,6 +34,24 @@ QByteArray readFile(const QString &path)
     return filetree::read(path);
 }
 
+// "doc/" and below it a folder entry per level, each one level deeper.
+QList<ZipEntry> nestedFolders(int levels)
+{
+    QList<ZipEntry> out;
+    QByteArray name = "doc/";
+    for (int i = 0; i < levels; ++i) {
+        name += "d/";
+        out << ZipEntry{name, ""};
+    }
+    return out;
+}
+
+// A file whose name has `levels` levels, "doc" and the file included.
+QByteArray nameOfDepth(int levels)
+{
+    return "doc/" + QByteArray("d/").repeated(levels - 2) + "f.txt";
+}
+
 } // namespace
 
 class tst_ZipExtract : public QObject {
@@ -38,6 +59,8 @@ class tst_ZipExtract : public QObject {
 private slots:
     void extract_data();
     void extract();
+    void refusedPackLeavesTreeAsItWas_data();
+    void refusedPackLeavesTreeAsItWas();
     void damagedLastEntryStopsEveryWrite();
     void openFallsBackToZipSuffix();
     void notAnArchive();
@@ -66,6 +89,9 @@ void tst_ZipExtract::extract_data()
     QTest::newRow("300-character path written whole")
         << QList<ZipEntry>{{longPath().toUtf8(), "long"}} << false << -1 << 0
         << (QStringList{"doc/a.html", "doc/keep.html", longPath()});
+    QTest::newRow("32 levels written")
+        << QList<ZipEntry>{{nameOfDepth(zipx::kMaxDepth), "deep"}} << false << -1 << 0
+        << (QStringList{"doc/a.html", "doc/keep.html", QString::fromLatin1(nameOfDepth(zipx::kMaxDepth))});
     QTest::newRow("parent folder") << QList<ZipEntry>{good, {"../x", "out"}} << false << -1
                                    << int(zipx::UnsafeName) << before;
     QTest::newRow("absolute") << QList<ZipEntry>{good, {"/tmp/kelum-abs-x", "out"}} << false << -1
@@ -141,6 +167,78 @@ void tst_ZipExtract::extract()
         QCOMPARE(readFile(target + "/doc/a.html"), QByteArray("old"));
         QVERIFY(!printed.contains(" extracting: "));
     }
+}
+
+void tst_ZipExtract::refusedPackLeavesTreeAsItWas_data()
+{
+    QTest::addColumn<QList<ZipEntry>>("entries");
+    QTest::addColumn<QString>("topFolder");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("readOnlyFolder"); // "doc/ro" exists and cannot be written
+
+    const ZipEntry good{"doc/a.html", "new a"};
+    const qint64 mib = 1024 * 1024;
+    QTest::newRow("link entry, then a file below it")
+        << QList<ZipEntry>{{"doc/first_ok.txt", "ok"}, {"doc/evil", "/etc", 0120777},
+                           {"doc/evil/x.txt", "x"}}
+        << QString() << int(zipx::WriteFailed) << false;
+    QTest::newRow("entry outside the top folder")
+        << QList<ZipEntry>{good, {"app.conf", "[AppConfig]\nnews_version=999\n"}} << "doc"
+        << int(zipx::UnsafeName) << false;
+    QTest::newRow("the top folder as a file")
+        << QList<ZipEntry>{{"doc", "x"}} << "doc" << int(zipx::UnsafeName) << false;
+    QTest::newRow("a name that only begins like the top folder")
+        << QList<ZipEntry>{good, {"docs/a.html", "x"}} << "doc" << int(zipx::UnsafeName) << false;
+    QTest::newRow("one entry declaring 500 MB")
+        << QList<ZipEntry>{good, {"doc/huge.bin", "sixteen bytes...", 0, 500 * 1000 * 1000}}
+        << "doc" << int(zipx::TooLarge) << false;
+    QTest::newRow("declared sizes adding up past the limit")
+        << QList<ZipEntry>{{"doc/x.bin", "x", 0, 40 * mib}, {"doc/y.bin", "y", 0, 40 * mib}}
+        << "doc" << int(zipx::TooLarge) << false;
+    QTest::newRow("data past its declared size")
+        << QList<ZipEntry>{good, {"doc/b.bin", QByteArray(64 * 1024, 'z'), 0, 1024}} << "doc"
+        << int(zipx::BadData) << false;
+    QTest::newRow("1000 levels of folders")
+        << nestedFolders(1000) << "doc" << int(zipx::TooDeep) << false;
+    QTest::newRow("a file one level past the limit")
+        << QList<ZipEntry>{good, {nameOfDepth(zipx::kMaxDepth + 1), "deep"}} << QString()
+        << int(zipx::TooDeep) << false;
+    QTest::newRow("a new file in a folder that cannot be written")
+        << QList<ZipEntry>{good, {"doc/ro/b.html", "b"}} << "doc" << int(zipx::WriteFailed) << true;
+}
+
+void tst_ZipExtract::refusedPackLeavesTreeAsItWas()
+{
+    QFETCH(QList<ZipEntry>, entries);
+    QFETCH(QString, topFolder);
+    QFETCH(int, result);
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && ::geteuid() == 0)
+        QSKIP("folder permissions do not bind the superuser");
+
+    QTemporaryDir tmp;
+    const QString target = tmp.path() + "/t";
+    QVERIFY(filetree::write(target + "/doc/a.html", "old a"));
+    QVERIFY(filetree::write(target + "/doc/keep.html", "old keep"));
+    QVERIFY(filetree::write(target + "/app.conf", "[AppConfig]\nnews_version=1\n"));
+    const QString readOnly = target + "/doc/ro";
+    if (readOnlyFolder) {
+        QVERIFY(QDir().mkpath(readOnly));
+        QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QMap<QString, QByteArray> before = filetree::snapshot(target);
+    const QString archive = tmp.path() + "/p.zip";
+    QVERIFY(filetree::write(archive, websim::buildZip(entries)));
+
+    StdoutCapture out;
+    const int rc = zipx::do_unZip(archive, target, nullptr, topFolder);
+    out.finish();
+    if (readOnlyFolder)
+        QFile::setPermissions(readOnly, QFile::permissions(readOnly) | QFileDevice::WriteOwner);
+    QCOMPARE(rc, result);
+    // Not a file, folder or half-written copy more or less, no staging
+    // left behind, and every file as it was.
+    QCOMPARE(filetree::snapshot(target), before);
 }
 
 void tst_ZipExtract::damagedLastEntryStopsEveryWrite()

@@ -238,6 +238,7 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
         case BodyMode::Custom: body = s.custom; break;
         case BodyMode::Reset: break;
         case BodyMode::Cut: body = canned; break;
+        case BodyMode::Oversized: body = s.custom.isEmpty() ? canned : s.custom; break;
         }
     }
     QByteArray contentType = "text/xml; charset=utf-8";
@@ -245,17 +246,24 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
         contentType = "application/octet-stream";
     else if (r.endpoint >= Info && r.endpoint <= Help)
         contentType = "text/html; charset=utf-8";
+    const QByteArray length = s.mode == BodyMode::Oversized
+        ? QByteArray() // the body ends when the connection does
+        : "\r\nContent-Length: " + QByteArray::number(body.size());
     QByteArray response = "HTTP/1.1 " + reasonLine(status) + "\r\nContent-Type: " + contentType
-        + "\r\nContent-Length: " + QByteArray::number(body.size())
-        + "\r\nConnection: close\r\n\r\n" + body;
+        + length + "\r\nConnection: close\r\n\r\n" + body;
     if (s.mode == BodyMode::Reset)
         response.clear();
     else if (s.mode == BodyMode::Cut)
         response.chop(body.size() - body.size() / 2);
 
     QPointer<QTcpSocket> guard(socket);
-    auto go = [this, guard, response, s] {
-        if (guard)
+    const Endpoint e = r.endpoint;
+    auto go = [this, guard, response, s, e] {
+        if (!guard)
+            return;
+        if (s.mode == BodyMode::Oversized)
+            streamOversized(guard, response, e);
+        else
             sendResponse(guard, response, s);
     };
     if (s.delayMs > 0)

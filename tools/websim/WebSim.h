@@ -13,6 +13,8 @@
 #include <QPair>
 #include <QString>
 
+#include "ZipBuild.h"
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -50,6 +52,10 @@ enum class BodyMode {
     Custom,         // Scenario::custom as it stands
     Reset,          // no answer: the connection is reset
     Cut,            // the headers and half the body, then the connection is reset
+    // The answer (the custom body when one is set, else the canned one)
+    // followed by blanks up to WebSim::kOversizedBytes, sent as the peer
+    // takes it, with no Content-Length: only counting tells it is too big.
+    Oversized,
 };
 
 struct Scenario {
@@ -66,7 +72,11 @@ struct Scenario {
 // update at all (size 0).
 enum class ImageFault { None, WrongSize, WrongMd5, UpperCaseMd5, EmptyMd5, SizeLess, ShortMd5, NoUpdate };
 // Faults of the help pack.
-enum class PackFault { None, UnsafeNames, BadCrc, Truncated };
+enum class PackFault {
+    None, UnsafeNames, BadCrc, Truncated,
+    // Packs that must be refused whole; see packFaultEntries().
+    OutsideDoc, LinkEntry, HugeEntry, DeepNesting,
+};
 
 struct LoggedRequest {
     Endpoint endpoint = EndpointCount; // EndpointCount: no such endpoint (404)
@@ -89,6 +99,7 @@ public:
     static const char kDemoPassword[];
     static const char kDemoToken[];
     static const int kPackVersion = 7;
+    static const qint64 kOversizedBytes = qint64(80) << 20;
 
     explicit WebSim(QObject *parent = nullptr);
     ~WebSim() override;
@@ -114,6 +125,18 @@ public:
     // The canned document of an endpoint for a request.
     QByteArray cannedBody(Endpoint e, const LoggedRequest &request) const;
 
+    // The entries one of the packs to be refused whole (OutsideDoc and
+    // after) adds to the good pack; none for the other faults.
+    static QList<ZipEntry> packFaultEntries(PackFault f);
+
+    // How far the last oversized answer of an endpoint got: bytes written
+    // to the socket, and whether all of them were.
+    struct StreamProgress {
+        qint64 sent = 0;
+        bool complete = false;
+    };
+    StreamProgress oversizedProgress(Endpoint e) const { return progress[e]; }
+
     const QList<LoggedRequest> &requests() const { return log; }
     QList<LoggedRequest> requestsTo(Endpoint e) const;
     void clearRequests() { log.clear(); }
@@ -133,6 +156,7 @@ private:
     void sendResponse(QTcpSocket *socket, const QByteArray &response, const Scenario &s);
     QByteArray configDocument() const;
     QByteArray firmwareDocument(const QByteArray &series, bool debugReply) const;
+    void streamOversized(QTcpSocket *socket, const QByteArray &response, Endpoint e);
 
     QTcpServer *server = nullptr;
     Scenario scenarios[EndpointCount];
@@ -140,6 +164,7 @@ private:
     PackFault packFault = PackFault::None;
     QList<LoggedRequest> log;
     QHash<QTcpSocket *, QByteArray> pending; // bytes of a request not yet complete
+    StreamProgress progress[EndpointCount];
 };
 
 } // namespace websim

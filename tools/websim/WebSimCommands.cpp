@@ -27,14 +27,15 @@ QString WebSim::commandHelp()
     for (int i = 0; i < EndpointCount; ++i)
         names << QString::fromLatin1(endpointName(Endpoint(i)));
     return QStringLiteral(
-               "  mode <endpoint> canned|percent|empty|malformed|reset|cut\n"
+               "  mode <endpoint> canned|percent|empty|malformed|reset|cut|oversized\n"
                "  body <endpoint> <text>          answer this text as it stands\n"
                "  delay <endpoint> <ms>           wait before answering\n"
                "  trickle <endpoint> <bytes> <ms> answer a few bytes at a time (0 0: off)\n"
                "  clear <endpoint>|all            back to the canned answer\n"
                "  image ok|size|sizeless|md5|upper|emptymd5|md5short|none\n"
                "                                  fault of the image description\n"
-               "  pack ok|unsafe|crc|truncated    fault of the help pack\n"
+               "  pack ok|unsafe|crc|truncated|outside|link|huge|deep\n"
+               "                                  fault of the help pack\n"
                "  log                             requests so far (method and path)\n"
                "  quit\n"
                "endpoints: ")
@@ -58,7 +59,8 @@ QString WebSim::command(const QString &line)
         static const QPair<const char *, BodyMode> modes[] = {
             {"canned", BodyMode::Canned},       {"percent", BodyMode::PercentEncoded},
             {"empty", BodyMode::Empty},         {"malformed", BodyMode::Malformed},
-            {"reset", BodyMode::Reset},         {"cut", BodyMode::Cut}};
+            {"reset", BodyMode::Reset},         {"cut", BodyMode::Cut},
+            {"oversized", BodyMode::Oversized}};
         if (!pick(modes, w.value(2), scenarios[e].mode))
             return QStringLiteral("error: unknown mode \"%1\"").arg(w.value(2));
         return QStringLiteral("ok %1 %2").arg(endpointName(e), w[2]);
@@ -108,7 +110,9 @@ QString WebSim::command(const QString &line)
     if (cmd == QLatin1String("pack")) {
         static const QPair<const char *, PackFault> faults[] = {
             {"ok", PackFault::None}, {"unsafe", PackFault::UnsafeNames},
-            {"crc", PackFault::BadCrc}, {"truncated", PackFault::Truncated}};
+            {"crc", PackFault::BadCrc}, {"truncated", PackFault::Truncated},
+            {"outside", PackFault::OutsideDoc}, {"link", PackFault::LinkEntry},
+            {"huge", PackFault::HugeEntry}, {"deep", PackFault::DeepNesting}};
         if (!pick(faults, w.value(1), packFault))
             return QStringLiteral("error: unknown pack fault \"%1\"").arg(w.value(1));
         return QStringLiteral("ok pack %1").arg(w[1]);

@@ -41,6 +41,7 @@ QByteArray WebSim::pack() const
                 << ZipEntry{"a\\..\\..\\x", "backslashes"}
                 << ZipEntry{QByteArray(300, 'n'), "long name"};
     }
+    entries << packFaultEntries(packFault);
     QByteArray zip = buildZip(entries, packFault == PackFault::BadCrc);
     if (packFault == PackFault::Truncated)
         zip.truncate(zip.size() / 2);

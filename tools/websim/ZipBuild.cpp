@@ -41,9 +41,10 @@ QByteArray buildZip(const QList<ZipEntry> &entries, bool damageCrc)
         put16(out, 0);          // stored
         put16(out, 0);          // time
         put16(out, 0x21);       // date 1980-01-01
+        const quint32 stated = quint32(e.declaredSize >= 0 ? e.declaredSize : e.data.size());
         put32(out, crc);
         put32(out, quint32(e.data.size()));
-        put32(out, quint32(e.data.size()));
+        put32(out, stated);
         put16(out, quint32(e.name.size()));
         put16(out, 0);
         out += e.name;
@@ -58,7 +59,7 @@ QByteArray buildZip(const QList<ZipEntry> &entries, bool damageCrc)
         put16(central, 0x21);
         put32(central, crc);
         put32(central, quint32(e.data.size()));
-        put32(central, quint32(e.data.size()));
+        put32(central, stated);
         put16(central, quint32(e.name.size()));
         put16(central, 0); // extra
         put16(central, 0); // comment

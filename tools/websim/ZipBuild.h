@@ -13,6 +13,7 @@ struct ZipEntry {
     QByteArray name; // stored as given, unsafe names included
     QByteArray data;
     quint32 unixMode = 0; // e.g. 0120777 for a link whose data is its target; 0: none
+    qint64 declaredSize = -1; // >= 0: the uncompressed size the headers state instead of the data's
 };
 
 quint32 crc32(const QByteArray &data);

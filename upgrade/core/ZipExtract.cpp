@@ -1,11 +1,12 @@
 #include "ZipExtract.h"
+#include "StagedTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QTemporaryDir>
 
-#include <cstdio>
 #include <sys/stat.h>
 #include <unzip.h>
 
@@ -14,11 +15,11 @@ namespace {
 
 constexpr int kReadBuffer = 8192;
 
-
 struct Entry {
     QByteArray rawName;
     QString path;   // relative, "/"-separated
     bool isDir = false;
+    quint64 size = 0; // as the archive's directory declares it
 };
 
 // Reads the current entry's whole name (zip names may be up to 64 KiB).
@@ -34,39 +35,44 @@ int currentName(unzFile zf, QByteArray &name, unz_file_info64 &info)
     return err;
 }
 
-// Reads the current entry through without keeping it: minizip checks the
-// CRC when the entry is closed after its last byte.
-int readThrough(unzFile zf, const char *password, QFile *out)
+// Reads the current entry through into `out`: minizip checks the CRC when
+// the entry is closed after its last byte. Data running past the declared
+// size is damage, and is not written.
+int readThrough(unzFile zf, const char *password, QFile &out, quint64 declared)
 {
     int err = unzOpenCurrentFilePassword(zf, password);
     if (err != UNZ_OK) {
-        std::printf("error %d with zipfile in unzOpenCurrentFilePassword\n", err);
-        std::fflush(stdout);
+        say("error %d with zipfile in unzOpenCurrentFilePassword\n", err);
         return err;
     }
     char buf[kReadBuffer];
     int result = UNZ_OK;
+    quint64 total = 0;
     for (;;) {
         const int n = unzReadCurrentFile(zf, buf, sizeof buf);
         if (n < 0) {
-            std::printf("error %d with zipfile in unzReadCurrentFile\n", n);
-            std::fflush(stdout);
+            say("error %d with zipfile in unzReadCurrentFile\n", n);
             result = n;
             break;
         }
         if (n == 0)
             break;
-        if (out && out->write(buf, n) != n) {
-            std::printf("error in writing extracted file\n");
-            std::fflush(stdout);
+        total += quint64(n);
+        if (total > declared) {
+            say("error: entry longer than its declared %llu bytes\n",
+                static_cast<unsigned long long>(declared));
+            result = UNZ_BADZIPFILE;
+            break;
+        }
+        if (out.write(buf, n) != n) {
+            say("error in writing extracted file\n");
             result = -1;
             break;
         }
     }
     const int closeErr = unzCloseCurrentFile(zf);
     if (result == UNZ_OK && closeErr != UNZ_OK) {
-        std::printf("error %d with zipfile in unzCloseCurrentFile\n", closeErr);
-        std::fflush(stdout);
+        say("error %d with zipfile in unzCloseCurrentFile\n", closeErr);
         result = closeErr;
     }
     return result;
@@ -79,15 +85,13 @@ int forEachEntry(unzFile zf, Visit visit)
     unz_global_info64 gi;
     int err = unzGetGlobalInfo64(zf, &gi);
     if (err != UNZ_OK) {
-        std::printf("error %d with zipfile in unzGetGlobalInfo \n", err);
-        std::fflush(stdout);
+        say("error %d with zipfile in unzGetGlobalInfo \n", err);
         return BadArchive;
     }
     err = unzGoToFirstFile(zf);
     for (ZPOS64_T i = 0; i < gi.number_entry; ++i) {
         if (err != UNZ_OK) {
-            std::printf("error %d with zipfile in unzGoToNextFile\n", err);
-            std::fflush(stdout);
+            say("error %d with zipfile in unzGoToNextFile\n", err);
             return BadArchive;
         }
         if (const int r = visit())
@@ -98,35 +102,84 @@ int forEachEntry(unzFile zf, Visit visit)
     return Ok;
 }
 
-// The canonical form of a folder that exists, with a trailing "/".
-QString canonicalDir(const QString &dir)
+// Levels of a safe entry path, which has no empty ones ("doc/a/" is 2).
+int depthOf(const QString &path)
 {
-    const QString c = QFileInfo(dir).canonicalFilePath();
-    return c.isEmpty() ? QString() : c + QLatin1Char('/');
+    return int(path.count(QLatin1Char('/'))) + (path.endsWith(QLatin1Char('/')) ? 0 : 1);
 }
 
-bool insideTarget(const QString &dir, const QString &targetCanonical)
+// First pass, over the archive's directory only: every name, depth and
+// declared size, before a byte is written.
+int listEntries(unzFile zf, const QString &topFolder, QList<Entry> &entries)
 {
-    const QString c = canonicalDir(dir);
-    return !c.isEmpty() && c.startsWith(targetCanonical);
+    const QString top = topFolder.isEmpty() ? QString() : topFolder + QLatin1Char('/');
+    quint64 total = 0;
+    return forEachEntry(zf, [&]() -> int {
+        Entry e;
+        unz_file_info64 info;
+        const int err = currentName(zf, e.rawName, info);
+        if (err != UNZ_OK) {
+            say("error %d with zipfile in unzGetCurrentFileInfo\n", err);
+            return BadArchive;
+        }
+        e.path = safeEntryPath(e.rawName);
+        if (e.path.isEmpty() || !e.path.startsWith(top))
+            return refuse("outside the folder", e.rawName, UnsafeName);
+        if (depthOf(e.path) > kMaxDepth)
+            return refuse("nested too deep", e.rawName, TooDeep);
+        e.isDir = e.path.endsWith(QLatin1Char('/'));
+        e.size = e.isDir ? 0 : info.uncompressed_size;
+        if (e.size > quint64(kMaxUnpackedBytes) - total)
+            return refuse("past the size limit", e.rawName, TooLarge);
+        total += e.size;
+        entries << e;
+        return Ok;
+    });
 }
 
-// Creates the folders of `relDir` below `target` one level at a time, and
-// refuses as soon as a level that exists is a link or leads outside: a link
-// planted in the tree must not get folders made elsewhere.
-int makeInside(const QString &target, const QString &relDir, const QString &targetCanonical)
+// Second pass: the same entries, in the same order, written into a staging
+// folder inside the target (the same file system, so the final moves are
+// renames), then moved into place. The staging folder goes in every case.
+int unpack(unzFile zf, const char *password, const QString &target, const QList<Entry> &entries)
 {
-    QString path = target;
-    const QStringList parts = relDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        path += QLatin1Char('/') + part;
-        const QFileInfo fi(path);
-        if (fi.isSymLink() || (fi.exists() && !insideTarget(path, targetCanonical)))
-            return UnsafeName;
-        if (!makedir(path))
+    QTemporaryDir staging(target + QStringLiteral("/.unzip-XXXXXX"));
+    const QString staged = staging.path() + QStringLiteral("/new");
+    const QString backup = staging.path() + QStringLiteral("/old");
+    if (!staging.isValid() || !makeOne(staged) || !makeOne(backup))
+        return WriteFailed;
+    FolderMaker stagedDirs(staged);
+    // The progress lines tell what reached the tree: they wait for the move.
+    QByteArrayList progress;
+    int index = 0;
+    int result = forEachEntry(zf, [&]() -> int {
+        const Entry &e = entries.at(index++);
+        if (e.isDir) {
+            progress << "creating directory: " + e.rawName;
+            return stagedDirs.make(e.path) ? int(Ok) : int(WriteFailed);
+        }
+        const QByteArray full = QFile::encodeName(target + QLatin1Char('/') + e.path);
+        QFile out(staged + QLatin1Char('/') + e.path);
+        if (!stagedDirs.make(parentOf(e.path)) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            say("error opening %s\n", full.constData());
             return WriteFailed;
+        }
+        progress << " extracting: " + full;
+        const int r = readThrough(zf, password, out, e.size);
+        out.close();
+        if (r == -1 || out.error() != QFileDevice::NoError)
+            return WriteFailed;
+        return r == UNZ_OK ? int(Ok) : int(BadData);
+    });
+    if (result == Ok) {
+        QStringList paths;
+        for (const Entry &e : entries)
+            paths << e.path;
+        result = moveStaged(target, staged, backup, paths);
     }
-    return Ok;
+    if (result == Ok)
+        for (const QByteArray &line : progress)
+            say("%s\n", line.constData());
+    return result;
 }
 
 } // namespace
@@ -172,15 +225,15 @@ bool makedir(const QString &path)
             continue;
         const QString prefix = p.left(i);
         if (::mkdir(QFile::encodeName(prefix).constData(), 0775) != 0 && !QFileInfo(prefix).isDir()) {
-            std::printf("couldn't create directory %s\n", QFile::encodeName(prefix).constData());
-            std::fflush(stdout);
+            say("couldn't create directory %s\n", QFile::encodeName(prefix).constData());
             return false;
         }
     }
     return true;
 }
 
-int do_unZip(const QString &archive, const QString &targetDir, const char *password)
+int do_unZip(const QString &archive, const QString &targetDir, const char *password,
+             const QString &topFolder)
 {
     if (archive.isEmpty())
         return CannotOpen;
@@ -192,80 +245,18 @@ int do_unZip(const QString &archive, const QString &targetDir, const char *passw
     }
     if (!zf) {
         const QByteArray n = QFile::encodeName(archive);
-        std::printf("Cannot open %s or %s.zip\n", n.constData(), n.constData());
-        std::fflush(stdout);
+        say("Cannot open %s or %s.zip\n", n.constData(), n.constData());
         return CannotOpen;
     }
-    std::printf("%s opened\n", QFile::encodeName(opened).constData());
-    std::fflush(stdout);
+    say("%s opened\n", QFile::encodeName(opened).constData());
 
     const QString target = QDir(targetDir.isEmpty() ? QDir::currentPath() : targetDir).absolutePath();
-
-    // First pass: names and data of every entry, nothing written.
     QList<Entry> entries;
-    int result = forEachEntry(zf, [&]() -> int {
-        Entry e;
-        unz_file_info64 info;
-        const int err = currentName(zf, e.rawName, info);
-        if (err != UNZ_OK) {
-            std::printf("error %d with zipfile in unzGetCurrentFileInfo\n", err);
-            std::fflush(stdout);
-            return BadArchive;
-        }
-        e.path = safeEntryPath(e.rawName);
-        if (e.path.isEmpty()) {
-            std::printf("refusing entry outside the folder: %s\n", e.rawName.constData());
-            std::fflush(stdout);
-            return UnsafeName;
-        }
-        e.isDir = e.path.endsWith(QLatin1Char('/'));
-        if (!e.isDir && readThrough(zf, password, nullptr) != UNZ_OK)
-            return BadData;
-        entries << e;
-        return Ok;
-    });
-
-    // Second pass: the same entries, in the same order, written out.
+    int result = listEntries(zf, topFolder, entries);
     if (result == Ok && !makedir(target))
         result = WriteFailed;
-    const QString targetCanonical = result == Ok ? canonicalDir(target) : QString();
-    int index = 0;
-    if (result == Ok) {
-        result = forEachEntry(zf, [&]() -> int {
-            const Entry &e = entries.at(index++);
-            const QString full = target + QLatin1Char('/') + e.path;
-            const int slash = e.path.lastIndexOf(QLatin1Char('/'));
-            const QString relDir = e.isDir ? e.path : (slash < 0 ? QString() : e.path.left(slash));
-            if (e.isDir) {
-                std::printf("creating directory: %s\n", e.rawName.constData());
-                std::fflush(stdout);
-            }
-            const int made = makeInside(target, relDir, targetCanonical);
-            // A link planted in the tree must not carry the file elsewhere.
-            if (made == UnsafeName || (!e.isDir && QFileInfo(full).isSymLink())) {
-                std::printf("refusing entry outside the folder: %s\n", e.rawName.constData());
-                std::fflush(stdout);
-                return UnsafeName;
-            }
-            if (made != Ok)
-                return made;
-            if (e.isDir)
-                return Ok;
-            QFile out(full);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                std::printf("error opening %s\n", QFile::encodeName(full).constData());
-                std::fflush(stdout);
-                return WriteFailed;
-            }
-            std::printf(" extracting: %s\n", QFile::encodeName(full).constData());
-            std::fflush(stdout);
-            const int r = readThrough(zf, password, &out);
-            out.close();
-            if (r == -1 || out.error() != QFileDevice::NoError)
-                return WriteFailed;
-            return r == UNZ_OK ? int(Ok) : int(BadData);
-        });
-    }
+    if (result == Ok)
+        result = unpack(zf, password, target, entries);
     unzClose(zf);
     return result;
 }

@@ -1,14 +1,26 @@
 #pragma once
 
 // Unpacks a zip archive into a folder, keeping the entries' folder structure
-// and overwriting files that exist. Nothing is written unless every entry
-// passes first: its whole name is a safe relative path inside the folder and
-// its data reads through with a matching CRC. Plain progress and error lines
-// go to standard output.
+// and overwriting files that exist; files the archive does not carry stay.
+// The folder is left exactly as it was unless every entry passes: its whole
+// name is a safe relative path inside the folder, no deeper than kMaxDepth,
+// the declared sizes stay within kMaxUnpackedBytes, and its data reads
+// through with a matching CRC and no more bytes than declared. Entries are
+// written into a fresh staging folder inside the target first and moved over
+// their counterparts only when all of them were written; a failure while
+// moving puts back what was moved. Plain progress and error lines go to
+// standard output.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace zipx {
+
+// A pack is refused before anything is written when the sizes its entries
+// declare add up to more than this, or when a name has more levels than
+// kMaxDepth: a small archive must not fill the disk or bury the folder.
+constexpr qint64 kMaxUnpackedBytes = 64 * 1024 * 1024;
+constexpr int kMaxDepth = 32;
 
 enum Result {
     Ok = 0,
@@ -17,13 +29,16 @@ enum Result {
     UnsafeName = 3,   // an entry would land outside the target folder
     BadData = 4,      // an entry's data is damaged (CRC, short read)
     WriteFailed = 5,  // a folder or file could not be created or written
+    TooLarge = 6,     // the declared sizes add up past kMaxUnpackedBytes
+    TooDeep = 7,      // a name has more than kMaxDepth levels
 };
 
 // Unpacks `archive` into `targetDir` (the current directory when empty).
 // Both are handed to the file system through QFile::encodeName; the target
 // is joined to each entry path, the process's directory never changes.
+// With `topFolder` named, every entry must lie below that folder.
 int do_unZip(const QString &archive, const QString &targetDir = QString(),
-             const char *password = nullptr);
+             const char *password = nullptr, const QString &topFolder = QString());
 
 // The entry name as a path relative to the target, "\" read as "/"; empty
 // when the name is absolute, holds a ".." component or names nothing.

@@ -1,0 +1,41 @@
+#include "ReplyLimit.h"
+
+#include <QNetworkReply>
+#include <QVariant>
+
+namespace replylimit {
+namespace {
+
+const char kCapped[] = "kelumReplyCapped";
+
+} // namespace
+
+void cap(QNetworkReply *reply, qint64 limit)
+{
+    // Counted on what arrives, at every piece (a server need not announce a
+    // length, or may announce a false one), and on the announced length
+    // itself. A reply found too big as it finishes is marked all the same.
+    auto check = [reply, limit](qint64 announced) {
+        if (reply->property(kCapped).toBool())
+            return;
+        if (reply->bytesAvailable() <= limit && announced <= limit)
+            return;
+        reply->setProperty(kCapped, true);
+        if (reply->isRunning())
+            reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        check(length.isValid() ? length.toLongLong() : -1);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [check] { check(-1); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [check](qint64, qint64 announced) { check(announced); });
+}
+
+bool wasCapped(const QNetworkReply *reply)
+{
+    return reply && reply->property(kCapped).toBool();
+}
+
+} // namespace replylimit

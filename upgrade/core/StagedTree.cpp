@@ -1,0 +1,171 @@
+#include "StagedTree.h"
+
+#include "ZipExtract.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdarg>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zipx {
+namespace {
+
+// The canonical form of a folder that exists, with a trailing "/".
+QString canonicalDir(const QString &dir)
+{
+    const QString c = QFileInfo(dir).canonicalFilePath();
+    return c.isEmpty() ? QString() : c + QLatin1Char('/');
+}
+
+bool insideTarget(const QString &dir, const QString &targetCanonical)
+{
+    const QString c = canonicalDir(dir);
+    return !c.isEmpty() && c.startsWith(targetCanonical);
+}
+
+} // namespace
+
+void say(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::fflush(stdout);
+}
+
+int refuse(const char *why, const QByteArray &name, int result)
+{
+    say("refusing entry %s: %s\n", why, name.constData());
+    return result;
+}
+
+QString parentOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+QStringList levelsOf(const QString &relDir)
+{
+    QStringList levels;
+    for (int at = relDir.indexOf(QLatin1Char('/')); at >= 0; at = relDir.indexOf(QLatin1Char('/'), at + 1))
+        levels << relDir.left(at);
+    if (!relDir.isEmpty() && !relDir.endsWith(QLatin1Char('/')))
+        levels << relDir;
+    return levels;
+}
+
+bool makeOne(const QString &path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0775) == 0 || QFileInfo(path).isDir())
+        return true;
+    say("couldn't create directory %s\n", QFile::encodeName(path).constData());
+    return false;
+}
+
+bool FolderMaker::make(const QString &relDir)
+{
+    for (const QString &level : levelsOf(relDir)) {
+        if (made.contains(level))
+            continue;
+        if (!makeOne(root + QLatin1Char('/') + level))
+            return false;
+        made.insert(level);
+    }
+    return true;
+}
+
+int moveStaged(const QString &target, const QString &staged, const QString &backup,
+               const QStringList &paths)
+{
+    QStringList dirs;  // parents first, each once
+    QStringList files; // each once, in archive order
+    QSet<QString> seen;
+    for (const QString &path : paths) {
+        const bool isDir = path.endsWith(QLatin1Char('/'));
+        for (const QString &level : levelsOf(isDir ? path : parentOf(path)))
+            if (!seen.contains(level + QLatin1Char('/'))) {
+                seen.insert(level + QLatin1Char('/'));
+                dirs << level;
+            }
+        if (!isDir && !seen.contains(path)) {
+            seen.insert(path);
+            files << path;
+        }
+    }
+
+    // A link planted in the tree must not carry a file or folder elsewhere.
+    const QString targetCanonical = canonicalDir(target);
+    for (const QString &d : dirs) {
+        const QFileInfo fi(target + QLatin1Char('/') + d);
+        if (fi.isSymLink() || (fi.isDir() && !insideTarget(fi.filePath(), targetCanonical)))
+            return refuse("outside the folder", d.toUtf8(), UnsafeName);
+        if (fi.exists() && !fi.isDir()) {
+            say("couldn't create directory %s\n", QFile::encodeName(fi.filePath()).constData());
+            return WriteFailed;
+        }
+    }
+    for (const QString &f : files) {
+        const QFileInfo fi(target + QLatin1Char('/') + f);
+        if (fi.isSymLink())
+            return refuse("outside the folder", f.toUtf8(), UnsafeName);
+        if (fi.isDir()) {
+            say("error opening %s\n", QFile::encodeName(fi.filePath()).constData());
+            return WriteFailed;
+        }
+    }
+
+    struct Step {
+        QByteArray dest;
+        QByteArray saved; // where the file it replaces waits, empty when none
+        bool placed = false;
+    };
+    QList<QByteArray> created;
+    QList<Step> steps;
+    auto undo = [&] {
+        for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
+            if (it->placed)
+                ::unlink(it->dest.constData());
+            if (!it->saved.isEmpty())
+                ::rename(it->saved.constData(), it->dest.constData());
+        }
+        for (auto it = created.crbegin(); it != created.crend(); ++it)
+            ::rmdir(it->constData());
+        return WriteFailed;
+    };
+    for (const QString &d : dirs) {
+        const QString path = target + QLatin1Char('/') + d;
+        if (QFileInfo(path).isDir())
+            continue;
+        if (!makeOne(path))
+            return undo();
+        created << QFile::encodeName(path);
+    }
+    FolderMaker backupDirs(backup);
+    for (const QString &f : files) {
+        Step step;
+        step.dest = QFile::encodeName(target + QLatin1Char('/') + f);
+        if (QFileInfo::exists(target + QLatin1Char('/') + f)) {
+            const QByteArray saved = QFile::encodeName(backup + QLatin1Char('/') + f);
+            if (!backupDirs.make(parentOf(f)) || ::rename(step.dest.constData(), saved.constData()) != 0) {
+                say("error replacing %s\n", step.dest.constData());
+                return undo();
+            }
+            step.saved = saved;
+        }
+        steps << step;
+        const QByteArray from = QFile::encodeName(staged + QLatin1Char('/') + f);
+        if (::rename(from.constData(), step.dest.constData()) != 0) {
+            say("error replacing %s\n", step.dest.constData());
+            return undo();
+        }
+        steps.last().placed = true;
+    }
+    return Ok;
+}
+
+} // namespace zipx
