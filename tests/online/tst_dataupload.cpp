@@ -404,7 +404,13 @@ void tst_DataUpload::packDownload()
     StdoutCapture out;
     rig->client.requestDoc();
     QVERIFY(rig->settle(REPLY_TYPE_DOC_QUERY));
-    QTRY_COMPARE(rig->sim.requests().size(), 2); // the query, then the pack
+    // The query, then the pack. A reset on a kept-alive connection is retried
+    // once by the network stack itself, so a reset pack may be asked twice.
+    QTRY_VERIFY(rig->sim.requests().size() >= 2);
+    QVERIFY(rig->sim.requests().size() <= (fault == "reset" ? 3 : 2));
+    QCOMPARE(rig->sim.requests().first().endpoint, websim::DocQuery);
+    for (qsizetype i = 1; i < rig->sim.requests().size(); ++i)
+        QCOMPARE(rig->sim.requests().at(i).target, rig->sim.requests().at(1).target);
     QVERIFY(rig->settle(REPLY_TYPE_DOC_FILE));
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
     QCOMPARE(out.finish().contains("Download Doc Successfully!"), stored);
