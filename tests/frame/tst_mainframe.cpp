@@ -44,6 +44,26 @@ public:
     int leaves = 0;
 };
 
+// English and simplified Chinese, as the program ships its list.
+const QString kTwoLanguages = QStringLiteral(
+    "<languages count=\"2\"><language value=\"1\" MenuText=\"English\" shortName=\"en_US\" file=\"kelum_en_US.qm\"/>"
+    "<language value=\"2\" MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>");
+
+// A program folder: the language list (none when empty) and, when asked,
+// the Chinese pack.
+bool setUpProgramFolder(const QString &dir, const QString &list, bool pack)
+{
+    if (!list.isEmpty()) {
+        QFile f(dir + QStringLiteral("/config.xml"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(list.toUtf8()) < 0)
+            return false;
+    }
+    return !pack
+        || (QDir(dir).mkpath(QStringLiteral("language"))
+            && QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/language/kelum_zh_CN.qm"),
+                           dir + QStringLiteral("/language/kelum_zh_CN.qm")));
+}
+
 QImage backgroundOf(QWidget *w)
 {
     return w->palette().brush(w->backgroundRole()).texture().toImage().convertToFormat(
@@ -318,9 +338,7 @@ void tst_MainFrame::initLanguageCases_data()
     QTest::addColumn<bool>("toolkit");
     QTest::addColumn<bool>("toolkitTexts");
 
-    const QString two = QStringLiteral(
-        "<languages count=\"2\"><language value=\"1\" MenuText=\"English\" shortName=\"en_US\" file=\"kelum_en_US.qm\"/>"
-        "<language value=\"2\" MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>");
+    const QString two = kTwoLanguages;
     const QString chinese = QString::number(int(QLocale::Chinese));
     QTest::newRow("no stored language (C locale system)")
         << QString() << two << true << QStringLiteral("Default language : C\n")
@@ -372,16 +390,7 @@ void tst_MainFrame::initLanguageCases()
 
     QTemporaryDir program;
     QTemporaryDir noToolkitTexts;
-    if (!list.isEmpty()) {
-        QFile f(program.filePath(QStringLiteral("config.xml")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(list.toUtf8());
-    }
-    if (pack) {
-        QDir(program.path()).mkpath(QStringLiteral("language"));
-        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/language/kelum_zh_CN.qm"),
-                            program.filePath(QStringLiteral("language/kelum_zh_CN.qm"))));
-    }
+    QVERIFY(setUpProgramFolder(program.path(), list, pack));
     {
         QSettings s(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
         s.clear();
@@ -428,15 +437,7 @@ void tst_MainFrame::saveDialogSpeaksTheLanguage()
     QFETCH(QStringList, buttons);
     layout::useProgramFonts();
     QTemporaryDir program;
-    {
-        QFile f(program.filePath(QStringLiteral("config.xml")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<languages count=\"2\"><language value=\"1\" MenuText=\"English\" shortName=\"en_US\" file=\"kelum_en_US.qm\"/>"
-                "<language value=\"2\" MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>");
-    }
-    QDir(program.path()).mkpath(QStringLiteral("language"));
-    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/language/kelum_zh_CN.qm"),
-                        program.filePath(QStringLiteral("language/kelum_zh_CN.qm"))));
+    QVERIFY(setUpProgramFolder(program.path(), kTwoLanguages, true));
     QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"))
         .setValue(QStringLiteral("language"), int(QLocale(language).language()));
     QTranslator translator;
