@@ -2,8 +2,8 @@
 # Builds one Qt Test executable and registers it with CTest. Every test gets a
 # private XDG_CONFIG_HOME and XDG_DATA_HOME so that user settings and the
 # per-user data folder never leak between runs or between parallel tests; GUI
-# tests run on a private Xvfb server each (cmake/gui-test.sh), or offscreen
-# where there is none or QT_QPA_PLATFORM says so. Pictures a test leaves go
+# tests run on a private Xvfb server each (cmake/gui-test.sh; required), or
+# on the platform QT_QPA_PLATFORM names. Pictures a test leaves go
 # to build/artifacts (KELUM_ARTIFACT_DIR).
 function(kelum_add_test)
   cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})

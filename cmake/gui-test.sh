@@ -1,10 +1,14 @@
 #!/bin/sh
 # Runs one GUI test on a private X virtual frame buffer, so that screenshots
 # come from a real X server and tests run side by side never take the input
-# focus from each other. Without Xvfb (or with QT_QPA_PLATFORM already set)
-# the test runs on the offscreen platform.
-if [ -n "${QT_QPA_PLATFORM:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
-  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} exec "$@"
+# focus from each other. Xvfb is required (scripts/setup.sh installs it);
+# with QT_QPA_PLATFORM already set the test runs on that platform instead.
+if [ -n "${QT_QPA_PLATFORM:-}" ]; then
+  exec "$@"
+fi
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "gui-test: Xvfb is required for GUI tests (Debian package xvfb, installed by scripts/setup.sh)" >&2
+  exit 1
 fi
 dir=$(mktemp -d) || exit 1
 # -displayfd lets the server pick a free display number itself: no race

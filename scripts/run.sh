@@ -8,6 +8,9 @@
 #   environment, else from the CMake cache) is on loopback and nothing listens
 #   there, the local web-service stand-in kelum-websim is started on that port
 #   and stopped on exit.
+# Each phase prints one line. The assistant's console output goes to a log
+# file in its per-user data folder (beside app.conf), whose path is printed;
+# KELUM_LOG_STDOUT=1 leaves it in the terminal instead.
 # Extra arguments are passed to the assistant. KELUM_NO_SIM=1 never starts
 # the simulator, KELUM_NO_WEB=1 never starts the stand-in; KELUM_BUILD_DIR
 # builds elsewhere than build/.
@@ -17,7 +20,18 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KELUM_BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" >/dev/null
+
+echo "run: configuring $build"
+configure_out="$(mktemp)"
+if ! cmake -S "$root" -B "$build" >"$configure_out" 2>&1; then
+  cat "$configure_out" >&2
+  rm -f "$configure_out"
+  echo "run: configuring failed (output above)" >&2
+  exit 1
+fi
+rm -f "$configure_out"
+
+echo "run: building"
 cmake --build "$build" -j"$(nproc)" --target kelum-rivu kelum-sim kelum-websim
 
 controller_present() {
@@ -51,7 +65,8 @@ cleanup() {
     kill "$sim_pid" 2>/dev/null || true
     wait "$sim_pid" 2>/dev/null || true
   fi
-  [ -n "$sim_ctl" ] && rm -f "$sim_ctl"
+  # An if, not "&&": the trap's last status would replace the exit status.
+  if [ -n "$sim_ctl" ]; then rm -f "$sim_ctl"; fi
 }
 trap cleanup EXIT INT TERM
 
@@ -60,7 +75,9 @@ if [ "${KELUM_NO_SIM:-0}" != "1" ] && ! controller_present; then
   link="$rundir/kelum-sim-port.$$"
   sim_ctl="$rundir/kelum-sim-ctl.$$"
   mkfifo "$sim_ctl"
-  "$build/bin/kelum-sim" --link "$link" <"$sim_ctl" &
+  echo "run: starting the simulator (no controller plugged in); its port: $link"
+  # Its answers on the control channel are of no use here.
+  "$build/bin/kelum-sim" --link "$link" <"$sim_ctl" >/dev/null &
   sim_pid=$!
   exec 3>"$sim_ctl"          # keeps the simulator's control channel open
   rm -f "$sim_ctl"           # both ends are open: the name is no longer needed
@@ -68,7 +85,6 @@ if [ "${KELUM_NO_SIM:-0}" != "1" ] && ! controller_present; then
   echo "animate on" >&3      # live channels and voltage on the View page
   for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
   export KELUM_RIVU_PORT="$link"
-  echo "run: no controller plugged in; simulated controller on $link"
 fi
 
 config_url="${KELUM_SERVER_CONFIG_URL:-}"
@@ -104,5 +120,22 @@ case " ${QTWEBENGINE_CHROMIUM_FLAGS:-} " in
 esac
 
 status=0
-"$build/bin/kelum-rivu" "$@" || status=$?
+if [ "${KELUM_LOG_STDOUT:-0}" = "1" ]; then
+  echo "run: starting the assistant"
+  "$build/bin/kelum-rivu" "$@" || status=$?
+else
+  # The assistant's per-user data folder, where it keeps app.conf.
+  data_home="${XDG_DATA_HOME:-}"
+  [[ "$data_home" == /* ]] || data_home="$HOME/.local/share"
+  log_dir="$data_home/QOX/KELUM-Rivu"
+  mkdir -p "$log_dir"
+  log="$log_dir/kelum-rivu.log"
+  echo "run: starting the assistant; its log: $log"
+  "$build/bin/kelum-rivu" "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "run: the assistant ended with status $status; its log: $log" >&2
+    echo "run: the log's last lines:" >&2
+    tail -n 20 "$log" >&2
+  fi
+fi
 exit "$status"

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -53,9 +54,26 @@ int listCount(const QDomElement &root)
     return ok ? count : 0;
 }
 
+// The toolkit's own texts (file dialogs, their questions, standard buttons)
+// in the language of the program's pack. The translator is a child of the
+// program's one, so it stays installed exactly as long as that one.
+void installToolkitTexts(QTranslator &programTranslator, const QString &toolkitDir)
+{
+    const QString dir = toolkitDir.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : toolkitDir;
+    const QString name = QStringLiteral("qtbase_") + g_langShortName;
+    auto *toolkit = new QTranslator(&programTranslator);
+    if (!toolkit->load(name, dir)) {
+        printf("Toolkit texts %s not found in %s: its dialogs stay English\n", name.toLocal8Bit().constData(),
+               dir.toLocal8Bit().constData());
+        delete toolkit;
+        return;
+    }
+    QCoreApplication::installTranslator(toolkit);
+}
+
 } // namespace
 
-void initLanguage(QTranslator &translator, const QString &programDir)
+void initLanguage(QTranslator &translator, const QString &programDir, const QString &toolkitDir)
 {
     const QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     qAppModel::_instance->valueAt("language") = QStringLiteral("en_US");
@@ -104,6 +122,7 @@ void initLanguage(QTranslator &translator, const QString &programDir)
             QCoreApplication::installTranslator(&translator);
             qAppModel::_instance->valueAt("language") = g_langShortName;
             printf("App set language : %s\n", englishName(language).constData());
+            installToolkitTexts(translator, toolkitDir);
         } else {
             // The brackets are the GBK-coded 【 and 】 of the original console.
             printf("Error:Language pack \xA1\xBE%s\xA1\xBFnot found!\n", englishName(language).constData());

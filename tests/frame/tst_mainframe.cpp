@@ -2,7 +2,9 @@
 // dragging, the traffic lamp, error-code tips; language selection and menu.
 
 #include "AppGlobals.h"
+#include "FileChooser.h"
 #include "Language.h"
+#include "LayoutCheck.h"
 #include "MessageBox.h"
 #include "StdoutCapture.h"
 #include "qAppModel.h"
@@ -12,9 +14,12 @@
 #include "qPageTemplate.h"
 #include "qResources.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -38,6 +43,26 @@ public:
     int enters = 0;
     int leaves = 0;
 };
+
+// English and simplified Chinese, as the program ships its list.
+const QString kTwoLanguages = QStringLiteral(
+    "<languages count=\"2\"><language value=\"1\" MenuText=\"English\" shortName=\"en_US\" file=\"kelum_en_US.qm\"/>"
+    "<language value=\"2\" MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>");
+
+// A program folder: the language list (none when empty) and, when asked,
+// the Chinese pack.
+bool setUpProgramFolder(const QString &dir, const QString &list, bool pack)
+{
+    if (!list.isEmpty()) {
+        QFile f(dir + QStringLiteral("/config.xml"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(list.toUtf8()) < 0)
+            return false;
+    }
+    return !pack
+        || (QDir(dir).mkpath(QStringLiteral("language"))
+            && QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/language/kelum_zh_CN.qm"),
+                           dir + QStringLiteral("/language/kelum_zh_CN.qm")));
+}
 
 QImage backgroundOf(QWidget *w)
 {
@@ -66,6 +91,8 @@ private slots:
 
     void initLanguageCases_data();
     void initLanguageCases();
+    void saveDialogSpeaksTheLanguage_data();
+    void saveDialogSpeaksTheLanguage();
     void languageMenu_data();
     void languageMenu();
     void choosingALanguageStoresIt();
@@ -306,43 +333,48 @@ void tst_MainFrame::initLanguageCases_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("shortName");
+    // toolkit: the toolkit's translations folder holds its packs (else an
+    // empty folder stands for it); toolkitTexts: its dialogs speak the language.
+    QTest::addColumn<bool>("toolkit");
+    QTest::addColumn<bool>("toolkitTexts");
 
-    const QString two = QStringLiteral(
-        "<languages count=\"2\"><language value=\"1\" MenuText=\"English\" shortName=\"en_US\" file=\"kelum_en_US.qm\"/>"
-        "<language value=\"2\" MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>");
+    const QString two = kTwoLanguages;
     const QString chinese = QString::number(int(QLocale::Chinese));
     QTest::newRow("no stored language (C locale system)")
         << QString() << two << true << QStringLiteral("Default language : C\n")
-        << QStringLiteral("en_US") << QStringLiteral("C");
+        << QStringLiteral("en_US") << QStringLiteral("C") << true << false;
     // The stored number is the toolkit's language number (English is 75 in Qt 6).
     QTest::newRow("English") << QString::number(int(QLocale::English)) << two << true
                              << QStringLiteral("Language :English \n") << QStringLiteral("en_US")
-                             << QStringLiteral("en_US");
+                             << QStringLiteral("en_US") << true << false;
     QTest::newRow("missing list") << chinese << QString() << true
                                   << QStringLiteral("Error:Language config file not found!\n")
-                                  << QStringLiteral("en_US") << QStringLiteral("en_US");
+                                  << QStringLiteral("en_US") << QStringLiteral("en_US") << true << false;
     QTest::newRow("parse error") << chinese << QStringLiteral("<languages count=\"2\"><oops></languages>")
                                  << true << QStringLiteral("config file parse error:")
-                                 << QStringLiteral("en_US") << QStringLiteral("en_US");
+                                 << QStringLiteral("en_US") << QStringLiteral("en_US") << true << false;
     QTest::newRow("no entries (count 0)")
         << chinese
         << QStringLiteral("<languages count=\"0\"><language MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>")
-        << true << QString() << QStringLiteral("en_US") << QStringLiteral("en_US");
+        << true << QString() << QStringLiteral("en_US") << QStringLiteral("en_US") << true << false;
     QTest::newRow("pack missing") << chinese << two << false
                                   << QStringLiteral("Error:Language pack \xA1\xBE" "Chinese\xA1\xBFnot found!\n")
-                                  << QStringLiteral("en_US") << QStringLiteral("zh_CN");
+                                  << QStringLiteral("en_US") << QStringLiteral("zh_CN") << true << false;
     QTest::newRow("installed") << chinese << two << true
                                << QStringLiteral("App set language : Chinese\n")
-                               << QStringLiteral("zh_CN") << QStringLiteral("zh_CN");
+                               << QStringLiteral("zh_CN") << QStringLiteral("zh_CN") << true << true;
     QTest::newRow("first entry of the language wins")
         << chinese
         << QStringLiteral("<languages count=\"2\"><language MenuText=\"繁體\" shortName=\"zh_TW\" file=\"kelum_zh_CN.qm\"/>"
                           "<language MenuText=\"简体中文\" shortName=\"zh_CN\" file=\"kelum_zh_CN.qm\"/></languages>")
         << true << QStringLiteral("App set language : Chinese\n") << QStringLiteral("zh_TW")
-        << QStringLiteral("zh_TW");
+        << QStringLiteral("zh_TW") << true << true;
     QTest::newRow("stored language not in the list")
         << QString::number(int(QLocale::German)) << two << true << QString()
-        << QStringLiteral("en_US") << QStringLiteral("en_US");
+        << QStringLiteral("en_US") << QStringLiteral("en_US") << true << false;
+    QTest::newRow("installed, toolkit texts missing")
+        << chinese << two << true << QStringLiteral("App set language : Chinese\nToolkit texts qtbase_zh_CN not found in ")
+        << QStringLiteral("zh_CN") << QStringLiteral("zh_CN") << false << false;
 }
 
 void tst_MainFrame::initLanguageCases()
@@ -353,18 +385,12 @@ void tst_MainFrame::initLanguageCases()
     QFETCH(QString, output);
     QFETCH(QString, model);
     QFETCH(QString, shortName);
+    QFETCH(bool, toolkit);
+    QFETCH(bool, toolkitTexts);
 
     QTemporaryDir program;
-    if (!list.isEmpty()) {
-        QFile f(program.filePath(QStringLiteral("config.xml")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(list.toUtf8());
-    }
-    if (pack) {
-        QDir(program.path()).mkpath(QStringLiteral("language"));
-        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/language/kelum_zh_CN.qm"),
-                            program.filePath(QStringLiteral("language/kelum_zh_CN.qm"))));
-    }
+    QTemporaryDir noToolkitTexts;
+    QVERIFY(setUpProgramFolder(program.path(), list, pack));
     {
         QSettings s(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
         s.clear();
@@ -376,9 +402,11 @@ void tst_MainFrame::initLanguageCases()
     QByteArray printed;
     {
         StdoutCapture capture;
-        initLanguage(translator, program.path());
+        initLanguage(translator, program.path(), toolkit ? QString() : noToolkitTexts.path());
         printed = capture.finish();
     }
+    // A text of the toolkit's standard buttons.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"), toolkitTexts);
     QCoreApplication::removeTranslator(&translator);
     if (output.isEmpty())
         QCOMPARE(printed, QByteArray());
@@ -391,6 +419,58 @@ void tst_MainFrame::initLanguageCases()
     if (stored.isEmpty()) // the system's language has been stored
         QCOMPARE(QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu")).value(QStringLiteral("language")).toInt(),
                  int(QLocale::system().language()));
+}
+
+void tst_MainFrame::saveDialogSpeaksTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("buttons"); // sorted
+    QTest::newRow("en_US") << QStringLiteral("en_US") << QStringList{QStringLiteral("&Save"), QStringLiteral("Cancel")};
+    QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << QStringList{QStringLiteral("保存(&S)"), QStringLiteral("取消")};
+}
+
+// The save dialog the Tools page opens, after the language was set up as at
+// start-up with the user's stored choice; screenshots.
+void tst_MainFrame::saveDialogSpeaksTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, buttons);
+    layout::useProgramFonts();
+    QTemporaryDir program;
+    QVERIFY(setUpProgramFolder(program.path(), kTwoLanguages, true));
+    QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"))
+        .setValue(QStringLiteral("language"), int(QLocale(language).language()));
+    QTranslator translator;
+    {
+        StdoutCapture capture;
+        initLanguage(translator, program.path());
+    }
+    QTemporaryDir folder;
+    QFile(folder.filePath(QStringLiteral("earlier.kmlite"))).open(QIODevice::WriteOnly);
+
+    QStringList seen;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        answer.stop();
+        if (auto *box = dialog->findChild<QDialogButtonBox *>())
+            for (QAbstractButton *b : box->buttons())
+                seen << b->text();
+        seen.sort();
+        // The listing fills from a worker thread.
+        auto *view = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        (void)QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, 2000);
+        layout::saveShot(dialog, QStringLiteral("save_dialog_%1.png").arg(language));
+        dialog->reject();
+    });
+    answer.start(20);
+    const QString chosen = KelumFileChooser::getSaveFileName(nullptr, QString(), folder.path(),
+                                                             QStringLiteral("*.kmlite"));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(chosen, QString());
+    QCOMPARE(seen, buttons);
 }
 
 void tst_MainFrame::languageMenu_data()

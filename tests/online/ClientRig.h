@@ -3,14 +3,20 @@
 // A service client and the local web stand-in on a real loopback socket,
 // with every client signal recorded as one text line, in order.
 
+#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "WebSim.h"
 #include "qAppModel.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
+
+#include <utility>
 
 // The model as an accepted configuration document of the stand-in leaves
 // it, plus the values main() fills in; no login token.
@@ -35,6 +41,20 @@ inline void pointModelAt(const websim::WebSim &sim)
     m->valueAt("forget_password_url") = base + "/forgot/en_US";
     m->valueAt("online_help_info_url") = base + "/help/Info/en_US";
     m->setAppStatus(qAppModel::APP_STATUS_IDLE);
+}
+
+// Spends the server-configuration fetch the main window makes on its first
+// activation, without a request. Whether showing a window activates it
+// depends on the platform: the offscreen platform activates every window it
+// shows, a bare X server (no window manager) none. Rigs that bring the
+// configuration themselves spend it before they show the window, so the
+// same requests and dialogs follow on both.
+inline void spendFirstActivation(QWidget *mainWindow)
+{
+    DataUploader *client = std::exchange(g_dataRequest, nullptr);
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(mainWindow, &activation);
+    g_dataRequest = client;
 }
 
 class ClientRig {

@@ -68,6 +68,8 @@ public:
         g_dataRequest->bConfigLoaded = true;
         frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
+        // The configuration is in place already (above).
+        spendFirstActivation(frame);
         if (withInfoPage)
             info = new qInfoPage(nullptr, 0, 1, 26);
     }

@@ -6,6 +6,9 @@
 #include "qMotorTestDlg.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -288,6 +291,48 @@ private slots:
         QCOMPARE(ran, dialogRuns);
         if (dialogRuns) // the dialog was set up for the hexa-rotor in force
             QCOMPARE(page->motorTestDialog()->aircraftPicture(), QString(":/mult/Motor/res/mult/Motor/6m.png"));
+    }
+
+    // The help tells the user where Motor Test is: every mixer whose page
+    // shows the button is named, with "only", wherever the help mentions
+    // it, and the help of a mixer without the button never mentions it.
+    void helpSaysWhichMixersOfferMotorTest()
+    {
+        const QString motorTest = child<QPushButton>("BTN_MOTOR_TEST_2")->text();
+        QStringList offering;
+        QStringList withoutHelp; // help keys of the mixers without the button
+        for (int code : {1, 2, 4, 8, 16, 32, 64, 128, 17, 18, 20}) {
+            deliver(uint8_t(code));
+            const QAbstractButton *b = child<QRadioButton>("RB_4M")->group()->checkedButton();
+            QVERIFY(b);
+            bool shown = false;
+            for (const QPushButton *p : page->findChildren<QPushButton *>())
+                shown = shown || (p->text() == motorTest && p->isVisibleTo(page));
+            if (shown)
+                offering << b->text();
+            else
+                withoutHelp << b->whatsThis();
+        }
+        QVERIFY(!offering.isEmpty());
+
+        const QDir docs(QCoreApplication::applicationDirPath() + "/doc/en_US");
+        int mentions = 0;
+        for (const QString &name : docs.entryList({"Aircraft*.html"})) {
+            QFile file(docs.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(file.readAll());
+            if (withoutHelp.contains(QFileInfo(name).completeBaseName()))
+                QVERIFY2(!html.contains(motorTest), qPrintable(name));
+            for (const QString &paragraph : html.split("<p>").mid(1)) {
+                if (!paragraph.contains(motorTest))
+                    continue;
+                ++mentions;
+                QVERIFY2(paragraph.contains(" only "), qPrintable(name + ": " + paragraph));
+                for (const QString &mixer : offering)
+                    QVERIFY2(paragraph.contains(mixer), qPrintable(name + ": " + paragraph));
+            }
+        }
+        QVERIFY(mentions > 0); // the page's own help explains it
     }
 };
 

@@ -1,6 +1,7 @@
 // Every request row of the command table against the simulator: reply ID,
 // length field, result byte, record echo after a write and factory values
 // after a restore.
+#include "SimCommands.h"
 #include "SimController.h"
 #include "SimWire.h"
 
@@ -156,6 +157,7 @@ private slots:
         QByteArray rec = pattern(size, write & 0xFF);
         if (write == 0x0248)
             rec[0] = rec[1] = 0; // a normal write, not a calibration
+        const QByteArray before = m_sim.record(quint16(reply));
         const Frame f = answer(request(quint16(write), rec));
         QCOMPARE(f.cmdId, quint16(reply));
         QCOMPARE(int(f.length), 31 + size);
@@ -163,6 +165,8 @@ private slots:
         QByteArray expect = rec;
         if (write == 0x0282) // the IOC switch position is the controller's own
             expect.replace(3, 4, m_sim.factoryRecord(0x0281).mid(3, 4));
+        if (write == 0x0282 || write == 0x0285) // and so is the remote-adjust bit
+            expect[1] = char(quint8(expect[1]) | (quint8(before[1]) & 0x80));
         QCOMPARE(f.record().toHex(), expect.toHex());
         QCOMPARE(m_sim.record(quint16(reply)), expect);
         if (read == 0)
@@ -204,6 +208,29 @@ private slots:
         const quint16 loaded = u16(m_sim.record(0x0247), 6);            // 3.1..4.2 V per cell
         QVERIFY(loaded >= 9300 && loaded <= 12600);
         QVERIFY(quint8(m_sim.record(0x024D)[1]) <= 1);
+    }
+
+    // Bit 15 of the gain records' knob word: set as shipped (gains
+    // editable), cleared by "gainlock on" until "gainlock off"; a write
+    // never changes it.
+    void gainLockSwitchesTheRemoteAdjustBit()
+    {
+        m_sim.factoryReset();
+        const QList<QPair<quint16, quint16>> gains{{0x0280, 0x0282}, {0x0283, 0x0285}};
+        auto remoteAdjust = [&](quint16 read) { return (quint8(answer(request(read)).record()[1]) & 0x80) != 0; };
+        for (const auto &g : gains)
+            QVERIFY(remoteAdjust(g.first));
+        QVERIFY(kelumsim::runCommand(m_sim, "gainlock on").ok);
+        for (const auto &g : gains) {
+            QVERIFY(!remoteAdjust(g.first));
+            QByteArray rec = answer(request(g.first)).record();
+            rec[1] = char(quint8(rec[1]) | 0x80);
+            QVERIFY((quint8(answer(request(g.second, rec)).record()[1]) & 0x80) == 0);
+        }
+        QVERIFY(kelumsim::runCommand(m_sim, "gainlock off").ok);
+        for (const auto &g : gains)
+            QVERIFY(remoteAdjust(g.first));
+        QVERIFY(!kelumsim::runCommand(m_sim, "gainlock maybe").ok);
     }
 
     void voltageCalibrationIsConfirmedWithResultTwo()

@@ -63,6 +63,8 @@ struct RoadRig {
         frame->addTabPage(new TabPage(QStringLiteral("Info")));
         frame->refreshTabs();
         frame->focusPage(0);
+        // The configuration comes when the test asks for it.
+        spendFirstActivation(frame.get());
         frame->show();
         boxes.install();
         dialog = frame->updater();

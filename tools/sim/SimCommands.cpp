@@ -64,7 +64,7 @@ QString commandHelp()
     return QStringLiteral(
         "status WORD | fw B0 B1 B2 B3 | hwid TEXT | error CODE EXTRA | seed WORD\n"
         "rc INDEX VALUE | rcfunc INDEX CODE | voltage MV | imu GX GY GZ AX AY AZ\n"
-        "cali PROGRESS STATE | ioc VALUE | animate on|off | motors\n"
+        "cali PROGRESS STATE | ioc VALUE | gainlock on|off | animate on|off | motors\n"
         "record ID [HEX...] | factory\n"
         "mode normal|mcloader|canloader DEV | order info|status|noinfo\n"
         "loader | canentry on|off | unplug | replug | hangup | powercycle | reenum MS | pace on|off | delay-ms MS | flash-delay-ms MS\n"
@@ -140,6 +140,13 @@ CommandResult runCommand(SimController &sim, const QString &line)
     }
     if (cmd == QLatin1String("ioc") && n(1, v1)) {
         sim.setIocSwitch(qint32(v1));
+        return ok();
+    }
+    if (cmd == QLatin1String("gainlock") && a.size() == 2) {
+        bool on;
+        if (!onOff(a[1], on))
+            return error(QStringLiteral("on or off"));
+        sim.setGainsLocked(on);
         return ok();
     }
     if (cmd == QLatin1String("animate") && a.size() == 2) {

@@ -1384,11 +1384,13 @@ QByteArray SimController::factoryRecord(quint16 replyId)
         putU32(r, 36, 50);
         break;
     case 0x0281:
+        r[1] = char(0x80); // remote adjustment allowed: the gains are editable
         putU32(r, 7, 100);
         putU32(r, 11, 100);
         putU32(r, 15, 100);
         break;
     case 0x0284:
+        r[1] = char(0x80); // remote adjustment allowed
         putU32(r, 2, 100);
         putU32(r, 6, 100);
         putU32(r, 10, 100);
@@ -1487,6 +1489,15 @@ void SimController::setIocSwitch(qint32 position)
 {
     std::lock_guard<std::mutex> lk(d->mu);
     putU32(d->recs[0x0281], 3, quint32(position));
+}
+
+void SimController::setGainsLocked(bool locked)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    for (quint16 id : {quint16(0x0281), quint16(0x0284)}) {
+        QByteArray &rec = d->recs[id];
+        rec[1] = char(locked ? quint8(rec[1]) & 0x7F : quint8(rec[1]) | 0x80);
+    }
 }
 
 void SimController::setAnimateLive(bool on)

@@ -165,6 +165,10 @@ public:
     void setImuCalibration(quint8 progress, quint8 state); // state: low nibble basic, high advanced
     void setCalibrationStepMs(int ms);    // duration of one progress step of a calibration course
     void setIocSwitch(qint32 position);
+    // Clears (locked) or sets bit 15 of the knob words of the basic and
+    // attitude gain records: the gains are read-only on the gain pages while
+    // it is clear. Factory records have it set; a restore sets it again.
+    void setGainsLocked(bool locked);
     void setAnimateLive(bool on);         // channels and voltage move on every read
     QList<quint8> motorTests() const;     // masks of received 0x0620 frames
 
