@@ -485,6 +485,10 @@ private slots:
         page->findChild<QAbstractButton *>(trigger)->click();
         QVERIFY(r.waitFrames(uvo::cmd_can_flag_write, again));
         QVERIFY(!tip->isVisibleTo(page));
+        // Take the controller's answer on this opening, so it cannot reach
+        // the next row's fresh opening.
+        const QByteArray written = r.frames(uvo::cmd_can_flag_write, again).first().params();
+        QTRY_COMPARE(cachedFlag().toHex(), written.toHex());
     }
 
     // --- GPS version -----------------------------------------------------------------
