@@ -44,9 +44,9 @@ void RecordStore::fireNotify(const DevNotify &notify)
         return;
     memcpy(row->cache.at(cache), replyRecord(h), size_t(row->cache.size));
     const bool first = arrived.insert(row->id).second;
-    emit recordChanged(row->id);
+    emit recordChanged(row->id, replyResult(h));
     if (first)
-        emit receiptsChanged();
+        emit recordArrived(row->id);
 }
 
 } // namespace uvo

@@ -29,10 +29,12 @@ public:
     bool received(uint16_t replyId) const;
 
 signals:
-    // The record of reply 'replyId' has just been copied into the cache.
-    void recordChanged(quint16 replyId);
-    // A record arrived for the first time since the port opened.
-    void receiptsChanged();
+    // The record of reply 'replyId' has just been copied into the cache;
+    // 'result' is the reply's result byte.
+    void recordChanged(quint16 replyId, quint8 result);
+    // Right after recordChanged, when this is the record's first arrival
+    // since the port opened.
+    void recordArrived(quint16 replyId);
     // The port closed: no record counts as received any more.
     void linkLost();
 

@@ -175,13 +175,13 @@ qox::tagHighFreqKnob qMainPage::hfKnobToWrite() const
 void qMainPage::WriteJIT()
 {
     bLoadPitchGain = bLoadRollGain = bLoadVerticalGain = true;
-    advanced::writeReceived(devIo(), bHfKnobValid, uvo::cmd_hfknob_read, uvo::cmd_hfknob_write, hfKnobToWrite());
+    uvo::writeReceived(devIo(), uvo::cmd_hfknob_write, hfKnobToWrite());
 }
 
 void qMainPage::WriteFBLParameters()
 {
     bLoadAileFB = bLoadElevFF = bLoadElevFB = true;
-    advanced::writeReceived(devIo(), bFblValid, uvo::cmd_fbl_read, uvo::cmd_fbl_write, fblToWrite());
+    uvo::writeReceived(devIo(), uvo::cmd_fbl_write, fblToWrite());
 }
 
 void qMainPage::WriteGain()

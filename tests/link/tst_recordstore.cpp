@@ -135,7 +135,7 @@ private slots:
         QuietDevIo dev;
         RecordStore &store = records();
         dev.addListener(&store);
-        QSignalSpy receipts(&store, &RecordStore::receiptsChanged);
+        QSignalSpy arrivals(&store, &RecordStore::recordArrived);
         QSignalSpy linkLost(&store, &RecordStore::linkLost);
         dev.notify(DEV_NOTIFY_OPENED);
         const QByteArray swash = pattern(cmd_swash_ack, 33);
@@ -143,12 +143,17 @@ private slots:
         dev.notify(DEV_NOTIFY_FRAME, ref::reply(cmd_swash_ack, swash));
         QVERIFY(store.received(cmd_swash_ack));
         QVERIFY(!store.received(cmd_mounting_ack));
-        QCOMPARE(receipts.size(), 1); // the first arrival only
+        QCOMPARE(arrivals.size(), 1); // the first arrival only
+        QCOMPARE(arrivals.first().first().toUInt(), uint(cmd_swash_ack));
         dev.notify(end);
         QVERIFY(!store.received(cmd_swash_ack));
         QCOMPARE(linkLost.size(), lost);
         // The cache keeps the last record across links.
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(&GlobalDataCache::_instance->swash), 33), swash);
+        dev.notify(DEV_NOTIFY_OPENED);
+        dev.notify(DEV_NOTIFY_FRAME, ref::reply(cmd_swash_ack, swash));
+        QVERIFY(store.received(cmd_swash_ack));
+        QCOMPARE(arrivals.size(), 2);
         dev.removeListener(&store);
     }
 

@@ -111,6 +111,18 @@ struct BoxLog {
     ~BoxLog() { KelumMessageBox::setResponder(nullptr); }
 };
 
+// Hands a received frame (sync word first) to a page as the serial device
+// does: the record store takes it before the page looks at it. Returns what
+// the page's intake returns.
+inline bool offer(qTabPage *page, QByteArray &frame)
+{
+    uvo::DevNotify n;
+    n.type = uvo::DEV_NOTIFY_FRAME;
+    n.header = reinterpret_cast<const uvo::cmd_header *>(frame.constData() + 4);
+    uvo::records().fireNotify(n);
+    return page->doCopyParameters(reinterpret_cast<uvo::cmd_header *>(frame.data() + 4));
+}
+
 // Counts the frames the serial device hands to its listeners, by command
 // ID: a reply counted here has been taken in by every page.
 class ReplyCount : public uvo::DevListener {
