@@ -24,10 +24,12 @@ void RecordStore::fireNotify(const DevNotify &notify)
     case DEV_NOTIFY_OPENED:
         arrived.clear();
         return;
-    case DEV_NOTIFY_DISCONNECTED:
+    case DEV_NOTIFY_DISCONNECTED: {
+        const QList<quint16> before(arrived.begin(), arrived.end());
         arrived.clear();
-        emit linkLost();
+        emit linkLost(before);
         return;
+    }
     case DEV_NOTIFY_FRAME:
         break;
     default:

@@ -9,6 +9,7 @@
 
 #include "DevIo.h"
 
+#include <QList>
 #include <QObject>
 
 #include <cstdint>
@@ -36,7 +37,9 @@ signals:
     // since the port opened.
     void recordArrived(quint16 replyId);
     // The port closed: no record counts as received any more.
-    void linkLost();
+    // 'arrivedBefore' lists the replies that had arrived on the opening
+    // that just ended.
+    void linkLost(const QList<quint16> &arrivedBefore);
 
 private:
     RecordStore() = default;

@@ -148,6 +148,8 @@ private slots:
         dev.notify(end);
         QVERIFY(!store.received(cmd_swash_ack));
         QCOMPARE(linkLost.size(), lost);
+        if (lost)
+            QCOMPARE(linkLost.first().first().value<QList<quint16>>(), QList<quint16>{cmd_swash_ack});
         // The cache keeps the last record across links.
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(&GlobalDataCache::_instance->swash), 33), swash);
         dev.notify(DEV_NOTIFY_OPENED);
