@@ -10,8 +10,17 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace uvo {
+
+class GlobalDataCache;
+
+// Where a reply's record is kept: the cache member and its size.
+struct CacheSlot {
+    void *(*at)(GlobalDataCache &cache);
+    int size;
+};
 
 enum CmdId : uint16_t {
     cmd_ping = 0x0101,
@@ -152,10 +161,24 @@ struct CmdInfo {
     // Length field of a second request form, 0 when none: the status query
     // addressed to a device, and the loader data records of the gimbal IMU.
     int altLength = 0;
+    // Reads: position in the parameter load run after connecting, and in
+    // the restore of the defaults (from 1); 0 when not part of it.
+    int loadOrder = 0;
+    int resetOrder = 0;
+    // Replies kept in the data cache: the member the record is copied into.
+    CacheSlot cache = {nullptr, 0};
 };
 
 const CmdInfo *commandTable(int *count);
 const CmdInfo *findCommand(uint16_t id);
+
+// The reads of the parameter load, and those of the restore of the
+// defaults, in the order they are sent; each row's replyId is its answer.
+std::vector<const CmdInfo *> parameterLoadReads();
+std::vector<const CmdInfo *> parameterResetReads();
+
+// The read request answered with 'replyId' (0 when none).
+uint16_t readFor(uint16_t replyId);
 
 // True when 'length' is the length field of one of the request forms of
 // 'id' (its plain or queued form, its second form, its page restore form).

@@ -2,8 +2,9 @@
 
 // The one shared copy of everything the controller has reported: the latest
 // reply records byte for byte, and the controller status unpacked from reply
-// headers. Created zeroed before main(), never cleared, used on the GUI
-// thread only.
+// headers. The record store (RecordStore.h) writes it; pages and the main
+// window read it. Created zeroed before main(), never cleared, used on the
+// GUI thread only.
 
 #include "Records.h"
 #include "Singleton.h"

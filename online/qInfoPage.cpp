@@ -5,6 +5,7 @@
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
 #include "OnlineDialogs.h"
+#include "RecordStore.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
 #include "qMainFrame.h"
@@ -22,11 +23,6 @@ QString &model(const char *key)
     return qAppModel::_instance->valueAt(key);
 }
 
-uvo::GlobalDataCache &cache()
-{
-    return *Singleton<uvo::GlobalDataCache>::_instance;
-}
-
 } // namespace
 
 qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
@@ -38,6 +34,12 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     // navigation is locked.
     setPageProperities(qResources::_instance->pageName[4], nullptr, QStringLiteral("Info"));
     connect(this, &qPageTemplate::signal_PageTick, this, &qInfoPage::PageTick);
+    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_mc_version_ack)
+            bMcVersionSeen = true;
+        else if (id == uvo::cmd_gps_version_ack)
+            bGpsVersionSeen = true;
+    });
     connect(this, &qPageTemplate::signal_EnterSubPage, this, &qInfoPage::PageEnter);
     connect(this, &qPageTemplate::signal_LeaveSubPage, this, &qInfoPage::PageLeave);
 
@@ -98,15 +100,8 @@ bool qInfoPage::firstLoginDone()
 
 void qInfoPage::doUpdateGUI() {}
 
-bool qInfoPage::doCopyParameters(uvo::cmd_header *header)
+bool qInfoPage::doCopyParameters(uvo::cmd_header *)
 {
-    if (header->cmdId == uvo::cmd_mc_version_ack) {
-        if (uvo::copyReply(header, uvo::cmd_mc_version_ack, cache().mcVersion))
-            bMcVersionSeen = true;
-    } else if (header->cmdId == uvo::cmd_gps_version_ack) {
-        if (uvo::copyReply(header, uvo::cmd_gps_version_ack, cache().gpsVersion))
-            bGpsVersionSeen = true;
-    }
     return bMcVersionSeen || bGpsVersionSeen;
 }
 

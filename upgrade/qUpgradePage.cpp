@@ -10,6 +10,7 @@
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
 #include "OnlineDialogs.h"
+#include "RecordStore.h"
 #include "UpgradeLogic.h"
 #include "qAppModel.h"
 #include "qConnector.h"
@@ -66,6 +67,7 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
     connect(pPollTimer, &QTimer::timeout, this, &qUpgradePage::onTimeout2);
     if (qConnector *c = qConnector::_instance)
         connect(c, &qConnector::connectionChanged, this, &qUpgradePage::onConnectionChanged);
+    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, &qUpgradePage::onRecordChanged);
 
     ui.label_tip->hide();
 
@@ -144,18 +146,24 @@ QList<QPushButton *> qUpgradePage::upgradeButtons() const
 
 // --- intake -----------------------------------------------------------------
 
+void qUpgradePage::onRecordChanged(quint16 id)
+{
+    if (id == uvo::cmd_mc_version_ack)
+        bMcVersion = true;
+    if (id == uvo::cmd_device_info_ack) {
+        // Each CAN device answers with its own: the row is the reply's.
+        devInfo = uvo::GlobalDataCache::_instance->deviceInfo;
+        bDevInfo = true;
+    }
+    if (bGpsVersionEnabled && id == uvo::cmd_gps_version_ack)
+        bGpsVersion = true;
+}
+
 bool qUpgradePage::doCopyParameters(uvo::cmd_header *header)
 {
     const uint16_t id = header->cmdId;
     if (id != uvo::cmd_mc_log && id != uvo::cmd_device_info_ack)
         bMcFrame = true;
-    uvo::GlobalDataCache *cache = uvo::GlobalDataCache::_instance;
-    if (id == uvo::cmd_mc_version_ack && uvo::copyReply(header, id, cache->mcVersion))
-        bMcVersion = true;
-    if (id == uvo::cmd_device_info_ack && uvo::copyReply(header, id, devInfo))
-        bDevInfo = true;
-    if (bGpsVersionEnabled && id == uvo::cmd_gps_version_ack && uvo::copyReply(header, id, cache->gpsVersion))
-        bGpsVersion = true;
     return bMcFrame || bMcVersion || bDevInfo || bGpsVersion;
 }
 

@@ -84,6 +84,7 @@ public slots:
     void onFirmwareCheckResult(FirmwareDataInfo &info);
     void onGetAddressResult(int status);
     void onConnectionChanged(bool connected);
+    void onRecordChanged(quint16 id);
     void on_pushButtonChangeTab_clicked();
     void onLoginOK(int source);
     void onTimeout2();

@@ -4,9 +4,9 @@
 #include "FailSafeLogic.h"
 #include "GlobalDataCache.h"
 #include "GpsRule.h"
+#include "RecordStore.h"
 #include "RecordWrite.h"
 #include "SliderStyle.h"
-#include "qConnector.h"
 #include "qResources.h"
 
 #include <QEvent>
@@ -43,14 +43,16 @@ qFailSafe::qFailSafe(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.gohomesipnbox, &QoxSpinBox::manualModify, this, &qFailSafe::GohomevalFManualInput);
     connect(ui.gbGohomeStatus, &QGroupBox::clicked, this, &qFailSafe::OnSwitchGohomeStatus);
     connect(ui.lGohomeX3_type, &QSlider::valueChanged, this, &qFailSafe::OnGHValueChanged);
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected) {
-                bFailSafeReceived = false;
-                applyGpsRule();
-            }
-        });
-    }
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_failsafe_ack)
+            bFailSafeChanged = true;
+    });
+    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
+        if (id == uvo::cmd_failsafe_ack)
+            applyGpsRule();
+    });
+    connect(&store, &uvo::RecordStore::linkLost, this, &qFailSafe::applyGpsRule);
 
     if (const qResources *res = SingletonEx<qResources>::_instance) {
         ui.label_tip->setText(res->tipPressEnter);
@@ -83,18 +85,11 @@ qFailSafe::~qFailSafe()
 
 void qFailSafe::applyGpsRule()
 {
-    advanced::applyGpsRule(ui.groupBox_3, ui.label_tip, bFailSafeReceived, tr("GPS needed."));
+    advanced::applyGpsRule(ui.groupBox_3, ui.label_tip, failSafeReceived(), tr("GPS needed."));
 }
 
-bool qFailSafe::doCopyParameters(uvo::cmd_header *header)
+bool qFailSafe::doCopyParameters(uvo::cmd_header *)
 {
-    if (uvo::copyReply(header, uvo::cmd_failsafe_ack, cache().failSafe)) {
-        bFailSafeChanged = true;
-        if (!bFailSafeReceived) {
-            bFailSafeReceived = true;
-            applyGpsRule();
-        }
-    }
     return bFailSafeChanged;
 }
 
@@ -154,8 +149,8 @@ void qFailSafe::OnWriteCenterset()
     const int method = ui.RB_HOVER_KELU->isChecked()    ? advanced::MethodLanding
                        : ui.RB_GOHOME_KELU->isChecked() ? advanced::MethodGoHomeLanding
                                                         : -1;
-    advanced::writeReceived(devIo(), bFailSafeReceived, uvo::cmd_failsafe_read, uvo::cmd_failsafe_write,
-                            advanced::withFailsafeMethod(cache().failSafe, method));
+    uvo::writeReceived(devIo(), uvo::cmd_failsafe_write,
+                       advanced::withFailsafeMethod(cache().failSafe, method));
 }
 
 void qFailSafe::OnSwitchGohomeStatus(bool bSwitch)

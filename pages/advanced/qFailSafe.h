@@ -6,6 +6,8 @@
 // byte 2): a write sends the cached record with only the method changed.
 // The choice needs the GPS and the record from the controller.
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -27,7 +29,7 @@ public:
     bool doCopyParameters(uvo::cmd_header *header) override;
     void onQoxDoubleSpinBoxValueChanged(double value) override;
 
-    bool failSafeReceived() const { return bFailSafeReceived; }
+    bool failSafeReceived() const { return uvo::records().received(uvo::cmd_failsafe_ack); }
     QString methodPicture() const { return szMethodPicture; }
     // The picture label_fs shows now (a method's or a preview).
     QString shownPicture() const { return szShownPicture; }
@@ -55,9 +57,6 @@ private:
     int nShownMethod = -1;
     bool bPictureChanged = true;
     bool bFailSafeChanged = false;
-    // The record arrived since the port opened: until then there is nothing
-    // to write the other page's byte and the undefined bytes from.
-    bool bFailSafeReceived = false;
     bool bTakeDeviceAltitude = true;
     QString szHighlightStyle;
     QString szNormalStyle;

@@ -4,8 +4,8 @@
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "PageLook.h"
+#include "RecordStore.h"
 #include "RecordWrite.h"
-#include "qConnector.h"
 
 namespace {
 
@@ -53,12 +53,21 @@ qFlyLimit::qFlyLimit(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.heightValue2, &QoxDoubleSpinBox::edited, this, &qFlyLimit::onConfigKELUMLimit);
     ui.widget_JYX->hide();
 
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected)
-                bFlyLimitReceived = false;
-        });
-    }
+    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        switch (id) {
+        case uvo::cmd_height_limit_ack:
+            bHeightLimitChanged = true;
+            break;
+        case uvo::cmd_radius_limit_ack:
+            bRadiusLimitChanged = true;
+            break;
+        case uvo::cmd_fly_limit_ack:
+            bFlyLimitChanged = true;
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 qFlyLimit::~qFlyLimit() = default;
@@ -73,25 +82,8 @@ void qFlyLimit::PageEnter()
 void qFlyLimit::PageLeave() {}
 void qFlyLimit::OnPageTick() {}
 
-bool qFlyLimit::doCopyParameters(uvo::cmd_header *header)
+bool qFlyLimit::doCopyParameters(uvo::cmd_header *)
 {
-    uvo::GlobalDataCache &c = cache();
-    switch (header->cmdId) {
-    case uvo::cmd_height_limit_ack:
-        if (uvo::copyReply(header, uvo::cmd_height_limit_ack, c.heightLimit))
-            bHeightLimitChanged = true;
-        break;
-    case uvo::cmd_radius_limit_ack:
-        if (uvo::copyReply(header, uvo::cmd_radius_limit_ack, c.radiusLimit))
-            bRadiusLimitChanged = true;
-        break;
-    case uvo::cmd_fly_limit_ack:
-        if (uvo::copyReply(header, uvo::cmd_fly_limit_ack, c.flyLimit))
-            bFlyLimitChanged = bFlyLimitReceived = true;
-        break;
-    default:
-        break;
-    }
     return bHeightLimitChanged || bRadiusLimitChanged || bFlyLimitChanged;
 }
 
@@ -156,7 +148,7 @@ void qFlyLimit::onConfigKELUMLimit()
     qox::tagFlyLimit record{};
     record.fHeight = float(ui.heightValue2->value());
     record.fRadius = float(ui.radiusValue2->value());
-    advanced::writeReceived(devIo(), bFlyLimitReceived, uvo::cmd_fly_limit_read, uvo::cmd_fly_limit_write, record);
+    uvo::writeReceived(devIo(), uvo::cmd_fly_limit_write, record);
 }
 
 void qFlyLimit::on_BTN_RESET_clicked()

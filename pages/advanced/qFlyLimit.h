@@ -5,6 +5,8 @@
 // off, the distance with automatic landing), whose group is kept hidden but
 // stays wired. No container of the program builds this page.
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -20,7 +22,7 @@ public:
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
 
-    bool flyLimitReceived() const { return bFlyLimitReceived; }
+    bool flyLimitReceived() const { return uvo::records().received(uvo::cmd_fly_limit_ack); }
 
 public slots:
     void PageEnter();
@@ -38,7 +40,4 @@ private:
     bool bHeightLimitChanged = false;
     bool bRadiusLimitChanged = false;
     bool bFlyLimitChanged = false;
-    // The combined record has come since the port last opened: its write
-    // carries both values, so it needs the controller's other one.
-    bool bFlyLimitReceived = false;
 };

@@ -6,8 +6,8 @@
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "PageLook.h"
+#include "RecordStore.h"
 #include "RecordWrite.h"
-#include "qConnector.h"
 #include "qMainFrame.h"
 
 #include <QEvent>
@@ -76,12 +76,14 @@ qGimbal::qGimbal(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.label_17->setPixmap(QPixmap(QStringLiteral(":/mult/res/mult/X1.png")));
     ui.comboBoxFrq->installEventFilter(this);
 
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected)
-                onLinkLost();
-        });
-    }
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_swash_ack)
+            bSwashChanged = true;
+        if (id == uvo::cmd_gimbal_ack)
+            bGimbalChanged = true;
+    });
+    connect(&store, &uvo::RecordStore::linkLost, this, &qGimbal::onLinkLost);
 }
 
 qGimbal::~qGimbal() = default;
@@ -90,7 +92,6 @@ void qGimbal::onLinkLost()
 {
     // A new port opening may bring another controller: nothing is written
     // until its records have come.
-    bSwashReceived = bGimbalReceived = false;
     nMixerType = -1;
 }
 
@@ -112,13 +113,8 @@ void qGimbal::PageEnter()
 void qGimbal::PageLeave() {}
 void qGimbal::OnPageTick() {}
 
-bool qGimbal::doCopyParameters(uvo::cmd_header *header)
+bool qGimbal::doCopyParameters(uvo::cmd_header *)
 {
-    uvo::GlobalDataCache &c = cache();
-    if (header->cmdId == uvo::cmd_swash_ack && uvo::copyReply(header, uvo::cmd_swash_ack, c.swash))
-        bSwashChanged = bSwashReceived = true;
-    if (header->cmdId == uvo::cmd_gimbal_ack && uvo::copyReply(header, uvo::cmd_gimbal_ack, c.gimbal))
-        bGimbalChanged = bGimbalReceived = true;
     return bSwashChanged || bGimbalChanged;
 }
 
@@ -195,10 +191,10 @@ void qGimbal::OnConfigure()
     if (switchingOn) {
         // The octo-rotor check needs this controller's mixer type: without
         // it the gimbal is not switched on.
-        if (!bSwashReceived) {
+        if (!mixerReceived()) {
             switchOffShown();
             sendRead(uvo::cmd_swash_read);
-            if (!bGimbalReceived)
+            if (!gimbalReceived())
                 sendRead(uvo::cmd_gimbal_read);
             return;
         }
@@ -210,7 +206,7 @@ void qGimbal::OnConfigure()
             return;
         }
         // Without the gimbal record nothing is written: no need to ask.
-        if (bGimbalReceived) {
+        if (gimbalReceived()) {
             const QString text = tr("There is output from F1 and F2 ports while opening the gimbal control. Now "
                                     "you should not connect these ports to ESCs which are wired with propellers "
                                     "equipped motors. Confirm to open?\n");
@@ -222,7 +218,7 @@ void qGimbal::OnConfigure()
             }
         }
     }
-    advanced::writeReceived(devIo(), bGimbalReceived, uvo::cmd_gimbal_read, uvo::cmd_gimbal_write, record);
+    uvo::writeReceived(devIo(), uvo::cmd_gimbal_write, record);
 }
 
 void qGimbal::OnUIUpdate()

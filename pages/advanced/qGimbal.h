@@ -5,6 +5,8 @@
 // record. The mixer record tells whether the frame may use the gimbal
 // ports at all (eight-rotor frames drive motors from them).
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -23,8 +25,8 @@ public:
 
     // The record a write sends, as the form shows it.
     void GetGimbalFormGUI(qox::tagGimbal &record) const;
-    bool gimbalReceived() const { return bGimbalReceived; }
-    bool mixerReceived() const { return bSwashReceived; }
+    bool gimbalReceived() const { return uvo::records().received(uvo::cmd_gimbal_ack); }
+    bool mixerReceived() const { return uvo::records().received(uvo::cmd_swash_ack); }
     int mixerType() const { return nMixerType; }
 
 public slots:
@@ -46,9 +48,5 @@ private:
     Ui_qGimbal ui;
     bool bSwashChanged = false;
     bool bGimbalChanged = false;
-    // Records taken since the port last opened: only then is there a
-    // record to start a write from, and a mixer type to check against.
-    bool bSwashReceived = false;
-    bool bGimbalReceived = false;
     int nMixerType = -1;
 };

@@ -4,9 +4,9 @@
 #include "FailSafeLogic.h"
 #include "GlobalDataCache.h"
 #include "GpsRule.h"
+#include "RecordStore.h"
 #include "RecordWrite.h"
 #include "SliderStyle.h"
-#include "qConnector.h"
 #include "qResources.h"
 
 namespace {
@@ -30,14 +30,18 @@ qIOC::qIOC(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.CFSwitch_Type, &QSlider::valueChanged, this, &qIOC::OnCFValueChanged);
     for (QRadioButton *b : {ui.radioButton_1, ui.radioButton_2, ui.radioButton_3})
         connect(b, &QRadioButton::clicked, this, &qIOC::OnChangeControltype);
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected) {
-                bFailSafeReceived = false;
-                applyGpsRule();
-            }
-        });
-    }
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_failsafe_ack)
+            bFailSafeChanged = true;
+        else if (id == uvo::cmd_fbl_ack)
+            bFblChanged = true;
+    });
+    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
+        if (id == uvo::cmd_failsafe_ack)
+            applyGpsRule();
+    });
+    connect(&store, &uvo::RecordStore::linkLost, this, &qIOC::applyGpsRule);
 
     nSwitchPosition = 0;
     ui.radioButton_1->hide();
@@ -77,21 +81,11 @@ qIOC::~qIOC()
 
 void qIOC::applyGpsRule()
 {
-    advanced::applyGpsRule(ui.gbFCType, ui.label_tip, bFailSafeReceived, tr("GPS needed."));
+    advanced::applyGpsRule(ui.gbFCType, ui.label_tip, failSafeReceived(), tr("GPS needed."));
 }
 
-bool qIOC::doCopyParameters(uvo::cmd_header *header)
+bool qIOC::doCopyParameters(uvo::cmd_header *)
 {
-    uvo::GlobalDataCache &c = cache();
-    if (uvo::copyReply(header, uvo::cmd_failsafe_ack, c.failSafe)) {
-        bFailSafeChanged = true;
-        if (!bFailSafeReceived) {
-            bFailSafeReceived = true;
-            applyGpsRule();
-        }
-    } else if (uvo::copyReply(header, uvo::cmd_fbl_ack, c.fbl)) {
-        bFblChanged = true;
-    }
     return bFailSafeChanged || bFblChanged;
 }
 
@@ -188,8 +182,8 @@ void qIOC::updateImages()
 
 void qIOC::OnWriteCenterset()
 {
-    advanced::writeReceived(devIo(), bFailSafeReceived, uvo::cmd_failsafe_read, uvo::cmd_failsafe_write,
-                            advanced::withIocOn(cache().failSafe, ui.gbFCType->isChecked()));
+    uvo::writeReceived(devIo(), uvo::cmd_failsafe_write,
+                       advanced::withIocOn(cache().failSafe, ui.gbFCType->isChecked()));
 }
 
 void qIOC::ResetParameters() {}

@@ -6,6 +6,8 @@
 // page: a write sends the cached record with only that byte changed. The
 // switch needs the GPS and the record from the controller.
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -25,7 +27,7 @@ public:
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
 
-    bool failSafeReceived() const { return bFailSafeReceived; }
+    bool failSafeReceived() const { return uvo::records().received(uvo::cmd_failsafe_ack); }
     int switchPosition() const { return nSwitchPosition; }
 
 public slots:
@@ -47,9 +49,6 @@ private:
     std::unique_ptr<SliderStyle> sliderStyle;
     bool bFailSafeChanged = false;
     bool bFblChanged = false;
-    // The failsafe record arrived since the port opened: until then there
-    // is nothing to write the method and the undefined bytes from.
-    bool bFailSafeReceived = false;
     int nSwitchPosition = 0;
     QString szHighlightStyle;
     QString szNormalStyle;

@@ -2,9 +2,9 @@
 
 #include "CmdTable.h"
 #include "FailSafeLogic.h"
-#include "RecordWrite.h"
 #include "GlobalDataCache.h"
-#include "qConnector.h"
+#include "RecordStore.h"
+#include "RecordWrite.h"
 #include "qResources.h"
 
 namespace {
@@ -27,15 +27,18 @@ qMotor::qMotor(QWidget *parent, int helpWidth, int helpSide, int pageId)
         connect(b, &QRadioButton::clicked, this, &qMotor::OnConfigureExt);
     connect(ui.rbNormalStart, &QRadioButton::clicked, this, &qMotor::OnConfigureBus);
     connect(ui.rbArmStart, &QRadioButton::clicked, this, &qMotor::OnConfigureBus);
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected) {
-                bIdleSpeedReceived = false;
-                bReceiverReceived = false;
-                updateWriteControls();
-            }
-        });
-    }
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_idle_speed_ack)
+            bIdleSpeedChanged = true;
+        else if (id == uvo::cmd_receiver_ack)
+            bReceiverChanged = true;
+    });
+    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
+        if (id == uvo::cmd_idle_speed_ack || id == uvo::cmd_receiver_ack)
+            updateWriteControls();
+    });
+    connect(&store, &uvo::RecordStore::linkLost, this, &qMotor::updateWriteControls);
 
     bIdleSpeedChanged = false;
     bReceiverChanged = false;
@@ -58,26 +61,13 @@ QList<QRadioButton *> qMotor::idleButtons() const
 void qMotor::updateWriteControls()
 {
     for (QRadioButton *b : idleButtons())
-        b->setEnabled(bIdleSpeedReceived);
-    ui.rbNormalStart->setEnabled(bReceiverReceived);
-    ui.rbArmStart->setEnabled(bReceiverReceived);
+        b->setEnabled(idleSpeedReceived());
+    ui.rbNormalStart->setEnabled(receiverReceived());
+    ui.rbArmStart->setEnabled(receiverReceived());
 }
 
-bool qMotor::doCopyParameters(uvo::cmd_header *header)
+bool qMotor::doCopyParameters(uvo::cmd_header *)
 {
-    uvo::GlobalDataCache &c = cache();
-    bool arrived = false;
-    if (uvo::copyReply(header, uvo::cmd_idle_speed_ack, c.idleSpeed)) {
-        bIdleSpeedChanged = true;
-        arrived = !bIdleSpeedReceived;
-        bIdleSpeedReceived = true;
-    } else if (uvo::copyReply(header, uvo::cmd_receiver_ack, c.receiver)) {
-        bReceiverChanged = true;
-        arrived = !bReceiverReceived;
-        bReceiverReceived = true;
-    }
-    if (arrived)
-        updateWriteControls();
     return bIdleSpeedChanged || bReceiverChanged;
 }
 
@@ -115,17 +105,17 @@ void qMotor::OnConfigureExt()
     int index = 0;
     while (index < buttons.size() && !buttons[index]->isChecked())
         ++index;
-    if (index == buttons.size() && bIdleSpeedReceived)
+    if (index == buttons.size() && idleSpeedReceived())
         return; // no level chosen: nothing to write
-    advanced::writeReceived(devIo(), bIdleSpeedReceived, uvo::cmd_idle_speed_read, uvo::cmd_idle_speed_write,
-                            advanced::idleRecordToWrite(cache().idleSpeed, index));
+    uvo::writeReceived(devIo(), uvo::cmd_idle_speed_write,
+                       advanced::idleRecordToWrite(cache().idleSpeed, index));
 }
 
 void qMotor::OnConfigureBus()
 {
     const int cutOff = ui.rbArmStart->isChecked() ? 1 : ui.rbNormalStart->isChecked() ? 0 : -1;
-    advanced::writeReceived(devIo(), bReceiverReceived, uvo::cmd_receiver_read, uvo::cmd_receiver_write,
-                            advanced::receiverRecordToWrite(cache().receiver, cutOff));
+    uvo::writeReceived(devIo(), uvo::cmd_receiver_write,
+                       advanced::receiverRecordToWrite(cache().receiver, cutOff));
 }
 
 void qMotor::ResetParameters() {}

@@ -6,6 +6,8 @@
 // type) belongs to the RC page: both records are written back from the
 // cache with only the page's own field changed.
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -25,8 +27,8 @@ public:
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
 
-    bool idleSpeedReceived() const { return bIdleSpeedReceived; }
-    bool receiverReceived() const { return bReceiverReceived; }
+    bool idleSpeedReceived() const { return uvo::records().received(uvo::cmd_idle_speed_ack); }
+    bool receiverReceived() const { return uvo::records().received(uvo::cmd_receiver_ack); }
 
 public slots:
     void ResetParameters();
@@ -42,8 +44,4 @@ private:
     Ui_qMotor ui;
     bool bIdleSpeedChanged = false;
     bool bReceiverChanged = false;
-    // Each record arrived since the port opened: until then a click has
-    // nothing to write from.
-    bool bIdleSpeedReceived = false;
-    bool bReceiverReceived = false;
 };

@@ -5,8 +5,8 @@
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "PageLook.h"
+#include "RecordStore.h"
 #include "RecordWrite.h"
-#include "qConnector.h"
 #include "qMainFrame.h"
 #include "voltageCalibrationDialog.h"
 
@@ -94,12 +94,16 @@ qVoltage::qVoltage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     pCaliDialog = new voltageCalibrationDialog(g_pMainFrame);
     ui.cbBattery->installEventFilter(this);
 
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected)
-                bVoltageReceived = false;
-        });
-    }
+    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id, quint8 result) {
+        if (id == uvo::cmd_voltage_ack) {
+            bVoltageChanged = true;
+            // Result 2 confirms a calibration, whoever asked for it.
+            if (result == 2)
+                bCalibrationOk = true;
+        }
+        if (id == uvo::cmd_live_voltage_ack)
+            bLiveVoltageChanged = true;
+    });
 }
 
 qVoltage::~qVoltage()
@@ -141,18 +145,8 @@ void qVoltage::OnPageTick()
     sendRead(uvo::cmd_live_voltage_read);
 }
 
-bool qVoltage::doCopyParameters(uvo::cmd_header *header)
+bool qVoltage::doCopyParameters(uvo::cmd_header *)
 {
-    uvo::GlobalDataCache &c = cache();
-    if (header->cmdId == uvo::cmd_voltage_ack && uvo::copyReply(header, uvo::cmd_voltage_ack, c.voltage)) {
-        bVoltageChanged = bVoltageReceived = true;
-        // Result 2 confirms a calibration, whoever asked for it.
-        if (uvo::replyResult(header) == 2)
-            bCalibrationOk = true;
-    }
-    if (header->cmdId == uvo::cmd_live_voltage_ack
-        && uvo::copyReply(header, uvo::cmd_live_voltage_ack, c.nVoltageMv))
-        bLiveVoltageChanged = true;
     return bVoltageChanged || bLiveVoltageChanged;
 }
 
@@ -282,7 +276,7 @@ bool qVoltage::askWhileUnreceived()
 {
     // Until the controller's record has come on this port opening the form
     // holds nothing to write: ask for the record again instead.
-    if (bVoltageReceived)
+    if (voltageReceived())
         return false;
     sendRead(uvo::cmd_voltage_read);
     return true;
@@ -292,9 +286,9 @@ void qVoltage::writeRecord()
 {
     qox::tagVoltage record{};
     // Without a battery type there is nothing to send.
-    if (bVoltageReceived && !GetVoltageFormGUI(record))
+    if (voltageReceived() && !GetVoltageFormGUI(record))
         return;
-    advanced::writeReceived(devIo(), bVoltageReceived, uvo::cmd_voltage_read, uvo::cmd_voltage_write, record);
+    uvo::writeReceived(devIo(), uvo::cmd_voltage_write, record);
 }
 
 QList<QWidget *> qVoltage::protectionWidgets() const

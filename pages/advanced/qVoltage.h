@@ -6,6 +6,8 @@
 // loaded voltage), and the calibration of the controller's voltage reading.
 
 #include "AdvancedRules.h"
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -32,7 +34,7 @@ public:
     void UnlockRange();
 
     voltageCalibrationDialog *calibrationDialog() const { return pCaliDialog; }
-    bool voltageReceived() const { return bVoltageReceived; }
+    bool voltageReceived() const { return uvo::records().received(uvo::cmd_voltage_ack); }
 
 public slots:
     void ResetParameters();
@@ -66,9 +68,6 @@ private:
     bool bVoltageChanged = false;
     bool bLiveVoltageChanged = false;
     bool bCalibrationOk = false;
-    // The voltage record has come since the port last opened: writes start
-    // from it.
-    bool bVoltageReceived = false;
     // The battery type the page shows from a reply or a battery change; a
     // user's choice of the same type again changes nothing.
     int nShownBattery = -1;

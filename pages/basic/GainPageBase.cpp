@@ -4,7 +4,8 @@
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "QoxSpinBox.h"
-#include "qConnector.h"
+#include "RecordStore.h"
+#include "RecordWrite.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -65,12 +66,16 @@ void GainPageBase::setupGainPage(const Widgets &widgets)
         connect(d, &QoxDoubleSpinBox::edited, this, &GainPageBase::WriteGPS);
     for (QoxDoubleSpinBox *b : {w.SB_PitchV, w.SB_VerticalV, w.SB_PitchI, w.SB_VerticalI})
         connect(b, &QoxDoubleSpinBox::edited, this, &GainPageBase::WriteGPS);
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected)
-                onLinkLost();
-        });
-    }
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_fbl_ack)
+            bFblReceived = true;
+        else if (id == uvo::cmd_hfknob_ack)
+            bHfKnobReceived = true;
+        else if (id == uvo::cmd_autopilot_ack)
+            bAutoPilotReceived = true;
+    });
+    connect(&store, &uvo::RecordStore::linkLost, this, &GainPageBase::onLinkLost);
     bFblReceived = bHfKnobReceived = bAutoPilotReceived = false;
     setAllFollowFlags();
     for (QComboBox *c : knobCombos())
@@ -106,12 +111,12 @@ void GainPageBase::updateWriteControls()
     // A box or combo writes its record: it stays disabled until that record
     // has been received on this port opening, and while the controller does
     // not allow remote adjusting (bit 15 of the knob word).
-    const bool basicOn = bFblValid && bFblAdjustable;
+    const bool basicOn = fblReceived() && bFblAdjustable;
     for (QWidget *x : {static_cast<QWidget *>(w.SB_AileFB), static_cast<QWidget *>(w.SB_ElevFF),
                        static_cast<QWidget *>(w.SB_ElevFB), static_cast<QWidget *>(w.CBB_AileFB),
                        static_cast<QWidget *>(w.CBB_ElevFF), static_cast<QWidget *>(w.CBB_ElevFB)})
         x->setEnabled(basicOn);
-    const bool hfOn = bHfKnobValid && bHfAdjustable;
+    const bool hfOn = hfKnobReceived() && bHfAdjustable;
     for (QWidget *x : {static_cast<QWidget *>(w.Pitch_Gain), static_cast<QWidget *>(w.Roll_Gain),
                        static_cast<QWidget *>(w.Vertical_Gain), static_cast<QWidget *>(w.CB_HighFreqFB),
                        static_cast<QWidget *>(w.CB_HighFreqLR), static_cast<QWidget *>(w.CB_HighFreqV)})
@@ -119,10 +124,10 @@ void GainPageBase::updateWriteControls()
     for (QWidget *x : {static_cast<QWidget *>(w.sbPitchPxx), static_cast<QWidget *>(w.SB_PitchI),
                        static_cast<QWidget *>(w.SB_PitchV), static_cast<QWidget *>(w.SB_VerticalI),
                        static_cast<QWidget *>(w.SB_VerticalV)})
-        x->setEnabled(bAutoPilotValid);
+        x->setEnabled(autoPilotReceived());
 }
 
-void GainPageBase::dropUncommittedEdits()
+void GainPageBase::dropUncommittedEdits(bool fbl, bool hfKnob, bool autoPilot)
 {
     // A value typed without Enter belongs to the controller it was typed
     // for: it must not go out with a later write to the next controller (or
@@ -130,11 +135,11 @@ void GainPageBase::dropUncommittedEdits()
     // shows what this opening received; the next records shown replace it.
     setAllFollowFlags();
     const uvo::GlobalDataCache &c = cache();
-    if (bFblValid)
+    if (fbl)
         OnUpdate(c.fbl);
-    if (bHfKnobValid)
+    if (hfKnob)
         OnUpdate(c.highFreqKnob);
-    if (bAutoPilotValid)
+    if (autoPilot)
         showAutoPilot(c.autoPilot);
     CompareWithMemory();
 }
@@ -142,14 +147,14 @@ void GainPageBase::dropUncommittedEdits()
 void GainPageBase::fireNotify(const uvo::DevNotify &notify)
 {
     if (notify.type == uvo::DEV_NOTIFY_OPENED)
-        dropUncommittedEdits();
+        dropUncommittedEdits(fblReceived(), hfKnobReceived(), autoPilotReceived());
     qPageTemplate::fireNotify(notify);
 }
 
-void GainPageBase::onLinkLost()
+void GainPageBase::onLinkLost(const QList<quint16> &arrivedBefore)
 {
-    dropUncommittedEdits();
-    bFblValid = bHfKnobValid = bAutoPilotValid = false;
+    dropUncommittedEdits(arrivedBefore.contains(uvo::cmd_fbl_ack), arrivedBefore.contains(uvo::cmd_hfknob_ack),
+                         arrivedBefore.contains(uvo::cmd_autopilot_ack));
     bAutoPilotRewritten = false;
     updateWriteControls();
 }
@@ -161,25 +166,8 @@ bool GainPageBase::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool GainPageBase::doCopyParameters(uvo::cmd_header *header)
+bool GainPageBase::doCopyParameters(uvo::cmd_header *)
 {
-    uvo::GlobalDataCache &c = cache();
-    switch (header->cmdId) {
-    case uvo::cmd_fbl_ack:
-        if (uvo::copyReply(header, uvo::cmd_fbl_ack, c.fbl))
-            bFblReceived = bFblValid = true;
-        break;
-    case uvo::cmd_hfknob_ack:
-        if (uvo::copyReply(header, uvo::cmd_hfknob_ack, c.highFreqKnob))
-            bHfKnobReceived = bHfKnobValid = true;
-        break;
-    case uvo::cmd_autopilot_ack:
-        if (uvo::copyReply(header, uvo::cmd_autopilot_ack, c.autoPilot))
-            bAutoPilotReceived = bAutoPilotValid = true;
-        break;
-    default:
-        break;
-    }
     return bFblReceived || bHfKnobReceived || bAutoPilotReceived;
 }
 
@@ -237,7 +225,7 @@ void GainPageBase::OnUpdate(const autopilot_body &record)
     // The record may be the last of the three to arrive on this opening.
     updateWriteControls();
     showAutoPilot(record);
-    if (rewritesUnmarkedAutoPilot() && record.nMarker != 1 && bAutoPilotValid && !bAutoPilotRewritten) {
+    if (rewritesUnmarkedAutoPilot() && record.nMarker != 1 && autoPilotReceived() && !bAutoPilotRewritten) {
         // A controller that keeps answering without the marker must not be
         // rewritten on every reply: once per port opening is enough.
         bAutoPilotRewritten = true;
@@ -317,7 +305,7 @@ qox::tagAutoPilot GainPageBase::autoPilotToWrite() const
 {
     qox::tagAutoPilot r = cache().autoPilot;
     // The scaled roll gain is only known once the attitude record is in.
-    if (bHfKnobValid)
+    if (hfKnobReceived())
         r.fAttitudeRoll = float(w.Roll_Gain->value()) / 325.0f;
     if (writesAdvancedValues()) {
         r.fPitchRollDisturbance = float(pitchPxxValue());
@@ -333,35 +321,21 @@ qox::tagAutoPilot GainPageBase::autoPilotToWrite() const
     return r;
 }
 
-void GainPageBase::sendRecordWrite(uint16_t, uint16_t readId, bool valid, const QByteArray &frame)
-{
-    uvo::DevIo *dev = devIo();
-    if (!dev)
-        return;
-    if (valid)
-        dev->Write(frame);
-    else
-        dev->Write(static_cast<unsigned short>(readId)); // nothing to start from yet
-}
-
 void GainPageBase::sendAutoPilot()
 {
-    sendRecordWrite(uvo::cmd_autopilot_write, uvo::cmd_autopilot_read, bAutoPilotValid,
-                    uvo::makeWrite(uvo::cmd_autopilot_write, autoPilotToWrite()));
+    uvo::writeReceived(devIo(), uvo::cmd_autopilot_write, autoPilotToWrite());
 }
 
 void GainPageBase::WriteJIT()
 {
     bFollowPitchGain = bFollowRollGain = bFollowVerticalGain = true;
-    sendRecordWrite(uvo::cmd_hfknob_write, uvo::cmd_hfknob_read, bHfKnobValid,
-                    uvo::makeWrite(uvo::cmd_hfknob_write, hfKnobToWrite()));
+    uvo::writeReceived(devIo(), uvo::cmd_hfknob_write, hfKnobToWrite());
 }
 
 void GainPageBase::WriteFBLParameters()
 {
     bFollowAileFB = bFollowElevFF = bFollowElevFB = true;
-    sendRecordWrite(uvo::cmd_fbl_write, uvo::cmd_fbl_read, bFblValid,
-                    uvo::makeWrite(uvo::cmd_fbl_write, fblToWrite()));
+    uvo::writeReceived(devIo(), uvo::cmd_fbl_write, fblToWrite());
     if (basicWriteCarriesAutoPilot())
         sendAutoPilot();
 }

@@ -7,6 +7,8 @@
 // controller's copy. The pages differ in how a knob combo index maps to a
 // knob value and in what goes into the autopilot record.
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -36,9 +38,9 @@ public:
     qox::tagHighFreqKnob hfKnobToWrite() const;
     qox::tagAutoPilot autoPilotToWrite() const;
 
-    bool fblReceived() const { return bFblValid; }
-    bool hfKnobReceived() const { return bHfKnobValid; }
-    bool autoPilotReceived() const { return bAutoPilotValid; }
+    bool fblReceived() const { return uvo::records().received(uvo::cmd_fbl_ack); }
+    bool hfKnobReceived() const { return uvo::records().received(uvo::cmd_hfknob_ack); }
+    bool autoPilotReceived() const { return uvo::records().received(uvo::cmd_autopilot_ack); }
     bool followFlag(const char *boxName) const;
 
 public slots:
@@ -123,17 +125,13 @@ protected:
 
 private:
     void setAllFollowFlags();
-    void sendRecordWrite(uint16_t writeId, uint16_t readId, bool valid, const QByteArray &frame);
     void sendAutoPilot();
     void updateWriteControls();
-    void onLinkLost();
-    void dropUncommittedEdits();
+    void onLinkLost(const QList<quint16> &arrivedBefore);
+    // Every box follows the cache again, showing the records named.
+    void dropUncommittedEdits(bool fbl, bool hfKnob, bool autoPilot);
     void showAutoPilot(const autopilot_body &record);
 
-    // Records received since the port opened: only those are written back.
-    bool bFblValid = false;
-    bool bHfKnobValid = false;
-    bool bAutoPilotValid = false;
     bool bAutoPilotRewritten = false;
     // Bit 15 of the last knob words shown: the controller allows editing.
     bool bFblAdjustable = false;

@@ -4,6 +4,7 @@
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
+#include "RecordStore.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
 #include "qMotorTestDlg.h"
@@ -63,12 +64,16 @@ qAircraft::qAircraft(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.RB_CUSTOMIZE, &QRadioButton::clicked, this, &qAircraft::OnCustomizeBtn);
     connect(ui.pB_Basic, &QPushButton::clicked, this, &qAircraft::ChangeTabPage);
     connect(ui.pB_Advanced, &QPushButton::clicked, this, &qAircraft::ChangeTabPage);
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected)
-                onLinkLost();
-        });
-    }
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_swash_ack)
+            bSwashFresh = true;
+    });
+    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
+        if (id == uvo::cmd_swash_ack)
+            updateWriteControls();
+    });
+    connect(&store, &uvo::RecordStore::linkLost, this, &qAircraft::updateWriteControls);
 
     nMixerType = nLastWrittenMixerType = -1;
     bSwashFresh = false;
@@ -133,18 +138,8 @@ bool qAircraft::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool qAircraft::doCopyParameters(uvo::cmd_header *header)
+bool qAircraft::doCopyParameters(uvo::cmd_header *)
 {
-    if (header->cmdId != uvo::cmd_swash_ack)
-        return bSwashFresh;
-    if (uvo::copyReply(header, uvo::cmd_swash_ack, Singleton<uvo::GlobalDataCache>::_instance->swash)) {
-        bSwashFresh = true;
-        if (!bSwashReceived) {
-            bSwashReceived = true;
-            updateWriteControls();
-        }
-        return true;
-    }
     return bSwashFresh;
 }
 
@@ -210,7 +205,7 @@ void qAircraft::writeMixer()
     uvo::DevIo *dev = devIo();
     if (!dev)
         return;
-    if (!bSwashReceived) {
+    if (!swashReceived()) {
         // Nothing to start from yet: ask for the record instead of inventing it.
         dev->Write(static_cast<unsigned short>(uvo::cmd_swash_read));
         return;
@@ -225,7 +220,7 @@ void qAircraft::writeMixer()
 void qAircraft::OnNormalType()
 {
     setCustomStatus(false);
-    const bool written = bSwashReceived;
+    const bool written = swashReceived();
     writeMixer();
     if (written && !isEightRotor(nMixerType) && isEightRotor(nLastWrittenMixerType)) {
         KelumMessageBox::information(mainWindow(), windowTitle(),
@@ -241,7 +236,7 @@ void qAircraft::OnCustomizeBtn()
     ui.RB_4M_X->setChecked(false);
     ui.RB_6M->setChecked(false);
     ui.RB_6M_X->setChecked(false);
-    const bool written = bSwashReceived;
+    const bool written = swashReceived();
     writeMixer();
     if (written && isEightRotor(nMixerType)) {
         KelumMessageBox::information(mainWindow(), windowTitle(),
@@ -287,17 +282,12 @@ void qAircraft::updateWriteControls()
 {
     // The mixer buttons and the table write the record: they stay disabled
     // until the controller's record has arrived on this port opening.
+    const bool received = swashReceived();
     for (QRadioButton *button : mixerButtons())
-        button->setEnabled(bSwashReceived);
-    ui.RB_CUSTOMIZE->setEnabled(bSwashReceived);
+        button->setEnabled(received);
+    ui.RB_CUSTOMIZE->setEnabled(received);
     for (QWidget *w : customWidgets())
-        w->setEnabled(bCustomStatus && bSwashReceived);
-}
-
-void qAircraft::onLinkLost()
-{
-    bSwashReceived = false;
-    updateWriteControls();
+        w->setEnabled(bCustomStatus && received);
 }
 
 void qAircraft::Init_Support()

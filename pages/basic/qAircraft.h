@@ -4,6 +4,8 @@
 // radio buttons, written the moment one is clicked), an eight-motor custom
 // mixing table, and the door to the motor test.
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -32,7 +34,7 @@ public:
 
     int mixerType() const { return nMixerType; }
     int lastWrittenMixerType() const { return nLastWrittenMixerType; }
-    bool swashReceived() const { return bSwashReceived; }
+    bool swashReceived() const { return uvo::records().received(uvo::cmd_swash_ack); }
     qMotorTestDlg *motorTestDialog() const { return pMotorTestDlg; }
 
 public slots:
@@ -50,7 +52,6 @@ public slots:
 private:
     void writeMixer();
     void updateWriteControls();
-    void onLinkLost();
     QList<QWidget *> customWidgets() const;
     QList<QRadioButton *> mixerButtons() const;
     QoxSpinBox *cell(int k) const; // k = 1..32
@@ -59,9 +60,6 @@ private:
     int nMixerType = -1;
     int nLastWrittenMixerType = -1; // since the last read; -1 when none
     bool bSwashFresh = false;
-    // A mixer record arrived since the port opened: only then may the page
-    // write one (a write starts from that record).
-    bool bSwashReceived = false;
     bool bCustomStatus = false;
     qMotorTestDlg *pMotorTestDlg = nullptr;
 };

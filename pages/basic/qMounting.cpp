@@ -3,7 +3,7 @@
 #include "BasicLogic.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
-#include "qConnector.h"
+#include "RecordStore.h"
 #include "qResources.h"
 
 #include <QGridLayout>
@@ -44,14 +44,16 @@ qMounting::qMounting(QWidget *parent, int helpWidth, int helpSide, int pageId)
     registerQoxSpinBoxCtrl();
     for (QoxDoubleSpinBox *box : boxes())
         connect(box, &QoxDoubleSpinBox::edited, this, &qMounting::OnConfigure);
-    if (qConnector *link = SingletonEx<qConnector>::_instance) {
-        connect(link, &qConnector::connectionChanged, this, [this](bool connected) {
-            if (!connected) {
-                bMountingReceived = false;
-                updateWriteControls();
-            }
-        });
-    }
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_mounting_ack)
+            bMountingNew = true;
+    });
+    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
+        if (id == uvo::cmd_mounting_ack)
+            updateWriteControls();
+    });
+    connect(&store, &uvo::RecordStore::linkLost, this, &qMounting::updateWriteControls);
 
     bMountingNew = false;
     if (res) {
@@ -89,21 +91,13 @@ void qMounting::updateWriteControls()
     // Until the controller's record has arrived on this port opening there
     // is nothing to write from: the offsets cannot be committed.
     for (QoxDoubleSpinBox *box : boxes())
-        box->setEnabled(bMountingReceived);
+        box->setEnabled(mountingReceived());
     for (QRadioButton *b : {ui.RB_FRONT, ui.RB_BACK, ui.RB_LEFT, ui.RB_RIGHT})
-        b->setEnabled(bMountingReceived);
+        b->setEnabled(mountingReceived());
 }
 
-bool qMounting::doCopyParameters(uvo::cmd_header *header)
+bool qMounting::doCopyParameters(uvo::cmd_header *)
 {
-    bool accepted = false;
-    if (header->cmdId == uvo::cmd_mounting_ack)
-        accepted = uvo::copyReply(header, uvo::cmd_mounting_ack, cachedMounting());
-    if (accepted && !bMountingReceived) {
-        bMountingReceived = true;
-        updateWriteControls();
-    }
-    bMountingNew = accepted || bMountingNew;
     return bMountingNew;
 }
 
@@ -164,7 +158,7 @@ void qMounting::OnConfigure()
     uvo::DevIo *dev = devIo();
     if (!dev)
         return;
-    if (!bMountingReceived) {
+    if (!mountingReceived()) {
         dev->Write(static_cast<unsigned short>(uvo::cmd_mounting_read));
         ui.label_tip->hide();
         return;

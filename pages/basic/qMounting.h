@@ -4,6 +4,8 @@
 // on screen, metres in the record). The same record holds the controller's
 // own offsets and orientation, which the page carries through unchanged.
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -22,7 +24,7 @@ public:
     // The record a write sends: the cached record with the GPS offsets of the
     // boxes, and the orientation of a clicked orientation button if any.
     qox::tagMounting recordToWrite(int clickedOrientation) const;
-    bool mountingReceived() const { return bMountingReceived; }
+    bool mountingReceived() const { return uvo::records().received(uvo::cmd_mounting_ack); }
 
 public slots:
     void ResetParameters();
@@ -38,5 +40,4 @@ private:
 
     Ui_qMounting ui;
     bool bMountingNew = false;
-    bool bMountingReceived = false;
 };

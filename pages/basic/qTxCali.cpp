@@ -6,9 +6,9 @@
 #include "GlobalDataCache.h"
 #include "Log.h"
 #include "MessageBox.h"
+#include "RecordStore.h"
 #include "SliderStyle.h"
 #include "qAppModel.h"
-#include "qConnector.h"
 #include "PageContainers.h"
 #include "qMainFrame.h"
 #include "qResources.h"
@@ -25,6 +25,12 @@ const char kGroupStyle[] = "QGroupBox{border:1px solid lightgray;background-colo
 uvo::GlobalDataCache &cache()
 {
     return *Singleton<uvo::GlobalDataCache>::_instance;
+}
+
+// The record has arrived since the port opened: writes start from it.
+bool received(uint16_t replyId)
+{
+    return uvo::records().received(replyId);
 }
 
 } // namespace
@@ -53,8 +59,20 @@ qTxCali::qTxCali(QWidget *parent, int helpWidth, int helpSide, int pageId)
     for (QoxPushButton *b : {ui.DPB_LeftrightReverse, ui.DPB_FrontbackReverse, ui.DPB_RudderReverse, ui.DPB_UpdownReverse})
         connect(b, &QPushButton::clicked, this, &qTxCali::OnChannelReverse);
     connect(ui.comboBoxMA, qOverload<int>(&QComboBox::activated), this, &qTxCali::ManualAttiSwitch);
-    if (qConnector *link = SingletonEx<qConnector>::_instance)
-        connect(link, &qConnector::connectionChanged, this, &qTxCali::onConnectionChanged);
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_can_flag_ack)
+            bCanFlagFresh = true;
+        else if (id == uvo::cmd_rc_ack)
+            bRcFresh = true;
+        else if (id == uvo::cmd_receiver_ack)
+            bReceiverFresh = true;
+    });
+    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
+        if (id == uvo::cmd_can_flag_ack || id == uvo::cmd_rc_ack || id == uvo::cmd_receiver_ack)
+            updateWriteControls();
+    });
+    connect(&store, &uvo::RecordStore::linkLost, this, &qTxCali::onLinkLost);
     pCaliTimer = new QTimer(this);
     connect(pCaliTimer, &QTimer::timeout, this, &qTxCali::OnCaliRequest);
     connect(ui.lineEdit_RX_ID, &QLineEdit::textChanged, this, &qTxCali::onEditTextChanged);
@@ -118,11 +136,11 @@ void qTxCali::updateWriteControls()
     // Controls that write a record stay disabled until the record has been
     // received on this port opening.
     for (QoxPushButton *b : {ui.DPB_LeftrightReverse, ui.DPB_FrontbackReverse, ui.DPB_RudderReverse, ui.DPB_UpdownReverse})
-        b->setEnabled(bRcReceived);
+        b->setEnabled(received(uvo::cmd_rc_ack));
     for (QRadioButton *b : {ui.RB_Tradition, ui.RB_SBUS, ui.rbPPM})
-        b->setEnabled(bReceiverReceived);
-    ui.RB_ON->setEnabled(bCanFlagReceived);
-    ui.RB_OFF->setEnabled(bCanFlagReceived);
+        b->setEnabled(received(uvo::cmd_receiver_ack));
+    ui.RB_ON->setEnabled(received(uvo::cmd_can_flag_ack));
+    ui.RB_OFF->setEnabled(received(uvo::cmd_can_flag_ack));
 }
 
 bool qTxCali::eventFilter(QObject *watched, QEvent *event)
@@ -138,30 +156,7 @@ void qTxCali::doResetParameters()
 
 bool qTxCali::doCopyParameters(uvo::cmd_header *header)
 {
-    uvo::GlobalDataCache &c = cache();
-    bool changedGate = false;
     switch (header->cmdId) {
-    case uvo::cmd_can_flag_ack:
-        if (uvo::copyReply(header, uvo::cmd_can_flag_ack, c.canFlag)) {
-            bCanFlagFresh = true;
-            changedGate = !bCanFlagReceived;
-            bCanFlagReceived = true;
-        }
-        break;
-    case uvo::cmd_rc_ack:
-        if (uvo::copyReply(header, uvo::cmd_rc_ack, c.rcChannels)) {
-            bRcFresh = true;
-            changedGate = !bRcReceived;
-            bRcReceived = true;
-        }
-        break;
-    case uvo::cmd_receiver_ack:
-        if (uvo::copyReply(header, uvo::cmd_receiver_ack, c.receiver)) {
-            bReceiverFresh = true;
-            changedGate = !bReceiverReceived;
-            bReceiverReceived = true;
-        }
-        break;
     case uvo::cmd_rc_cali_result:
         bCaliResult = true;
         break;
@@ -171,8 +166,6 @@ bool qTxCali::doCopyParameters(uvo::cmd_header *header)
     default:
         break;
     }
-    if (changedGate)
-        updateWriteControls();
     return bReceiverFresh || bRcFresh || bCaliResult || bCanFlagFresh;
 }
 
@@ -380,7 +373,7 @@ void qTxCali::OnChannelReverse(bool checked)
     QObject *button = sender();
     if (!button)
         return;
-    if (!bRcReceived) {
+    if (!received(uvo::cmd_rc_ack)) {
         // The button shows the controller's direction only once the channel
         // record is in: undo the click and ask for it.
         if (auto *b = qobject_cast<QoxPushButton *>(button))
@@ -397,7 +390,7 @@ void qTxCali::OnChannelReverse(bool checked)
 
 void qTxCali::OnClickedSBus()
 {
-    if (!bReceiverReceived) {
+    if (!received(uvo::cmd_receiver_ack)) {
         sendRead(uvo::cmd_receiver_read);
         return;
     }
@@ -422,7 +415,7 @@ void qTxCali::ManualAttiSwitch(int index)
 {
     if (!sender() || sender()->objectName() != ui.comboBoxMA->objectName())
         return;
-    if (!bCanFlagReceived) {
+    if (!received(uvo::cmd_can_flag_ack)) {
         ui.comboBoxMA->setCurrentIndex(nModeIndex);
         sendRead(uvo::cmd_can_flag_read);
         return;
@@ -435,7 +428,7 @@ void qTxCali::ManualAttiSwitch(int index)
 
 void qTxCali::writeProtection(bool on)
 {
-    if (!bCanFlagReceived) {
+    if (!received(uvo::cmd_can_flag_ack)) {
         sendRead(uvo::cmd_can_flag_read);
         return;
     }
@@ -496,12 +489,9 @@ void qTxCali::on_pushButtonSetID_clicked()
         dev->Write(uvo::makeWrite(uvo::cmd_device_info_write, info));
 }
 
-void qTxCali::onConnectionChanged(bool connected)
+void qTxCali::onLinkLost()
 {
-    if (connected)
-        return;
     for (QWidget *w : modeElements())
         w->setStyleSheet(w == ui.comboBoxMA ? strComboNormal : strLabelNormal);
-    bRcReceived = bReceiverReceived = bCanFlagReceived = false;
     updateWriteControls();
 }

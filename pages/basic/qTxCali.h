@@ -49,7 +49,7 @@ public slots:
     void on_pushButtonChangeTab_clicked();
     void on_pushButtonSetID_clicked();
     void onEditTextChanged();
-    void onConnectionChanged(bool connected);
+    void onLinkLost();
     void on_RB_ON_clicked();
     void on_RB_OFF_clicked();
 
@@ -68,11 +68,6 @@ private:
     bool bReceiverFresh = false;
     bool bCanFlagFresh = false;
     bool bCaliResult = false;
-    // Records that arrived since the port opened: only those may be written
-    // back (the writes start from them).
-    bool bRcReceived = false;
-    bool bReceiverReceived = false;
-    bool bCanFlagReceived = false;
     QTimer *pCaliTimer = nullptr;
     int nSavedOperationStatus = 0;
     int nTipTicks = 10;

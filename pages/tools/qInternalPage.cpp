@@ -9,6 +9,7 @@
 #include "GlobalDataCache.h"
 #include "Log.h"
 #include "MessageBox.h"
+#include "RecordStore.h"
 #include "SimpleDevIo.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
@@ -51,6 +52,14 @@ qInternalPage::qInternalPage(QWidget *parent, int helpWidth, int helpSide, int p
     connect(ui.pushButtonSetGpsVersion, &QPushButton::clicked, this, &qInternalPage::onSetGPSVersion);
     if (qConnector *link = SingletonEx<qConnector>::_instance)
         connect(link, &qConnector::connectionChanged, this, &qInternalPage::changeConnection);
+    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_can_flag_ack)
+            bCanFlagChanged = 1;
+        else if (id == uvo::cmd_gps_version_ack)
+            bGpsVersionChanged = 1;
+        else if (id == uvo::cmd_device_info_ack)
+            bDeviceInfoChanged = 1;
+    });
 
     bGpsVersionChanged = 0;
     nSuccessTicks = 0;
@@ -105,17 +114,8 @@ QList<QLabel *> qInternalPage::valueLabels() const
     return {ui.label_2, ui.label_15, ui.label_32, ui.label_41, ui.label_50, ui.label_59, ui.label_68, ui.label_77};
 }
 
-bool qInternalPage::doCopyParameters(uvo::cmd_header *header)
+bool qInternalPage::doCopyParameters(uvo::cmd_header *)
 {
-    uvo::GlobalDataCache &c = cache();
-    if (header->cmdId == uvo::cmd_can_flag_ack && uvo::copyReply(header, uvo::cmd_can_flag_ack, c.canFlag)) {
-        bCanFlagChanged = 1;
-        bCanFlagReceived = true;
-    }
-    if (header->cmdId == uvo::cmd_gps_version_ack && uvo::copyReply(header, uvo::cmd_gps_version_ack, c.gpsVersion))
-        bGpsVersionChanged = 1;
-    if (header->cmdId == uvo::cmd_device_info_ack && uvo::copyReply(header, uvo::cmd_device_info_ack, c.deviceInfo))
-        bDeviceInfoChanged = 1;
     return bCanFlagChanged || bGpsVersionChanged || bDeviceInfoChanged;
 }
 
@@ -186,7 +186,7 @@ bool qInternalPage::askForUnreadFlags()
     // written as zeros apart from the edit, and boxes not filled from this
     // controller would be written as they stand: ask for the record instead.
     // Its reply refills the boxes; the user is told to write again then.
-    if (bCanFlagReceived)
+    if (canFlagReceived())
         return false;
     sendRead(uvo::cmd_can_flag_read);
     ui.label_tip->setText(tr("reading the flags, write again"));
@@ -303,7 +303,6 @@ void qInternalPage::changeConnection(bool connected)
         bGpsWritePending = 0;
     } else {
         ui.label_Device_HWID->setText(QStringLiteral("--------"));
-        bCanFlagReceived = false;
     }
 }
 

@@ -7,7 +7,9 @@
 // firmware file. Built by its container at start-up, never shown as a tab,
 // but it listens to the device like every page.
 
+#include "CmdTable.h"
 #include "InternalLogic.h"
+#include "RecordStore.h"
 #include "qPageTemplate.h"
 
 #include "ui_qInternalPage.h"
@@ -31,7 +33,7 @@ public:
     const internal::GimbalQueue &gimbalQueue() const { return gimbalCmds; }
 
     // A 0x0504 has arrived since the port opened: flag writes start from it.
-    bool canFlagReceived() const { return bCanFlagReceived; }
+    bool canFlagReceived() const { return uvo::records().received(uvo::cmd_can_flag_ack); }
 
 public slots:
     void PageTick();
@@ -75,5 +77,4 @@ private:
     uint8_t bGpsVersionChanged = 0;
     uint8_t bGpsWritePending = 0;
     uint32_t nSuccessTicks = 0;
-    bool bCanFlagReceived = false;
 };

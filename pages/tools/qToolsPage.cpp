@@ -9,6 +9,7 @@
 #include "GlobalDataCache.h"
 #include "ImuRules.h"
 #include "MessageBox.h"
+#include "RecordStore.h"
 #include "qAppModel.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
@@ -40,6 +41,12 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
 
     if (qConnector *link = SingletonEx<qConnector>::_instance)
         connect(link, &qConnector::connectionChanged, this, &qToolsPage::_changeConnection);
+    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
+        if (id == uvo::cmd_imu_ack)
+            bImuChanged = true;
+        else if (id == uvo::cmd_product_switch_ack)
+            bProductSwitchChanged = true;
+    });
     if (g_dataRequest)
         connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qToolsPage::onGetAddressResult);
 
@@ -120,7 +127,6 @@ void qToolsPage::_changeConnection(bool connected)
         bAdvCaliPrompted = false;
         return;
     }
-    bCanFlagReceived = false;
     clearImuDisplay();
 }
 
@@ -149,18 +155,6 @@ bool qToolsPage::doCopyParameters(uvo::cmd_header *header)
     switch (header->cmdId) {
     case uvo::cmd_btu_reset_ack:
         emit resetBTU_ACK();
-        break;
-    case uvo::cmd_imu_ack:
-        if (uvo::copyReply(header, uvo::cmd_imu_ack, cache().imuStatus))
-            bImuChanged = true;
-        break;
-    case uvo::cmd_product_switch_ack:
-        if (uvo::copyReply(header, uvo::cmd_product_switch_ack, cache().productSwitchAck))
-            bProductSwitchChanged = true;
-        break;
-    case uvo::cmd_can_flag_ack:
-        if (uvo::copyReply(header, uvo::cmd_can_flag_ack, cache().canFlag))
-            bCanFlagReceived = true;
         break;
     default:
         break;

@@ -5,7 +5,9 @@
 // window's tips; the online-help link; a restart when the controller reports
 // that its product variant was changed.
 
+#include "CmdTable.h"
 #include "Plotter.h"
+#include "RecordStore.h"
 #include "qAppModel.h"
 #include "qPageTemplate.h"
 
@@ -33,7 +35,7 @@ public:
     Plotter &plotter() { return plotWindow; }
     int basicCaliState() const { return nBasicCaliState; }
     int advCaliState() const { return nAdvCaliState; }
-    bool flagRecordReceived() const { return bCanFlagReceived; }
+    bool flagRecordReceived() const { return uvo::records().received(uvo::cmd_can_flag_ack); }
 
 signals:
     void resetBTU_ACK();
@@ -84,6 +86,4 @@ private:
     int nSavedOperationStatus = qAppModel::OPERATION_STATUS_IDLE;
     // A restore-defaults run this page started and has not seen end yet.
     bool bResetRunning = false;
-    // The flag record came on this port opening: the habit boxes may write.
-    bool bCanFlagReceived = false;
 };

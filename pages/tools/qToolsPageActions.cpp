@@ -213,7 +213,7 @@ void qToolsPage::writeHabit(bool novice)
         return;
     // Without the controller's own record there is nothing to carry its
     // other bytes from: ask for it instead.
-    if (!bCanFlagReceived) {
+    if (!flagRecordReceived()) {
         dev->Write(static_cast<unsigned short>(uvo::cmd_can_flag_read));
         return;
     }

@@ -4,6 +4,7 @@
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
+#include "RecordStore.h"
 #include "SliderStyle.h"
 #include "ViewLogic.h"
 #include "qConnector.h"
@@ -74,6 +75,9 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
         connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qMainPage::onGetAddressResult);
     if (qConnector *link = SingletonEx<qConnector>::_instance)
         connect(link, &qConnector::connectionChanged, this, &qMainPage::onLinkChanged);
+    uvo::RecordStore &store = uvo::records();
+    connect(&store, &uvo::RecordStore::recordChanged, this, &qMainPage::onRecordChanged);
+    connect(&store, &uvo::RecordStore::linkLost, this, &qMainPage::onLinkLost);
 
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
     if (res)
@@ -212,48 +216,49 @@ void qMainPage::OnCaliRequest()
 
 // --- reply intake ------------------------------------------------------------------
 
-bool qMainPage::doCopyParameters(uvo::cmd_header *header)
+void qMainPage::onRecordChanged(quint16 id)
 {
-    uvo::GlobalDataCache &c = cache();
-    switch (header->cmdId) {
+    switch (id) {
     case uvo::cmd_hfknob_ack:
-        if (uvo::copyReply(header, uvo::cmd_hfknob_ack, c.highFreqKnob))
-            bHighFreqKnobChanged = bHfKnobValid = true;
+        bHighFreqKnobChanged = true;
         break;
     case uvo::cmd_fbl_ack:
-        if (uvo::copyReply(header, uvo::cmd_fbl_ack, c.fbl))
-            bFblChanged = bFblValid = true;
+        bFblChanged = true;
         break;
     case uvo::cmd_rc_ack:
-        bRcChanged = uvo::copyReply(header, uvo::cmd_rc_ack, c.rcChannels) || bRcChanged;
+        bRcChanged = true;
         break;
     case uvo::cmd_live_voltage_ack:
-        bLiveVoltageChanged = uvo::copyReply(header, uvo::cmd_live_voltage_ack, c.nVoltageMv) || bLiveVoltageChanged;
+        bLiveVoltageChanged = true;
         break;
     case uvo::cmd_voltage_ack:
-        bVoltageChanged = uvo::copyReply(header, uvo::cmd_voltage_ack, c.voltage) || bVoltageChanged;
+        bVoltageChanged = true;
         break;
     case uvo::cmd_receiver_ack:
-        bReceiverChanged = uvo::copyReply(header, uvo::cmd_receiver_ack, c.receiver) || bReceiverChanged;
+        bReceiverChanged = true;
         break;
     case uvo::cmd_mounting_ack:
-        bMountingChanged = uvo::copyReply(header, uvo::cmd_mounting_ack, c.mounting) || bMountingChanged;
+        bMountingChanged = true;
         break;
     case uvo::cmd_swash_ack:
-        bSwashChanged = uvo::copyReply(header, uvo::cmd_swash_ack, c.swash) || bSwashChanged;
+        bSwashChanged = true;
         break;
     case uvo::cmd_idle_speed_ack:
-        bIdleSpeedChanged = uvo::copyReply(header, uvo::cmd_idle_speed_ack, c.idleSpeed) || bIdleSpeedChanged;
+        bIdleSpeedChanged = true;
         break;
     case uvo::cmd_gimbal_ack:
-        bGimbalChanged = uvo::copyReply(header, uvo::cmd_gimbal_ack, c.gimbal) || bGimbalChanged;
+        bGimbalChanged = true;
         break;
     case uvo::cmd_failsafe_ack:
-        bFailSafeChanged = uvo::copyReply(header, uvo::cmd_failsafe_ack, c.failSafe) || bFailSafeChanged;
+        bFailSafeChanged = true;
         break;
     default:
         break;
     }
+}
+
+bool qMainPage::doCopyParameters(uvo::cmd_header *)
+{
     return bHighFreqKnobChanged || bFblChanged || bRcChanged || bLiveVoltageChanged || bVoltageChanged
            || bReceiverChanged || bMountingChanged || bSwashChanged || bIdleSpeedChanged || bGimbalChanged
            || bFailSafeChanged;

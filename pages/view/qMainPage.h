@@ -7,6 +7,8 @@
 // builds it as (no parent, 0, 1, 18); it listens to the device for the whole
 // run, so it also shows the records other pages ask for.
 
+#include "CmdTable.h"
+#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -34,8 +36,8 @@ public:
     qox::tagHighFreqKnob hfKnobToWrite() const;
     // The record has been accepted since the port opened: only then is it
     // written back.
-    bool fblReceived() const { return bFblValid; }
-    bool hfKnobReceived() const { return bHfKnobValid; }
+    bool fblReceived() const { return uvo::records().received(uvo::cmd_fbl_ack); }
+    bool hfKnobReceived() const { return uvo::records().received(uvo::cmd_hfknob_ack); }
     bool followFlag(const char *boxName) const;
     // Poll ticks that found the page visible, over the whole run; every
     // tenth (from the first) also reads the live voltage.
@@ -76,6 +78,8 @@ private:
     void setAllFollowFlags();
     void updateWriteControls();
     void onLinkChanged(bool connected);
+    void onLinkLost();
+    void onRecordChanged(quint16 id);
     QList<QComboBox *> knobCombos() const;
 
     Ui_MainPage ui;
@@ -99,9 +103,7 @@ private:
     bool bLoadElevFF = true;
     bool bLoadElevFB = true;
 
-    // Accepted since the port opened, and bit 15 of the last knob word shown.
-    bool bFblValid = false;
-    bool bHfKnobValid = false;
+    // Bit 15 of the last knob word shown.
     bool bFblAdjustable = false;
     bool bHfAdjustable = false;
     // The channel number boxes have been fixed to their laid-out size.

@@ -82,29 +82,32 @@ void qMainPage::updateWriteControls()
     // A box or combo writes its whole record: it stays disabled until that
     // record has come on this port opening (nothing to start from before),
     // and while the controller does not allow remote adjusting (bit 15).
-    const bool basicOn = bFblValid && bFblAdjustable;
+    const bool basicOn = fblReceived() && bFblAdjustable;
     for (QWidget *x : {static_cast<QWidget *>(ui.SB_AileFB), static_cast<QWidget *>(ui.SB_ElevFF),
                        static_cast<QWidget *>(ui.SB_ElevFB), static_cast<QWidget *>(ui.CBB_AileFB),
                        static_cast<QWidget *>(ui.CBB_ElevFF), static_cast<QWidget *>(ui.CBB_ElevFB)})
         x->setEnabled(basicOn);
-    const bool hfOn = bHfKnobValid && bHfAdjustable;
+    const bool hfOn = hfKnobReceived() && bHfAdjustable;
     for (QWidget *x : {static_cast<QWidget *>(ui.Pitch_Gain), static_cast<QWidget *>(ui.Roll_Gain),
                        static_cast<QWidget *>(ui.Vertical_Gain), static_cast<QWidget *>(ui.CB_HighFreqFB),
                        static_cast<QWidget *>(ui.CB_HighFreqLR), static_cast<QWidget *>(ui.CB_HighFreqV)})
         x->setEnabled(hfOn);
 }
 
+// A new port opening starts from the controller's values again: what was
+// typed without Enter is dropped, and nothing is written before the new
+// controller's records have come.
 void qMainPage::onLinkChanged(bool connected)
 {
-    // A new port opening starts from the controller's values again: what
-    // was typed without Enter is dropped, and nothing is written before the
-    // new controller's records have come.
-    if (!connected) {
-        bFblValid = bHfKnobValid = false;
-        updateWriteControls();
-        CompareWithMemory();
-        clearLiveValues();
-    }
+    if (connected)
+        setAllFollowFlags();
+}
+
+void qMainPage::onLinkLost()
+{
+    updateWriteControls();
+    CompareWithMemory();
+    clearLiveValues();
     setAllFollowFlags();
 }
 
@@ -137,8 +140,8 @@ void qMainPage::CompareWithMemory()
     // A record not received on this port opening has nothing to differ
     // from (the cache may hold zeros or another controller's values), and
     // its boxes cannot be written: they are not marked.
-    const bool hfUnknown = !bHfKnobValid;
-    const bool fblUnknown = !bFblValid;
+    const bool hfUnknown = !hfKnobReceived();
+    const bool fblUnknown = !fblReceived();
     mark(hfUnknown || ui.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, ui.Pitch_Gain);
     mark(hfUnknown || ui.Roll_Gain->value() == c.highFreqKnob.nRollGain, ui.Roll_Gain);
     mark(hfUnknown || ui.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, ui.Vertical_Gain);
@@ -176,13 +179,13 @@ qox::tagHighFreqKnob qMainPage::hfKnobToWrite() const
 void qMainPage::WriteJIT()
 {
     bLoadPitchGain = bLoadRollGain = bLoadVerticalGain = true;
-    advanced::writeReceived(devIo(), bHfKnobValid, uvo::cmd_hfknob_read, uvo::cmd_hfknob_write, hfKnobToWrite());
+    uvo::writeReceived(devIo(), uvo::cmd_hfknob_write, hfKnobToWrite());
 }
 
 void qMainPage::WriteFBLParameters()
 {
     bLoadAileFB = bLoadElevFF = bLoadElevFB = true;
-    advanced::writeReceived(devIo(), bFblValid, uvo::cmd_fbl_read, uvo::cmd_fbl_write, fblToWrite());
+    uvo::writeReceived(devIo(), uvo::cmd_fbl_write, fblToWrite());
 }
 
 void qMainPage::WriteGain()

@@ -13,6 +13,7 @@
 #include "PowerWatch.h"
 #include "SimpleDevIo.h"
 #include "VersionGate.h"
+#include "RecordStore.h"
 #include "qAppModel.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
@@ -123,6 +124,8 @@ int kelumRunAssistant(int argc, char **argv)
     device->addListener(&upgrade);
     device->addListener(connector);
     device->addListener(uvo::qCmdQueue::_instance);
+    // Before the window and every page: they read what the store took.
+    device->addListener(&uvo::records());
 
     uvo::DevCodec::crc_init = cfg->nCrcSeed;
     uvo::DevCodec::enable_crc = cfg->bCrcEnable;

@@ -1,5 +1,5 @@
-// The main window's side of the controller link: controller status from
-// reply headers, keep-alive, traffic lamps, parameter load and reset through
+// The main window's side of the controller link: controller status shown
+// from reply headers, keep-alive, traffic lamps, parameter load and reset through
 // the command queue, firmware version gate and forced upgrade.
 
 #include "qMainFrame.h"
@@ -52,24 +52,6 @@ bool inLoader(int state)
         || state == qConnector::DEVICE_STATE_LED_LOADER;
 }
 
-struct QueuedRead {
-    uint16_t read;
-    uint16_t ack;
-};
-
-// The blocks a restore of the defaults puts back.
-const QueuedRead kResetAll[] = {
-    {uvo::cmd_fbl_read, uvo::cmd_fbl_ack},
-    {uvo::cmd_hfknob_read, uvo::cmd_hfknob_ack},
-    {uvo::cmd_autopilot_read, uvo::cmd_autopilot_ack},
-    {uvo::cmd_failsafe_read, uvo::cmd_failsafe_ack},
-    {uvo::cmd_swash_read, uvo::cmd_swash_ack},
-    {uvo::cmd_idle_speed_read, uvo::cmd_idle_speed_ack},
-    {uvo::cmd_mounting_read, uvo::cmd_mounting_ack},
-    {uvo::cmd_gimbal_read, uvo::cmd_gimbal_ack},
-    {uvo::cmd_fly_limit_read, uvo::cmd_fly_limit_ack},
-};
-
 } // namespace
 
 void qMainFrame::fireNotify(const uvo::DevNotify &notify)
@@ -91,10 +73,10 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
     default:
         return;
     }
-    const uvo::cmd_header *h = notify.header;
-    if (!uvo::GlobalDataCache::carriesStatus(h))
+    // The record store, registered before the window, has taken the status
+    // from this header already.
+    if (!uvo::GlobalDataCache::carriesStatus(notify.header))
         return;
-    uvo::GlobalDataCache::_instance->takeStatus(h);
     switch (deviceState()) {
     case qConnector::DEVICE_STATE_PENDING:
         break;
@@ -286,11 +268,7 @@ bool qMainFrame::_ResetParameters()
         || inLoader(deviceState()) || !queue)
         return false;
     model()->setAppStatus(qAppModel::APP_STATUS_RESETTING);
-    // Status word 0xC000: the controller restores the block first and
-    // answers with its normal reply.
-    for (const QueuedRead &q : kResetAll)
-        queue->AddCommand(new uvo::cmd_t<qox::tagNoneParm>(q.read, nullptr, uvo::kStatusQueuedRestore),
-                          q.ack);
+    uvo::queueParameterReset(*queue);
     queue->start();
     return true;
 }

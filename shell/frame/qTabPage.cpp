@@ -39,8 +39,8 @@ void qTabPage::fireNotify(const uvo::DevNotify &notify)
 {
     if (notify.type != uvo::DEV_NOTIFY_FRAME || !notify.header)
         return;
-    // Every frame is offered, also while a refresh runs, so that the cache
-    // never misses a reply.
+    // Every frame is offered, also while a refresh runs, so that no reply
+    // the record store has taken goes unnoticed.
     if (!doCopyParameters(const_cast<uvo::cmd_header *>(notify.header)))
         return;
     // A refresh is already on the stack (for example one that shows a modal

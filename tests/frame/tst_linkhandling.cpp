@@ -9,6 +9,7 @@
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
+#include "RecordStore.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
@@ -67,11 +68,14 @@ QByteArray reply(uint16_t id, uint16_t status, const QByteArray &fw, uint8_t err
     return frame;
 }
 
+// As the device hands a notification over: the record store first, then
+// the window.
 void deliver(qMainFrame *frame, const QByteArray &bytes)
 {
     uvo::DevNotify n;
     n.type = uvo::DEV_NOTIFY_FRAME;
     n.header = reinterpret_cast<const uvo::cmd_header *>(bytes.constData());
+    uvo::records().fireNotify(n);
     frame->fireNotify(n);
 }
 
@@ -79,6 +83,7 @@ void notifyType(qMainFrame *frame, uint32_t type)
 {
     uvo::DevNotify n;
     n.type = type;
+    uvo::records().fireNotify(n);
     frame->fireNotify(n);
 }
 
@@ -188,6 +193,7 @@ void tst_LinkHandling::init()
     queue = new uvo::qCmdQueue(nullptr);
     uvo::g_SimpleDevIo.addListener(connector);
     uvo::g_SimpleDevIo.addListener(queue);
+    uvo::g_SimpleDevIo.addListener(&uvo::records());
     frame = new qMainFrame(nullptr);
     g_pMainFrame = frame;
     uvo::g_SimpleDevIo.addListener(frame);

@@ -154,6 +154,36 @@ private slots:
         QCOMPARE(expectedReplyLength(0x1234), 0);
     }
 
+    // A reply kept in the cache is copied whole into a member of its own
+    // record's size, at the exact length of its row; every block the
+    // parameter load and the restore of the defaults read is kept.
+    void cacheBindings()
+    {
+        int count = 0;
+        const CmdInfo *rows = commandTable(&count);
+        QSet<void *> members;
+        GlobalDataCache &cache = *Singleton<GlobalDataCache>::_instance;
+        for (int i = 0; i < count; ++i) {
+            const CmdInfo &row = rows[i];
+            if (!row.cache.at)
+                continue;
+            QVERIFY2(row.kind == CmdKind::Reply || row.kind == CmdKind::Report, row.name);
+            QVERIFY2(row.cache.size == row.recordSize, row.name);
+            QCOMPARE(row.length, kReplyRecordOffset + kTrailerSize + row.recordSize);
+            void *member = row.cache.at(cache);
+            QVERIFY2(!members.contains(member), row.name);
+            members.insert(member);
+        }
+        for (const auto &reads : {parameterLoadReads(), parameterResetReads()}) {
+            QVERIFY(!reads.empty());
+            for (const CmdInfo *read : reads) {
+                QVERIFY2(read->kind == CmdKind::Request && read->queued, read->name);
+                QVERIFY2(findCommand(read->replyId)->cache.at, read->name);
+                QCOMPARE(readFor(read->replyId), read->id);
+            }
+        }
+    }
+
     void writeCarriesTheRecord()
     {
         qox::tagSwash swash = {};

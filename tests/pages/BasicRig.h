@@ -2,8 +2,8 @@
 
 // Pages hosted the way the program hosts them, talking to the simulated
 // controller over a real pseudo-terminal: shared resources, the serial
-// device, the connection supervisor, the controller status taken from every
-// reply header as the main window takes it, and a container (by default
+// device, the connection supervisor, the record store that takes every
+// reply (and the controller status in its header), and a container (by default
 // like the Basic one: help pane 240 wide, page id 19).
 
 #include "AppGlobals.h"
@@ -12,6 +12,7 @@
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
+#include "RecordStore.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
@@ -119,16 +120,17 @@ struct BoxLog {
     ~BoxLog() { KelumMessageBox::setResponder(nullptr); }
 };
 
-// Takes the controller status from reply headers into the cache, as the
-// main window does in the program.
-class StatusTaker : public uvo::DevListener {
-public:
-    void fireNotify(const uvo::DevNotify &notify) override
-    {
-        if (notify.type == uvo::DEV_NOTIFY_FRAME && uvo::GlobalDataCache::carriesStatus(notify.header))
-            uvo::GlobalDataCache::_instance->takeStatus(notify.header);
-    }
-};
+// Hands a received frame (sync word first) to a page as the serial device
+// does: the record store takes it before the page looks at it. Returns what
+// the page's intake returns.
+inline bool offer(qTabPage *page, QByteArray &frame)
+{
+    uvo::DevNotify n;
+    n.type = uvo::DEV_NOTIFY_FRAME;
+    n.header = reinterpret_cast<const uvo::cmd_header *>(frame.constData() + 4);
+    uvo::records().fireNotify(n);
+    return page->doCopyParameters(reinterpret_cast<uvo::cmd_header *>(frame.data() + 4));
+}
 
 // Counts the frames the serial device hands to its listeners, by command
 // ID: a reply counted here has been taken in by every page.
@@ -164,7 +166,7 @@ public:
         if (!SingletonEx<qConnector>::_instance)
             connector.reset(new qConnector);
         uvo::g_SimpleDevIo.addListener(SingletonEx<qConnector>::_instance);
-        uvo::g_SimpleDevIo.addListener(&status);
+        uvo::g_SimpleDevIo.addListener(&uvo::records());
         uvo::g_SimpleDevIo.addListener(&replies);
         container.reset(new qPageTemplate(nullptr, helpWidth, 0, containerId));
         return true;
@@ -249,7 +251,6 @@ public:
         }
         queue.reset();
         container.reset();
-        uvo::g_SimpleDevIo.removeListener(&status);
         uvo::g_SimpleDevIo.removeListener(&replies);
         if (connector)
             uvo::g_SimpleDevIo.removeListener(connector.get());
@@ -339,7 +340,6 @@ public:
 
     QTemporaryDir dir;
     kelumsim::SimController sim;
-    StatusTaker status;
     ReplyCount replies;
     std::unique_ptr<qConnector> connector;
     std::unique_ptr<qPageTemplate> container;

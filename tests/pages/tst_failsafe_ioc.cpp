@@ -490,6 +490,8 @@ private slots:
         r.reply(quint16(id), QByteArray(recordSize, char(0x7F)));
         QVERIFY(QTest::qWaitFor([&] { return log.messages().contains(line); }, 3000));
         r.settle();
+        // Both pages show the failsafe record; the reply is refused once.
+        QCOMPARE(log.messages().count(line), 1);
         QCOMPARE(rig::bytesOf(cache().failSafe), rig::bytesOf(seeded(1, 1)));
         QCOMPARE(rig::bytesOf(cache().fbl), fbl);
         QCOMPARE(slider()->value(), sliderValue);

@@ -251,15 +251,14 @@ private slots:
         QByteArray idleFrame = reply(uvo::cmd_idle_speed_ack, rig::bytesOf(idle(10)));
         QByteArray receiverFrame = reply(uvo::cmd_receiver_ack, rig::bytesOf(qox::tagReceiver{3, 1}));
         QByteArray otherFrame = reply(uvo::cmd_mounting_ack, QByteArray(28, '\0'));
-        const auto header = [](QByteArray &f) { return reinterpret_cast<uvo::cmd_header *>(f.data() + 4); };
-        QVERIFY(page->doCopyParameters(header(idleFrame)));
-        QVERIFY(page->doCopyParameters(header(receiverFrame)));
-        QVERIFY(page->doCopyParameters(header(otherFrame)));
+        QVERIFY(rig::offer(page, idleFrame));
+        QVERIFY(rig::offer(page, receiverFrame));
+        QVERIFY(rig::offer(page, otherFrame));
         QCOMPARE(checkedIdle(), QStringList{"radioButtonLR"});
         page->doUpdateGUI();
         QCOMPARE(checkedIdle(), QStringList{"radioButtonH"});
         QCOMPARE(checkedCutOff(), QStringList{"rbArmStart"});
-        QVERIFY(!page->doCopyParameters(header(otherFrame)));
+        QVERIFY(!rig::offer(page, otherFrame));
     }
 };
 

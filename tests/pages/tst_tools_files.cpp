@@ -210,8 +210,8 @@ private slots:
         for (int i = 0; i < all.size(); ++i)
             if (all[i].cmdId == uvo::cmd_eeprom_write)
                 lastWrite = i;
-        for (const uvo::BlockRead &read : uvo::kParameterLoad)
-            QVERIFY2(t.r.waitFrames(read.read, lastWrite + 1, 1, 4000), qPrintable(QString::number(read.read, 16)));
+        for (const uvo::CmdInfo *read : uvo::parameterLoadReads())
+            QVERIFY2(t.r.waitFrames(read->id, lastWrite + 1, 1, 4000), qPrintable(QString::number(read->id, 16)));
         QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
     }
 

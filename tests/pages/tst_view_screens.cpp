@@ -191,6 +191,7 @@ private slots:
         uvo::g_SimpleDevIo.DevClose();
         uvo::qCmdQueue queue(nullptr);
         uvo::g_SimpleDevIo.addListener(&queue);
+        uvo::g_SimpleDevIo.addListener(&uvo::records());
         QSignalSpy finished(&queue, &uvo::qCmdQueue::queuefinished);
         auto *frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
@@ -217,3 +218,4 @@ private slots:
 
 QTEST_MAIN(TestViewScreens)
 #include "tst_view_screens.moc"
+#include "RecordStore.h"

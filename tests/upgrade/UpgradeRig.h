@@ -14,6 +14,7 @@
 #include "DevUpgrade.h"
 #include "OnlineDialogs.h"
 #include "PageContainers.h"
+#include "RecordStore.h"
 #include "WebSim.h"
 #include "qCmdQueue.h"
 #include "qMainFrame.h"
@@ -119,6 +120,7 @@ public:
         uvo::g_SimpleDevIo.addListener(queue.get());
         engine = std::make_unique<uvo::DevUpgrade>();
         uvo::g_SimpleDevIo.addListener(engine.get());
+        uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
         uvo::g_SimpleDevIo.addListener(frame);

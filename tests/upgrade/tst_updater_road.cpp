@@ -20,6 +20,7 @@
 #include "qUpdater.h"
 #include "qUpgradePage.h"
 
+#include "RecordStore.h"
 #include "WebTestMain.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ struct RoadRig {
         engine.setTickInterval(60);
         for (uvo::DevListener *l : listeners())
             uvo::g_SimpleDevIo.addListener(l);
+        uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = std::make_unique<qMainFrame>(nullptr);
         g_pMainFrame = frame.get();
         uvo::g_SimpleDevIo.addListener(frame.get());

@@ -1,18 +1,22 @@
 #include "LoadReplies.h"
 
 #include "CmdTable.h"
-#include "ParameterLoad.h"
+#include "RecordStore.h"
 
-void LoadReplies::fireNotify(const uvo::DevNotify &notify)
+LoadReplies::LoadReplies()
 {
-    if (notify.type != uvo::DEV_NOTIFY_FRAME || !notify.header)
-        return;
-    const uvo::cmd_header *h = notify.header;
-    for (const uvo::BlockRead &b : uvo::kParameterLoad) {
-        if (h->cmdId != b.ack)
-            continue;
-        const int expected = uvo::expectedReplyLength(b.ack);
-        if (expected <= 0 || uvo::acceptReply(h, b.ack, expected))
-            seen.insert(b.ack);
-    }
+    link = QObject::connect(&uvo::records(), &uvo::RecordStore::recordChanged,
+                            [this](quint16 id) { take(id); });
+}
+
+LoadReplies::~LoadReplies()
+{
+    QObject::disconnect(link);
+}
+
+void LoadReplies::take(uint16_t replyId)
+{
+    for (const uvo::CmdInfo *read : uvo::parameterLoadReads())
+        if (read->replyId == replyId)
+            seen.insert(replyId);
 }

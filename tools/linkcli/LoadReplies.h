@@ -1,18 +1,26 @@
 #pragma once
 
-// Counts the parameter-load replies that came back whole.
+// Counts the parameter-load replies that came back whole, as the record
+// store takes them.
 
-#include "DevIo.h"
+#include <QMetaObject>
 
 #include <cstdint>
 #include <set>
 
-class LoadReplies : public uvo::DevListener {
+class LoadReplies {
 public:
-    void fireNotify(const uvo::DevNotify &notify) override;
+    LoadReplies();
+    ~LoadReplies();
+    LoadReplies(const LoadReplies &) = delete;
+    LoadReplies &operator=(const LoadReplies &) = delete;
+
     int count() const { return int(seen.size()); }
     void clear() { seen.clear(); }
 
 private:
+    void take(uint16_t replyId);
+
     std::set<uint16_t> seen;
+    QMetaObject::Connection link;
 };

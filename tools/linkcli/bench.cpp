@@ -19,6 +19,7 @@
 #include "Log.h"
 #include "LoadReplies.h"
 #include "ParameterLoad.h"
+#include "RecordStore.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
 #include "qCmdQueue.h"
@@ -111,8 +112,10 @@ int main(int argc, char **argv)
     FrameTimes times;
     LoadReplies replies;
     dev.addListener(&connector);
+    // Before the queue: the queue reports the end of a load from inside the
+    // notification of its last reply.
+    dev.addListener(&uvo::records());
     dev.addListener(&queue);
-    dev.addListener(&replies);
     dev.addListener(&times);
 
     QEventLoop loop;
@@ -163,20 +166,21 @@ int main(int argc, char **argv)
         loadOk = loadOk && ok;
         loop.quit();
     });
+    const int blocks = int(uvo::parameterLoadReads().size());
     for (int i = 0; i < loads; ++i) {
         replies.clear();
         int bytes = 0;
         times.onFrame = [&](const uvo::cmd_header *h) {
-            for (const uvo::BlockRead &b : uvo::kParameterLoad)
-                if (h->cmdId == b.ack)
+            for (const uvo::CmdInfo *read : uvo::parameterLoadReads())
+                if (h->cmdId == read->replyId)
                     bytes += 4 + h->length;
         };
         uvo::queueParameterLoad(queue);
-        bytes += 16 * uvo::cmd_t<qox::tagNoneParm>::kFrameSize;
+        bytes += blocks * uvo::cmd_t<qox::tagNoneParm>::kFrameSize;
         const qint64 t0 = clock.nsecsElapsed();
         queue.start();
-        if (!runFor(loop, 10000) || replies.count() != 16) {
-            std::fprintf(stderr, "load %d did not complete (%d of 16)\n", i, replies.count());
+        if (!runFor(loop, 10000) || replies.count() != blocks) {
+            std::fprintf(stderr, "load %d did not complete (%d of %d)\n", i, replies.count(), blocks);
             return 1;
         }
         loadMs.push_back(double(clock.nsecsElapsed() - t0) / 1e6);
@@ -191,8 +195,8 @@ int main(int argc, char **argv)
                 percentile(rtt, 0.95));
     std::printf("  host-added latency median %8.1f us   p95 %8.1f us   (target: median < 1000 us)\n",
                 percentile(added, 0.5), percentile(added, 0.95));
-    std::printf("parameter load (%d runs, 16 reads, %d bytes on the wire = %.1f ms at 115200)\n",
-                loads, wireBytes, wireMs);
+    std::printf("parameter load (%d runs, %d reads, %d bytes on the wire = %.1f ms at 115200)\n",
+                loads, blocks, wireBytes, wireMs);
     std::printf("  load time          median %8.1f ms   p95 %8.1f ms\n", percentile(loadMs, 0.5),
                 percentile(loadMs, 0.95));
     std::printf("  load / wire time   median %8.3f      p95 %8.3f      (target: < 1.1)\n",

@@ -14,6 +14,7 @@
 #include "Log.h"
 #include "LoadReplies.h"
 #include "ParameterLoad.h"
+#include "RecordStore.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
 #include "qCmdQueue.h"
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
     uvo::g_SimpleDevIo.addListener(connector.get());
     // Before the queue: the queue reports the end of the run from inside the
     // notification of the last reply.
-    uvo::g_SimpleDevIo.addListener(&replies);
+    uvo::g_SimpleDevIo.addListener(&uvo::records());
     uvo::g_SimpleDevIo.addListener(&queue);
     uvo::DevCodec::crc_init = cfg.nCrcSeed;
     uvo::DevCodec::enable_crc = cfg.bCrcEnable;
@@ -115,10 +116,11 @@ int main(int argc, char **argv)
     });
     QObject::connect(&queue, &uvo::qCmdQueue::queuefinished, &app, [&](bool ok) {
         model.setAppStatus(qAppModel::APP_STATUS_IDLE);
-        std::printf("parameter load %s: %d of 16 blocks\n", ok ? "finished" : "failed",
-                    replies.count());
+        const int blocks = int(uvo::parameterLoadReads().size());
+        std::printf("parameter load %s: %d of %d blocks\n", ok ? "finished" : "failed",
+                    replies.count(), blocks);
         std::fflush(stdout);
-        done(ok && replies.count() == 16 ? 0 : 1);
+        done(ok && replies.count() == blocks ? 0 : 1);
     });
 
     std::unique_ptr<DevMonitor> monitor;

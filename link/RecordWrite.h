@@ -7,19 +7,22 @@
 
 #include "CmdTable.h"
 #include "DevIo.h"
+#include "RecordStore.h"
 
-namespace advanced {
+namespace uvo {
 
 template <class Record>
-void writeReceived(uvo::DevIo *dev, bool received, uint16_t readId, uint16_t writeId, const Record &record)
+void writeReceived(DevIo *dev, uint16_t writeId, const Record &record)
 {
     if (!dev)
         return;
-    if (!received) {
-        dev->Write(static_cast<unsigned short>(readId));
+    const CmdInfo *write = findCommand(writeId);
+    const uint16_t reply = write ? write->replyId : 0;
+    if (!records().received(reply)) {
+        dev->Write(static_cast<unsigned short>(readFor(reply)));
         return;
     }
-    dev->Write(uvo::makeWrite(writeId, record));
+    dev->Write(makeWrite(writeId, record));
 }
 
-} // namespace advanced
+} // namespace uvo
