@@ -39,9 +39,15 @@ bool upgrading()
     return model()->getAppStatus() == qAppModel::APP_STATUS_UPGRADING;
 }
 
-// The rows the factory mode hides at the start (IMU, LED, receiver, NV08C,
-// GLONASS); outside it every CAN row starts hidden.
-constexpr int kFactoryHiddenRows = 234;
+// The rows the factory mode hides at the start; outside it every CAN row
+// starts hidden.
+int factoryHiddenRows()
+{
+    int rows = 0;
+    for (int type : {uvo::kDevImu, uvo::kDevLed, uvo::kDevReceiver, uvo::kDevNv08c, uvo::kDevGlonass})
+        rows |= upgrade::rowOf(type)->rowBit;
+    return rows;
+}
 
 } // namespace
 
@@ -96,7 +102,7 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
     }
     ui.BTN_GPS->hide();
 
-    showDeviceInfo(innerMode() ? kFactoryHiddenRows : upgrade::kAllRows, false);
+    showDeviceInfo(innerMode() ? factoryHiddenRows() : upgrade::kAllRows, false);
     if (!innerMode())
         ui.pushButtonChangeTab->hide();
     nUpdateCheckerStatus = 0;
