@@ -7,14 +7,14 @@
 
 QString qUpdater::getUpdateFlagString(int deviceType)
 {
+    qAppModel *m = qAppModel::_instance;
+    const QString series = m->valueAt("series");
     const uvo::DeviceType *d = uvo::deviceType(deviceType);
     if (!d)
         return QString();
     const QString suffix = QLatin1String(d->flagSuffix);
     if (d->flagAlone)
         return suffix;
-    qAppModel *m = qAppModel::_instance;
-    const QString series = m->valueAt("series");
     if (deviceType == uvo::kDevReceiver) {
         // The service keeps the receiver's firmware per band.
         QString band = m->valueAt("receiver_freq");

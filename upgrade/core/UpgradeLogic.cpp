@@ -48,7 +48,7 @@ int checkBitOf(int type)
 
 const QList<int> &pollOrder()
 {
-    static const QList<int> order{uvo::kDevReceiver, uvo::kDevPmu,       uvo::kDevBtu, uvo::kDevGcu,
+    static const QList<int> order{uvo::kDevReceiver,   uvo::kDevPmu,       uvo::kDevBtu, uvo::kDevGcu,
                                   uvo::kDevGimbalCmu, uvo::kDevGimbalImu, uvo::kDevGps};
     return order;
 }
