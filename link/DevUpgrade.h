@@ -108,7 +108,7 @@ public:
     int nRetry = 0;
     QTimer *pTimer = nullptr;
     int nTicks = 0;
-    uint8_t nDeviceId = 1;
+    uint8_t nDeviceId = kDevMainController;
     uint8_t nSubId = 0;
     bool bLastBlock = false;
     int nDirect = 1;

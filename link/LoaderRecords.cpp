@@ -49,7 +49,7 @@ void pushData(std::deque<cmd_base_t *> &out, uint16_t id, const LoaderTarget &t,
 
 int loaderChunkSize(uint8_t device)
 {
-    return device == kGimbalImuDevice ? kGimbalImuLoaderChunk : kLoaderChunk;
+    return loaderChunkOf(device);
 }
 
 std::deque<cmd_base_t *> buildLoaderRecords(const LoaderTarget &t, const uint8_t *image, int size,

@@ -7,6 +7,7 @@
 // the table's forms.
 
 #include "CmdTable.h"
+#include "DeviceCatalogue.h"
 #include "Records.h"
 #include "qCmdQueue.h"
 
@@ -18,12 +19,12 @@
 namespace uvo {
 
 struct LoaderTarget {
-    uint8_t device = 1; // device type; 1 = the main controller
+    uint8_t device = kDevMainController;
     uint8_t sub = 0;
     bool direct = true; // direct records on the USB link, else relayed over CAN
 };
 
-// 128 for the gimbal IMU, 256 for every other device type.
+// The device type's loader chunk (128 for the gimbal IMU, 256 for the others).
 int loaderChunkSize(uint8_t device);
 
 // The records of a run, in sending order: start (image size), one data

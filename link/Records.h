@@ -245,8 +245,7 @@ namespace uvo {
 
 enum : int {
     kLoaderChunk = 256,          // image bytes per data record
-    kGimbalImuLoaderChunk = 128, // ... for the gimbal IMU (device type 17)
-    kGimbalImuDevice = 17,
+    kGimbalImuLoaderChunk = 128, // ... for the gimbal IMU
     kVerifyBlockSize = 256,
 };
 

@@ -1,5 +1,6 @@
 #include "DataUploader.h"
 
+#include "DeviceCatalogue.h"
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "qAppModel.h"
@@ -153,7 +154,7 @@ bool DataUploader::requestFirmware(int deviceId)
         addLog(3, kTag, "Firmware _DeviceId %d not found!", deviceId);
         return false;
     }
-    if (deviceId == 1 && model("fw_mc").isEmpty())
+    if (deviceId == uvo::kDevMainController && model("fw_mc").isEmpty())
         addLog(3, kTag, "Error:MC Firmware version not valid !");
     qAppModel *m = qAppModel::_instance;
     QByteArray body;

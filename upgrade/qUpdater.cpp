@@ -9,6 +9,7 @@
 #include "Fonts.h"
 #include "Log.h"
 #include "ReplyLimit.h"
+#include "UpgradeLogic.h"
 #include "UrlOpener.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
@@ -138,18 +139,9 @@ void qUpdater::refreshAppState()
 
 void qUpdater::refreshVersionInfo()
 {
-    static const struct {
-        int type;
-        const char *key;
-    } keys[] = {{1, "fw_mc"},        {2, "fw_imu"},      {3, "fw_gps"},       {4, "fw_led"},
-                {7, "fw_pmu"},       {9, "fw_receiver"}, {10, "fw_nv08c"},    {11, "fw_glonass"},
-                {12, "fw_bluetooth"}, {14, "fw_gcu"},    {16, "fw_gimbal_cmu"}, {17, "fw_gimbal_imu"}};
-    for (const auto &k : keys) {
-        if (k.type == nDeviceType) {
-            ui.label_version_cur->setText(model()->valueAt(k.key));
-            return;
-        }
-    }
+    const std::string key = upgrade::firmwareKey(nDeviceType);
+    if (!key.empty())
+        ui.label_version_cur->setText(model()->valueAt(key));
 }
 
 void qUpdater::cmdRefresh()

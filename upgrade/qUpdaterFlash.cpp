@@ -4,6 +4,7 @@
 #include "UpdaterShared.h"
 
 #include "AppGlobals.h"
+#include "DeviceCatalogue.h"
 #include "Log.h"
 #include "MessageBox.h"
 #include "qMainFrame.h"
@@ -52,7 +53,7 @@ void qUpdater::cmdUpgrade()
 
     up->nDeviceId = uint8_t(nDeviceType);
     up->nSubId = 0;
-    up->nDirect = nDeviceType == 1 ? 1 : 0;
+    up->nDirect = uvo::isDirectDevice(nDeviceType) ? 1 : 0;
     firmwareData.detach();
     up->upgradeData(firmwareData.data(), int(firmwareData.size()), true);
 }

@@ -8,6 +8,7 @@
 #include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
+#include "DeviceCatalogue.h"
 #include "GlobalDataCache.h"
 #include "OnlineDialogs.h"
 #include "RecordStore.h"
@@ -38,9 +39,15 @@ bool upgrading()
     return model()->getAppStatus() == qAppModel::APP_STATUS_UPGRADING;
 }
 
-// The rows the factory mode hides at the start (IMU, LED, receiver, NV08C,
-// GLONASS); outside it every CAN row starts hidden.
-constexpr int kFactoryHiddenRows = 234;
+// The rows the factory mode hides at the start; outside it every CAN row
+// starts hidden.
+int factoryHiddenRows()
+{
+    int rows = 0;
+    for (int type : {uvo::kDevImu, uvo::kDevLed, uvo::kDevReceiver, uvo::kDevNv08c, uvo::kDevGlonass})
+        rows |= upgrade::rowOf(type)->rowBit;
+    return rows;
+}
 
 } // namespace
 
@@ -72,10 +79,10 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
     ui.label_tip->hide();
 
     for (const upgrade::DeviceRow &row : upgrade::deviceRows()) {
-        if (row.type != 3)
+        if (row.type != uvo::kDevGps)
             rowWidgets(row.type).button->setToolTip(qUpdater::getUpdateModuleName(row.type));
     }
-    ui.BTN_MC->setToolTip(qUpdater::getUpdateModuleName(1));
+    ui.BTN_MC->setToolTip(qUpdater::getUpdateModuleName(uvo::kDevMainController));
 
     connect(this, &qUpgradePage::checkFirmwareUpdates, this,
             qOverload<int>(&qUpgradePage::onCheckFirmUpdates));
@@ -95,7 +102,7 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
     }
     ui.BTN_GPS->hide();
 
-    showDeviceInfo(innerMode() ? kFactoryHiddenRows : upgrade::kAllRows, false);
+    showDeviceInfo(innerMode() ? factoryHiddenRows() : upgrade::kAllRows, false);
     if (!innerMode())
         ui.pushButtonChangeTab->hide();
     nUpdateCheckerStatus = 0;
@@ -106,25 +113,28 @@ qUpgradePage::~qUpgradePage() = default;
 qUpgradePage::RowWidgets qUpgradePage::rowWidgets(int type) const
 {
     switch (type) {
-    case 1: return {ui.label_mc, ui.mc_loader_version, ui.mc_HW_ID, ui.mc_fw_version, ui.BTN_MC};
-    case 2: return {ui.label_imu, ui.imu_loader_version, ui.imu_HW_ID, ui.imu_fw_version, ui.BTN_IMU};
-    case 3: return {ui.label_gps, ui.gps_loader_version, ui.gps_HW_ID, ui.gps_fw_version, ui.BTN_GPS};
-    case 4: return {ui.label_led, ui.led_loader_version, ui.led_HW_ID, ui.led_fw_version, ui.BTN_LED};
-    case 7: return {ui.label_pmu, ui.pmu_loader_version, ui.pmu_HW_ID, ui.pmu_fw_version, ui.BTN_PMU};
-    case 9:
+    case uvo::kDevMainController:
+        return {ui.label_mc, ui.mc_loader_version, ui.mc_HW_ID, ui.mc_fw_version, ui.BTN_MC};
+    case uvo::kDevImu: return {ui.label_imu, ui.imu_loader_version, ui.imu_HW_ID, ui.imu_fw_version, ui.BTN_IMU};
+    case uvo::kDevGps: return {ui.label_gps, ui.gps_loader_version, ui.gps_HW_ID, ui.gps_fw_version, ui.BTN_GPS};
+    case uvo::kDevLed: return {ui.label_led, ui.led_loader_version, ui.led_HW_ID, ui.led_fw_version, ui.BTN_LED};
+    case uvo::kDevPmu: return {ui.label_pmu, ui.pmu_loader_version, ui.pmu_HW_ID, ui.pmu_fw_version, ui.BTN_PMU};
+    case uvo::kDevReceiver:
         return {ui.label_receiver, ui.receiver_loader_version, ui.receiver_HW_ID, ui.receiver_fw_version,
                 ui.BTN_RECEIVER};
-    case 10: return {ui.label_nv08c, ui.nv08c_loader_version, ui.nv08c_HW_ID, ui.nv08c_fw_version, ui.BTN_NV08C};
-    case 11:
+    case uvo::kDevNv08c:
+        return {ui.label_nv08c, ui.nv08c_loader_version, ui.nv08c_HW_ID, ui.nv08c_fw_version, ui.BTN_NV08C};
+    case uvo::kDevGlonass:
         return {ui.label_glonass, ui.glonass_loader_version, ui.glonass_HW_ID, ui.glonass_fw_version,
                 ui.BTN_GLONASS};
-    case 12:
+    case uvo::kDevBtu:
         return {ui.label_bluetooth, ui.bluetooth_loader_version, ui.bluetooth_HW_ID, ui.bluetooth_fw_version,
                 ui.BTN_BLUETOOTH};
-    case 14: return {ui.label_gcu, ui.gcu_loader_version, ui.gcu_HW_ID, ui.gcu_fw_version, ui.BTN_GCU};
-    case 16:
+    case uvo::kDevGcu:
+        return {ui.label_gcu, ui.gcu_loader_version, ui.gcu_HW_ID, ui.gcu_fw_version, ui.BTN_GCU};
+    case uvo::kDevGimbalCmu:
         return {ui.label_gimbal_cmu, ui.cmu_loader_version, ui.cmu_HW_ID, ui.cmu_fw_version, ui.BTN_GIMBAL_CMU};
-    case 17:
+    case uvo::kDevGimbalImu:
         return {ui.label_gimbal_imu, ui.gimbal_imu_loader_version, ui.gimbal_imu_HW_ID, ui.gimbal_imu_fw_version,
                 ui.BTN_GIMBAL_IMU};
     default: return {nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -186,7 +196,7 @@ void qUpgradePage::doUpdateGUI()
     }
     if (bGpsVersionEnabled && bGpsVersion) {
         bGpsVersion = false;
-        nAge[3 - 1] = 0;
+        nAge[uvo::kDevGps - 1] = 0;
         const qox::tagGpsVersion &g = uvo::GlobalDataCache::_instance->gpsVersion;
         ui.gps_fw_version->setText(upgrade::gpsHexQuad(g.nVersion[1]));
         ui.gps_HW_ID->setText(upgrade::gpsHexQuad(g.nVersion[2]));
@@ -208,7 +218,7 @@ void qUpgradePage::updateRealTimeInfo()
         model()->valueAt("fw_mc") = text;
         model()->valueAt("hwid_mc") = QString::fromLatin1(cache->szHwIdMc);
     }
-    checkOnce(1);
+    checkOnce(upgrade::checkBitOf(uvo::kDevMainController));
     ui.mc_HW_ID->setText(model()->valueAt("hwid_mc"));
     ui.mc_fw_version->setText(text);
 }
@@ -217,7 +227,7 @@ void qUpgradePage::updateDeviceRow(int type)
 {
     const upgrade::DeviceRow *row = upgrade::rowOf(type);
     const RowWidgets w = rowWidgets(type);
-    const bool gimbal = type == 16 || type == 17;
+    const bool gimbal = type == uvo::kDevGimbalCmu || type == uvo::kDevGimbalImu;
     auto version = [gimbal](uint32_t v) { return gimbal ? upgrade::gimbalPair(v) : upgrade::dottedQuad(v); };
 
     QString &fw = model()->valueAt(upgrade::firmwareKey(type));
@@ -229,7 +239,7 @@ void qUpgradePage::updateDeviceRow(int type)
     w.loader->setText(version(devInfo.nLoaderVersion));
     nAge[type - 1] = 0;
 
-    if (type == 9) {
+    if (type == uvo::kDevReceiver) {
         QString &band = model()->valueAt("receiver_freq");
         const QString code = upgrade::receiverBand(devInfo.extra[0]);
         if (!code.isNull())
@@ -269,7 +279,7 @@ void qUpgradePage::showDeviceInfo(int rowMask, bool visible)
                                 static_cast<QWidget *>(w.hwid), static_cast<QWidget *>(w.firmware)})
             widget->setVisible(visible);
         // The GPS row shows its labels only; its button stays hidden.
-        if (row.type != 3)
+        if (row.type != uvo::kDevGps)
             w.button->setVisible(visible);
     }
 }
@@ -372,5 +382,5 @@ void qUpgradePage::onConnectionChanged(bool connected)
     for (QPushButton *b : upgradeButtons())
         b->setText(tr("Not checked"));
     model()->valueAt("receiver_freq").clear();
-    showDeviceInfo(upgrade::rowOf(9)->rowBit, false);
+    showDeviceInfo(upgrade::rowOf(uvo::kDevReceiver)->rowBit, false);
 }

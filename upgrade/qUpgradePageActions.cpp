@@ -6,6 +6,7 @@
 
 #include "AppGlobals.h"
 #include "DataUploader.h"
+#include "DeviceCatalogue.h"
 #include "Log.h"
 #include "MessageBox.h"
 #include "OnlineDialogs.h"
@@ -122,14 +123,14 @@ void qUpgradePage::onFirmwareCheckResult(FirmwareDataInfo &info)
     const qResources *r = qResources::_instance;
     if (!newer || (r && r->bInnerMode))
         return;
-    if (type == 1) {
+    if (type == uvo::kDevMainController) {
         if (g_pMainFrame)
             g_pMainFrame->focusPage(kUpgradeTab);
         on_BTN_MC_clicked();
-    } else if (type == 4) {
+    } else if (type == uvo::kDevLed) {
         if (g_pMainFrame)
             g_pMainFrame->focusPage(kUpgradeTab);
-        doUpgradeDevice(4);
+        doUpgradeDevice(uvo::kDevLed);
     }
 }
 
@@ -167,7 +168,7 @@ void qUpgradePage::openUpdater(int type)
     if (!u)
         return;
     doLeavePage();
-    if (type != 1)
+    if (type != uvo::kDevMainController)
         addLog(2, "UpgradeOL", "Upgrade Device Id: 0x%.2X", unsigned(type));
     u->nDeviceType = type;
     u->doEnterPage();
@@ -203,20 +204,26 @@ void qUpgradePage::on_BTN_MC_clicked()
 {
     // The controller flashes over USB: no device-information test.
     if (isStatusOK())
-        openUpdater(1);
+        openUpdater(uvo::kDevMainController);
 }
 
-void qUpgradePage::on_BTN_IMU_clicked() { doUpgradeDevice(2); }
-void qUpgradePage::on_BTN_PMU_clicked() { doUpgradeDevice(7); }
-void qUpgradePage::on_BTN_LED_clicked() { doUpgradeDevice(4); }
-void qUpgradePage::on_BTN_GPS_clicked() { doUpgradeDevice(3); }
-void qUpgradePage::on_BTN_RECEIVER_clicked() { doUpgradeDevice(9); }
-void qUpgradePage::on_BTN_NV08C_clicked() { doUpgradeDevice(10); }
-void qUpgradePage::on_BTN_GLONASS_clicked() { doUpgradeDevice(11); }
-void qUpgradePage::on_BTN_BLUETOOTH_clicked() { doUpgradeDevice(12); }
-void qUpgradePage::on_BTN_GCU_clicked() { doUpgradeDevice(14); }
-void qUpgradePage::on_BTN_GIMBAL_CMU_clicked() { gimbalButton(1024, 16); }
-void qUpgradePage::on_BTN_GIMBAL_IMU_clicked() { gimbalButton(2048, 17); }
+void qUpgradePage::on_BTN_IMU_clicked() { doUpgradeDevice(uvo::kDevImu); }
+void qUpgradePage::on_BTN_PMU_clicked() { doUpgradeDevice(uvo::kDevPmu); }
+void qUpgradePage::on_BTN_LED_clicked() { doUpgradeDevice(uvo::kDevLed); }
+void qUpgradePage::on_BTN_GPS_clicked() { doUpgradeDevice(uvo::kDevGps); }
+void qUpgradePage::on_BTN_RECEIVER_clicked() { doUpgradeDevice(uvo::kDevReceiver); }
+void qUpgradePage::on_BTN_NV08C_clicked() { doUpgradeDevice(uvo::kDevNv08c); }
+void qUpgradePage::on_BTN_GLONASS_clicked() { doUpgradeDevice(uvo::kDevGlonass); }
+void qUpgradePage::on_BTN_BLUETOOTH_clicked() { doUpgradeDevice(uvo::kDevBtu); }
+void qUpgradePage::on_BTN_GCU_clicked() { doUpgradeDevice(uvo::kDevGcu); }
+void qUpgradePage::on_BTN_GIMBAL_CMU_clicked()
+{
+    gimbalButton(upgrade::checkBitOf(uvo::kDevGimbalCmu), uvo::kDevGimbalCmu);
+}
+void qUpgradePage::on_BTN_GIMBAL_IMU_clicked()
+{
+    gimbalButton(upgrade::checkBitOf(uvo::kDevGimbalImu), uvo::kDevGimbalImu);
+}
 
 // --- tips, hover, tab switch ------------------------------------------------
 
@@ -229,7 +236,8 @@ void qUpgradePage::showTip(const QString &text)
 void qUpgradePage::onNavigatorDisabled()
 {
     const qConnector *c = qConnector::_instance;
-    const int device = c && c->nDeviceState == qConnector::DEVICE_STATE_LED_LOADER ? 4 : 1;
+    const int device =
+        c && c->nDeviceState == qConnector::DEVICE_STATE_LED_LOADER ? uvo::kDevLed : uvo::kDevMainController;
     showTip(tr(" You must update ") + qUpdater::getUpdateModuleName(device) + tr(" firmware to new version.  "));
 }
 

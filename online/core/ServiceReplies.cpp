@@ -1,5 +1,7 @@
 #include "ServiceReplies.h"
 
+#include "DeviceCatalogue.h"
+
 #include <QDomDocument>
 #include <QXmlStreamReader>
 
@@ -69,21 +71,8 @@ void scanVersion(const QString &text, int fields[4])
 
 const char *deviceKeySuffix(int deviceType)
 {
-    switch (deviceType) {
-    case 1: return "mc";
-    case 2: return "imu";
-    case 3: return "gps";
-    case 4: return "led";
-    case 7: return "pmu";
-    case 9: return "receiver";
-    case 10: return "nv08c";
-    case 11: return "glonass";
-    case 12: return "bluetooth";
-    case 14: return "gcu";
-    case 16: return "gimbal_cmu";
-    case 17: return "gimbal_imu";
-    default: return nullptr;
-    }
+    const uvo::DeviceType *d = uvo::deviceType(deviceType);
+    return d ? d->keySuffix : nullptr;
 }
 
 namespace service {

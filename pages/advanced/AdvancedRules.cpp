@@ -1,12 +1,14 @@
 #include "AdvancedRules.h"
 
+#include "MixerCatalogue.h"
+
 #include <cmath>
 
 namespace gimbal {
 
 bool isOctoRotor(int mixerType)
 {
-    return mixerType == 17 || mixerType == 18 || mixerType == 64 || mixerType == 128;
+    return uvo::isEightRotor(mixerType);
 }
 
 uint16_t onStateFor(bool onChecked, bool offChecked)

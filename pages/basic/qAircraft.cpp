@@ -4,6 +4,7 @@
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
+#include "MixerCatalogue.h"
 #include "RecordStore.h"
 #include "qConnector.h"
 #include "qMainFrame.h"
@@ -23,16 +24,13 @@ struct MixerButton {
 
 // The order in which a write looks for the checked button.
 const MixerButton kWriteOrder[] = {
-    {1, &Ui_qAircraft::RB_4M},     {2, &Ui_qAircraft::RB_4M_X},   {16, &Ui_qAircraft::RB_6M},
-    {32, &Ui_qAircraft::RB_6M_X},  {4, &Ui_qAircraft::RB_Y6},     {8, &Ui_qAircraft::RB_Y6_X},
-    {64, &Ui_qAircraft::RB_8M},    {128, &Ui_qAircraft::RB_8M_X}, {17, &Ui_qAircraft::RB_8MUD},
-    {18, &Ui_qAircraft::RB_X8},    {20, &Ui_qAircraft::RB_CUSTOMIZE},
+    {uvo::kMixerQuadI, &Ui_qAircraft::RB_4M},      {uvo::kMixerQuadX, &Ui_qAircraft::RB_4M_X},
+    {uvo::kMixerHexaI, &Ui_qAircraft::RB_6M},      {uvo::kMixerHexaV, &Ui_qAircraft::RB_6M_X},
+    {uvo::kMixerHexaIY, &Ui_qAircraft::RB_Y6},     {uvo::kMixerHexaY, &Ui_qAircraft::RB_Y6_X},
+    {uvo::kMixerOctoI, &Ui_qAircraft::RB_8M},      {uvo::kMixerOctoV, &Ui_qAircraft::RB_8M_X},
+    {uvo::kMixerOctoUpDown, &Ui_qAircraft::RB_8MUD}, {uvo::kMixerOctoX, &Ui_qAircraft::RB_X8},
+    {uvo::kMixerCustom, &Ui_qAircraft::RB_CUSTOMIZE},
 };
-
-bool isEightRotor(int code)
-{
-    return code == 17 || code == 18 || code == 64 || code == 128;
-}
 
 QWidget *mainWindow()
 {
@@ -153,7 +151,7 @@ void qAircraft::doUpdateGUI()
         // came must not stand in for it at the next write.
         nLastWrittenMixerType = -1;
         switch (nMixerType) {
-        case 20:
+        case uvo::kMixerCustom:
             ui.RB_CUSTOMIZE->setChecked(true);
             setCustomStatus(true);
             ui.qAircraft_tabWidget->setCurrentIndex(1);
@@ -162,7 +160,7 @@ void qAircraft::doUpdateGUI()
             break;
         default:
             for (const MixerButton &m : kWriteOrder) {
-                if (m.code == nMixerType && m.code != 20) {
+                if (m.code == nMixerType && m.code != uvo::kMixerCustom) {
                     (ui.*(m.button))->setChecked(true);
                     setCustomStatus(false);
                     ui.qAircraft_tabWidget->setCurrentIndex(0);
@@ -185,7 +183,7 @@ void qAircraft::CompareWithMemory()
 int qAircraft::GetGUIData(qox::tagSwash &record)
 {
     record = Singleton<uvo::GlobalDataCache>::_instance->swash;
-    int code = 255;
+    int code = uvo::kMixerNone;
     for (const MixerButton &m : kWriteOrder) {
         if ((ui.*(m.button))->isChecked()) {
             code = m.code;
@@ -193,7 +191,7 @@ int qAircraft::GetGUIData(qox::tagSwash &record)
         }
     }
     record.nMixerCode = uint8_t(code);
-    if (code == 20) {
+    if (code == uvo::kMixerCustom) {
         for (int k = 1; k <= 32; ++k)
             record.motor[(k - 1) / 4][(k - 1) % 4] = int8_t(cell(k)->value());
     }
@@ -222,7 +220,7 @@ void qAircraft::OnNormalType()
     setCustomStatus(false);
     const bool written = swashReceived();
     writeMixer();
-    if (written && !isEightRotor(nMixerType) && isEightRotor(nLastWrittenMixerType)) {
+    if (written && !uvo::isEightRotor(nMixerType) && uvo::isEightRotor(nLastWrittenMixerType)) {
         KelumMessageBox::information(mainWindow(), windowTitle(),
                                      tr("The gimbal function has been closed in order to prevent the motor from rotating!"),
                                      tr("OK"), QString(), QString(), 0, -1);
@@ -238,7 +236,7 @@ void qAircraft::OnCustomizeBtn()
     ui.RB_6M_X->setChecked(false);
     const bool written = swashReceived();
     writeMixer();
-    if (written && isEightRotor(nMixerType)) {
+    if (written && uvo::isEightRotor(nMixerType)) {
         KelumMessageBox::information(mainWindow(), windowTitle(),
                                      tr("The gimbal function has been closed in order to prevent the motor from rotating!"),
                                      tr("OK"), QString(), QString(), 0, -1);

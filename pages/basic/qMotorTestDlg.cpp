@@ -1,6 +1,7 @@
 #include "qMotorTestDlg.h"
 
 #include "CmdTable.h"
+#include "MixerCatalogue.h"
 #include "qResources.h"
 
 #include <QDesktopServices>
@@ -88,28 +89,21 @@ void qMotorTestDlg::onOpenUrl(QString szUrl)
 
 void qMotorTestDlg::setAircraftType(int code)
 {
-    const bool four = code == 1 || code == 2 || code == -1;
-    const bool six = code == 4 || code == 8 || code == 16 || code == 32;
+    // Before any mixer is known the four motors of the smallest frame; a
+    // code without an entry offers all eight.
+    const uvo::MixerType *mixer = uvo::mixerType(code);
+    const int rotors = code == -1 ? 4 : mixer ? mixer->rotors : 8;
+    const bool four = rotors == 4;
+    const bool six = rotors == 6;
     ui.widget_5->setVisible(!four);
     ui.widget_6->setVisible(!four);
     ui.widget_7->setVisible(!four && !six);
     ui.widget_8->setVisible(!four && !six);
 
-    const char *picture = nullptr;
-    switch (code) {
-    case 1: picture = "4m"; break;
-    case 2: picture = "4mx"; break;
-    case 4: picture = "y6"; break;
-    case 8: picture = "y6x"; break;
-    case 16: picture = "6m"; break;
-    case 32: picture = "6mx"; break;
-    case 64: picture = "8m"; break;
-    case 128: picture = "8mx"; break;
-    case 17: picture = "unknow"; break;
-    case 18: picture = "8mudx"; break;
-    case 20: picture = "unknow"; break;
-    default: break;
-    }
+    // A mixer without a fixed motor order shows the custom picture and text;
+    // a code without an entry keeps the picture shown.
+    const bool custom = mixer && !mixer->testPicture;
+    const char *picture = !mixer ? nullptr : custom ? "unknow" : mixer->testPicture;
     if (picture) {
         szPicture = QStringLiteral(":/mult/Motor/res/mult/Motor/%1.png").arg(QLatin1String(picture));
         ui.label_aircraft->setPixmap(QPixmap(szPicture));
@@ -117,7 +111,7 @@ void qMotorTestDlg::setAircraftType(int code)
 
     const qResources *res = SingletonEx<qResources>::_instance;
     if (res)
-        ui.label_info->setText(code == 17 || code == 20 ? res->msgMotorTestCustom : res->msgMotorTestFigure);
+        ui.label_info->setText(custom ? res->msgMotorTestCustom : res->msgMotorTestFigure);
 }
 
 void qMotorTestDlg::fireNotify(const uvo::DevNotify &notify)

@@ -1,5 +1,7 @@
 #include "InternalLogic.h"
 
+#include "DeviceCatalogue.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -90,9 +92,11 @@ QString deviceIdText(uint8_t deviceId)
 
 namespace {
 const UpgradeButton kButtons[] = {
-    {"BTN_MC", 1},       {"BTN_IMU", 2},      {"BTN_GPS", 3},        {"BTN_LED", 4},  {"BTN_RADIO", 6},
-    {"BTN_PMU", 7},      {"BTN_RECEIVER", 9}, {"BTN_NV08C", 10},     {"BTN_GLONASS", 11},
-    {"BTN_BLUETOOTH", 12}, {"BTN_GCU", 14},   {"BTN_CMU", 16},       {"BTN_GIMBAL_IMU", 17},
+    {"BTN_MC", uvo::kDevMainController}, {"BTN_IMU", uvo::kDevImu},           {"BTN_GPS", uvo::kDevGps},
+    {"BTN_LED", uvo::kDevLed},           {"BTN_RADIO", uvo::kDevRadio},       {"BTN_PMU", uvo::kDevPmu},
+    {"BTN_RECEIVER", uvo::kDevReceiver}, {"BTN_NV08C", uvo::kDevNv08c},       {"BTN_GLONASS", uvo::kDevGlonass},
+    {"BTN_BLUETOOTH", uvo::kDevBtu},     {"BTN_GCU", uvo::kDevGcu},           {"BTN_CMU", uvo::kDevGimbalCmu},
+    {"BTN_GIMBAL_IMU", uvo::kDevGimbalImu},
 };
 } // namespace
 

@@ -77,8 +77,6 @@ struct UpgradeButton {
 const UpgradeButton *upgradeButtons(int *count);
 // The device id of a button, -1 for an object that is none of them.
 int upgradeDeviceId(const QString &objectName);
-// Only the main controller is flashed directly on the USB link.
-enum : uint8_t { kMainControllerId = 1 };
 
 // --- gimbal firmware ------------------------------------------------------------
 

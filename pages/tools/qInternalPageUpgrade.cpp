@@ -6,6 +6,7 @@
 #include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DevUpgrade.h"
+#include "DeviceCatalogue.h"
 #include "FileChooser.h"
 #include "GlobalCfg.h"
 #include "Log.h"
@@ -29,7 +30,7 @@ void qInternalPage::selectUpgradeTarget(uint8_t deviceId)
 {
     uvo::DevUpgrade *engine = SingletonEx<uvo::DevUpgrade>::_instance;
     qConnector *link = SingletonEx<qConnector>::_instance;
-    const bool direct = deviceId == internal::kMainControllerId;
+    const bool direct = uvo::isDirectDevice(deviceId);
     // A device behind the controller is reached over its CAN bus only once
     // the controller has identified itself.
     if (!direct && (!link || link->bAwaitingDeviceInfo)) {

@@ -1,5 +1,7 @@
 #include "ViewLogic.h"
 
+#include "MixerCatalogue.h"
+
 #include <QCoreApplication>
 #include <QUrl>
 
@@ -7,20 +9,8 @@ namespace view {
 
 const char *mixerText(uint8_t code)
 {
-    switch (code) {
-    case 1: return QT_TRANSLATE_NOOP("qMainPage", "Quad-rotor I");
-    case 2: return QT_TRANSLATE_NOOP("qMainPage", "Quad-rotor X");
-    case 4: return QT_TRANSLATE_NOOP("qMainPage", "Hexa-rotor IY");
-    case 8: return QT_TRANSLATE_NOOP("qMainPage", "Hexa-rotor Y");
-    case 16: return QT_TRANSLATE_NOOP("qMainPage", "Hexa-rotor I");
-    case 17: return QT_TRANSLATE_NOOP("qMainPage", "8M_UD");
-    case 18: return QT_TRANSLATE_NOOP("qMainPage", "Octo-rotor X");
-    case 20: return QT_TRANSLATE_NOOP("qMainPage", "Customize");
-    case 32: return QT_TRANSLATE_NOOP("qMainPage", "Hexa-rotor V");
-    case 64: return QT_TRANSLATE_NOOP("qMainPage", "Octo-rotor I");
-    case 128: return QT_TRANSLATE_NOOP("qMainPage", "Octo-rotor V");
-    default: return QT_TRANSLATE_NOOP("qMainPage", "NONE");
-    }
+    const uvo::MixerType *m = uvo::mixerType(code);
+    return m ? m->name : QT_TRANSLATE_NOOP("qMainPage", "NONE");
 }
 
 const char *receiverText(uint8_t type)

@@ -117,7 +117,7 @@ Figures runOnce(bool direct, int kib)
     QByteArray image(kib * 1024, '\0');
     for (int i = 0; i < image.size(); ++i)
         image[i] = char((i * 31 + i / 256) & 0xFF);
-    up.nDeviceId = direct ? 1 : 7;
+    up.nDeviceId = direct ? uvo::kDevMainController : uvo::kDevPmu;
     up.nSubId = 0;
     up.nDirect = direct ? 1 : 0;
     clock.start();

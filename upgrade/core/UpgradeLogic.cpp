@@ -1,17 +1,19 @@
 #include "UpgradeLogic.h"
 
+#include "DeviceCatalogue.h"
 #include "ServiceReplies.h"
 
 namespace upgrade {
 
 const QList<DeviceRow> &deviceRows()
 {
-    static const QList<DeviceRow> rows{
-        {2, 2, 2, "IMU"},       {3, 4, 8, "GPS"},           {4, 8, 4, "LED"},
-        {7, 16, 16, "PMU"},     {9, 32, 32, "Receiver"},    {10, 64, 64, "NV08C"},
-        {11, 128, 128, "Glonass"}, {12, 256, 256, "Bluetooth"}, {14, 512, 512, "GCU"},
-        {16, 1024, 1024, "Gimbal CMU"}, {17, 2048, 2048, "Gimbal IMU"},
-    };
+    static const QList<DeviceRow> rows = [] {
+        QList<DeviceRow> out;
+        for (const uvo::DeviceType &d : uvo::deviceTypes())
+            if (d.rowBit)
+                out.append({d.type, d.rowBit, d.checkBit, d.rowName});
+        return out;
+    }();
     return rows;
 }
 
@@ -25,10 +27,14 @@ const DeviceRow *rowOf(int type)
 
 const QList<CheckBit> &checkOrder()
 {
-    static const QList<CheckBit> order{
-        {1, 1},    {2, 2},     {4, 4},     {8, 3},      {16, 7},      {128, 11},
-        {32, 9},   {64, 10},   {256, 12},  {512, 14},   {1024, 16},   {2048, 17},
-    };
+    static const QList<CheckBit> order = [] {
+        QList<CheckBit> out;
+        for (int type : {uvo::kDevMainController, uvo::kDevImu, uvo::kDevLed, uvo::kDevGps, uvo::kDevPmu,
+                         uvo::kDevGlonass, uvo::kDevReceiver, uvo::kDevNv08c, uvo::kDevBtu, uvo::kDevGcu,
+                         uvo::kDevGimbalCmu, uvo::kDevGimbalImu})
+            out.append({uvo::deviceType(type)->checkBit, type});
+        return out;
+    }();
     return order;
 }
 
@@ -42,7 +48,8 @@ int checkBitOf(int type)
 
 const QList<int> &pollOrder()
 {
-    static const QList<int> order{9, 7, 12, 14, 16, 17, 3};
+    static const QList<int> order{uvo::kDevReceiver,   uvo::kDevPmu,       uvo::kDevBtu, uvo::kDevGcu,
+                                  uvo::kDevGimbalCmu, uvo::kDevGimbalImu, uvo::kDevGps};
     return order;
 }
 
