@@ -1,3 +1,5 @@
+// The simulator's life: its worker thread (control calls, timers, the poll on
+// the pty master), start and stop, and the log of frames received.
 #include "SimImpl.h"
 
 #include <algorithm>

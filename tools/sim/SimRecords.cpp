@@ -43,8 +43,6 @@ const Family *familyByReply(quint16 id)
     return nullptr;
 }
 
-quint8 swapNibbles(quint8 v) { return quint8((v << 4) | (v >> 4)); }
-
 QByteArray deviceRecord(const CanDevice &d)
 {
     QByteArray r(32, '\0');
