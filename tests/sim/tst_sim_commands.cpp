@@ -335,6 +335,7 @@ private slots:
         QVERIFY(m_sim.eepromBlock(4) != data);
         QCOMPARE(answer(request(0x0292, le32(640) + le32(128))).record().mid(8), data);
     }
+
     // Control lines: a line that does not fit its command is answered as
     // malformed, while a fitting line with a bad value names what is wrong.
     // The rows leave the simulator as the other slots expect it.
@@ -370,7 +371,7 @@ private slots:
         QTest::newRow("stray result") << QString("strayack 1 0x0234 x") << "error: result byte expected" << false;
         QTest::newRow("stray too many") << QString("strayack 1 0x0234 5 6") << malformed + "strayack 1 0x0234 5 6"
                                         << false;
-        QTest::newRow("late answer report") << QString("lateack x") << malformed + "lateack x" << false;
+        QTest::newRow("late answer sequence") << QString("lateack x") << malformed + "lateack x" << false;
         QTest::newRow("ack numbers") << QString("ackseq one") << malformed + "ackseq one" << false;
         QTest::newRow("clear") << QString("clear now") << "ok" << false;
         QTest::newRow("quit") << QString("quit") << "ok" << true;
