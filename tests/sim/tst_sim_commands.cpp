@@ -335,6 +335,59 @@ private slots:
         QVERIFY(m_sim.eepromBlock(4) != data);
         QCOMPARE(answer(request(0x0292, le32(640) + le32(128))).record().mid(8), data);
     }
+
+    // Control lines: a line that does not fit its command is answered as
+    // malformed, while a fitting line with a bad value names what is wrong.
+    // The rows leave the simulator as the other slots expect it.
+    void controlLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("quit");
+
+        const QString malformed = QStringLiteral("error: unknown or malformed command: ");
+        QTest::newRow("empty") << QString("   ") << "ok" << false;
+        QTest::newRow("unknown") << QString("bogus 1") << malformed + "bogus 1" << false;
+        QTest::newRow("number missing") << QString("status") << malformed + "status" << false;
+        QTest::newRow("not a number") << QString("seed zz") << malformed + "seed zz" << false;
+        QTest::newRow("too few numbers") << QString(" fw 0 1 0 ") << malformed + "fw 0 1 0" << false;
+        QTest::newRow("channel out of range") << QString("rc 10 5") << "error: channel index 0..9" << false;
+        QTest::newRow("imu not numbers") << QString("imu 1 2 3 4 5 x") << "error: six numbers expected" << false;
+        QTest::newRow("imu too few") << QString("imu 1 2 3") << malformed + "imu 1 2 3" << false;
+        QTest::newRow("switch word") << QString("pace maybe") << "error: on or off" << false;
+        QTest::newRow("switch missing") << QString("verifyfail") << malformed + "verifyfail" << false;
+        QTest::newRow("no such record") << QString("record 0x1234") << "error: no such record" << false;
+        QTest::newRow("record size") << QString("record 0x0297 01") << "error: unknown record or wrong size" << false;
+        QTest::newRow("mode word") << QString("mode canloader") << "error: mode normal|mcloader|canloader DEV" << false;
+        QTest::newRow("order word") << QString("order later") << "error: order info|status|noinfo" << false;
+        QTest::newRow("order") << QString("ORDER info") << "ok" << false;
+        QTest::newRow("send hex") << QString("send 0x0222 0g") << "error: hexadecimal payload expected" << false;
+        QTest::newRow("eeprom hex") << QString("eeprom 2 123") << "error: hexadecimal bytes expected" << false;
+        QTest::newRow("device fields") << QString("device 5 KR 1") << malformed + "device 5 KR 1" << false;
+        QTest::newRow("fault without id") << QString("badcrc") << "error: command ID expected" << false;
+        QTest::newRow("fault without parameter") << QString("split 0x020A") << "error: parameter expected" << false;
+        QTest::newRow("fault count") << QString("drop 0x020A some") << "error: count expected" << false;
+        QTest::newRow("fault") << QString("delay 0x7777 5 all") << "ok" << false;
+        QTest::newRow("stray result") << QString("strayack 1 0x0234 x") << "error: result byte expected" << false;
+        QTest::newRow("stray too many") << QString("strayack 1 0x0234 5 6") << malformed + "strayack 1 0x0234 5 6"
+                                        << false;
+        QTest::newRow("late answer sequence") << QString("lateack x") << malformed + "lateack x" << false;
+        QTest::newRow("ack numbers") << QString("ackseq one") << malformed + "ackseq one" << false;
+        QTest::newRow("clear") << QString("clear now") << "ok" << false;
+        QTest::newRow("quit") << QString("quit") << "ok" << true;
+        QTest::newRow("exit") << QString("Exit") << "ok" << true;
+    }
+
+    void controlLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, answer);
+        QFETCH(bool, quit);
+        const kelumsim::CommandResult r = kelumsim::runCommand(m_sim, line);
+        QCOMPARE(r.text, answer);
+        QCOMPARE(r.ok, answer.startsWith("ok"));
+        QCOMPARE(r.quit, quit);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstSimCommands)

@@ -1,0 +1,279 @@
+// Inside of the simulated controller, shared by its source files (not part of
+// the library's interface).
+//
+// The state is grouped by concern, and each concern's code lives in its own
+// file:
+//   SimController.cpp  worker thread, timers, control calls, received-frame log
+//   SimPort.cpp        the pty and its symlink, plugging, bytes in and out
+//   SimRecords.cpp     stored records, parameter memory, CAN devices, header values
+//   SimRequests.cpp    how the application firmware answers requests
+//   SimLoader.cpp      modes, the loaders and the flashing runs
+//   SimFaults.cpp      faults armed on outgoing frames and on flashing records
+// Every member below is guarded by Impl::mu.
+#pragma once
+
+#include "SimCodec.h"
+#include "SimController.h"
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kelumsim {
+namespace detail {
+
+constexpr int kEepromBlocks = 8;
+constexpr int kEepromBlockSize = 130;
+constexpr double kUsPerByte = 1e6 * 10.0 / 115200.0; // 8N1: ten bits per byte
+constexpr qint64 kStallUs = 200 * 1000;
+constexpr qint64 kRebootAfterAckUs = 30 * 1000;
+
+inline void putU16(QByteArray &b, int at, quint16 v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+
+inline void putU32(QByteArray &b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+inline void putF32(QByteArray &b, int at, float v)
+{
+    quint32 u;
+    std::memcpy(&u, &v, 4);
+    putU32(b, at, u);
+}
+
+inline QByteArray u32Bytes(quint32 v)
+{
+    QByteArray b(4, '\0');
+    putU32(b, 0, v);
+    return b;
+}
+
+// A parameter block: its read request, its reply and its write command (0 when
+// the family has none), and its record size.
+struct Family {
+    quint16 read;
+    quint16 reply;
+    quint16 write;
+    int size;
+};
+
+const std::vector<Family> &families();
+const Family *familyByReply(quint16 id);
+
+// The 0x0FB2 record of a CAN device.
+QByteArray deviceRecord(const CanDevice &d);
+QList<CanDevice> defaultDevices();
+
+// The pty, its symlink and the bytes in both directions.
+struct PortState {
+    QString linkPath;
+    QString portPath;
+    int master = -1;
+    int slave = -1;
+    int gen = 0;
+    bool plugged = false;
+    FrameReader reader;
+    qint64 lastRxUs = 0;
+    qint64 inputFreeUs = 0;
+
+    struct Out {
+        QByteArray bytes;
+        int gen = 0;
+        qint64 gapAfterUs = 0;
+        bool frameEnd = false;
+        std::function<void()> action;
+        qint64 wireDoneUs = -1; // paced: when the last byte has crossed the line
+    };
+    std::deque<Out> outq;
+    qint64 outFreeUs = 0;
+    qint64 outStuckSinceUs = -1;
+    QByteArray pendingMerge;
+
+    bool pacing = false;
+    int procDelayMs = 0;
+    int flashDelayMs = 0;
+    int reenumMs = 300;
+
+    QList<LoggedFrame> log;
+    int sent = 0;
+};
+
+// What the application firmware stores and reports.
+struct RecordState {
+    HeaderValues hv;
+    quint16 seed = kSeedHost;
+    std::map<quint16, QByteArray> recs;
+    std::array<QByteArray, kEepromBlocks> eeprom;
+    QList<CanDevice> devices = defaultDevices();
+    bool animate = false;
+    int animPhase = 0;
+    QList<quint8> motorTests;
+    HandshakeOrder order = HandshakeOrder::InfoThenStatus;
+    bool infoHeld = false;
+    QByteArray heldInfo;
+    quint16 heldInfoSeq = 0;
+    int caliStepMs = 100;
+    int caliToken = 0;
+
+    RecordState();
+    void resetRecords();
+    void resetEeprom();
+    // Stores a written record; returns the result byte of the answer.
+    quint8 storeWrite(const Family &fam, const QByteArray &params);
+    void animateLive(quint16 replyId);
+    const CanDevice *findDevice(quint8 type, quint8 sub) const;
+};
+
+// The mode the controller runs in and the flashing runs of its loaders.
+struct LoaderState {
+    Mode mode = Mode::Normal;
+    quint8 loaderDev = 0;
+    bool controllerCanEntry = false;
+    bool ackSeqZero = false;
+
+    struct Run {
+        bool active = false;
+        quint8 dev = 0;
+        bool direct = true;
+        int lastSeq = -1;
+        int index = 0;
+        int chunk = 0;
+    } run;
+    std::map<quint8, FlashResult> flashes;
+};
+
+// What the faults armed for one outgoing frame do to it.
+struct FrameFaults {
+    bool drop = false;
+    bool wrongLen = false;
+    bool badCrc = false;
+    bool seedAlt = false;
+    bool merge = false;
+    bool syncRec = false;
+    bool noResult = false;
+    int delayMs = 0;
+    int split = 0;
+    int garbage = 0;
+
+    // Alters the bytes from header offset 26 on, before the frame is built.
+    void applyToParams(QByteArray &params) const;
+    // Alters the built frame.
+    void applyToFrame(QByteArray &frame) const;
+};
+
+// Faults armed on outgoing frames and on the loaders' records.
+struct FaultState {
+    QList<Fault> faults;
+    int flashFailNth = 0;
+    int flashDropNth = 0;
+    bool flashDropAlways = false;
+    bool flashDropDone = false;
+    bool neverReady = false;
+    bool failVerify = false;
+    int strayNth = 0;       // 0: none armed
+    int strayCounted = 0;   // loader records received since it was armed
+    quint16 strayId = 0;
+    quint8 strayResult = 0;
+    int eepromFailBlock = -1;
+    int holdSeq = 0;        // holdFirstAnswer armed (0: off)
+    int loseSeq = 0;        // loseRecord armed (0: off)
+    struct HeldAnswer {
+        bool pending = false;
+        quint16 id = 0;
+        quint8 result = 0;
+        quint16 seq = 0;
+    } held;
+    LateAnswerReport late;
+
+    // The faults that apply to the next frame with this ID; each one taken
+    // counts down.
+    FrameFaults takeFor(quint16 id);
+    void clear();
+};
+
+} // namespace detail
+
+struct SimController::Impl : detail::PortState, detail::RecordState, detail::LoaderState, detail::FaultState {
+    // --- threading ---
+    mutable std::mutex mu;
+    mutable std::condition_variable cv;
+    std::thread thread;
+    bool running = false;
+    bool quit = false;
+    int wake[2] = {-1, -1};
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+
+    struct Posted {
+        std::function<void()> fn;
+        bool *done;
+    };
+    std::deque<Posted> posted;
+
+    struct Timed {
+        qint64 due;
+        quint64 order;
+        std::function<void()> fn;
+    };
+    std::vector<Timed> timers;
+    quint64 timerOrder = 0;
+
+    // SimController.cpp
+    qint64 nowUs() const;
+    void wakeUp();
+    // Runs fn on the worker with the lock held and waits for it (or runs it
+    // at once when the worker is not running). Caller holds the lock.
+    void call(std::unique_lock<std::mutex> &lk, std::function<void()> fn);
+    void at(qint64 due, std::function<void()> fn);
+    void loop();
+
+    // SimPort.cpp
+    bool plug(QString *error);
+    void unplugNow();
+    // The device end closes (the host's open port hangs up) and a fresh pty
+    // takes the same path at once.
+    void hangUpNow();
+    void closePty();
+    // The port vanishes now and comes back after the re-enumeration delay in
+    // the given mode.
+    void reboot(Mode m, quint8 dev);
+    // Reboot after everything queued so far has been written, and a little
+    // later: closing the master at once would flush the acknowledgement out
+    // of the slave before the host has read it.
+    void rebootAfterQueued(qint64 due, Mode m, quint8 dev);
+    HeaderValues headerFor(quint16 seq) const;
+    // Schedules one outgoing frame; the faults of its ID apply here.
+    void emitFrame(quint16 id, QByteArray params, quint16 seq, qint64 due);
+    void reply(const ParsedFrame &req, quint16 id, quint8 result, const QByteArray &record, qint64 due);
+    // Writes what is due; returns true when it waits for POLLOUT.
+    bool flushOut();
+    void readInput();
+    void parseInput();
+
+    // SimRequests.cpp
+    qint64 dueAfter(qint64 arrival, int ms) const { return arrival + qint64(ms) * 1000; }
+    void handle(const ParsedFrame &f, qint64 arrival);
+    void startCalibration(quint32 mask);
+    void scheduleCaliStep(int token);
+
+    // SimLoader.cpp
+    void handleLoader(const ParsedFrame &f, qint64 arrival, qint64 due);
+    void flashRecord(const ParsedFrame &f, bool direct, qint64 due);
+    // A loader acknowledgement: the record's sequence number, or 0.
+    void answerRecord(const ParsedFrame &f, quint16 ack, quint8 result, qint64 due);
+    void verify(const ParsedFrame &f, qint64 due);
+};
+
+} // namespace kelumsim
