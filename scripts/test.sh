@@ -3,8 +3,8 @@
 # packages, configures and builds the assistant and its tests, runs every test,
 # then rebuilds the widget-free libraries (device library, online reply
 # readers, form encoder, MD5, zip extraction, parameter file and memory
-# transfer, the rules of the upgrade dialog, the Upgrade tab and the Advanced
-# pages) and their tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# transfer, the rules of the upgrade dialog, the Upgrade tab and the Basic,
+# Advanced, View and internal pages) and their tests with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs those too.
 set -euo pipefail
 cd "$(dirname "$0")/.."

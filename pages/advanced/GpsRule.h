@@ -1,11 +1,10 @@
 #pragma once
 
-// The rule the failsafe and IOC pages apply on every tick: their choice is
-// usable exactly while the controller reports its GPS and the shared
-// failsafe record has arrived since the port opened; while the GPS is
-// missing the page's tip says so in the red tip style.
+// The rule the failsafe and IOC pages apply on every tick, on their widgets:
+// the choice enabled as GpsDecision.h decides, the tip shown in the red tip
+// style while the GPS is missing.
 
-#include "FailSafeLogic.h"
+#include "GpsDecision.h"
 #include "GlobalDataCache.h"
 #include "qResources.h"
 
@@ -15,9 +14,9 @@ namespace advanced {
 
 inline void applyGpsRule(QWidget *choice, QLabel *tip, bool recordReceived, const QString &gpsNeededText)
 {
-    const bool gpsMissing = Singleton<uvo::GlobalDataCache>::_instance->bGpsMissing != 0;
-    choice->setEnabled(choiceEnabled(gpsMissing, recordReceived));
-    if (gpsMissing) {
+    const GpsDecision decision = decideGpsRule(*Singleton<uvo::GlobalDataCache>::_instance, recordReceived);
+    choice->setEnabled(decision.choiceEnabled);
+    if (decision.gpsNeededTip) {
         tip->setText(gpsNeededText);
         if (const qResources *res = SingletonEx<qResources>::_instance)
             tip->setStyleSheet(res->styleTipLabel);

@@ -3,6 +3,7 @@
 // zones have inclusive bounds.
 
 #include "FailSafeLogic.h"
+#include "GpsDecision.h"
 
 #include <QByteArray>
 #include <QTest>
@@ -146,6 +147,30 @@ private slots:
         QFETCH(bool, gpsMissing);
         QFETCH(bool, received);
         QTEST(advanced::choiceEnabled(gpsMissing, received), "enabled");
+    }
+
+    // The status the controller last reported decides both halves: the
+    // tip follows the GPS alone, the choice needs the record as well.
+    void gpsRuleReadsTheReportedStatus_data()
+    {
+        QTest::addColumn<bool>("gpsMissing");
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("tip");
+        QTest::newRow("gps, record") << false << true << true << false;
+        QTest::newRow("gps, no record") << false << false << false << false;
+        QTest::newRow("no gps, record") << true << true << false << true;
+        QTest::newRow("neither") << true << false << false << true;
+    }
+    void gpsRuleReadsTheReportedStatus()
+    {
+        QFETCH(bool, gpsMissing);
+        QFETCH(bool, received);
+        uvo::GlobalDataCache cache;
+        cache.bGpsMissing = gpsMissing ? 1 : 0;
+        const advanced::GpsDecision decision = advanced::decideGpsRule(cache, received);
+        QTEST(decision.choiceEnabled, "enabled");
+        QTEST(decision.gpsNeededTip, "tip");
     }
 };
 

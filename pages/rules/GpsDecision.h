@@ -1,0 +1,25 @@
+#pragma once
+
+// What the failsafe and IOC pages decide on every tick from the controller
+// status: their choice is usable exactly while the controller reports its
+// GPS and the shared failsafe record has arrived since the port opened;
+// while the GPS is missing the page's tip says so. GpsRule.h puts this on
+// the page's widgets.
+
+#include "FailSafeLogic.h"
+#include "GlobalDataCache.h"
+
+namespace advanced {
+
+struct GpsDecision {
+    bool choiceEnabled; // the method choice or IOC switch may be used
+    bool gpsNeededTip;  // the tip tells that the GPS is needed
+};
+
+inline GpsDecision decideGpsRule(const uvo::GlobalDataCache &cache, bool recordReceived)
+{
+    const bool gpsMissing = cache.bGpsMissing != 0;
+    return {choiceEnabled(gpsMissing, recordReceived), gpsMissing};
+}
+
+} // namespace advanced
