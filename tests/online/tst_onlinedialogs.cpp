@@ -205,9 +205,8 @@ static void applyShape(OnlineRig &rig, websim::Endpoint e, const QString &shape,
     } else if (shape == "reset") {
         rig.web->setMode(e, websim::BodyMode::Reset);
     } else if (shape == "silent") {
-        // Longer than the client waits for a silent server.
         g_dataRequest->setTransferTimeout(300);
-        rig.web->scenario(e).delayMs = 5000;
+        rig.web->setMode(e, websim::BodyMode::Silent);
     } else {
         rig.web->setBody(e, answer);
     }

@@ -90,6 +90,7 @@ void tst_WebSim::commands_data()
     QTest::addColumn<QString>("reply");
     QTest::newRow("mode") << "mode software percent" << "ok software percent";
     QTest::newRow("mode reset") << "mode config reset" << "ok config reset";
+    QTest::newRow("mode silent") << "mode firmware silent" << "ok firmware silent";
     QTest::newRow("body") << "body newsletter <r><code>2</code></r>" << "ok newsletter body";
     QTest::newRow("delay") << "delay firmware 250" << "ok firmware delay 250";
     QTest::newRow("trickle") << "trickle pack 16 5" << "ok pack trickle 16 5";
@@ -239,6 +240,18 @@ void tst_WebSim::answersOverTheSocket()
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QVERIFY(fetch(nam, config, nullptr, &error).isEmpty());
     QVERIFY(error != QNetworkReply::NoError);
+
+    // Silent: the request is taken and logged, and nothing ever comes back;
+    // only the client's own time-out ends it.
+    sim.setMode(Config, BodyMode::Silent);
+    QNetworkRequest patient = config;
+    patient.setTransferTimeout(300);
+    const qsizetype before = sim.requests().size();
+    QVERIFY(fetch(nam, patient, nullptr, &error).isEmpty());
+    QCOMPARE(error, QNetworkReply::OperationCanceledError);
+    QCOMPARE(sim.requests().size(), before + 1);
+    QCOMPARE(sim.requests().constLast().endpoint, Config);
+    sim.clear(Config);
 
     // The login endpoint knows the demo account, plain or hashed.
     QNetworkRequest login{QUrl(sim.baseUrl() + "/api/login")};

@@ -190,9 +190,8 @@ void tst_Updater::downloadRefusals()
     if (transport == "cut") {
         rig->web.sim.setMode(websim::Image, websim::BodyMode::Cut);
     } else if (transport == "silent") {
-        // Longer than the dialog's transfer timeout.
         rig->dialog->setTransferTimeout(300);
-        rig->web.sim.scenario(websim::Image).delayMs = 3000;
+        rig->web.sim.setMode(websim::Image, websim::BodyMode::Silent);
     } else if (transport == "oversized") {
         rig->web.sim.setMode(websim::Image, websim::BodyMode::Oversized);
     }

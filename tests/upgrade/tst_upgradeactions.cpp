@@ -169,7 +169,7 @@ void tst_UpgradeActions::failedChecks()
         web.setMode(websim::Firmware, websim::BodyMode::Reset);
     } else if (shape == "silent") {
         g_dataRequest->setTransferTimeout(300);
-        web.scenario(websim::Firmware).delayMs = 5000;
+        web.setMode(websim::Firmware, websim::BodyMode::Silent);
     }
     QVERIFY(r->loadConfiguration());
     QVERIFY(r->listDevices());

@@ -238,6 +238,7 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
         case BodyMode::Custom: body = s.custom; break;
         case BodyMode::Reset: break;
         case BodyMode::Cut: body = canned; break;
+        case BodyMode::Silent: return; // the request is logged; nothing is ever written
         case BodyMode::Oversized: body = s.custom.isEmpty() ? canned : s.custom; break;
         }
     }

@@ -52,6 +52,7 @@ enum class BodyMode {
     Custom,         // Scenario::custom as it stands
     Reset,          // no answer: the connection is reset
     Cut,            // the headers and half the body, then the connection is reset
+    Silent,         // no answer at all: the connection stays open until the client gives up
     // The answer (the custom body when one is set, else the canned one)
     // followed by blanks up to WebSim::kOversizedBytes, sent as the peer
     // takes it, with no Content-Length: only counting tells it is too big.

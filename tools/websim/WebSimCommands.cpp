@@ -60,7 +60,7 @@ QString WebSim::command(const QString &line)
             {"canned", BodyMode::Canned},       {"percent", BodyMode::PercentEncoded},
             {"empty", BodyMode::Empty},         {"malformed", BodyMode::Malformed},
             {"reset", BodyMode::Reset},         {"cut", BodyMode::Cut},
-            {"oversized", BodyMode::Oversized}};
+            {"silent", BodyMode::Silent},       {"oversized", BodyMode::Oversized}};
         if (!pick(modes, w.value(2), scenarios[e].mode))
             return QStringLiteral("error: unknown mode \"%1\"").arg(w.value(2));
         return QStringLiteral("ok %1 %2").arg(endpointName(e), w[2]);
