@@ -259,7 +259,7 @@ void qUpdater::downloadFinished()
     pReply = nullptr;
     if (transportOk && IsFirmFileValid()) {
         printLine("Download [%s] Success:%d bytes\n",
-                  getUpdateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
+                  updater::updateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
         refreshStatusInfo(tr("Download successfully!"), 2);
         ui.buttonUpgrade->setEnabled(true);
         nDownloadState = 2;

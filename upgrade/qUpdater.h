@@ -36,11 +36,6 @@ public:
 
     void fireNotify(const uvo::DevNotify &notify) override;
 
-    // The update flag string of a device type, sent as "series" by every
-    // firmware query: the model's "series" with the device's suffix (the
-    // receiver's also with its band, dots removed), fixed strings for the
-    // gimbal units, "" for a number that names no device.
-    static QString getUpdateFlagString(int deviceType);
     // The device's translated display name ("Receiver-" with the band for
     // the receiver); "" for a number that names no device.
     static QString getUpdateModuleName(int deviceType);

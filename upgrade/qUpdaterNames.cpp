@@ -1,36 +1,7 @@
-// The upgrade dialog's device texts: update flag strings and display names.
+// The upgrade dialog's device texts: display names.
 #include "qUpdater.h"
 
-#include "Log.h"
 #include "qAppModel.h"
-
-QString qUpdater::getUpdateFlagString(int deviceType)
-{
-    qAppModel *m = qAppModel::_instance;
-    const QString series = m->valueAt("series");
-    switch (deviceType) {
-    case 1: return series;
-    case 2: return series + QStringLiteral("_imu");
-    case 3: return series + QStringLiteral("_gps");
-    case 4: return series + QStringLiteral("_led");
-    case 7: return series + QStringLiteral("_pmu");
-    case 9: {
-        QString band = m->valueAt("receiver_freq");
-        if (band.isEmpty()) {
-            addLog(3, "Debug", "Receiver Freq not recognized!");
-            return QString();
-        }
-        return series + QStringLiteral("_receiver") + band.remove(QLatin1Char('.'));
-    }
-    case 10: return series + QStringLiteral("_nv08c");
-    case 11: return series + QStringLiteral("_glonass");
-    case 12: return series + QStringLiteral("_btu");
-    case 14: return series + QStringLiteral("_gcu");
-    case 16: return QStringLiteral("G7_5C_cmu");
-    case 17: return QStringLiteral("G7_5C_imu");
-    default: return QString();
-    }
-}
 
 QString qUpdater::getUpdateModuleName(int deviceType)
 {

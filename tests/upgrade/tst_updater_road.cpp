@@ -114,7 +114,7 @@ struct RoadRig {
     // image.
     QStringList trace(int type) const
     {
-        const QByteArray series = qUpdater::getUpdateFlagString(type).toLatin1();
+        const QByteArray series = updater::updateFlagString(type).toLatin1();
         const QByteArray id = "fw-" + series;
         QStringList out;
         for (const websim::LoggedRequest &q : web.sim.requests()) {
