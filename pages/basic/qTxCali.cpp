@@ -9,7 +9,6 @@
 #include "RecordStore.h"
 #include "SliderStyle.h"
 #include "qAppModel.h"
-#include "PageContainers.h"
 #include "qMainFrame.h"
 #include "qResources.h"
 
@@ -447,16 +446,13 @@ void qTxCali::on_RB_OFF_clicked()
 
 void qTxCali::on_pushButtonChangeTab_clicked()
 {
-    qPageTemplate *basicTab = g_basicBase;
     if (ui.tabWidget_RC->currentIndex() == 0) {
         ui.tabWidget_RC->setCurrentIndex(1);
-        if (basicTab)
-            basicTab->showHtmlHelp(QStringLiteral("Remote_Control_Extend"));
+        emit helpRequested(QStringLiteral("Remote_Control_Extend"));
         ui.pushButtonChangeTab->setText(tr("Basic"));
     } else {
         ui.tabWidget_RC->setCurrentIndex(0);
-        if (basicTab)
-            basicTab->showHtmlHelp(QStringLiteral("Remote_Control"));
+        emit helpRequested(QStringLiteral("Remote_Control"));
         ui.pushButtonChangeTab->setText(tr("Extend"));
     }
 }

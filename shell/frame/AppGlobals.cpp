@@ -1,7 +1,6 @@
 #include "AppGlobals.h"
 
 qMainFrame *g_pMainFrame = nullptr;
-qBasicPageBase *g_basicBase = nullptr;
 DataUploader *g_dataRequest = nullptr;
 const bool g_bInnerMode = false;
 const bool bEnableWelcome = true;

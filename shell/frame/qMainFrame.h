@@ -28,6 +28,7 @@ class QPushButton;
 class QSpacerItem;
 class QTimer;
 class QVBoxLayout;
+class FrameOnline;
 class newsletter;
 class qImageButton;
 class qLogin;
@@ -114,6 +115,10 @@ public:
     int getErrorMessageContent(int code, QString &title, QString &text);
 
     // --- online hooks ---
+    // The dialogs are built above the shell with this window as their
+    // parent and handed over with the side that drives them.
+    void setOnline(FrameOnline *side, qLogin *login, qUpdater *updater, qSoftwareUpdater *softwareUpdater,
+                   newsletter *news);
     void doLogin();
     void doSoftwareUpdate();
     void showWarning(const QString &, const QString &);
@@ -177,13 +182,8 @@ public slots:
     void QMainFramePosChange(int _pos);
     void QMainFrameQueueFinished(bool queuefinished);
     void onErrorButtonClicked();
-    void onShowNewsLetter(QString url, int version);
     void onShowNewsLetter();
-    // The newsletter query got no answer: the dialog says so, Refresh on.
-    void onNewsletterFailed();
-    void onSoftwareDisabled();
     void OnLanguageItemChanged();
-    void doAutoLogin(int _code);
     void onShowAdCalibrationMsg(QString msg);
     void onHideAdCalibrationMsg();
 
@@ -245,6 +245,7 @@ private:
     QTimer *lampTimer = nullptr;
     QTimer *heartbeatTimer = nullptr;
 
+    FrameOnline *pOnline = nullptr;
     qLogin *pLogin = nullptr;
     qUpdater *pUpdater = nullptr;
     qSoftwareUpdater *pSoftwareUpdater = nullptr;
@@ -254,7 +255,6 @@ private:
     bool bVersionCheckArmed = false;
     bool bAdCaliMsgShown = false;
     bool bServerAddressRequested = false; // on the first activation, once
-    int _nCount = 0; // failed server-configuration requests; never reset
     QMessageBox msgBoxAdCali;
     int nLastErrorCode = 0;
 };

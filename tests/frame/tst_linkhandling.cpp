@@ -15,6 +15,7 @@
 #include "qAppModel.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qMessageWin.h"
 #include "qPageButton.h"
@@ -196,6 +197,7 @@ void tst_LinkHandling::init()
     uvo::g_SimpleDevIo.addListener(&uvo::records());
     frame = new qMainFrame(nullptr);
     g_pMainFrame = frame;
+    new OnlineHooks(frame, g_dataRequest);
     uvo::g_SimpleDevIo.addListener(frame);
     for (const char *n : {"View", "Basic", "Advanced", "Tools", "Upgrade", "Info"})
         frame->addTabPage(new TabPage(QString::fromLatin1(n)));

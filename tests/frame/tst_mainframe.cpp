@@ -9,6 +9,7 @@
 #include "StdoutCapture.h"
 #include "qAppModel.h"
 #include "qImageButton.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qPageTemplate.h"
@@ -117,6 +118,7 @@ void tst_MainFrame::init()
     qPageButton::bEnableAll = true;
     frame = new qMainFrame(nullptr);
     g_pMainFrame = frame;
+    new OnlineHooks(frame, g_dataRequest);
     tabs.clear();
 }
 

@@ -12,6 +12,7 @@
 #include "WebTestMain.h"
 #include "WebSim.h"
 #include "qAppModel.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qResources.h"
 
@@ -45,6 +46,7 @@ private:
     int configRequests() const { return web->requestsTo(websim::Config).size(); }
     std::unique_ptr<websim::WebSim> web;
     qMainFrame *frame = nullptr;
+    OnlineHooks *hooks = nullptr;
     // The login dialog runs modally wherever it opens (an automatic login
     // without a profile opens it): answered, and counted, here.
     QTimer loginCloser;
@@ -72,6 +74,7 @@ void tst_OnlineHooks::init()
     g_dataRequest = new DataUploader(nullptr);
     frame = new qMainFrame(nullptr);
     g_pMainFrame = frame;
+    hooks = new OnlineHooks(frame, g_dataRequest);
     loginRuns = 0;
     loginCloser.disconnect();
     connect(&loginCloser, &QTimer::timeout, this, [this] {
@@ -134,7 +137,7 @@ void tst_OnlineHooks::threeFailuresThenOffline()
     QTest::qWait(100);
     QCOMPARE(configRequests(), 3);
     // Every later failure report writes the line again and asks nothing.
-    frame->doAutoLogin(1);
+    hooks->doAutoLogin(1);
     QTest::qWait(50);
     QCOMPARE(configRequests(), 3);
     const QByteArray console = out.finish();

@@ -48,7 +48,8 @@ inline void pointModelAt(const websim::WebSim &sim)
 // depends on the platform: the offscreen platform activates every window it
 // shows, a bare X server (no window manager) none. Rigs that bring the
 // configuration themselves spend it before they show the window, so the
-// same requests and dialogs follow on both.
+// same requests and dialogs follow on both; they spend it before the
+// window's online side is attached.
 inline void spendFirstActivation(QWidget *mainWindow)
 {
     DataUploader *client = std::exchange(g_dataRequest, nullptr);

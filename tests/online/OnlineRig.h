@@ -12,6 +12,7 @@
 #include "WebSim.h"
 #include "qAppModel.h"
 #include "qInfoPage.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 
 #include <QDesktopServices>
@@ -70,6 +71,7 @@ public:
         g_pMainFrame = frame;
         // The configuration is in place already (above).
         spendFirstActivation(frame);
+        new OnlineHooks(frame, g_dataRequest);
         if (withInfoPage)
             info = new qInfoPage(nullptr, 0, 1, 26);
     }

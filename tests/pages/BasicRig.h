@@ -18,6 +18,7 @@
 #include "qAppModel.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageTemplate.h"
 #include "qResources.h"
@@ -225,6 +226,7 @@ public:
         uvo::g_SimpleDevIo.addListener(SingletonEx<uvo::qCmdQueue>::_instance);
         frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
+        new OnlineHooks(frame, g_dataRequest);
         uvo::g_SimpleDevIo.addListener(frame);
         for (int i = 0; i < tab; ++i)
             frame->addTabPage(new qPageTemplate(nullptr, 0, 0, 17));

@@ -7,6 +7,7 @@
 #include "LayoutCheck.h"
 #include "PageContainers.h"
 #include "qCmdQueue.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qMainPage.h"
 #include "AppGlobals.h"
@@ -195,6 +196,7 @@ private slots:
         QSignalSpy finished(&queue, &uvo::qCmdQueue::queuefinished);
         auto *frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
+        new OnlineHooks(frame, g_dataRequest);
         uvo::g_SimpleDevIo.addListener(frame);
         auto *view = new qMainPageBase(nullptr, 0, 0, 17);
         frame->addTabPage(view);

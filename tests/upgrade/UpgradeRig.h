@@ -17,6 +17,7 @@
 #include "RecordStore.h"
 #include "WebSim.h"
 #include "qCmdQueue.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
@@ -123,6 +124,7 @@ public:
         uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
+        hooks = new OnlineHooks(frame, g_dataRequest);
         uvo::g_SimpleDevIo.addListener(frame);
         for (const char *n : {"View", "Basic", "Advanced", "Tools"})
             frame->addTabPage(new StandInTab(QString::fromLatin1(n)));
@@ -189,7 +191,7 @@ public:
     // dialog): the tests log in with login().
     bool loadConfiguration()
     {
-        QObject::disconnect(g_dataRequest, &DataUploader::serverAddressStatus, frame, &qMainFrame::doAutoLogin);
+        QObject::disconnect(g_dataRequest, &DataUploader::serverAddressStatus, hooks, &OnlineHooks::doAutoLogin);
         g_dataRequest->requestServerAddress();
         return QTest::qWaitFor([] { return g_dataRequest->bConfigLoaded; }, 5000);
     }
@@ -253,6 +255,7 @@ public:
     std::unique_ptr<uvo::qCmdQueue> queue;
     std::unique_ptr<uvo::DevUpgrade> engine;
     qMainFrame *frame = nullptr;
+    OnlineHooks *hooks = nullptr;
     qUpgradePageBase *container = nullptr;
     qUpgradePage *page = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "PageContainers.h"
 #include "qCmdQueue.h"
 #include "qLogin.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
@@ -56,6 +57,9 @@ struct RoadRig {
         uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = std::make_unique<qMainFrame>(nullptr);
         g_pMainFrame = frame.get();
+        // The configuration comes when the test asks for it.
+        spendFirstActivation(frame.get());
+        new OnlineHooks(frame.get(), g_dataRequest);
         uvo::g_SimpleDevIo.addListener(frame.get());
         for (const char *n : {"View", "Basic", "Advanced", "Tools"})
             frame->addTabPage(new TabPage(QString::fromLatin1(n)));
@@ -65,8 +69,6 @@ struct RoadRig {
         frame->addTabPage(new TabPage(QStringLiteral("Info")));
         frame->refreshTabs();
         frame->focusPage(0);
-        // The configuration comes when the test asks for it.
-        spendFirstActivation(frame.get());
         frame->show();
         boxes.install();
         dialog = frame->updater();

@@ -9,6 +9,7 @@
 #include "GlobalDataCache.h"
 #include "DevModel.h"
 #include "Language.h"
+#include "OnlineHooks.h"
 #include "PageContainers.h"
 #include "PowerWatch.h"
 #include "SimpleDevIo.h"
@@ -133,10 +134,12 @@ int kelumRunAssistant(int argc, char **argv)
     uvo::DevModel::_instance->addListener(connector);
 
     g_pMainFrame = new qMainFrame(nullptr);
+    // The dialogs first: the upgrade dialog listens before the window.
+    new OnlineHooks(g_pMainFrame, g_dataRequest);
     device->addListener(g_pMainFrame);
     context.mainFrame = g_pMainFrame;
 
-    g_basicBase = new qBasicPageBase(nullptr, 240, 0, 19);
+    auto *basicBase = new qBasicPageBase(nullptr, 240, 0, 19);
     auto *mainBase = new qMainPageBase(nullptr, 0, 0, 17);
     auto *advancedBase = new qAdvancedPageBase(nullptr, 240, 0, 21);
     auto *infoBase = new qInfoPageBase(nullptr, 0, 0, 25);
@@ -147,7 +150,7 @@ int kelumRunAssistant(int argc, char **argv)
 
     g_pMainFrame->setAttribute(Qt::WA_TranslucentBackground);
     g_pMainFrame->addTabPage(mainBase);
-    g_pMainFrame->addTabPage(g_basicBase);
+    g_pMainFrame->addTabPage(basicBase);
     g_pMainFrame->addTabPage(advancedBase);
     g_pMainFrame->addTabPage(toolsBase);
     g_pMainFrame->addTabPage(upgradeBase);
@@ -198,7 +201,6 @@ int kelumRunAssistant(int argc, char **argv)
     uvo::g_SimpleDevIo.shutdown();
     delete g_pMainFrame;
     g_pMainFrame = nullptr;
-    g_basicBase = nullptr;
     internalBase.reset();
     monitor.reset();
     context.mainFrame = nullptr;

@@ -33,6 +33,7 @@ qBasicPageBase::qBasicPageBase(QWidget *parent, int helpWidth, int helpSide, int
     pMounting = new qMounting(this, 0, 0, 1);
     addTabPage(pMounting, -1);
     pTxCali = new qTxCali(this, 0, 0, 2);
+    connect(pTxCali, &qTxCali::helpRequested, this, &qPageTemplate::showHtmlHelp);
     addTabPage(pTxCali, -1);
     pGain = new qGain_kelu(this, 0, 0, 3);
     addTabPage(pGain, -1);
