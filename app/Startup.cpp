@@ -133,11 +133,12 @@ int kelumRunAssistant(int argc, char **argv)
 
     uvo::DevModel::_instance->addListener(connector);
 
-    g_pMainFrame = new qMainFrame(nullptr);
+    auto *window = new qMainFrame(nullptr);
+    g_pMainFrame = window;
     // The dialogs first: the upgrade dialog listens before the window.
-    new OnlineHooks(g_pMainFrame, g_dataRequest);
-    device->addListener(g_pMainFrame);
-    context.mainFrame = g_pMainFrame;
+    new OnlineHooks(window, g_dataRequest);
+    device->addListener(window);
+    context.mainFrame = window;
 
     auto *basicBase = new qBasicPageBase(nullptr, 240, 0, 19);
     auto *mainBase = new qMainPageBase(nullptr, 0, 0, 17);
@@ -148,15 +149,15 @@ int kelumRunAssistant(int argc, char **argv)
     // Built like the others but never a tab.
     std::unique_ptr<qInternalPageBase> internalBase(new qInternalPageBase(nullptr, 0, 0, 27));
 
-    g_pMainFrame->setAttribute(Qt::WA_TranslucentBackground);
-    g_pMainFrame->addTabPage(mainBase);
-    g_pMainFrame->addTabPage(basicBase);
-    g_pMainFrame->addTabPage(advancedBase);
-    g_pMainFrame->addTabPage(toolsBase);
-    g_pMainFrame->addTabPage(upgradeBase);
-    g_pMainFrame->addTabPage(infoBase);
-    g_pMainFrame->refreshTabs();
-    g_pMainFrame->focusPage(0);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->addTabPage(mainBase);
+    window->addTabPage(basicBase);
+    window->addTabPage(advancedBase);
+    window->addTabPage(toolsBase);
+    window->addTabPage(upgradeBase);
+    window->addTabPage(infoBase);
+    window->refreshTabs();
+    window->focusPage(0);
 
     std::unique_ptr<DevMonitor> monitor(new DevMonitor(nullptr));
     context.monitor = monitor.get();
@@ -179,15 +180,15 @@ int kelumRunAssistant(int argc, char **argv)
             wait.exec();
         context.connectedAtWaitEnd = connector->bConnected;
         context.splashVisibleAtWaitEnd = splash.isVisible();
-        g_pMainFrame->show();
-        splash.finish(g_pMainFrame);
+        window->show();
+        splash.finish(window);
         // The connection that ended the wait has already started the
         // parameter load; clearing its status would let the keep-alive cut
         // into the load and lose its end report.
         if (model->getAppStatus() != qAppModel::APP_STATUS_LOADING)
             model->setAppStatus(qAppModel::APP_STATUS_IDLE);
     } else {
-        g_pMainFrame->show();
+        window->show();
     }
     probe(StartupStage::MainWindowShown, context);
 
@@ -199,7 +200,7 @@ int kelumRunAssistant(int argc, char **argv)
     // The port closes and its thread ends before anything it could still
     // notify goes away.
     uvo::g_SimpleDevIo.shutdown();
-    delete g_pMainFrame;
+    delete window;
     g_pMainFrame = nullptr;
     internalBase.reset();
     monitor.reset();

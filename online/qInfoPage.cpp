@@ -8,7 +8,7 @@
 #include "RecordStore.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 #include <QApplication>
@@ -123,7 +123,7 @@ void qInfoPage::PageTick() {}
 void qInfoPage::PageEnter()
 {
     if (g_pMainFrame && !tipConnection)
-        tipConnection = connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qInfoPage::onShowTipText);
+        tipConnection = connect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qInfoPage::onShowTipText);
 }
 
 void qInfoPage::PageLeave()

@@ -5,7 +5,7 @@
 #include "Fonts.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)

@@ -11,7 +11,7 @@
 #include "ReplyLimit.h"
 #include "UrlOpener.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 #include "AppGlobals.h"
 #include "Log.h"
 #include "MessageBox.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qPageButton.h"
 #include "qResources.h"
 

@@ -14,7 +14,7 @@
 #include "UpgradeLogic.h"
 #include "qAppModel.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 #include "qUpdater.h"
 
@@ -335,8 +335,8 @@ void qUpgradePage::PageEnter()
         for (const auto &c : std::as_const(frameConnections))
             disconnect(c);
         frameConnections = {
-            connect(g_pMainFrame, &qMainFrame::s_navigator_disabled, this, &qUpgradePage::onNavigatorDisabled),
-            connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qUpgradePage::onShowTipText),
+            connect(g_pMainFrame, &AppFrame::s_navigator_disabled, this, &qUpgradePage::onNavigatorDisabled),
+            connect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qUpgradePage::onShowTipText),
         };
     }
 }

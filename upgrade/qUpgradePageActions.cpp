@@ -12,7 +12,7 @@
 #include "UpgradeLogic.h"
 #include "qAppModel.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 #include "qUpdater.h"
 

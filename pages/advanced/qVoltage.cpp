@@ -7,7 +7,7 @@
 #include "PageLook.h"
 #include "RecordStore.h"
 #include "RecordWrite.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "voltageCalibrationDialog.h"
 
 #include <QEvent>

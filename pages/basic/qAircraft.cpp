@@ -6,7 +6,7 @@
 #include "MessageBox.h"
 #include "RecordStore.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qMotorTestDlg.h"
 #include "qResources.h"
 

@@ -9,7 +9,7 @@
 #include "RecordStore.h"
 #include "SliderStyle.h"
 #include "qAppModel.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 #include <QEvent>
@@ -302,9 +302,9 @@ void qTxCali::PageEnter()
     sendRead(uvo::cmd_receiver_read);
     pCaliTimer->start(100);
     if (g_pMainFrame) {
-        connect(g_pMainFrame, &qMainFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled,
+        connect(g_pMainFrame, &AppFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled,
                 Qt::UniqueConnection);
-        connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qTxCali::onShowTipText,
+        connect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qTxCali::onShowTipText,
                 Qt::UniqueConnection);
     }
 }
@@ -313,8 +313,8 @@ void qTxCali::PageLeave()
 {
     pCaliTimer->stop();
     if (g_pMainFrame) {
-        disconnect(g_pMainFrame, &qMainFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled);
-        disconnect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qTxCali::onShowTipText);
+        disconnect(g_pMainFrame, &AppFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled);
+        disconnect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qTxCali::onShowTipText);
     }
 }
 

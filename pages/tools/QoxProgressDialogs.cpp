@@ -4,7 +4,7 @@
 #include "Fonts.h"
 #include "Log.h"
 #include "MessageBox.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 
 #include <QProgressBar>
 

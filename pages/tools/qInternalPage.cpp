@@ -12,7 +12,7 @@
 #include "RecordStore.h"
 #include "SimpleDevIo.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 #include <QSerialPortInfo>

@@ -11,7 +11,7 @@
 #include "Log.h"
 #include "MessageBox.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 
 #include <QDir>
 #include <QFileInfo>

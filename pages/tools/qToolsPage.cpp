@@ -12,7 +12,7 @@
 #include "RecordStore.h"
 #include "qAppModel.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 namespace {
@@ -101,7 +101,7 @@ void qToolsPage::PageTick()
 void qToolsPage::PageEnter()
 {
     if (g_pMainFrame)
-        connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qToolsPage::onShowTipText,
+        connect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qToolsPage::onShowTipText,
                 Qt::UniqueConnection);
     ui.tW_cali->setCurrentIndex(0);
     // A run this page started may have ended while the page was out of view
@@ -118,7 +118,7 @@ void qToolsPage::PageEnter()
 void qToolsPage::PageLeave()
 {
     if (g_pMainFrame)
-        disconnect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qToolsPage::onShowTipText);
+        disconnect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qToolsPage::onShowTipText);
 }
 
 void qToolsPage::_changeConnection(bool connected)

@@ -14,7 +14,7 @@
 #include "QoxProgressDialogs.h"
 #include "qAppModel.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "AppGlobals.h"
 
-qMainFrame *g_pMainFrame = nullptr;
+AppFrame *g_pMainFrame = nullptr;
 DataUploader *g_dataRequest = nullptr;
 const bool g_bInnerMode = false;
 const bool bEnableWelcome = true;

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-class qMainFrame;
+class AppFrame;
 class DataUploader;
 
-extern qMainFrame *g_pMainFrame;
+extern AppFrame *g_pMainFrame;
 extern DataUploader *g_dataRequest;
 // Inner (factory) mode: off in this product.
 extern const bool g_bInnerMode;

@@ -156,7 +156,7 @@ void Ui_qMainFrame::setupUi(QWidget *w)
     QObject::connect(itemMin, &QAbstractButton::clicked, w, &QWidget::showMinimized);
 }
 
-qMainFrame::qMainFrame(QWidget *parent) : QWidget(parent, Qt::WindowFlags())
+qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
 {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint

@@ -8,6 +8,7 @@
 // the keep-alive going, loads and resets the parameters through the command
 // queue, gates the firmware version and shows controller errors.
 
+#include "AppFrame.h"
 #include "DevIo.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ namespace Ui {
 class qMainFrame : public Ui_qMainFrame {};
 } // namespace Ui
 
-class qMainFrame : public QWidget, public Ui::qMainFrame, public uvo::DevListener {
+class qMainFrame : public AppFrame, public Ui::qMainFrame, public uvo::DevListener {
     Q_OBJECT
 public:
     explicit qMainFrame(QWidget *parent = nullptr);
@@ -94,9 +95,9 @@ public:
     void _leaveAllPages();
 
     // --- small utilities ---
-    void showTipsMsg(const QString &text, bool = false, int = 0);
-    void setPageButtonDisabled();
-    void quitApp(int);
+    void showTipsMsg(const QString &text, bool = false, int = 0) override;
+    void setPageButtonDisabled() override;
+    void quitApp(int) override;
     QString getToolTipText(const QString &name);
     void _utilityPrintUiSizes();
 
@@ -105,8 +106,8 @@ public:
 
     // --- link handling ---
     void fireNotify(const uvo::DevNotify &notify) override;
-    void _loadAllParameters();
-    bool _ResetParameters();
+    void _loadAllParameters() override;
+    bool _ResetParameters() override;
     void checkVersion();
     void _printDeviceInfo();
 
@@ -119,8 +120,8 @@ public:
     // parent and handed over with the side that drives them.
     void setOnline(FrameOnline *side, qLogin *login, qUpdater *updater, qSoftwareUpdater *softwareUpdater,
                    newsletter *news);
-    void doLogin();
-    void doSoftwareUpdate();
+    void doLogin() override;
+    void doSoftwareUpdate() override;
     void showWarning(const QString &, const QString &);
 
     // Read-only views for tests and for the start-up code.
@@ -148,19 +149,17 @@ public:
     QPushButton *languageButton() const { return btnLanguage; }
     const QList<QAction *> &languageMenuActions() const { return languageActions; }
     qMessageWin *messageWindow() const { return pMessageWin; }
-    qUpdater *updater() const { return pUpdater; }
-    qLogin *loginDialog() const { return pLogin; }
+    qUpdater *updater() const override { return pUpdater; }
+    qLogin *loginDialog() const override { return pLogin; }
     newsletter *newsletterDialog() const { return pNewsletter; }
-    qSoftwareUpdater *softwareUpdater() const { return pSoftwareUpdater; }
+    qSoftwareUpdater *softwareUpdater() const override { return pSoftwareUpdater; }
     bool versionCheckArmed() const { return bVersionCheckArmed; }
     int lastErrorCode() const { return nLastErrorCode; }
     bool isDragging() const { return bDragging; }
 
 signals:
-    void s_navigator_disabled();
     void devValueChanged();
     void fwVersionCheck(int code);
-    void signal_showTipText(QString text);
     void showErrorMessage(int errorCode);
     void checkFirmwareUpdates(int);
     void hideWarnningDlg();
@@ -172,7 +171,7 @@ public slots:
     void scrollPageUp();
     void scrollPageDown();
     void scrollFinished();
-    void focusPage(int nID);
+    void focusPage(int nID) override;
     void _changeConnection(bool bConnect);
     void _dataTransfer(bool bSend);
     void _shutCommunitcation();
@@ -182,9 +181,9 @@ public slots:
     void QMainFramePosChange(int _pos);
     void QMainFrameQueueFinished(bool queuefinished);
     void onErrorButtonClicked();
-    void onShowNewsLetter();
+    void onShowNewsLetter() override;
     void OnLanguageItemChanged();
-    void onShowAdCalibrationMsg(QString msg);
+    void onShowAdCalibrationMsg(QString msg) override;
     void onHideAdCalibrationMsg();
 
 protected:

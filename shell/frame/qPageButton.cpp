@@ -1,7 +1,7 @@
 #include "qPageButton.h"
 
 #include "AppGlobals.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "ShellLog.h"
 #include "qResources.h"
 

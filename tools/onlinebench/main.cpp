@@ -101,7 +101,7 @@ int runAssistant(bool online, int argc, char **argv)
                 const qint64 me = QCoreApplication::applicationPid();
                 report("resident memory after start-up", rssKb(me) / 1024.0, "MB");
                 report("web engine started", qWebView::engineStarted() ? 1 : 0, "(0/1)");
-                newsletter *dlg = g_pMainFrame->newsletterDialog();
+                newsletter *dlg = static_cast<qMainFrame *>(g_pMainFrame)->newsletterDialog();
                 QObject::connect(dlg->view(), &QWebEngineView::loadFinished, dlg, [dlg, me] {
                     after(2000, [dlg, me] {
                         report("resident memory, web view shown", rssKb(me) / 1024.0, "MB");
@@ -119,7 +119,7 @@ int runAssistant(bool online, int argc, char **argv)
         auto *closer = new QTimer(qApp);
         QObject::connect(closer, &QTimer::timeout, [] {
             QWidget *w = QApplication::activeModalWidget();
-            if (w && w != g_pMainFrame->newsletterDialog()) {
+            if (w && w != static_cast<qMainFrame *>(g_pMainFrame)->newsletterDialog()) {
                 std::fprintf(stderr, "bench: closing an unexpected %s\n", w->metaObject()->className());
                 w->close();
             }
