@@ -32,6 +32,9 @@ OnlineHooks::OnlineHooks(qMainFrame *frame, DataUploader *client)
         connect(client, &DataUploader::newsletterFailed, this, &OnlineHooks::onNewsletterFailed);
         connect(client, &DataUploader::currentVersionDisabled, this, &OnlineHooks::onSoftwareDisabled);
     }
+    pUpdater->setServiceClient(client);
+    pSoftwareUpdater->setServiceClient(client);
+    pNewsletter->setServiceClient(client);
     frame->setOnline(this, pLogin, pUpdater, pSoftwareUpdater, pNewsletter);
 }
 

@@ -12,6 +12,10 @@
 #include "OnlineHooks.h"
 #include "PageContainers.h"
 #include "PowerWatch.h"
+#include "ToolsPages.h"
+#include "qInfoPage.h"
+#include "qMainPage.h"
+#include "qUpgradePage.h"
 #include "SimpleDevIo.h"
 #include "VersionGate.h"
 #include "RecordStore.h"
@@ -70,7 +74,7 @@ int kelumRunAssistant(int argc, char **argv)
 
     new qResources(&app);
     new uvo::qCmdQueue(&app);
-    g_dataRequest = new DataUploader(nullptr);
+    auto *client = new DataUploader(nullptr);
 
     printf("Product:%s \n", cfg->szSeries.toLatin1().constData());
     fflush(stdout);
@@ -108,6 +112,7 @@ int kelumRunAssistant(int argc, char **argv)
     StartupContext context;
     context.splash = &splash;
     context.power = &power;
+    context.client = client;
     if (bEnableWelcome) {
         splash.show();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -136,7 +141,7 @@ int kelumRunAssistant(int argc, char **argv)
     auto *window = new qMainFrame(nullptr);
     g_pMainFrame = window;
     // The dialogs first: the upgrade dialog listens before the window.
-    new OnlineHooks(window, g_dataRequest);
+    new OnlineHooks(window, client);
     device->addListener(window);
     context.mainFrame = window;
 
@@ -148,6 +153,11 @@ int kelumRunAssistant(int argc, char **argv)
     auto *upgradeBase = new qUpgradePageBase(nullptr, 0, 0, 25);
     // Built like the others but never a tab.
     std::unique_ptr<qInternalPageBase> internalBase(new qInternalPageBase(nullptr, 0, 0, 27));
+    // The pages that use the service client, in the order they were built.
+    mainBase->pMainPage->setServiceClient(client);
+    infoBase->pInfoPage->setServiceClient(client);
+    toolsBase->pToolsPage->setServiceClient(client);
+    upgradeBase->pUpgradePage->setServiceClient(client);
 
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->addTabPage(mainBase);

@@ -58,8 +58,8 @@ void newsletter::onRefresh()
 {
     ui.pushButton_refresh->setEnabled(false);
     ui.webView->setHtml(tr("Refreshing, please wait..."));
-    if (g_dataRequest)
-        g_dataRequest->requestNewsletter();
+    if (client)
+        client->requestNewsletter();
 }
 
 void newsletter::onOpenUrl(QUrl url)
@@ -100,4 +100,9 @@ void newsletter::mouseMoveEvent(QMouseEvent *event)
 void newsletter::mouseReleaseEvent(QMouseEvent *)
 {
     bDragging = false;
+}
+
+void newsletter::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
 }

@@ -10,9 +10,14 @@
 #include <QDialog>
 #include <QPoint>
 
+class DataUploader;
+
 class newsletter : public QDialog {
     Q_OBJECT
 public:
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     explicit newsletter(QWidget *parent);
 
     // The stored version (0 when none).
@@ -43,6 +48,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    DataUploader *client = nullptr;
     int nVersion = 0;
     bool bDragging = false;
     QPoint dragOrigin;

@@ -66,14 +66,8 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
             &qInfoPage::onLatestVersionButtonClicked);
     if (login)
         connect(login, &qLogin::signal_LoginOK, this, &qInfoPage::onLoginOK);
-    if (g_dataRequest) {
-        connect(g_dataRequest, &DataUploader::softwareCheckResult, this, &qInfoPage::onSoftwareCheckResult);
-        connect(g_dataRequest, &DataUploader::latestVersion, this, &qInfoPage::onLatestVersinFound);
-    }
     // Nothing is known until a check has answered.
     ui.pushButton_soft_update->setText(tr("Not checked"));
-    if (g_dataRequest)
-        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qInfoPage::onGetAddressResult);
 
     ui.label_onlinehelp->hide();
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
@@ -189,7 +183,7 @@ void qInfoPage::onShowNewsletterButtonClicked()
 {
     if (!g_pMainFrame)
         return;
-    if (!g_dataRequest || !g_dataRequest->bConfigLoaded) {
+    if (!client || !client->bConfigLoaded) {
         g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
     } else if (model("ssid").isEmpty()) {
         g_pMainFrame->showTipsMsg(tr("Please login first! "), false, 5000);
@@ -225,12 +219,12 @@ void qInfoPage::onLoginOK(int)
 {
     ui.qCurUser->setText(model("currentloginUser"));
     ui.pushButton_change_user->setText(tr("Change User"));
-    if (gFirstLoginDone || !g_dataRequest)
+    if (gFirstLoginDone || !client)
         return;
     gFirstLoginDone = true;
-    g_dataRequest->requestNewsletter();
-    g_dataRequest->requestDoc();
-    g_dataRequest->requestSoftware();
+    client->requestNewsletter();
+    client->requestDoc();
+    client->requestSoftware();
 }
 
 void qInfoPage::onLatestVersinFound(QString fwVer, QString softVer)
@@ -246,4 +240,14 @@ void qInfoPage::onLatestVersinFound(QString fwVer, QString softVer)
 void qInfoPage::onLatestVersionButtonClicked()
 {
     UrlOpener::open(homePage());
+}
+
+void qInfoPage::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (!client)
+        return;
+    connect(client, &DataUploader::softwareCheckResult, this, &qInfoPage::onSoftwareCheckResult);
+    connect(client, &DataUploader::latestVersion, this, &qInfoPage::onLatestVersinFound);
+    connect(client, &DataUploader::serverAddressStatus, this, &qInfoPage::onGetAddressResult);
 }

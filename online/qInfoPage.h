@@ -12,9 +12,14 @@
 
 #include <QTimer>
 
+class DataUploader;
+
 class qInfoPage : public qPageTemplate {
     Q_OBJECT
 public:
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     // The info page as its container builds it: (container, 0, 1, 26).
     qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
 
@@ -46,6 +51,7 @@ public slots:
     void onLatestVersionButtonClicked();
 
 private:
+    DataUploader *client = nullptr;
     QTimer timerTip;
     bool bMcVersionSeen = false;
     bool bGpsVersionSeen = false;

@@ -56,8 +56,8 @@ void qSoftwareUpdater::onSoftwareCheckFailed()
 void qSoftwareUpdater::onRefreshButtonClicked()
 {
     ui.pushButtonRefresh->setEnabled(false);
-    if (g_dataRequest)
-        g_dataRequest->requestSoftware();
+    if (client)
+        client->requestSoftware();
     ui.webView->setHtml(tr("Checking for software updates..."));
 }
 
@@ -74,4 +74,9 @@ void qSoftwareUpdater::reject()
     if (bMustUpdate && g_pMainFrame)
         g_pMainFrame->quitApp(0);
     QDialog::reject();
+}
+
+void qSoftwareUpdater::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
 }

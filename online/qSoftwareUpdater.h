@@ -10,9 +10,14 @@
 
 #include <QDialog>
 
+class DataUploader;
+
 class qSoftwareUpdater : public QDialog {
     Q_OBJECT
 public:
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     explicit qSoftwareUpdater(QWidget *parent);
 
     void doSoftwareUpdate(tagSoftwareInfo &info);
@@ -31,4 +36,7 @@ public:
 public slots:
     void onRefreshButtonClicked();
     void onUpdateButtonClicked();
+
+private:
+    DataUploader *client = nullptr;
 };

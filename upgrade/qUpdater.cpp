@@ -51,9 +51,6 @@ qUpdater::qUpdater(QWidget *parent) : QDialog(parent), netManager(this)
     }
     if (qConnector *c = SingletonEx<qConnector>::_instance)
         connect(c, &qConnector::connectionChanged, this, &qUpdater::onConnectionChanged);
-    if (g_dataRequest)
-        connect(g_dataRequest, &DataUploader::firmwareCheckResult, this,
-                &qUpdater::onFirmwareCheckResult);
     connect(this, &qUpdater::debugFirmwareCheckResult, this, &qUpdater::onFirmwareCheckResult);
     connect(this, &qUpdater::enterDebugMode, this, &qUpdater::doEnterDebugMode);
 
@@ -166,13 +163,13 @@ void qUpdater::cmdRefresh()
     if (uvo::DevUpgrade *up = engine())
         up->shutdownUpgrade();
 
-    if (model()->valueAt("ssid").isEmpty() && g_dataRequest && g_dataRequest->bConfigLoaded) {
+    if (model()->valueAt("ssid").isEmpty() && client && client->bConfigLoaded) {
         if (g_pMainFrame)
             g_pMainFrame->doLogin();
         return;
     }
     ui.buttonRefresh->hide();
-    if (g_dataRequest && g_dataRequest->requestFirmware(nDeviceType)) {
+    if (client && client->requestFirmware(nDeviceType)) {
         setNotesInfoText(tr("Checking for ") + getUpdateModuleName(nDeviceType)
                          + tr(" firmware updates, please wait..."));
         ui.label_version_new->setText(QString());
@@ -180,8 +177,8 @@ void qUpdater::cmdRefresh()
         return;
     }
     showError(tr("Network error! Please"), true);
-    if (g_dataRequest)
-        g_dataRequest->resetAllRequest();
+    if (client)
+        client->resetAllRequest();
 }
 
 void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
@@ -350,4 +347,11 @@ void qUpdater::mouseMoveEvent(QMouseEvent *event)
     if (bDragging)
         move(event->globalPosition().toPoint() - dragOffset);
     QDialog::mouseMoveEvent(event);
+}
+
+void qUpdater::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (client)
+        connect(client, &DataUploader::firmwareCheckResult, this, &qUpdater::onFirmwareCheckResult);
 }

@@ -20,6 +20,8 @@
 #include <QPoint>
 #include <QTimer>
 
+class DataUploader;
+
 // Schedules the reply for deletion, cuts its connections and clears the
 // pointer; nothing for a null pointer.
 void resetNetworkReply(QNetworkReply *&reply);
@@ -27,6 +29,9 @@ void resetNetworkReply(QNetworkReply *&reply);
 class qUpdater : public QDialog, public uvo::DevListener {
     Q_OBJECT
 public:
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     // Ticks of refreshProgress() without a change of the percentage after
     // which a run ends as a time-out (about 30 s).
     enum { kStallTicks = 300, kProgressTickMs = 100 };
@@ -105,6 +110,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    DataUploader *client = nullptr;
     bool isLinkUp() const;
     void showError(const QString &text, bool withRefresh);
     // Before a check or a debug query: no status, no image on offer, no

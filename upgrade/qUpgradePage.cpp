@@ -79,10 +79,6 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
 
     connect(this, &qUpgradePage::checkFirmwareUpdates, this,
             qOverload<int>(&qUpgradePage::onCheckFirmUpdates));
-    if (g_dataRequest) {
-        connect(g_dataRequest, &DataUploader::firmwareCheckResult, this, &qUpgradePage::onFirmwareCheckResult);
-        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qUpgradePage::onGetAddressResult);
-    }
     if (g_pMainFrame && g_pMainFrame->loginDialog())
         connect(g_pMainFrame->loginDialog(), &qLogin::signal_LoginOK, this, &qUpgradePage::onLoginOK);
 
@@ -373,4 +369,13 @@ void qUpgradePage::onConnectionChanged(bool connected)
         b->setText(tr("Not checked"));
     model()->valueAt("receiver_freq").clear();
     showDeviceInfo(upgrade::rowOf(9)->rowBit, false);
+}
+
+void qUpgradePage::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (client) {
+        connect(client, &DataUploader::firmwareCheckResult, this, &qUpgradePage::onFirmwareCheckResult);
+        connect(client, &DataUploader::serverAddressStatus, this, &qUpgradePage::onGetAddressResult);
+    }
 }

@@ -18,11 +18,16 @@
 #include <QMutex>
 #include <QTimer>
 
+class DataUploader;
+
 class QPushButton;
 
 class qUpgradePage : public qPageTemplate {
     Q_OBJECT
 public:
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     // The container builds it with (container, 0, 1, 26).
     qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     ~qUpgradePage() override;
@@ -90,6 +95,7 @@ public slots:
     void onTimeout2();
 
 private:
+    DataUploader *client = nullptr;
     struct RowWidgets {
         QLabel *name;
         QLabel *loader;

@@ -42,12 +42,12 @@ bool loggedIn()
     return login && login->isLoginOK();
 }
 
-void requestFirmware(int type)
+// A check the service client refuses (one still awaited, a flashing run) is
+// not retried on this connection.
+void requestFirmware(DataUploader *client, int type)
 {
-    // A check the service client refuses (one still awaited, a flashing
-    // run) is not retried on this connection.
-    if (g_dataRequest)
-        g_dataRequest->requestFirmware(type);
+    if (client)
+        client->requestFirmware(type);
 }
 
 } // namespace
@@ -74,7 +74,7 @@ void qUpgradePage::onCheckFirmUpdates(int bits)
     }
     for (const upgrade::CheckBit &c : upgrade::checkOrder()) {
         if (bits & c.bit)
-            requestFirmware(c.type);
+            requestFirmware(client, c.type);
     }
 }
 
@@ -95,7 +95,7 @@ void qUpgradePage::onLoginOK(int)
             nUpdateCheckerStatus &= ~c.bit;
         }
         if (pending)
-            requestFirmware(c.type);
+            requestFirmware(client, c.type);
     }
 }
 

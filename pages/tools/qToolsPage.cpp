@@ -47,8 +47,6 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
         else if (id == uvo::cmd_product_switch_ack)
             bProductSwitchChanged = true;
     });
-    if (g_dataRequest)
-        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qToolsPage::onGetAddressResult);
 
     ui.label_onlinehelp->hide();
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
@@ -355,4 +353,11 @@ void qToolsPage::OnClickedCaliAdvanced()
     ui.label_4->hide();
     if (uvo::DevIo *dev = devIo())
         dev->Write(uvo::makeWrite(uvo::cmd_imu_cali_start, uint32_t(0x1F0000)));
+}
+
+void qToolsPage::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (client)
+        connect(client, &DataUploader::serverAddressStatus, this, &qToolsPage::onGetAddressResult);
 }

@@ -1,7 +1,6 @@
 #include "AppGlobals.h"
 
 AppFrame *g_pMainFrame = nullptr;
-DataUploader *g_dataRequest = nullptr;
 const bool g_bInnerMode = false;
 const bool bEnableWelcome = true;
 QString g_langShortName = QStringLiteral("en_US");

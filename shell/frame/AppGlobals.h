@@ -5,10 +5,8 @@
 #include <QString>
 
 class AppFrame;
-class DataUploader;
 
 extern AppFrame *g_pMainFrame;
-extern DataUploader *g_dataRequest;
 // Inner (factory) mode: off in this product.
 extern const bool g_bInnerMode;
 // Show the splash and wait for the controller before the main window.

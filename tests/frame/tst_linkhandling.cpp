@@ -197,7 +197,7 @@ void tst_LinkHandling::init()
     uvo::g_SimpleDevIo.addListener(&uvo::records());
     frame = new qMainFrame(nullptr);
     g_pMainFrame = frame;
-    new OnlineHooks(frame, g_dataRequest);
+    new OnlineHooks(frame, nullptr);
     uvo::g_SimpleDevIo.addListener(frame);
     for (const char *n : {"View", "Basic", "Advanced", "Tools", "Upgrade", "Info"})
         frame->addTabPage(new TabPage(QString::fromLatin1(n)));

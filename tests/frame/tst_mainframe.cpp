@@ -118,7 +118,7 @@ void tst_MainFrame::init()
     qPageButton::bEnableAll = true;
     frame = new qMainFrame(nullptr);
     g_pMainFrame = frame;
-    new OnlineHooks(frame, g_dataRequest);
+    new OnlineHooks(frame, nullptr);
     tabs.clear();
 }
 

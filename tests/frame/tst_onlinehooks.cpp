@@ -47,6 +47,7 @@ private:
     std::unique_ptr<websim::WebSim> web;
     qMainFrame *frame = nullptr;
     OnlineHooks *hooks = nullptr;
+    DataUploader *client = nullptr;
     // The login dialog runs modally wherever it opens (an automatic login
     // without a profile opens it): answered, and counted, here.
     QTimer loginCloser;
@@ -71,10 +72,10 @@ void tst_OnlineHooks::init()
     m->valueAt("request_xml_url") = web->configUrl();
     QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu")).clear();
     QFile::remove(userDataDir() + QStringLiteral("/app.conf"));
-    g_dataRequest = new DataUploader(nullptr);
+    client = new DataUploader(nullptr);
     frame = new qMainFrame(nullptr);
     g_pMainFrame = frame;
-    hooks = new OnlineHooks(frame, g_dataRequest);
+    hooks = new OnlineHooks(frame, client);
     loginRuns = 0;
     loginCloser.disconnect();
     connect(&loginCloser, &QTimer::timeout, this, [this] {
@@ -93,8 +94,8 @@ void tst_OnlineHooks::cleanup()
     g_pMainFrame = nullptr;
     delete frame;
     frame = nullptr;
-    delete g_dataRequest;
-    g_dataRequest = nullptr;
+    delete client;
+    client = nullptr;
     web.reset();
 }
 
@@ -108,7 +109,7 @@ void tst_OnlineHooks::activate()
 
 void tst_OnlineHooks::firstActivationOnlyRequestsTheConfiguration()
 {
-    QSignalSpy status(g_dataRequest, &DataUploader::serverAddressStatus);
+    QSignalSpy status(client, &DataUploader::serverAddressStatus);
     activate();
     QTRY_COMPARE(status.count(), 1);
     // Deactivated and reactivated twice more.
@@ -123,14 +124,14 @@ void tst_OnlineHooks::firstActivationOnlyRequestsTheConfiguration()
     QTest::qWait(100);
     QCOMPARE(configRequests(), 1);
     QCOMPARE(status.count(), 1);
-    QVERIFY(g_dataRequest->bConfigLoaded);
+    QVERIFY(client->bConfigLoaded);
     QCOMPARE(qAppModel::_instance->valueAt("login_server_url"), web->baseUrl() + "/api/login");
 }
 
 void tst_OnlineHooks::threeFailuresThenOffline()
 {
     web->setMode(websim::Config, websim::BodyMode::Empty);
-    QSignalSpy status(g_dataRequest, &DataUploader::serverAddressStatus);
+    QSignalSpy status(client, &DataUploader::serverAddressStatus);
     StdoutCapture out;
     activate();
     QTRY_COMPARE(status.count(), 3);
@@ -142,7 +143,7 @@ void tst_OnlineHooks::threeFailuresThenOffline()
     QCOMPARE(configRequests(), 3);
     const QByteArray console = out.finish();
     QCOMPARE(console.count("Cann't get Server config, offline...\n"), 2);
-    QVERIFY(!g_dataRequest->bConfigLoaded);
+    QVERIFY(!client->bConfigLoaded);
 }
 
 void tst_OnlineHooks::acceptedConfigurationWithoutProfileAsksForLogin()
@@ -197,9 +198,9 @@ void tst_OnlineHooks::newsletterAnnouncements()
         }
     });
     closer.start(10);
-    QSignalSpy shown(g_dataRequest, &DataUploader::showNewsLetter);
-    QSignalSpy failed(g_dataRequest, &DataUploader::newsletterFailed);
-    g_dataRequest->requestNewsletter();
+    QSignalSpy shown(client, &DataUploader::showNewsLetter);
+    QSignalSpy failed(client, &DataUploader::newsletterFailed);
+    client->requestNewsletter();
     QTRY_COMPARE(shown.count() + failed.count(), 1);
     QCOMPARE(failed.count(), text == "$NET" ? 1 : 0);
     QTest::qWait(50);
@@ -222,7 +223,7 @@ void tst_OnlineHooks::loginWithoutConfigurationShowsNetworkTip()
     // With the configuration loaded the dialog runs instead (the automatic
     // login without a profile has opened it once already).
     activate();
-    QTRY_VERIFY(g_dataRequest->bConfigLoaded);
+    QTRY_VERIFY(client->bConfigLoaded);
     QTRY_COMPARE(loginRuns, 1);
     frame->doLogin();
     QCOMPARE(loginRuns, 2);

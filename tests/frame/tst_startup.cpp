@@ -169,9 +169,10 @@ int runChild(const QString &which, int argc, char **argv)
             if (stage == StartupStage::MainWindowShown) {
                 // No window manager under Xvfb: activate by hand.
                 c.mainFrame->activateWindow();
-                whenReady([] { return g_dataRequest->bConfigLoaded; }, 10000, [](bool ok) {
+                DataUploader *client = c.client;
+                whenReady([client] { return client->bConfigLoaded; }, 10000, [client](bool ok) {
                     check("config loaded=%d", ok);
-                    g_dataRequest->requestSoftware();
+                    client->requestSoftware();
                 });
             }
             if (stage == StartupStage::EventLoopEnded)

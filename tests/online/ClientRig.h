@@ -52,10 +52,8 @@ inline void pointModelAt(const websim::WebSim &sim)
 // window's online side is attached.
 inline void spendFirstActivation(QWidget *mainWindow)
 {
-    DataUploader *client = std::exchange(g_dataRequest, nullptr);
     QEvent activation(QEvent::ActivationChange);
     QCoreApplication::sendEvent(mainWindow, &activation);
-    g_dataRequest = client;
 }
 
 class ClientRig {

@@ -65,23 +65,25 @@ public:
         pointModelAt(*web);
         for (const char *k : {"email", "password", "currentloginUser"})
             qAppModel::_instance->valueAt(k).clear();
-        g_dataRequest = new DataUploader(nullptr);
-        g_dataRequest->bConfigLoaded = true;
+        client = new DataUploader(nullptr);
+        client->bConfigLoaded = true;
         frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
         // The configuration is in place already (above).
         spendFirstActivation(frame);
-        new OnlineHooks(frame, g_dataRequest);
+        new OnlineHooks(frame, client);
         if (withInfoPage)
             info = new qInfoPage(nullptr, 0, 1, 26);
+        if (info)
+            info->setServiceClient(client);
     }
     ~OnlineRig()
     {
         delete info;
         g_pMainFrame = nullptr;
         delete frame;
-        delete g_dataRequest;
-        g_dataRequest = nullptr;
+        delete client;
+        client = nullptr;
     }
 
     // An accepted login as the login dialog leaves it.
@@ -93,6 +95,7 @@ public:
 
     std::unique_ptr<websim::WebSim> web;
     qMainFrame *frame = nullptr;
+    DataUploader *client = nullptr;
     qInfoPage *info = nullptr;
     UrlRecorder urls;
 };

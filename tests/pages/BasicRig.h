@@ -226,7 +226,7 @@ public:
         uvo::g_SimpleDevIo.addListener(SingletonEx<uvo::qCmdQueue>::_instance);
         frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
-        new OnlineHooks(frame, g_dataRequest);
+        new OnlineHooks(frame, nullptr);
         uvo::g_SimpleDevIo.addListener(frame);
         for (int i = 0; i < tab; ++i)
             frame->addTabPage(new qPageTemplate(nullptr, 0, 0, 17));

@@ -196,7 +196,7 @@ private slots:
         QSignalSpy finished(&queue, &uvo::qCmdQueue::queuefinished);
         auto *frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
-        new OnlineHooks(frame, g_dataRequest);
+        new OnlineHooks(frame, nullptr);
         uvo::g_SimpleDevIo.addListener(frame);
         auto *view = new qMainPageBase(nullptr, 0, 0, 17);
         frame->addTabPage(view);

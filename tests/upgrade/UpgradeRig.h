@@ -116,7 +116,7 @@ public:
             return false;
         m->valueAt("request_xml_url") = web.configUrl();
 
-        g_dataRequest = new DataUploader(nullptr);
+        client = new DataUploader(nullptr);
         queue = std::make_unique<uvo::qCmdQueue>(nullptr);
         uvo::g_SimpleDevIo.addListener(queue.get());
         engine = std::make_unique<uvo::DevUpgrade>();
@@ -124,11 +124,12 @@ public:
         uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = new qMainFrame(nullptr);
         g_pMainFrame = frame;
-        hooks = new OnlineHooks(frame, g_dataRequest);
+        hooks = new OnlineHooks(frame, client);
         uvo::g_SimpleDevIo.addListener(frame);
         for (const char *n : {"View", "Basic", "Advanced", "Tools"})
             frame->addTabPage(new StandInTab(QString::fromLatin1(n)));
         container = new qUpgradePageBase(nullptr, 0, 0, 25);
+        container->pUpgradePage->setServiceClient(client);
         frame->addTabPage(container);
         frame->addTabPage(new StandInTab(QStringLiteral("Info")));
         frame->refreshTabs();
@@ -171,8 +172,8 @@ public:
         engine.reset();
         queue.reset();
         base.stop();
-        delete g_dataRequest;
-        g_dataRequest = nullptr;
+        delete client;
+        client = nullptr;
         qPageButton::bEnableAll = true;
         qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
     }
@@ -191,9 +192,9 @@ public:
     // dialog): the tests log in with login().
     bool loadConfiguration()
     {
-        QObject::disconnect(g_dataRequest, &DataUploader::serverAddressStatus, hooks, &OnlineHooks::doAutoLogin);
-        g_dataRequest->requestServerAddress();
-        return QTest::qWaitFor([] { return g_dataRequest->bConfigLoaded; }, 5000);
+        QObject::disconnect(client, &DataUploader::serverAddressStatus, hooks, &OnlineHooks::doAutoLogin);
+        client->requestServerAddress();
+        return QTest::qWaitFor([this] { return client->bConfigLoaded; }, 5000);
     }
 
     // An accepted login, as the login dialog announces it.
@@ -256,6 +257,7 @@ public:
     std::unique_ptr<uvo::DevUpgrade> engine;
     qMainFrame *frame = nullptr;
     OnlineHooks *hooks = nullptr;
+    DataUploader *client = nullptr;
     qUpgradePageBase *container = nullptr;
     qUpgradePage *page = nullptr;
 };

@@ -50,7 +50,6 @@ struct RoadRig {
     {
         qPageButton::bEnableAll = true;
         qAppModel::_instance->setAppStatus(0);
-        g_dataRequest = &web.client;
         engine.setTickInterval(60);
         for (uvo::DevListener *l : listeners())
             uvo::g_SimpleDevIo.addListener(l);
@@ -59,12 +58,13 @@ struct RoadRig {
         g_pMainFrame = frame.get();
         // The configuration comes when the test asks for it.
         spendFirstActivation(frame.get());
-        new OnlineHooks(frame.get(), g_dataRequest);
+        new OnlineHooks(frame.get(), &web.client);
         uvo::g_SimpleDevIo.addListener(frame.get());
         for (const char *n : {"View", "Basic", "Advanced", "Tools"})
             frame->addTabPage(new TabPage(QString::fromLatin1(n)));
         auto *upgradeTab = new qUpgradePageBase(nullptr, 0, 0, 25);
         tab = upgradeTab->pUpgradePage;
+        tab->setServiceClient(&web.client);
         frame->addTabPage(upgradeTab);
         frame->addTabPage(new TabPage(QStringLiteral("Info")));
         frame->refreshTabs();
@@ -147,7 +147,6 @@ struct RoadRig {
         frame.reset();
         for (uvo::DevListener *l : listeners())
             uvo::g_SimpleDevIo.removeListener(l);
-        g_dataRequest = nullptr;
         qunsetenv(DevMonitor::kExtraPortVariable);
     }
 
