@@ -139,7 +139,6 @@ int kelumRunAssistant(int argc, char **argv)
     uvo::DevModel::_instance->addListener(connector);
 
     auto *window = new qMainFrame(nullptr);
-    g_pMainFrame = window;
     // The dialogs first: the upgrade dialog listens before the window.
     new OnlineHooks(window, client);
     device->addListener(window);
@@ -153,7 +152,12 @@ int kelumRunAssistant(int argc, char **argv)
     auto *upgradeBase = new qUpgradePageBase(nullptr, 0, 0, 25);
     // Built like the others but never a tab.
     std::unique_ptr<qInternalPageBase> internalBase(new qInternalPageBase(nullptr, 0, 0, 27));
-    // The pages that use the service client, in the order they were built.
+    // The containers learn the window before they are its tabs (some pages
+    // follow its login dialog or parent their dialogs to it), in the order
+    // they were built; so do the pages that use the service client.
+    for (qPageTemplate *container : std::initializer_list<qPageTemplate *>{
+             basicBase, mainBase, advancedBase, infoBase, toolsBase, upgradeBase, internalBase.get()})
+        container->setFrame(window);
     mainBase->pMainPage->setServiceClient(client);
     infoBase->pInfoPage->setServiceClient(client);
     toolsBase->pToolsPage->setServiceClient(client);
@@ -211,7 +215,6 @@ int kelumRunAssistant(int argc, char **argv)
     // notify goes away.
     uvo::g_SimpleDevIo.shutdown();
     delete window;
-    g_pMainFrame = nullptr;
     internalBase.reset();
     monitor.reset();
     context.mainFrame = nullptr;

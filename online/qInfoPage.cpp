@@ -47,9 +47,6 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     timerTip.setSingleShot(true);
     connect(&timerTip, &QTimer::timeout, this, &qInfoPage::hideTipText);
 
-    qLogin *login = g_pMainFrame ? g_pMainFrame->loginDialog() : nullptr;
-    if (login)
-        connect(login, &qLogin::loginCanceled, this, &qInfoPage::onLoginCanceled);
     connect(ui.pushButton_news, &QPushButton::clicked, this, &qInfoPage::onShowNewsletterButtonClicked);
     connect(ui.pushButton_change_user, &QPushButton::clicked, this, &qInfoPage::onLoginButtonClicked);
     ui.pushButton_change_user->setText(tr("Login"));
@@ -64,8 +61,6 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
             &qInfoPage::onSoftwareUpdateButtonClicked);
     connect(ui.pushButton_server_latest, &QPushButton::clicked, this,
             &qInfoPage::onLatestVersionButtonClicked);
-    if (login)
-        connect(login, &qLogin::signal_LoginOK, this, &qInfoPage::onLoginOK);
     // Nothing is known until a check has answered.
     ui.pushButton_soft_update->setText(tr("Not checked"));
 
@@ -116,8 +111,8 @@ void qInfoPage::PageTick() {}
 
 void qInfoPage::PageEnter()
 {
-    if (g_pMainFrame && !tipConnection)
-        tipConnection = connect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qInfoPage::onShowTipText);
+    if (frame() && !tipConnection)
+        tipConnection = connect(frame(), &AppFrame::signal_showTipText, this, &qInfoPage::onShowTipText);
 }
 
 void qInfoPage::PageLeave()
@@ -144,28 +139,28 @@ void qInfoPage::onShowTipText(QString msg)
 
 void qInfoPage::onSoftwareUpdateButtonClicked()
 {
-    if (!g_pMainFrame)
+    if (!frame())
         return;
     if (model("login_server_url").isEmpty()) {
-        g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
+        frame()->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
     } else if (model("ssid").isEmpty()) {
-        g_pMainFrame->showTipsMsg(tr("Please login first! "), false, 5000);
-        g_pMainFrame->doLogin();
+        frame()->showTipsMsg(tr("Please login first! "), false, 5000);
+        frame()->doLogin();
     } else {
-        g_pMainFrame->doSoftwareUpdate();
+        frame()->doSoftwareUpdate();
     }
 }
 
 void qInfoPage::onSoftwareCheckResult(SoftwareInfo &data)
 {
-    qSoftwareUpdater *dlg = g_pMainFrame ? g_pMainFrame->softwareUpdater() : nullptr;
+    qSoftwareUpdater *dlg = frame() ? frame()->softwareUpdater() : nullptr;
     if (data.failed) {
         // Never "No updates": a mandatory update may be waiting unseen.
         ui.pushButton_soft_update->setText(tr("Check failed"));
         if (dlg)
             dlg->onSoftwareCheckFailed();
-        if (g_pMainFrame && qResources::_instance)
-            g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
+        if (frame() && qResources::_instance)
+            frame()->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
     } else if (!data.ver.isEmpty()) {
         szOfferText = tr("New version:") + data.ver;
         ui.pushButton_soft_update->setText(szOfferText);
@@ -181,15 +176,15 @@ void qInfoPage::onSoftwareCheckResult(SoftwareInfo &data)
 
 void qInfoPage::onShowNewsletterButtonClicked()
 {
-    if (!g_pMainFrame)
+    if (!frame())
         return;
     if (!client || !client->bConfigLoaded) {
-        g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
+        frame()->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
     } else if (model("ssid").isEmpty()) {
-        g_pMainFrame->showTipsMsg(tr("Please login first! "), false, 5000);
-        g_pMainFrame->doLogin();
+        frame()->showTipsMsg(tr("Please login first! "), false, 5000);
+        frame()->doLogin();
     } else {
-        g_pMainFrame->onShowNewsLetter();
+        frame()->onShowNewsLetter();
     }
 }
 
@@ -197,8 +192,8 @@ void qInfoPage::onLoginCanceled() {}
 
 void qInfoPage::onLoginButtonClicked()
 {
-    if (g_pMainFrame)
-        g_pMainFrame->doLogin();
+    if (frame())
+        frame()->doLogin();
 }
 
 void qInfoPage::onGetAddressResult(int code)
@@ -250,4 +245,13 @@ void qInfoPage::setServiceClient(DataUploader *serviceClient)
     connect(client, &DataUploader::softwareCheckResult, this, &qInfoPage::onSoftwareCheckResult);
     connect(client, &DataUploader::latestVersion, this, &qInfoPage::onLatestVersinFound);
     connect(client, &DataUploader::serverAddressStatus, this, &qInfoPage::onGetAddressResult);
+}
+
+void qInfoPage::setFrame(AppFrame *window)
+{
+    qPageTemplate::setFrame(window);
+    if (qLogin *login = window ? window->loginDialog() : nullptr) {
+        connect(login, &qLogin::loginCanceled, this, &qInfoPage::onLoginCanceled);
+        connect(login, &qLogin::signal_LoginOK, this, &qInfoPage::onLoginOK);
+    }
 }

@@ -20,6 +20,8 @@ public:
     // The service client, handed over by the program (none in a page or
     // dialog built without it).
     void setServiceClient(DataUploader *serviceClient);
+    // Follows the window's login dialog.
+    void setFrame(AppFrame *window) override;
     // The info page as its container builds it: (container, 0, 1, 26).
     qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
 

@@ -33,8 +33,8 @@ void qSoftwareUpdater::doSoftwareUpdate(tagSoftwareInfo &info)
     bMustUpdate = info.mustUpdate;
     ui.label_2->setVisible(bMustUpdate);
     ui.pushButtonUpdate->show();
-    if (g_pMainFrame)
-        g_pMainFrame->doSoftwareUpdate();
+    if (AppFrame::of(this))
+        AppFrame::of(this)->doSoftwareUpdate();
 }
 
 void qSoftwareUpdater::onNoSoftwareUpdates()
@@ -71,8 +71,8 @@ void qSoftwareUpdater::onUpdateButtonClicked()
 
 void qSoftwareUpdater::reject()
 {
-    if (bMustUpdate && g_pMainFrame)
-        g_pMainFrame->quitApp(0);
+    if (bMustUpdate && AppFrame::of(this))
+        AppFrame::of(this)->quitApp(0);
     QDialog::reject();
 }
 

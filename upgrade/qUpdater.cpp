@@ -164,8 +164,8 @@ void qUpdater::cmdRefresh()
         up->shutdownUpgrade();
 
     if (model()->valueAt("ssid").isEmpty() && client && client->bConfigLoaded) {
-        if (g_pMainFrame)
-            g_pMainFrame->doLogin();
+        if (AppFrame::of(this))
+            AppFrame::of(this)->doLogin();
         return;
     }
     ui.buttonRefresh->hide();

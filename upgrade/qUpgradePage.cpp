@@ -79,8 +79,6 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
 
     connect(this, &qUpgradePage::checkFirmwareUpdates, this,
             qOverload<int>(&qUpgradePage::onCheckFirmUpdates));
-    if (g_pMainFrame && g_pMainFrame->loginDialog())
-        connect(g_pMainFrame->loginDialog(), &qLogin::signal_LoginOK, this, &qUpgradePage::onLoginOK);
 
     for (QPushButton *b : upgradeButtons()) {
         if (b == ui.BTN_GPS)
@@ -327,12 +325,12 @@ void qUpgradePage::PageEnter()
     for (uint8_t &a : nAge)
         a = 0;
     nTickCount = 0;
-    if (g_pMainFrame) {
+    if (frame()) {
         for (const auto &c : std::as_const(frameConnections))
             disconnect(c);
         frameConnections = {
-            connect(g_pMainFrame, &AppFrame::s_navigator_disabled, this, &qUpgradePage::onNavigatorDisabled),
-            connect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qUpgradePage::onShowTipText),
+            connect(frame(), &AppFrame::s_navigator_disabled, this, &qUpgradePage::onNavigatorDisabled),
+            connect(frame(), &AppFrame::signal_showTipText, this, &qUpgradePage::onShowTipText),
         };
     }
 }
@@ -378,4 +376,11 @@ void qUpgradePage::setServiceClient(DataUploader *serviceClient)
         connect(client, &DataUploader::firmwareCheckResult, this, &qUpgradePage::onFirmwareCheckResult);
         connect(client, &DataUploader::serverAddressStatus, this, &qUpgradePage::onGetAddressResult);
     }
+}
+
+void qUpgradePage::setFrame(AppFrame *window)
+{
+    qPageTemplate::setFrame(window);
+    if (window && window->loginDialog())
+        connect(window->loginDialog(), &qLogin::signal_LoginOK, this, &qUpgradePage::onLoginOK);
 }

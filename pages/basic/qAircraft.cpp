@@ -34,11 +34,6 @@ bool isEightRotor(int code)
     return code == 17 || code == 18 || code == 64 || code == 128;
 }
 
-QWidget *mainWindow()
-{
-    return g_pMainFrame;
-}
-
 } // namespace
 
 qAircraft::qAircraft(QWidget *parent, int helpWidth, int helpSide, int pageId)
@@ -92,7 +87,7 @@ qAircraft::qAircraft(QWidget *parent, int helpWidth, int helpSide, int pageId)
     }
     ui.pB_Advanced->hide();
     ui.BTN_MOTOR_TEST->hide();
-    pMotorTestDlg = new qMotorTestDlg(mainWindow());
+    pMotorTestDlg = new qMotorTestDlg(frame());
     updateWriteControls();
 }
 
@@ -223,7 +218,7 @@ void qAircraft::OnNormalType()
     const bool written = swashReceived();
     writeMixer();
     if (written && !isEightRotor(nMixerType) && isEightRotor(nLastWrittenMixerType)) {
-        KelumMessageBox::information(mainWindow(), windowTitle(),
+        KelumMessageBox::information(frame(), windowTitle(),
                                      tr("The gimbal function has been closed in order to prevent the motor from rotating!"),
                                      tr("OK"), QString(), QString(), 0, -1);
     }
@@ -239,7 +234,7 @@ void qAircraft::OnCustomizeBtn()
     const bool written = swashReceived();
     writeMixer();
     if (written && isEightRotor(nMixerType)) {
-        KelumMessageBox::information(mainWindow(), windowTitle(),
+        KelumMessageBox::information(frame(), windowTitle(),
                                      tr("The gimbal function has been closed in order to prevent the motor from rotating!"),
                                      tr("OK"), QString(), QString(), 0, -1);
     }
@@ -325,12 +320,12 @@ void qAircraft::on_BTN_MOTOR_TEST_clicked()
 {
     const qConnector *link = SingletonEx<qConnector>::_instance;
     if (!link || !link->bConnected) {
-        KelumMessageBox::information(mainWindow(), tr("Info"), tr("Please connect to the controller!"),
+        KelumMessageBox::information(frame(), tr("Info"), tr("Please connect to the controller!"),
                                      tr("OK"), QString(), QString(), 0, -1);
         return;
     }
     const qResources *res = SingletonEx<qResources>::_instance;
-    const int answer = KelumMessageBox::warning(mainWindow(), tr("Warnings"),
+    const int answer = KelumMessageBox::warning(frame(), tr("Warnings"),
                                                 res ? res->msgMotorTestNotes : QString(), tr("Agree"),
                                                 tr("Decline"), QString(), 1, 1);
     if (answer != 0)
@@ -342,4 +337,11 @@ void qAircraft::on_BTN_MOTOR_TEST_clicked()
 void qAircraft::on_BTN_MOTOR_TEST_2_clicked()
 {
     on_BTN_MOTOR_TEST_clicked();
+}
+
+void qAircraft::setFrame(AppFrame *window)
+{
+    qPageTemplate::setFrame(window);
+    if (pMotorTestDlg && window)
+        pMotorTestDlg->setParent(window, pMotorTestDlg->windowFlags());
 }

@@ -205,7 +205,7 @@ void qTxCali::doUpdateGUI()
     if (bCaliResult) {
         bCaliResult = false;
         const qResources *res = SingletonEx<qResources>::_instance;
-        KelumMessageBox::information(g_pMainFrame, QString(), res ? res->tipTxCalibration : QString(), tr("OK"),
+        KelumMessageBox::information(frame(), QString(), res ? res->tipTxCalibration : QString(), tr("OK"),
                                      QString(), QString(), -1, -1);
     }
 }
@@ -293,18 +293,18 @@ void qTxCali::onNavigatorDisabled()
 {
     // The main window shows the tip through signal_showTipText, which comes
     // back to onShowTipText while the page is entered.
-    if (g_pMainFrame)
-        g_pMainFrame->showTipsMsg(tr("please finish the calibration!"));
+    if (frame())
+        frame()->showTipsMsg(tr("please finish the calibration!"));
 }
 
 void qTxCali::PageEnter()
 {
     sendRead(uvo::cmd_receiver_read);
     pCaliTimer->start(100);
-    if (g_pMainFrame) {
-        connect(g_pMainFrame, &AppFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled,
+    if (frame()) {
+        connect(frame(), &AppFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled,
                 Qt::UniqueConnection);
-        connect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qTxCali::onShowTipText,
+        connect(frame(), &AppFrame::signal_showTipText, this, &qTxCali::onShowTipText,
                 Qt::UniqueConnection);
     }
 }
@@ -312,9 +312,9 @@ void qTxCali::PageEnter()
 void qTxCali::PageLeave()
 {
     pCaliTimer->stop();
-    if (g_pMainFrame) {
-        disconnect(g_pMainFrame, &AppFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled);
-        disconnect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qTxCali::onShowTipText);
+    if (frame()) {
+        disconnect(frame(), &AppFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled);
+        disconnect(frame(), &AppFrame::signal_showTipText, this, &qTxCali::onShowTipText);
     }
 }
 

@@ -164,10 +164,10 @@ void QoxImportProgressDialog::onFrame(const uvo::cmd_header *header)
     if (!finish(true))
         return;
     file.close();
-    KelumMessageBox::information(g_pMainFrame, tr("Import Complete"), tr("Please re-power the controller."),
+    KelumMessageBox::information(AppFrame::of(this), tr("Import Complete"), tr("Please re-power the controller."),
                                  tr("OK"));
-    if (g_pMainFrame)
-        g_pMainFrame->_loadAllParameters();
+    if (AppFrame::of(this))
+        AppFrame::of(this)->_loadAllParameters();
 }
 
 void QoxImportProgressDialog::fail()
@@ -175,5 +175,5 @@ void QoxImportProgressDialog::fail()
     if (!finish(false))
         return;
     file.close();
-    KelumMessageBox::information(g_pMainFrame, windowTitle(), tr("Import Failure"), tr("OK"));
+    KelumMessageBox::information(AppFrame::of(this), windowTitle(), tr("Import Failure"), tr("OK"));
 }

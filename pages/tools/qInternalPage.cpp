@@ -266,7 +266,7 @@ void qInternalPage::onWriteLedHWInfo()
     fflush(stdout);
     const QString hardwareId = ui.lineEdit_LED_HWID->text();
     if (!internal::hardwareIdValid(hardwareId)) {
-        KelumMessageBox::warning(g_pMainFrame, tr("Error"), tr("Hardware ID invalid!"), tr("OK"));
+        KelumMessageBox::warning(frame(), tr("Error"), tr("Hardware ID invalid!"), tr("OK"));
         return;
     }
     if (uvo::DevIo *dev = devIo())

@@ -98,8 +98,8 @@ void qToolsPage::PageTick()
 
 void qToolsPage::PageEnter()
 {
-    if (g_pMainFrame)
-        connect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qToolsPage::onShowTipText,
+    if (frame())
+        connect(frame(), &AppFrame::signal_showTipText, this, &qToolsPage::onShowTipText,
                 Qt::UniqueConnection);
     ui.tW_cali->setCurrentIndex(0);
     // A run this page started may have ended while the page was out of view
@@ -115,8 +115,8 @@ void qToolsPage::PageEnter()
 
 void qToolsPage::PageLeave()
 {
-    if (g_pMainFrame)
-        disconnect(g_pMainFrame, &AppFrame::signal_showTipText, this, &qToolsPage::onShowTipText);
+    if (frame())
+        disconnect(frame(), &AppFrame::signal_showTipText, this, &qToolsPage::onShowTipText);
 }
 
 void qToolsPage::_changeConnection(bool connected)
@@ -219,8 +219,8 @@ void qToolsPage::showAdvancedState(int nibble, int progress)
         return;
     }
     auto toFront = [this](bool selectTab) {
-        if (g_pMainFrame)
-            g_pMainFrame->focusPage(kToolsTab);
+        if (frame())
+            frame()->focusPage(kToolsTab);
         if (selectTab)
             ui.tW_cali->setCurrentIndex(1);
     };
@@ -261,8 +261,8 @@ void qToolsPage::showAdvancedState(int nibble, int progress)
             nAdvCaliState = 0;
             toFront(false);
         }
-        if (g_pMainFrame)
-            g_pMainFrame->onShowAdCalibrationMsg(
+        if (frame())
+            frame()->onShowAdCalibrationMsg(
                 tr("Temperature of MC is too high, to achieve best effects of calibration, please power off "
                    "of MC, cooling for 5 minutes, and then re-do the Advanced Calibration."));
         break;
@@ -275,7 +275,7 @@ void qToolsPage::showAdvancedState(int nibble, int progress)
         ui.PB_Calibration_2->setEnabled(true);
         nAdvCaliState = 0;
         toFront(true);
-        KelumMessageBox::information(g_pMainFrame, tr("Info"),
+        KelumMessageBox::information(frame(), tr("Info"),
                                      tr("Please click the advanced calibration to calibrate the IMU."), tr("OK"));
         break;
     default:
@@ -315,7 +315,7 @@ void qToolsPage::OnClickedCheck()
         text = tr("Calibration needed, pls click the button below to calibrate IMU.");
         break;
     }
-    KelumMessageBox::information(g_pMainFrame, tr("Info"), text, tr("OK"));
+    KelumMessageBox::information(frame(), tr("Info"), text, tr("OK"));
 }
 
 void qToolsPage::OnClickedCali()
@@ -323,7 +323,7 @@ void qToolsPage::OnClickedCali()
     if (!requireConnection())
         return;
     const int answer = KelumMessageBox::information(
-        g_pMainFrame, tr("Info"),
+        frame(), tr("Info"),
         tr("Please keep the main controller  stationary and horizontal during calibration, or "
            "re-calibration is required."),
         tr("Yes"), tr("No"));
@@ -338,13 +338,13 @@ void qToolsPage::OnClickedCali()
 void qToolsPage::OnClickedCaliAdvanced()
 {
     if (KelumMessageBox::information(
-            g_pMainFrame, tr("Info"),
+            frame(), tr("Info"),
             tr("Please keep the main controller  stationary and horizontal during calibration, or "
                "re-calibration is required.The calibration will takes 5-10 minutes, please wait with patience."),
             tr("Yes"), tr("No"))
         != 0)
         return;
-    if (KelumMessageBox::information(g_pMainFrame, tr("Info"),
+    if (KelumMessageBox::information(frame(), tr("Info"),
                                      tr("Again, please keep the main controller  stationary and horizontal, "
                                         "or it would not fly well and re-do advanced calibration."),
                                      tr("Yes"), tr("No"))

@@ -36,6 +36,10 @@ public:
     virtual void onShowAdCalibrationMsg(QString msg) = 0;
     virtual void quitApp(int) = 0;
 
+    // The window that holds a widget (the widget itself or one of its
+    // parents), or null.
+    static AppFrame *of(const QWidget *widget);
+
 signals:
     void s_navigator_disabled();
     void signal_showTipText(QString text);

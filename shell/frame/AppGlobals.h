@@ -4,9 +4,7 @@
 
 #include <QString>
 
-class AppFrame;
 
-extern AppFrame *g_pMainFrame;
 // Inner (factory) mode: off in this product.
 extern const bool g_bInnerMode;
 // Show the splash and wait for the controller before the main window.

@@ -137,8 +137,8 @@ void qPageButton::mousePressEvent(QMouseEvent *)
         return;
     }
     // Tells the page in view that navigation is locked.
-    if (g_pMainFrame)
-        g_pMainFrame->setPageButtonDisabled();
+    if (AppFrame *frame = AppFrame::of(this))
+        frame->setPageButtonDisabled();
 }
 
 void qPageButton::mouseReleaseEvent(QMouseEvent *) {}

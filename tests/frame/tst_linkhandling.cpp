@@ -196,7 +196,6 @@ void tst_LinkHandling::init()
     uvo::g_SimpleDevIo.addListener(queue);
     uvo::g_SimpleDevIo.addListener(&uvo::records());
     frame = new qMainFrame(nullptr);
-    g_pMainFrame = frame;
     new OnlineHooks(frame, nullptr);
     uvo::g_SimpleDevIo.addListener(frame);
     for (const char *n : {"View", "Basic", "Advanced", "Tools", "Upgrade", "Info"})
@@ -210,7 +209,6 @@ void tst_LinkHandling::cleanup()
 {
     KelumMessageBox::setResponder(nullptr);
     uvo::g_SimpleDevIo.DevClose();
-    g_pMainFrame = nullptr;
     delete frame;
     delete queue;
     delete connector;

@@ -117,14 +117,12 @@ void tst_MainFrame::init()
 {
     qPageButton::bEnableAll = true;
     frame = new qMainFrame(nullptr);
-    g_pMainFrame = frame;
     new OnlineHooks(frame, nullptr);
     tabs.clear();
 }
 
 void tst_MainFrame::cleanup()
 {
-    g_pMainFrame = nullptr;
     delete frame;
     frame = nullptr;
     KelumMessageBox::setResponder(nullptr);

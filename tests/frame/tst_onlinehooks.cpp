@@ -74,7 +74,6 @@ void tst_OnlineHooks::init()
     QFile::remove(userDataDir() + QStringLiteral("/app.conf"));
     client = new DataUploader(nullptr);
     frame = new qMainFrame(nullptr);
-    g_pMainFrame = frame;
     hooks = new OnlineHooks(frame, client);
     loginRuns = 0;
     loginCloser.disconnect();
@@ -91,7 +90,6 @@ void tst_OnlineHooks::cleanup()
 {
     loginCloser.stop();
     KelumMessageBox::setResponder(nullptr);
-    g_pMainFrame = nullptr;
     delete frame;
     frame = nullptr;
     delete client;

@@ -120,7 +120,7 @@ int runChild(const QString &which, int argc, char **argv)
                 check("loop ended port-open=%d", uvo::g_SimpleDevIo.isOpen());
                 break;
             case StartupStage::ShutDownDone:
-                check("shut down main=%d", g_pMainFrame != nullptr);
+                check("shut down main=%d", c.mainFrame != nullptr);
                 break;
             }
         });
@@ -159,7 +159,7 @@ int runChild(const QString &which, int argc, char **argv)
         // The service declares this version disabled while the window runs.
         KelumMessageBox::setResponder([](QMessageBox &box) {
             check("box %s over-main=%d", qPrintable(box.text()),
-                  g_pMainFrame && box.parentWidget() == g_pMainFrame);
+                  qobject_cast<qMainFrame *>(box.parentWidget()) != nullptr);
             showAndShoot(box, "software_disabled_box.png");
             box.buttons().first()->click();
         });
@@ -193,8 +193,8 @@ int runChild(const QString &which, int argc, char **argv)
             if (stage == StartupStage::MainWindowShown) {
                 c.mainFrame->activateWindow();
                 whenReady(
-                    [] {
-                        return c_packStored() && g_pMainFrame->loginDialog()->isLoginOK();
+                    [m = c.mainFrame] {
+                        return c_packStored() && m->loginDialog()->isLoginOK();
                     },
                     50000,
                     [m = c.mainFrame](bool ok) {
@@ -225,7 +225,7 @@ int runChild(const QString &which, int argc, char **argv)
             } else if (stage == StartupStage::EventLoopEnded) {
                 check("loop ended port-open=%d", uvo::g_SimpleDevIo.isOpen());
             } else if (stage == StartupStage::ShutDownDone) {
-                check("shut down main=%d", g_pMainFrame != nullptr);
+                check("shut down main=%d", c.mainFrame != nullptr);
             }
         });
     } else if (which == QLatin1String("loopcode")) {

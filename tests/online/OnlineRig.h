@@ -68,19 +68,19 @@ public:
         client = new DataUploader(nullptr);
         client->bConfigLoaded = true;
         frame = new qMainFrame(nullptr);
-        g_pMainFrame = frame;
         // The configuration is in place already (above).
         spendFirstActivation(frame);
         new OnlineHooks(frame, client);
         if (withInfoPage)
             info = new qInfoPage(nullptr, 0, 1, 26);
-        if (info)
+        if (info) {
+            info->setFrame(frame);
             info->setServiceClient(client);
+        }
     }
     ~OnlineRig()
     {
         delete info;
-        g_pMainFrame = nullptr;
         delete frame;
         delete client;
         client = nullptr;

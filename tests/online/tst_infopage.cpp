@@ -117,6 +117,7 @@ void tst_InfoPage::versionRecords()
     sim = std::make_unique<Rig>();
     QVERIFY(sim->start(0, 25));
     page = new qInfoPage(sim->container.get(), 0, 1, 26);
+    page->setFrame(online->frame);
     page->setServiceClient(online->client);
     sim->container->addTabPage(page);
     QVERIFY(sim->open());
@@ -375,6 +376,7 @@ void tst_InfoPage::screens()
     sim = std::make_unique<Rig>();
     QVERIFY(sim->start(0, 25));
     page = new qInfoPage(sim->container.get(), 0, 1, 26);
+    page->setFrame(online->frame);
     page->setServiceClient(online->client);
     sim->container->addTabPage(page);
     sim->container->show();

@@ -225,7 +225,6 @@ public:
             queue.reset(new uvo::qCmdQueue);
         uvo::g_SimpleDevIo.addListener(SingletonEx<uvo::qCmdQueue>::_instance);
         frame = new qMainFrame(nullptr);
-        g_pMainFrame = frame;
         new OnlineHooks(frame, nullptr);
         uvo::g_SimpleDevIo.addListener(frame);
         for (int i = 0; i < tab; ++i)
@@ -246,7 +245,6 @@ public:
         if (frame) {
             uvo::g_SimpleDevIo.removeListener(frame);
             uvo::g_SimpleDevIo.removeListener(SingletonEx<uvo::qCmdQueue>::_instance);
-            g_pMainFrame = nullptr;
             container.release(); // deleted with the window
             delete frame;
             frame = nullptr;

@@ -123,12 +123,12 @@ public:
         uvo::g_SimpleDevIo.addListener(engine.get());
         uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = new qMainFrame(nullptr);
-        g_pMainFrame = frame;
         hooks = new OnlineHooks(frame, client);
         uvo::g_SimpleDevIo.addListener(frame);
         for (const char *n : {"View", "Basic", "Advanced", "Tools"})
             frame->addTabPage(new StandInTab(QString::fromLatin1(n)));
         container = new qUpgradePageBase(nullptr, 0, 0, 25);
+        container->setFrame(frame);
         container->pUpgradePage->setServiceClient(client);
         frame->addTabPage(container);
         frame->addTabPage(new StandInTab(QStringLiteral("Info")));
@@ -165,7 +165,6 @@ public:
     {
         KelumMessageBox::setResponder(nullptr);
         uvo::g_SimpleDevIo.DevClose();
-        g_pMainFrame = nullptr;
         delete frame;
         frame = nullptr;
         page = nullptr;

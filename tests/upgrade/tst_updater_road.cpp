@@ -55,7 +55,6 @@ struct RoadRig {
             uvo::g_SimpleDevIo.addListener(l);
         uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = std::make_unique<qMainFrame>(nullptr);
-        g_pMainFrame = frame.get();
         // The configuration comes when the test asks for it.
         spendFirstActivation(frame.get());
         new OnlineHooks(frame.get(), &web.client);
@@ -64,6 +63,7 @@ struct RoadRig {
             frame->addTabPage(new TabPage(QString::fromLatin1(n)));
         auto *upgradeTab = new qUpgradePageBase(nullptr, 0, 0, 25);
         tab = upgradeTab->pUpgradePage;
+        upgradeTab->setFrame(frame.get());
         tab->setServiceClient(&web.client);
         frame->addTabPage(upgradeTab);
         frame->addTabPage(new TabPage(QStringLiteral("Info")));
@@ -143,7 +143,6 @@ struct RoadRig {
         KelumMessageBox::setResponder(nullptr);
         uvo::g_SimpleDevIo.DevClose();
         uvo::g_SimpleDevIo.removeListener(frame.get());
-        g_pMainFrame = nullptr;
         frame.reset();
         for (uvo::DevListener *l : listeners())
             uvo::g_SimpleDevIo.removeListener(l);
