@@ -15,10 +15,10 @@ class DataUploader;
 class newsletter : public QDialog {
     Q_OBJECT
 public:
+    explicit newsletter(QWidget *parent);
     // The service client, handed over by the program (none in a page or
     // dialog built without it).
     void setServiceClient(DataUploader *serviceClient);
-    explicit newsletter(QWidget *parent);
 
     // The stored version (0 when none).
     int getConfig();

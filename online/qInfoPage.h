@@ -17,13 +17,13 @@ class DataUploader;
 class qInfoPage : public qPageTemplate {
     Q_OBJECT
 public:
+    // The info page as its container builds it: (container, 0, 1, 26).
+    qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     // The service client, handed over by the program (none in a page or
     // dialog built without it).
     void setServiceClient(DataUploader *serviceClient);
     // Follows the window's login dialog.
     void setFrame(AppFrame *window) override;
-    // The info page as its container builds it: (container, 0, 1, 26).
-    qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
 
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;

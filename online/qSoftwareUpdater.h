@@ -15,10 +15,10 @@ class DataUploader;
 class qSoftwareUpdater : public QDialog {
     Q_OBJECT
 public:
+    explicit qSoftwareUpdater(QWidget *parent);
     // The service client, handed over by the program (none in a page or
     // dialog built without it).
     void setServiceClient(DataUploader *serviceClient);
-    explicit qSoftwareUpdater(QWidget *parent);
 
     void doSoftwareUpdate(tagSoftwareInfo &info);
     void onNoSoftwareUpdates();

@@ -29,14 +29,14 @@ void resetNetworkReply(QNetworkReply *&reply);
 class qUpdater : public QDialog, public uvo::DevListener {
     Q_OBJECT
 public:
-    // The service client, handed over by the program (none in a page or
-    // dialog built without it).
-    void setServiceClient(DataUploader *serviceClient);
     // Ticks of refreshProgress() without a change of the percentage after
     // which a run ends as a time-out (about 30 s).
     enum { kStallTicks = 300, kProgressTickMs = 100 };
 
     explicit qUpdater(QWidget *parent);
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     ~qUpdater() override;
 
     void fireNotify(const uvo::DevNotify &notify) override;

@@ -25,13 +25,13 @@ class QPushButton;
 class qUpgradePage : public qPageTemplate {
     Q_OBJECT
 public:
+    // The container builds it with (container, 0, 1, 26).
+    qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     // The service client, handed over by the program (none in a page or
     // dialog built without it).
     void setServiceClient(DataUploader *serviceClient);
     // Follows the window's login dialog.
     void setFrame(AppFrame *window) override;
-    // The container builds it with (container, 0, 1, 26).
-    qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     ~qUpgradePage() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -21,10 +21,10 @@ class DataUploader;
 class qToolsPage : public qPageTemplate {
     Q_OBJECT
 public:
+    qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     // The service client, handed over by the program (none in a page or
     // dialog built without it).
     void setServiceClient(DataUploader *serviceClient);
-    qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     ~qToolsPage() override;
 
     void doUpdateGUI() override;

@@ -25,10 +25,10 @@ class SliderStyle;
 class qMainPage : public qPageTemplate {
     Q_OBJECT
 public:
+    qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     // The service client, handed over by the program (none in a page or
     // dialog built without it).
     void setServiceClient(DataUploader *serviceClient);
-    qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     ~qMainPage() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
