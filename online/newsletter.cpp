@@ -1,6 +1,5 @@
 #include "newsletter.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"

@@ -1,6 +1,5 @@
 #include "qInfoPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"

@@ -1,6 +1,5 @@
 #include "qSoftwareUpdater.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "UrlOpener.h"

@@ -4,7 +4,6 @@
 #include "qUpdater.h"
 #include "UpdaterShared.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "Log.h"

@@ -3,7 +3,6 @@
 #include "qUpdater.h"
 #include "UpdaterShared.h"
 
-#include "AppGlobals.h"
 #include "Log.h"
 #include "MessageBox.h"
 #include "AppFrame.h"

@@ -5,7 +5,6 @@
 
 #include "qUpgradePage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"

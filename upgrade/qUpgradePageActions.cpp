@@ -4,7 +4,6 @@
 
 #include "qUpgradePage.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Log.h"
 #include "MessageBox.h"

@@ -1,7 +1,6 @@
 #include "qGimbal.h"
 
 #include "AdvancedRules.h"
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"

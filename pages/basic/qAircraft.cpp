@@ -1,6 +1,5 @@
 #include "qAircraft.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"

@@ -1,6 +1,5 @@
 #include "qTxCali.h"
 
-#include "AppGlobals.h"
 #include "BasicLogic.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"

@@ -1,6 +1,5 @@
 #include "QoxProgressDialogs.h"
 
-#include "AppGlobals.h"
 #include "Fonts.h"
 #include "Log.h"
 #include "MessageBox.h"

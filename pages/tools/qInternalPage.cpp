@@ -4,7 +4,6 @@
 
 #include "qInternalPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "Log.h"

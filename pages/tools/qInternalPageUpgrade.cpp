@@ -3,7 +3,6 @@
 
 #include "qInternalPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DevUpgrade.h"
 #include "FileChooser.h"

@@ -3,7 +3,6 @@
 
 #include "qToolsPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"

@@ -3,7 +3,6 @@
 
 #include "qToolsPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "FileChooser.h"
 #include "GlobalCfg.h"

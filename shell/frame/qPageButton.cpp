@@ -1,6 +1,5 @@
 #include "qPageButton.h"
 
-#include "AppGlobals.h"
 #include "AppFrame.h"
 #include "ShellLog.h"
 #include "qResources.h"

@@ -3,7 +3,6 @@
 // keep-alive, the reply-header table, version gate and forced upgrade; and
 // the controller error display with its sliding message window.
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"

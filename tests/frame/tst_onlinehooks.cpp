@@ -2,7 +2,6 @@
 // local web stand-in: the configuration request on the first activation and
 // its retries, the automatic login, newsletter announcements and the login
 // entry without a configuration.
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"

@@ -5,7 +5,6 @@
 // "CHECK ..." lines.
 
 #include "GlobalDataCache.h"
-#include "AppGlobals.h"
 #include "MessageBox.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"

@@ -3,7 +3,6 @@
 // A service client and the local web stand-in on a real loopback socket,
 // with every client signal recorded as one text line, in order.
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "WebSim.h"
 #include "qAppModel.h"

@@ -5,7 +5,6 @@
 // at the stand-in as an accepted configuration leaves it, and the desktop's
 // opener replaced by a recorder for every scheme.
 
-#include "AppGlobals.h"
 #include "ClientRig.h"
 #include "DataUploader.h"
 #include "OnlineDialogs.h"

@@ -6,7 +6,6 @@
 // reply (and the controller status in its header), and a container (by default
 // like the Basic one: help pane 240 wide, page id 19).
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DevMonitor.h"
 #include "GlobalCfg.h"

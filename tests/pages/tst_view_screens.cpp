@@ -10,7 +10,6 @@
 #include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qMainPage.h"
-#include "AppGlobals.h"
 
 #include <QGroupBox>
 #include <QLabel>

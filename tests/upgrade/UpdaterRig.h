@@ -9,7 +9,6 @@
 
 #include "../online/ClientRig.h"
 #include "../pages/BasicRig.h"
-#include "AppGlobals.h"
 #include "DevUpgrade.h"
 #include "LoaderRecords.h"
 #include "qPageButton.h"

@@ -9,7 +9,6 @@
 #include "pages/BasicRig.h"
 #include "pages/LayoutCheck.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "DevUpgrade.h"
 #include "OnlineDialogs.h"

@@ -8,7 +8,6 @@
 // confirmation flashes it; the window's tabs unlock at the end.
 #include "../online/ClientRig.h"
 #include "../pages/BasicRig.h"
-#include "AppGlobals.h"
 #include "DevMonitor.h"
 #include "DevUpgrade.h"
 #include "Fonts.h"

@@ -11,7 +11,6 @@
 // queries) is over, and once the newsletter's web view has been shown (the
 // assistant alone and with the engine's helper processes).
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "OnlineDialogs.h"
 #include "Startup.h"
