@@ -5,7 +5,7 @@
 #include "Log.h"
 #include "qAppModel.h"
 #include "ReplyLimit.h"
-#include "qUpdater.h"
+#include "UpdaterLogic.h"
 #include "ZipExtract.h"
 
 #include <QDomDocument>
@@ -160,7 +160,7 @@ bool DataUploader::requestFirmware(int deviceId)
     QByteArray body;
     addToUrlQuery(body, QStringLiteral("hwid"), m->valueAt(std::string("hwid_") + suffix));
     addToUrlQuery(body, QStringLiteral("firmware"), m->valueAt(std::string("fw_") + suffix));
-    addToUrlQuery(body, QStringLiteral("series"), qUpdater::getUpdateFlagString(deviceId));
+    addToUrlQuery(body, QStringLiteral("series"), updater::updateFlagString(deviceId));
     m->addToUrlQuery(body, "ssid");
     m->addToUrlQuery(body, "software");
     bReplyFinished[deviceId] = false;

@@ -3,8 +3,8 @@
 // The one client of the maker's web service: the server configuration, the
 // firmware, software, newsletter and help-pack queries and the pack download.
 // At most one reply per reply type is awaited; every finished reply, good or
-// bad, becomes model keys and signals. main() creates the one instance and
-// keeps it in g_dataRequest.
+// bad, becomes model keys and signals. The start-up creates the one instance
+// and hands it to the window's online side and to the pages that use it.
 
 #include "ServiceReplies.h"
 

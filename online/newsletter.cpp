@@ -1,6 +1,5 @@
 #include "newsletter.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"
@@ -58,8 +57,8 @@ void newsletter::onRefresh()
 {
     ui.pushButton_refresh->setEnabled(false);
     ui.webView->setHtml(tr("Refreshing, please wait..."));
-    if (g_dataRequest)
-        g_dataRequest->requestNewsletter();
+    if (client)
+        client->requestNewsletter();
 }
 
 void newsletter::onOpenUrl(QUrl url)
@@ -100,4 +99,9 @@ void newsletter::mouseMoveEvent(QMouseEvent *event)
 void newsletter::mouseReleaseEvent(QMouseEvent *)
 {
     bDragging = false;
+}
+
+void newsletter::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
 }

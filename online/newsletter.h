@@ -10,10 +10,15 @@
 #include <QDialog>
 #include <QPoint>
 
+class DataUploader;
+
 class newsletter : public QDialog {
     Q_OBJECT
 public:
     explicit newsletter(QWidget *parent);
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
 
     // The stored version (0 when none).
     int getConfig();
@@ -43,6 +48,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    DataUploader *client = nullptr;
     int nVersion = 0;
     bool bDragging = false;
     QPoint dragOrigin;

@@ -1,6 +1,5 @@
 #include "qInfoPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
@@ -8,7 +7,7 @@
 #include "RecordStore.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 #include <QApplication>
@@ -47,9 +46,6 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     timerTip.setSingleShot(true);
     connect(&timerTip, &QTimer::timeout, this, &qInfoPage::hideTipText);
 
-    qLogin *login = g_pMainFrame ? g_pMainFrame->loginDialog() : nullptr;
-    if (login)
-        connect(login, &qLogin::loginCanceled, this, &qInfoPage::onLoginCanceled);
     connect(ui.pushButton_news, &QPushButton::clicked, this, &qInfoPage::onShowNewsletterButtonClicked);
     connect(ui.pushButton_change_user, &QPushButton::clicked, this, &qInfoPage::onLoginButtonClicked);
     ui.pushButton_change_user->setText(tr("Login"));
@@ -64,16 +60,8 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
             &qInfoPage::onSoftwareUpdateButtonClicked);
     connect(ui.pushButton_server_latest, &QPushButton::clicked, this,
             &qInfoPage::onLatestVersionButtonClicked);
-    if (login)
-        connect(login, &qLogin::signal_LoginOK, this, &qInfoPage::onLoginOK);
-    if (g_dataRequest) {
-        connect(g_dataRequest, &DataUploader::softwareCheckResult, this, &qInfoPage::onSoftwareCheckResult);
-        connect(g_dataRequest, &DataUploader::latestVersion, this, &qInfoPage::onLatestVersinFound);
-    }
     // Nothing is known until a check has answered.
     ui.pushButton_soft_update->setText(tr("Not checked"));
-    if (g_dataRequest)
-        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qInfoPage::onGetAddressResult);
 
     ui.label_onlinehelp->hide();
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
@@ -122,8 +110,8 @@ void qInfoPage::PageTick() {}
 
 void qInfoPage::PageEnter()
 {
-    if (g_pMainFrame && !tipConnection)
-        tipConnection = connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qInfoPage::onShowTipText);
+    if (frame() && !tipConnection)
+        tipConnection = connect(frame(), &AppFrame::signal_showTipText, this, &qInfoPage::onShowTipText);
 }
 
 void qInfoPage::PageLeave()
@@ -150,28 +138,28 @@ void qInfoPage::onShowTipText(QString msg)
 
 void qInfoPage::onSoftwareUpdateButtonClicked()
 {
-    if (!g_pMainFrame)
+    if (!frame())
         return;
     if (model("login_server_url").isEmpty()) {
-        g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
+        frame()->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
     } else if (model("ssid").isEmpty()) {
-        g_pMainFrame->showTipsMsg(tr("Please login first! "), false, 5000);
-        g_pMainFrame->doLogin();
+        frame()->showTipsMsg(tr("Please login first! "), false, 5000);
+        frame()->doLogin();
     } else {
-        g_pMainFrame->doSoftwareUpdate();
+        frame()->doSoftwareUpdate();
     }
 }
 
 void qInfoPage::onSoftwareCheckResult(SoftwareInfo &data)
 {
-    qSoftwareUpdater *dlg = g_pMainFrame ? g_pMainFrame->softwareUpdater() : nullptr;
+    qSoftwareUpdater *dlg = frame() ? frame()->softwareUpdater() : nullptr;
     if (data.failed) {
         // Never "No updates": a mandatory update may be waiting unseen.
         ui.pushButton_soft_update->setText(tr("Check failed"));
         if (dlg)
             dlg->onSoftwareCheckFailed();
-        if (g_pMainFrame && qResources::_instance)
-            g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
+        if (frame() && qResources::_instance)
+            frame()->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
     } else if (!data.ver.isEmpty()) {
         szOfferText = tr("New version:") + data.ver;
         ui.pushButton_soft_update->setText(szOfferText);
@@ -187,15 +175,15 @@ void qInfoPage::onSoftwareCheckResult(SoftwareInfo &data)
 
 void qInfoPage::onShowNewsletterButtonClicked()
 {
-    if (!g_pMainFrame)
+    if (!frame())
         return;
-    if (!g_dataRequest || !g_dataRequest->bConfigLoaded) {
-        g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
+    if (!client || !client->bConfigLoaded) {
+        frame()->showTipsMsg(qResources::_instance->msgNetworkError, false, 5000);
     } else if (model("ssid").isEmpty()) {
-        g_pMainFrame->showTipsMsg(tr("Please login first! "), false, 5000);
-        g_pMainFrame->doLogin();
+        frame()->showTipsMsg(tr("Please login first! "), false, 5000);
+        frame()->doLogin();
     } else {
-        g_pMainFrame->onShowNewsLetter();
+        frame()->onShowNewsLetter();
     }
 }
 
@@ -203,8 +191,8 @@ void qInfoPage::onLoginCanceled() {}
 
 void qInfoPage::onLoginButtonClicked()
 {
-    if (g_pMainFrame)
-        g_pMainFrame->doLogin();
+    if (frame())
+        frame()->doLogin();
 }
 
 void qInfoPage::onGetAddressResult(int code)
@@ -225,12 +213,12 @@ void qInfoPage::onLoginOK(int)
 {
     ui.qCurUser->setText(model("currentloginUser"));
     ui.pushButton_change_user->setText(tr("Change User"));
-    if (gFirstLoginDone || !g_dataRequest)
+    if (gFirstLoginDone || !client)
         return;
     gFirstLoginDone = true;
-    g_dataRequest->requestNewsletter();
-    g_dataRequest->requestDoc();
-    g_dataRequest->requestSoftware();
+    client->requestNewsletter();
+    client->requestDoc();
+    client->requestSoftware();
 }
 
 void qInfoPage::onLatestVersinFound(QString fwVer, QString softVer)
@@ -246,4 +234,23 @@ void qInfoPage::onLatestVersinFound(QString fwVer, QString softVer)
 void qInfoPage::onLatestVersionButtonClicked()
 {
     UrlOpener::open(homePage());
+}
+
+void qInfoPage::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (!client)
+        return;
+    connect(client, &DataUploader::softwareCheckResult, this, &qInfoPage::onSoftwareCheckResult);
+    connect(client, &DataUploader::latestVersion, this, &qInfoPage::onLatestVersinFound);
+    connect(client, &DataUploader::serverAddressStatus, this, &qInfoPage::onGetAddressResult);
+}
+
+void qInfoPage::setFrame(AppFrame *window)
+{
+    qPageTemplate::setFrame(window);
+    if (qLogin *login = window ? window->loginDialog() : nullptr) {
+        connect(login, &qLogin::loginCanceled, this, &qInfoPage::onLoginCanceled);
+        connect(login, &qLogin::signal_LoginOK, this, &qInfoPage::onLoginOK);
+    }
 }

@@ -12,11 +12,18 @@
 
 #include <QTimer>
 
+class DataUploader;
+
 class qInfoPage : public qPageTemplate {
     Q_OBJECT
 public:
     // The info page as its container builds it: (container, 0, 1, 26).
     qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
+    // Follows the window's login dialog.
+    void setFrame(AppFrame *window) override;
 
     void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
@@ -46,6 +53,7 @@ public slots:
     void onLatestVersionButtonClicked();
 
 private:
+    DataUploader *client = nullptr;
     QTimer timerTip;
     bool bMcVersionSeen = false;
     bool bGpsVersionSeen = false;

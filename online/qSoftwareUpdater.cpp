@@ -1,11 +1,10 @@
 #include "qSoftwareUpdater.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)
@@ -33,8 +32,8 @@ void qSoftwareUpdater::doSoftwareUpdate(tagSoftwareInfo &info)
     bMustUpdate = info.mustUpdate;
     ui.label_2->setVisible(bMustUpdate);
     ui.pushButtonUpdate->show();
-    if (g_pMainFrame)
-        g_pMainFrame->doSoftwareUpdate();
+    if (AppFrame::of(this))
+        AppFrame::of(this)->doSoftwareUpdate();
 }
 
 void qSoftwareUpdater::onNoSoftwareUpdates()
@@ -56,8 +55,8 @@ void qSoftwareUpdater::onSoftwareCheckFailed()
 void qSoftwareUpdater::onRefreshButtonClicked()
 {
     ui.pushButtonRefresh->setEnabled(false);
-    if (g_dataRequest)
-        g_dataRequest->requestSoftware();
+    if (client)
+        client->requestSoftware();
     ui.webView->setHtml(tr("Checking for software updates..."));
 }
 
@@ -71,7 +70,12 @@ void qSoftwareUpdater::onUpdateButtonClicked()
 
 void qSoftwareUpdater::reject()
 {
-    if (bMustUpdate && g_pMainFrame)
-        g_pMainFrame->quitApp(0);
+    if (bMustUpdate && AppFrame::of(this))
+        AppFrame::of(this)->quitApp(0);
     QDialog::reject();
+}
+
+void qSoftwareUpdater::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
 }

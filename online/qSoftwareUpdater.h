@@ -10,10 +10,15 @@
 
 #include <QDialog>
 
+class DataUploader;
+
 class qSoftwareUpdater : public QDialog {
     Q_OBJECT
 public:
     explicit qSoftwareUpdater(QWidget *parent);
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
 
     void doSoftwareUpdate(tagSoftwareInfo &info);
     void onNoSoftwareUpdates();
@@ -31,4 +36,7 @@ public:
 public slots:
     void onRefreshButtonClicked();
     void onUpdateButtonClicked();
+
+private:
+    DataUploader *client = nullptr;
 };

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-webengine-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgl-dev libudev-dev libminizip-dev zlib1g-dev
-  xvfb xauth fonts-dejavu-core fonts-wqy-microhei dbus
+  xvfb xauth fonts-dejavu-core fonts-wqy-microhei dbus python3
 )
 
 missing=()

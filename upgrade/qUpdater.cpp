@@ -4,7 +4,6 @@
 #include "qUpdater.h"
 #include "UpdaterShared.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "Log.h"
@@ -12,7 +11,7 @@
 #include "UpgradeLogic.h"
 #include "UrlOpener.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -52,9 +51,6 @@ qUpdater::qUpdater(QWidget *parent) : QDialog(parent), netManager(this)
     }
     if (qConnector *c = SingletonEx<qConnector>::_instance)
         connect(c, &qConnector::connectionChanged, this, &qUpdater::onConnectionChanged);
-    if (g_dataRequest)
-        connect(g_dataRequest, &DataUploader::firmwareCheckResult, this,
-                &qUpdater::onFirmwareCheckResult);
     connect(this, &qUpdater::debugFirmwareCheckResult, this, &qUpdater::onFirmwareCheckResult);
     connect(this, &qUpdater::enterDebugMode, this, &qUpdater::doEnterDebugMode);
 
@@ -158,13 +154,13 @@ void qUpdater::cmdRefresh()
     if (uvo::DevUpgrade *up = engine())
         up->shutdownUpgrade();
 
-    if (model()->valueAt("ssid").isEmpty() && g_dataRequest && g_dataRequest->bConfigLoaded) {
-        if (g_pMainFrame)
-            g_pMainFrame->doLogin();
+    if (model()->valueAt("ssid").isEmpty() && client && client->bConfigLoaded) {
+        if (AppFrame::of(this))
+            AppFrame::of(this)->doLogin();
         return;
     }
     ui.buttonRefresh->hide();
-    if (g_dataRequest && g_dataRequest->requestFirmware(nDeviceType)) {
+    if (client && client->requestFirmware(nDeviceType)) {
         setNotesInfoText(tr("Checking for ") + getUpdateModuleName(nDeviceType)
                          + tr(" firmware updates, please wait..."));
         ui.label_version_new->setText(QString());
@@ -172,8 +168,8 @@ void qUpdater::cmdRefresh()
         return;
     }
     showError(tr("Network error! Please"), true);
-    if (g_dataRequest)
-        g_dataRequest->resetAllRequest();
+    if (client)
+        client->resetAllRequest();
 }
 
 void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
@@ -251,7 +247,7 @@ void qUpdater::downloadFinished()
     pReply = nullptr;
     if (transportOk && IsFirmFileValid()) {
         printLine("Download [%s] Success:%d bytes\n",
-                  getUpdateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
+                  updater::updateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
         refreshStatusInfo(tr("Download successfully!"), 2);
         ui.buttonUpgrade->setEnabled(true);
         nDownloadState = 2;
@@ -342,4 +338,11 @@ void qUpdater::mouseMoveEvent(QMouseEvent *event)
     if (bDragging)
         move(event->globalPosition().toPoint() - dragOffset);
     QDialog::mouseMoveEvent(event);
+}
+
+void qUpdater::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (client)
+        connect(client, &DataUploader::firmwareCheckResult, this, &qUpdater::onFirmwareCheckResult);
 }

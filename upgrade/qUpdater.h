@@ -20,6 +20,8 @@
 #include <QPoint>
 #include <QTimer>
 
+class DataUploader;
+
 // Schedules the reply for deletion, cuts its connections and clears the
 // pointer; nothing for a null pointer.
 void resetNetworkReply(QNetworkReply *&reply);
@@ -32,15 +34,13 @@ public:
     enum { kStallTicks = 300, kProgressTickMs = 100 };
 
     explicit qUpdater(QWidget *parent);
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     ~qUpdater() override;
 
     void fireNotify(const uvo::DevNotify &notify) override;
 
-    // The update flag string of a device type, sent as "series" by every
-    // firmware query: the model's "series" with the device's suffix (the
-    // receiver's also with its band, dots removed), fixed strings for the
-    // gimbal units, "" for a number that names no device.
-    static QString getUpdateFlagString(int deviceType);
     // The device's translated display name ("Receiver-" with the band for
     // the receiver); "" for a number that names no device.
     static QString getUpdateModuleName(int deviceType);
@@ -110,6 +110,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    DataUploader *client = nullptr;
     bool isLinkUp() const;
     void showError(const QString &text, bool withRefresh);
     // Before a check or a debug query: no status, no image on offer, no

@@ -36,7 +36,7 @@ void qUpdater::requestDebugVersion(const QString &user, const QString &password)
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     pReply = netManager.post(request, updater::debugQueryBody(model()->valueAt("ssid"),
-                                                              getUpdateFlagString(nDeviceType),
+                                                              updater::updateFlagString(nDeviceType),
                                                               user, password));
     nDebugState = 2;
     replylimit::cap(pReply, replylimit::kDocumentBytes);

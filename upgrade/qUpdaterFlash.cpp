@@ -3,11 +3,10 @@
 #include "qUpdater.h"
 #include "UpdaterShared.h"
 
-#include "AppGlobals.h"
 #include "DeviceCatalogue.h"
 #include "Log.h"
 #include "MessageBox.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qPageButton.h"
 #include "qResources.h"
 
@@ -21,7 +20,7 @@ void qUpdater::cmdUpgrade()
     }
     const int type = nDeviceType;
     const QString warning = qResources::_instance ? qResources::_instance->msgUpgradeFirmware : QString();
-    const int answer = KelumMessageBox::warning(g_pMainFrame, tr("Warning"), warning, tr("Yes"),
+    const int answer = KelumMessageBox::warning(AppFrame::of(this), tr("Warning"), warning, tr("Yes"),
                                                 tr("No"), QString(), 1, 1);
     if (answer != 0)
         return;
@@ -72,12 +71,12 @@ void qUpdater::refreshProgress()
             const QString text = tr("Upgrade success! Please power cycle device!");
             refreshStatusInfo(text, 2);
             setUpgradeResult(true, true);
-            KelumMessageBox::information(g_pMainFrame, tr("Success"), text, tr("OK"));
+            KelumMessageBox::information(AppFrame::of(this), tr("Success"), text, tr("OK"));
         } else {
             const QString text = tr("Upgrade failure! Please power cycle device and try again!");
             refreshStatusInfo(text, 1);
             setUpgradeResult(false, true);
-            KelumMessageBox::critical(g_pMainFrame, tr("Failure"), text, tr("OK"));
+            KelumMessageBox::critical(AppFrame::of(this), tr("Failure"), text, tr("OK"));
         }
         cmdExit();
         return;

@@ -5,7 +5,6 @@
 
 #include "qUpgradePage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "DeviceCatalogue.h"
@@ -15,7 +14,7 @@
 #include "UpgradeLogic.h"
 #include "qAppModel.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 #include "qUpdater.h"
 
@@ -86,12 +85,6 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
 
     connect(this, &qUpgradePage::checkFirmwareUpdates, this,
             qOverload<int>(&qUpgradePage::onCheckFirmUpdates));
-    if (g_dataRequest) {
-        connect(g_dataRequest, &DataUploader::firmwareCheckResult, this, &qUpgradePage::onFirmwareCheckResult);
-        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qUpgradePage::onGetAddressResult);
-    }
-    if (g_pMainFrame && g_pMainFrame->loginDialog())
-        connect(g_pMainFrame->loginDialog(), &qLogin::signal_LoginOK, this, &qUpgradePage::onLoginOK);
 
     for (QPushButton *b : upgradeButtons()) {
         if (b == ui.BTN_GPS)
@@ -341,12 +334,12 @@ void qUpgradePage::PageEnter()
     for (uint8_t &a : nAge)
         a = 0;
     nTickCount = 0;
-    if (g_pMainFrame) {
+    if (frame()) {
         for (const auto &c : std::as_const(frameConnections))
             disconnect(c);
         frameConnections = {
-            connect(g_pMainFrame, &qMainFrame::s_navigator_disabled, this, &qUpgradePage::onNavigatorDisabled),
-            connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qUpgradePage::onShowTipText),
+            connect(frame(), &AppFrame::s_navigator_disabled, this, &qUpgradePage::onNavigatorDisabled),
+            connect(frame(), &AppFrame::signal_showTipText, this, &qUpgradePage::onShowTipText),
         };
     }
 }
@@ -383,4 +376,20 @@ void qUpgradePage::onConnectionChanged(bool connected)
         b->setText(tr("Not checked"));
     model()->valueAt("receiver_freq").clear();
     showDeviceInfo(upgrade::rowOf(uvo::kDevReceiver)->rowBit, false);
+}
+
+void qUpgradePage::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (client) {
+        connect(client, &DataUploader::firmwareCheckResult, this, &qUpgradePage::onFirmwareCheckResult);
+        connect(client, &DataUploader::serverAddressStatus, this, &qUpgradePage::onGetAddressResult);
+    }
+}
+
+void qUpgradePage::setFrame(AppFrame *window)
+{
+    qPageTemplate::setFrame(window);
+    if (window && window->loginDialog())
+        connect(window->loginDialog(), &qLogin::signal_LoginOK, this, &qUpgradePage::onLoginOK);
 }

@@ -18,6 +18,8 @@
 #include <QMutex>
 #include <QTimer>
 
+class DataUploader;
+
 class QPushButton;
 
 class qUpgradePage : public qPageTemplate {
@@ -25,6 +27,11 @@ class qUpgradePage : public qPageTemplate {
 public:
     // The container builds it with (container, 0, 1, 26).
     qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
+    // Follows the window's login dialog.
+    void setFrame(AppFrame *window) override;
     ~qUpgradePage() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +97,7 @@ public slots:
     void onTimeout2();
 
 private:
+    DataUploader *client = nullptr;
     struct RowWidgets {
         QLabel *name;
         QLabel *loader;

@@ -4,7 +4,6 @@
 
 #include "qUpgradePage.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "DeviceCatalogue.h"
 #include "Log.h"
@@ -13,7 +12,7 @@
 #include "UpgradeLogic.h"
 #include "qAppModel.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 #include "qUpdater.h"
 
@@ -32,23 +31,23 @@ qAppModel *model()
     return qAppModel::_instance;
 }
 
-qUpdater *upgradeDialog()
+qUpdater *upgradeDialog(AppFrame *frame)
 {
-    return g_pMainFrame ? g_pMainFrame->updater() : nullptr;
+    return frame ? frame->updater() : nullptr;
 }
 
-bool loggedIn()
+bool loggedIn(AppFrame *frame)
 {
-    qLogin *login = g_pMainFrame ? g_pMainFrame->loginDialog() : nullptr;
+    qLogin *login = frame ? frame->loginDialog() : nullptr;
     return login && login->isLoginOK();
 }
 
-void requestFirmware(int type)
+// A check the service client refuses (one still awaited, a flashing run) is
+// not retried on this connection.
+void requestFirmware(DataUploader *client, int type)
 {
-    // A check the service client refuses (one still awaited, a flashing
-    // run) is not retried on this connection.
-    if (g_dataRequest)
-        g_dataRequest->requestFirmware(type);
+    if (client)
+        client->requestFirmware(type);
 }
 
 } // namespace
@@ -69,13 +68,13 @@ void qUpgradePage::setUpdateCheckerStatus(int bits)
 
 void qUpgradePage::onCheckFirmUpdates(int bits)
 {
-    if (!loggedIn()) {
+    if (!loggedIn(frame())) {
         setUpdateCheckerStatus(bits);
         return;
     }
     for (const upgrade::CheckBit &c : upgrade::checkOrder()) {
         if (bits & c.bit)
-            requestFirmware(c.type);
+            requestFirmware(client, c.type);
     }
 }
 
@@ -96,7 +95,7 @@ void qUpgradePage::onLoginOK(int)
             nUpdateCheckerStatus &= ~c.bit;
         }
         if (pending)
-            requestFirmware(c.type);
+            requestFirmware(client, c.type);
     }
 }
 
@@ -124,12 +123,12 @@ void qUpgradePage::onFirmwareCheckResult(FirmwareDataInfo &info)
     if (!newer || (r && r->bInnerMode))
         return;
     if (type == uvo::kDevMainController) {
-        if (g_pMainFrame)
-            g_pMainFrame->focusPage(kUpgradeTab);
+        if (frame())
+            frame()->focusPage(kUpgradeTab);
         on_BTN_MC_clicked();
     } else if (type == uvo::kDevLed) {
-        if (g_pMainFrame)
-            g_pMainFrame->focusPage(kUpgradeTab);
+        if (frame())
+            frame()->focusPage(kUpgradeTab);
         doUpgradeDevice(uvo::kDevLed);
     }
 }
@@ -140,23 +139,23 @@ void qUpgradePage::onGetAddressResult(int) {}
 
 bool qUpgradePage::isStatusOK()
 {
-    qUpdater *u = upgradeDialog();
+    qUpdater *u = upgradeDialog(frame());
     if (u && u->isVisible())
         return false;
     const qConnector *c = qConnector::_instance;
     if (!c || !c->bConnected) {
-        KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Please connect to the controller!"), tr("OK"));
+        KelumMessageBox::information(frame(), tr("Info"), tr("Please connect to the controller!"), tr("OK"));
         return false;
     }
     if (model()->valueAt("login_server_url").isEmpty()) {
-        if (g_pMainFrame && qResources::_instance)
-            g_pMainFrame->showTipsMsg(qResources::_instance->msgNetworkError, false, kTipMs);
+        if (frame() && qResources::_instance)
+            frame()->showTipsMsg(qResources::_instance->msgNetworkError, false, kTipMs);
         return false;
     }
     if (model()->valueAt("ssid").isEmpty()) {
         showTip(tr("Please login first! "));
-        if (g_pMainFrame)
-            g_pMainFrame->doLogin();
+        if (frame())
+            frame()->doLogin();
         return false;
     }
     return true;
@@ -164,7 +163,7 @@ bool qUpgradePage::isStatusOK()
 
 void qUpgradePage::openUpdater(int type)
 {
-    qUpdater *u = upgradeDialog();
+    qUpdater *u = upgradeDialog(frame());
     if (!u)
         return;
     doLeavePage();
@@ -197,7 +196,7 @@ void qUpgradePage::gimbalButton(int checkBit, int type)
         return;
     }
     const qResources *r = qResources::_instance;
-    KelumMessageBox::critical(g_pMainFrame, tr("Error"), r ? r->msgDeviceInfoFailed : QString(), tr("OK"));
+    KelumMessageBox::critical(frame(), tr("Error"), r ? r->msgDeviceInfoFailed : QString(), tr("OK"));
 }
 
 void qUpgradePage::on_BTN_MC_clicked()
@@ -229,8 +228,8 @@ void qUpgradePage::on_BTN_GIMBAL_IMU_clicked()
 
 void qUpgradePage::showTip(const QString &text)
 {
-    if (g_pMainFrame)
-        g_pMainFrame->showTipsMsg(text, false, kTipMs);
+    if (frame())
+        frame()->showTipsMsg(text, false, kTipMs);
 }
 
 void qUpgradePage::onNavigatorDisabled()

@@ -1,14 +1,13 @@
 #include "qGimbal.h"
 
 #include "AdvancedRules.h"
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "PageLook.h"
 #include "RecordStore.h"
 #include "RecordWrite.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 
 #include <QEvent>
 
@@ -17,11 +16,6 @@ namespace {
 uvo::GlobalDataCache &cache()
 {
     return *Singleton<uvo::GlobalDataCache>::_instance;
-}
-
-QWidget *mainWindow()
-{
-    return g_pMainFrame;
 }
 
 } // namespace
@@ -199,7 +193,7 @@ void qGimbal::OnConfigure()
             return;
         }
         if (gimbal::isOctoRotor(cache().swash.nMixerCode)) {
-            KelumMessageBox::information(mainWindow(), tr("Info"),
+            KelumMessageBox::information(frame(), tr("Info"),
                                          tr("Gimbal function open failed, Octo-rotor not support Gimbal!"),
                                          tr("OK"));
             switchOffShown();
@@ -210,7 +204,7 @@ void qGimbal::OnConfigure()
             const QString text = tr("There is output from F1 and F2 ports while opening the gimbal control. Now "
                                     "you should not connect these ports to ESCs which are wired with propellers "
                                     "equipped motors. Confirm to open?\n");
-            const int answer = KelumMessageBox::information(mainWindow(), windowTitle(), text, tr("Yes"), tr("No"),
+            const int answer = KelumMessageBox::information(frame(), windowTitle(), text, tr("Yes"), tr("No"),
                                                             QString(), 0, 1);
             if (answer != 0) {
                 switchOffShown();

@@ -1,13 +1,12 @@
 #include "qVoltage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "PageLook.h"
 #include "RecordStore.h"
 #include "RecordWrite.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "voltageCalibrationDialog.h"
 
 #include <QEvent>
@@ -91,7 +90,7 @@ qVoltage::qVoltage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.horizontalLayout_5->removeWidget(ui.rbFirstGhLanding);
     ui.horizontalLayout_5->insertWidget(1, lbLedWarning);
 
-    pCaliDialog = new voltageCalibrationDialog(g_pMainFrame);
+    pCaliDialog = new voltageCalibrationDialog(frame());
     ui.cbBattery->installEventFilter(this);
 
     connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id, quint8 result) {
@@ -223,7 +222,7 @@ void qVoltage::showVoltageRecord()
 
     if (bCalibrationOk) {
         bCalibrationOk = false;
-        KelumMessageBox::information(g_pMainFrame, tr("Calibration"), tr("Set the calibration voltage successful"),
+        KelumMessageBox::information(frame(), tr("Calibration"), tr("Set the calibration voltage successful"),
                                      tr("OK"));
     }
 }
@@ -384,4 +383,11 @@ void qVoltage::CompareWithMemory()
 void qVoltage::onQoxDoubleSpinBoxValueChanged(double)
 {
     CompareWithMemory();
+}
+
+void qVoltage::setFrame(AppFrame *window)
+{
+    qPageTemplate::setFrame(window);
+    if (pCaliDialog && window)
+        pCaliDialog->setParent(window, pCaliDialog->windowFlags());
 }

@@ -21,6 +21,8 @@ class qVoltage : public qPageTemplate {
 public:
     qVoltage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     ~qVoltage() override;
+    // The calibration dialog is a dialog of the window.
+    void setFrame(AppFrame *window) override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void doResetParameters() override;

@@ -1,13 +1,12 @@
 #include "qAircraft.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "MixerCatalogue.h"
 #include "RecordStore.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qMotorTestDlg.h"
 #include "qResources.h"
 
@@ -31,11 +30,6 @@ const MixerButton kWriteOrder[] = {
     {uvo::kMixerOctoUpDown, &Ui_qAircraft::RB_8MUD}, {uvo::kMixerOctoX, &Ui_qAircraft::RB_X8},
     {uvo::kMixerCustom, &Ui_qAircraft::RB_CUSTOMIZE},
 };
-
-QWidget *mainWindow()
-{
-    return g_pMainFrame;
-}
 
 } // namespace
 
@@ -90,7 +84,7 @@ qAircraft::qAircraft(QWidget *parent, int helpWidth, int helpSide, int pageId)
     }
     ui.pB_Advanced->hide();
     ui.BTN_MOTOR_TEST->hide();
-    pMotorTestDlg = new qMotorTestDlg(mainWindow());
+    pMotorTestDlg = new qMotorTestDlg(frame());
     updateWriteControls();
 }
 
@@ -221,7 +215,7 @@ void qAircraft::OnNormalType()
     const bool written = swashReceived();
     writeMixer();
     if (written && !uvo::isEightRotor(nMixerType) && uvo::isEightRotor(nLastWrittenMixerType)) {
-        KelumMessageBox::information(mainWindow(), windowTitle(),
+        KelumMessageBox::information(frame(), windowTitle(),
                                      tr("The gimbal function has been closed in order to prevent the motor from rotating!"),
                                      tr("OK"), QString(), QString(), 0, -1);
     }
@@ -237,7 +231,7 @@ void qAircraft::OnCustomizeBtn()
     const bool written = swashReceived();
     writeMixer();
     if (written && uvo::isEightRotor(nMixerType)) {
-        KelumMessageBox::information(mainWindow(), windowTitle(),
+        KelumMessageBox::information(frame(), windowTitle(),
                                      tr("The gimbal function has been closed in order to prevent the motor from rotating!"),
                                      tr("OK"), QString(), QString(), 0, -1);
     }
@@ -323,12 +317,12 @@ void qAircraft::on_BTN_MOTOR_TEST_clicked()
 {
     const qConnector *link = SingletonEx<qConnector>::_instance;
     if (!link || !link->bConnected) {
-        KelumMessageBox::information(mainWindow(), tr("Info"), tr("Please connect to the controller!"),
+        KelumMessageBox::information(frame(), tr("Info"), tr("Please connect to the controller!"),
                                      tr("OK"), QString(), QString(), 0, -1);
         return;
     }
     const qResources *res = SingletonEx<qResources>::_instance;
-    const int answer = KelumMessageBox::warning(mainWindow(), tr("Warnings"),
+    const int answer = KelumMessageBox::warning(frame(), tr("Warnings"),
                                                 res ? res->msgMotorTestNotes : QString(), tr("Agree"),
                                                 tr("Decline"), QString(), 1, 1);
     if (answer != 0)
@@ -340,4 +334,11 @@ void qAircraft::on_BTN_MOTOR_TEST_clicked()
 void qAircraft::on_BTN_MOTOR_TEST_2_clicked()
 {
     on_BTN_MOTOR_TEST_clicked();
+}
+
+void qAircraft::setFrame(AppFrame *window)
+{
+    qPageTemplate::setFrame(window);
+    if (pMotorTestDlg && window)
+        pMotorTestDlg->setParent(window, pMotorTestDlg->windowFlags());
 }

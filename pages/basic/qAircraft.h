@@ -18,6 +18,8 @@ class qAircraft : public qPageTemplate {
 public:
     qAircraft(QWidget *parent, int helpWidth, int helpSide, int pageId);
     ~qAircraft() override;
+    // The motor test dialog is a dialog of the window.
+    void setFrame(AppFrame *window) override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void doResetParameters() override;

@@ -1,9 +1,7 @@
 #include "qGain.h"
 
-#include "AppGlobals.h"
 #include "BasicLogic.h"
 #include "CmdTable.h"
-#include "PageContainers.h"
 #include "qResources.h"
 
 qGain::qGain(QWidget *parent, int helpWidth, int helpSide, int pageId)
@@ -95,8 +93,6 @@ QList<uint16_t> qGain::restoreIds() const
 
 void qGain::tabChanged(int index)
 {
-    qPageTemplate *basicTab = g_basicBase;
-    if (basicTab)
-        basicTab->showHtmlHelp(index == 1 ? QStringLiteral("Gain_AdvanceParameters")
-                                          : QStringLiteral("Gain_BasicParameters"));
+    emit helpRequested(index == 1 ? QStringLiteral("Gain_AdvanceParameters")
+                                  : QStringLiteral("Gain_BasicParameters"));
 }

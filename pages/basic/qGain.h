@@ -24,6 +24,10 @@ public:
     unsigned char GetKnobChannel(QComboBox *combo) const;
     void ChannelSet(QComboBox *combo, unsigned char value);
 
+signals:
+    // The help item of the tab now in view, for the container's help pane.
+    void helpRequested(QString item);
+
 protected:
     int knobValueForIndex(int index) const override;
     int indexForKnobValue(int value) const override;

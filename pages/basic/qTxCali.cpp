@@ -1,6 +1,5 @@
 #include "qTxCali.h"
 
-#include "AppGlobals.h"
 #include "BasicLogic.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
@@ -9,8 +8,7 @@
 #include "RecordStore.h"
 #include "SliderStyle.h"
 #include "qAppModel.h"
-#include "PageContainers.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 #include <QEvent>
@@ -206,7 +204,7 @@ void qTxCali::doUpdateGUI()
     if (bCaliResult) {
         bCaliResult = false;
         const qResources *res = SingletonEx<qResources>::_instance;
-        KelumMessageBox::information(g_pMainFrame, QString(), res ? res->tipTxCalibration : QString(), tr("OK"),
+        KelumMessageBox::information(frame(), QString(), res ? res->tipTxCalibration : QString(), tr("OK"),
                                      QString(), QString(), -1, -1);
     }
 }
@@ -294,18 +292,18 @@ void qTxCali::onNavigatorDisabled()
 {
     // The main window shows the tip through signal_showTipText, which comes
     // back to onShowTipText while the page is entered.
-    if (g_pMainFrame)
-        g_pMainFrame->showTipsMsg(tr("please finish the calibration!"));
+    if (frame())
+        frame()->showTipsMsg(tr("please finish the calibration!"));
 }
 
 void qTxCali::PageEnter()
 {
     sendRead(uvo::cmd_receiver_read);
     pCaliTimer->start(100);
-    if (g_pMainFrame) {
-        connect(g_pMainFrame, &qMainFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled,
+    if (frame()) {
+        connect(frame(), &AppFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled,
                 Qt::UniqueConnection);
-        connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qTxCali::onShowTipText,
+        connect(frame(), &AppFrame::signal_showTipText, this, &qTxCali::onShowTipText,
                 Qt::UniqueConnection);
     }
 }
@@ -313,9 +311,9 @@ void qTxCali::PageEnter()
 void qTxCali::PageLeave()
 {
     pCaliTimer->stop();
-    if (g_pMainFrame) {
-        disconnect(g_pMainFrame, &qMainFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled);
-        disconnect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qTxCali::onShowTipText);
+    if (frame()) {
+        disconnect(frame(), &AppFrame::s_navigator_disabled, this, &qTxCali::onNavigatorDisabled);
+        disconnect(frame(), &AppFrame::signal_showTipText, this, &qTxCali::onShowTipText);
     }
 }
 
@@ -447,16 +445,13 @@ void qTxCali::on_RB_OFF_clicked()
 
 void qTxCali::on_pushButtonChangeTab_clicked()
 {
-    qPageTemplate *basicTab = g_basicBase;
     if (ui.tabWidget_RC->currentIndex() == 0) {
         ui.tabWidget_RC->setCurrentIndex(1);
-        if (basicTab)
-            basicTab->showHtmlHelp(QStringLiteral("Remote_Control_Extend"));
+        emit helpRequested(QStringLiteral("Remote_Control_Extend"));
         ui.pushButtonChangeTab->setText(tr("Basic"));
     } else {
         ui.tabWidget_RC->setCurrentIndex(0);
-        if (basicTab)
-            basicTab->showHtmlHelp(QStringLiteral("Remote_Control"));
+        emit helpRequested(QStringLiteral("Remote_Control"));
         ui.pushButtonChangeTab->setText(tr("Extend"));
     }
 }

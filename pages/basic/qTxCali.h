@@ -34,6 +34,10 @@ public:
     const QString &labelActiveStyle() const { return strLabelActive; }
     const QString &comboActiveStyle() const { return strComboActive; }
 
+signals:
+    // The help item of the tab now in view, for the container's help pane.
+    void helpRequested(QString item);
+
 public slots:
     void ManualAttiSwitch(int index);
     void PageEnter();

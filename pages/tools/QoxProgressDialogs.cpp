@@ -1,10 +1,9 @@
 #include "QoxProgressDialogs.h"
 
-#include "AppGlobals.h"
 #include "Fonts.h"
 #include "Log.h"
 #include "MessageBox.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 
 #include <QProgressBar>
 
@@ -164,10 +163,10 @@ void QoxImportProgressDialog::onFrame(const uvo::cmd_header *header)
     if (!finish(true))
         return;
     file.close();
-    KelumMessageBox::information(g_pMainFrame, tr("Import Complete"), tr("Please re-power the controller."),
+    KelumMessageBox::information(AppFrame::of(this), tr("Import Complete"), tr("Please re-power the controller."),
                                  tr("OK"));
-    if (g_pMainFrame)
-        g_pMainFrame->_loadAllParameters();
+    if (AppFrame::of(this))
+        AppFrame::of(this)->_loadAllParameters();
 }
 
 void QoxImportProgressDialog::fail()
@@ -175,5 +174,5 @@ void QoxImportProgressDialog::fail()
     if (!finish(false))
         return;
     file.close();
-    KelumMessageBox::information(g_pMainFrame, windowTitle(), tr("Import Failure"), tr("OK"));
+    KelumMessageBox::information(AppFrame::of(this), windowTitle(), tr("Import Failure"), tr("OK"));
 }

@@ -4,7 +4,6 @@
 
 #include "qInternalPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "Log.h"
@@ -12,7 +11,7 @@
 #include "RecordStore.h"
 #include "SimpleDevIo.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 #include <QSerialPortInfo>
@@ -266,7 +265,7 @@ void qInternalPage::onWriteLedHWInfo()
     fflush(stdout);
     const QString hardwareId = ui.lineEdit_LED_HWID->text();
     if (!internal::hardwareIdValid(hardwareId)) {
-        KelumMessageBox::warning(g_pMainFrame, tr("Error"), tr("Hardware ID invalid!"), tr("OK"));
+        KelumMessageBox::warning(frame(), tr("Error"), tr("Hardware ID invalid!"), tr("OK"));
         return;
     }
     if (uvo::DevIo *dev = devIo())

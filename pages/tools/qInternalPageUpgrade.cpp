@@ -3,7 +3,6 @@
 
 #include "qInternalPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DevUpgrade.h"
 #include "DeviceCatalogue.h"
@@ -12,7 +11,7 @@
 #include "Log.h"
 #include "MessageBox.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +33,7 @@ void qInternalPage::selectUpgradeTarget(uint8_t deviceId)
     // A device behind the controller is reached over its CAN bus only once
     // the controller has identified itself.
     if (!direct && (!link || link->bAwaitingDeviceInfo)) {
-        KelumMessageBox::warning(g_pMainFrame, tr("Error"), tr("Connection type not support!"), tr("OK"));
+        KelumMessageBox::warning(frame(), tr("Error"), tr("Connection type not support!"), tr("OK"));
         return;
     }
     if (engine) {
@@ -112,7 +111,7 @@ void qInternalPage::onUpdateGimbalButtonClicked()
     if (!buildCmds(file)) {
         // Nothing to send: no start command, no busy bar left running.
         ui.progressBar->hide();
-        KelumMessageBox::warning(g_pMainFrame, tr("Error"),
+        KelumMessageBox::warning(frame(), tr("Error"),
                                  tr("The firmware file %1 cannot be read.").arg(QDir::toNativeSeparators(file)),
                                  tr("OK"));
         return;

@@ -3,7 +3,6 @@
 
 #include "qToolsPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
@@ -12,7 +11,7 @@
 #include "RecordStore.h"
 #include "qAppModel.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 namespace {
@@ -47,8 +46,6 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
         else if (id == uvo::cmd_product_switch_ack)
             bProductSwitchChanged = true;
     });
-    if (g_dataRequest)
-        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qToolsPage::onGetAddressResult);
 
     ui.label_onlinehelp->hide();
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
@@ -100,8 +97,8 @@ void qToolsPage::PageTick()
 
 void qToolsPage::PageEnter()
 {
-    if (g_pMainFrame)
-        connect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qToolsPage::onShowTipText,
+    if (frame())
+        connect(frame(), &AppFrame::signal_showTipText, this, &qToolsPage::onShowTipText,
                 Qt::UniqueConnection);
     ui.tW_cali->setCurrentIndex(0);
     // A run this page started may have ended while the page was out of view
@@ -117,8 +114,8 @@ void qToolsPage::PageEnter()
 
 void qToolsPage::PageLeave()
 {
-    if (g_pMainFrame)
-        disconnect(g_pMainFrame, &qMainFrame::signal_showTipText, this, &qToolsPage::onShowTipText);
+    if (frame())
+        disconnect(frame(), &AppFrame::signal_showTipText, this, &qToolsPage::onShowTipText);
 }
 
 void qToolsPage::_changeConnection(bool connected)
@@ -221,8 +218,8 @@ void qToolsPage::showAdvancedState(int nibble, int progress)
         return;
     }
     auto toFront = [this](bool selectTab) {
-        if (g_pMainFrame)
-            g_pMainFrame->focusPage(kToolsTab);
+        if (frame())
+            frame()->focusPage(kToolsTab);
         if (selectTab)
             ui.tW_cali->setCurrentIndex(1);
     };
@@ -263,8 +260,8 @@ void qToolsPage::showAdvancedState(int nibble, int progress)
             nAdvCaliState = 0;
             toFront(false);
         }
-        if (g_pMainFrame)
-            g_pMainFrame->onShowAdCalibrationMsg(
+        if (frame())
+            frame()->onShowAdCalibrationMsg(
                 tr("Temperature of MC is too high, to achieve best effects of calibration, please power off "
                    "of MC, cooling for 5 minutes, and then re-do the Advanced Calibration."));
         break;
@@ -277,7 +274,7 @@ void qToolsPage::showAdvancedState(int nibble, int progress)
         ui.PB_Calibration_2->setEnabled(true);
         nAdvCaliState = 0;
         toFront(true);
-        KelumMessageBox::information(g_pMainFrame, tr("Info"),
+        KelumMessageBox::information(frame(), tr("Info"),
                                      tr("Please click the advanced calibration to calibrate the IMU."), tr("OK"));
         break;
     default:
@@ -317,7 +314,7 @@ void qToolsPage::OnClickedCheck()
         text = tr("Calibration needed, pls click the button below to calibrate IMU.");
         break;
     }
-    KelumMessageBox::information(g_pMainFrame, tr("Info"), text, tr("OK"));
+    KelumMessageBox::information(frame(), tr("Info"), text, tr("OK"));
 }
 
 void qToolsPage::OnClickedCali()
@@ -325,7 +322,7 @@ void qToolsPage::OnClickedCali()
     if (!requireConnection())
         return;
     const int answer = KelumMessageBox::information(
-        g_pMainFrame, tr("Info"),
+        frame(), tr("Info"),
         tr("Please keep the main controller  stationary and horizontal during calibration, or "
            "re-calibration is required."),
         tr("Yes"), tr("No"));
@@ -340,13 +337,13 @@ void qToolsPage::OnClickedCali()
 void qToolsPage::OnClickedCaliAdvanced()
 {
     if (KelumMessageBox::information(
-            g_pMainFrame, tr("Info"),
+            frame(), tr("Info"),
             tr("Please keep the main controller  stationary and horizontal during calibration, or "
                "re-calibration is required.The calibration will takes 5-10 minutes, please wait with patience."),
             tr("Yes"), tr("No"))
         != 0)
         return;
-    if (KelumMessageBox::information(g_pMainFrame, tr("Info"),
+    if (KelumMessageBox::information(frame(), tr("Info"),
                                      tr("Again, please keep the main controller  stationary and horizontal, "
                                         "or it would not fly well and re-do advanced calibration."),
                                      tr("Yes"), tr("No"))
@@ -355,4 +352,11 @@ void qToolsPage::OnClickedCaliAdvanced()
     ui.label_4->hide();
     if (uvo::DevIo *dev = devIo())
         dev->Write(uvo::makeWrite(uvo::cmd_imu_cali_start, uint32_t(0x1F0000)));
+}
+
+void qToolsPage::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (client)
+        connect(client, &DataUploader::serverAddressStatus, this, &qToolsPage::onGetAddressResult);
 }

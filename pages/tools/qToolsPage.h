@@ -16,10 +16,15 @@
 #include <QStringList>
 #include <functional>
 
+class DataUploader;
+
 class qToolsPage : public qPageTemplate {
     Q_OBJECT
 public:
     qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     ~qToolsPage() override;
 
     void doUpdateGUI() override;
@@ -63,6 +68,7 @@ public slots:
     void onResetBTU_OK();
 
 private:
+    DataUploader *client = nullptr;
     void showBasicState(int nibble, int progress);
     void showAdvancedState(int nibble, int progress);
     void showReadouts();

@@ -3,7 +3,6 @@
 
 #include "qToolsPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "FileChooser.h"
 #include "GlobalCfg.h"
@@ -14,7 +13,7 @@
 #include "QoxProgressDialogs.h"
 #include "qAppModel.h"
 #include "qConnector.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "qResources.h"
 
 #include <QCoreApplication>
@@ -62,7 +61,7 @@ bool qToolsPage::requireConnection()
 {
     if (linkConnected())
         return true;
-    KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Please connect to the controller!"), tr("OK"));
+    KelumMessageBox::information(frame(), tr("Info"), tr("Please connect to the controller!"), tr("OK"));
     return false;
 }
 
@@ -84,7 +83,7 @@ void qToolsPage::onExportButtonClicked()
 {
     if (!requireConnection())
         return;
-    QoxExportProgressDialog dialog(g_pMainFrame);
+    QoxExportProgressDialog dialog(frame());
     const QString chosen = chooseParameterFile(true);
     if (chosen.isEmpty())
         return;
@@ -92,7 +91,7 @@ void qToolsPage::onExportButtonClicked()
     // The save dialog asked about replacing the name it returned; the suffix
     // can turn that into the name of an older file it never asked about.
     if (target != chosen && QFileInfo(target).isFile()
-        && KelumMessageBox::warning(g_pMainFrame, tr("Warning"),
+        && KelumMessageBox::warning(frame(), tr("Warning"),
                                     tr("%1 already exists.\nDo you want to replace it?")
                                         .arg(QFileInfo(target).fileName()),
                                     tr("Yes"), tr("No"), QString(), 1, 1)
@@ -105,7 +104,7 @@ void qToolsPage::onImportButtonClicked()
 {
     if (!requireConnection())
         return;
-    QoxImportProgressDialog dialog(g_pMainFrame);
+    QoxImportProgressDialog dialog(frame());
     const QString chosen = chooseParameterFile(false);
     if (chosen.isEmpty())
         return;
@@ -113,7 +112,7 @@ void qToolsPage::onImportButtonClicked()
     // its blocks numbered as the controller numbers them is written into the
     // controller; anything else is refused before the first frame.
     if (!parammem::acceptFile(chosen, parammem::Layout::fromConfig())) {
-        KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Configuration file version does not match."),
+        KelumMessageBox::information(frame(), tr("Info"), tr("Configuration file version does not match."),
                                      tr("OK"));
         return;
     }
@@ -122,7 +121,7 @@ void qToolsPage::onImportButtonClicked()
 
 void qToolsPage::onResetButtonClicked()
 {
-    if (!g_pMainFrame || !g_pMainFrame->_ResetParameters())
+    if (!frame() || !frame()->_ResetParameters())
         return;
     ui.pushButton->setEnabled(false);
     nSavedOperationStatus = qAppModel::_instance->getOperationStatus();
@@ -172,7 +171,7 @@ void qToolsPage::onGetAddressResult(int code)
 void qToolsPage::handleProductSwitch()
 {
     bProductSwitchChanged = false;
-    KelumMessageBox::information(g_pMainFrame, tr("Info"),
+    KelumMessageBox::information(frame(), tr("Info"),
                                  tr("Change to kelum Success,Please repower you controller."), tr("OK"));
     // The port is let go before the new instance looks for it; this one then
     // ends through its normal shut-down.
@@ -195,8 +194,8 @@ void qToolsPage::OnClickedPlot()
 
 void qToolsPage::onNavigatorDisabled()
 {
-    if (g_pMainFrame)
-        g_pMainFrame->showTipsMsg(tr(" You must update firmware to new version.  "));
+    if (frame())
+        frame()->showTipsMsg(tr(" You must update firmware to new version.  "));
 }
 
 void qToolsPage::OnReadFlightLog()
@@ -237,10 +236,10 @@ void qToolsPage::on_checkBox_Normal_clicked()
 void qToolsPage::on_BTN_RESET_BLUETOOTH_INFO_clicked()
 {
     if (!linkConnected()) {
-        KelumMessageBox::critical(g_pMainFrame, tr("Error"), tr("Please connect to the controller!"), tr("OK"));
+        KelumMessageBox::critical(frame(), tr("Error"), tr("Please connect to the controller!"), tr("OK"));
         return;
     }
-    if (KelumMessageBox::warning(g_pMainFrame, tr("Warning"), tr("Are you sure want to reset the BTU information ?"),
+    if (KelumMessageBox::warning(frame(), tr("Warning"), tr("Are you sure want to reset the BTU information ?"),
                                  tr("Yes"), tr("No"), QString(), 1, 1)
         != 0)
         return;
@@ -251,6 +250,6 @@ void qToolsPage::on_BTN_RESET_BLUETOOTH_INFO_clicked()
 
 void qToolsPage::onResetBTU_OK()
 {
-    KelumMessageBox::information(g_pMainFrame, tr("Info"), tr("Reset OK, Please re-power you main controller!"),
+    KelumMessageBox::information(frame(), tr("Info"), tr("Reset OK, Please re-power you main controller!"),
                                  tr("OK"));
 }

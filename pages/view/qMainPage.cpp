@@ -1,6 +1,5 @@
 #include "qMainPage.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
@@ -70,9 +69,6 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     registerQoxSpinBoxCtrl();
     InitKnobList();
 
-    // A page built without the program around it has no network client.
-    if (g_dataRequest)
-        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qMainPage::onGetAddressResult);
     if (qConnector *link = SingletonEx<qConnector>::_instance)
         connect(link, &qConnector::connectionChanged, this, &qMainPage::onLinkChanged);
     uvo::RecordStore &store = uvo::records();
@@ -387,3 +383,9 @@ void qMainPage::showMounting()
         labels[i]->setText(view::centimetresText(metres[i]) + tr("cm"));
 }
 
+void qMainPage::setServiceClient(DataUploader *serviceClient)
+{
+    client = serviceClient;
+    if (client)
+        connect(client, &DataUploader::serverAddressStatus, this, &qMainPage::onGetAddressResult);
+}

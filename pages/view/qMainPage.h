@@ -14,6 +14,8 @@
 
 #include "ui_qMainPage.h"
 
+class DataUploader;
+
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -24,6 +26,9 @@ class qMainPage : public qPageTemplate {
     Q_OBJECT
 public:
     qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
+    // The service client, handed over by the program (none in a page or
+    // dialog built without it).
+    void setServiceClient(DataUploader *serviceClient);
     ~qMainPage() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +70,7 @@ public slots:
     void onGetAddressResult(int code);
 
 private:
+    DataUploader *client = nullptr;
     void InitKnobList();
     void OnUpdate(const qox::tagHighFreqKnob &record);
     void OnUpdate(const qox::tagFBL &record);

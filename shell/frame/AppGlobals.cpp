@@ -1,8 +1,5 @@
 #include "AppGlobals.h"
 
-qMainFrame *g_pMainFrame = nullptr;
-qBasicPageBase *g_basicBase = nullptr;
-DataUploader *g_dataRequest = nullptr;
 const bool g_bInnerMode = false;
 const bool bEnableWelcome = true;
 QString g_langShortName = QStringLiteral("en_US");

@@ -4,13 +4,7 @@
 
 #include <QString>
 
-class qMainFrame;
-class qBasicPageBase;
-class DataUploader;
 
-extern qMainFrame *g_pMainFrame;
-extern qBasicPageBase *g_basicBase;
-extern DataUploader *g_dataRequest;
 // Inner (factory) mode: off in this product.
 extern const bool g_bInnerMode;
 // Show the splash and wait for the controller before the main window.

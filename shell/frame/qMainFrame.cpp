@@ -2,12 +2,9 @@
 
 #include "ButtonStrip.h"
 
-#include "AppGlobals.h"
-#include "DataUploader.h"
 #include "Fonts.h"
+#include "FrameOnline.h"
 #include "Log.h"
-#include "OnlineDialogs.h"
-#include "VersionGate.h"
 #include "MessageBox.h"
 #include "qAppModel.h"
 #include "qCmdQueue.h"
@@ -17,7 +14,6 @@
 #include "qPageButton.h"
 #include "qResources.h"
 #include "qTabPage.h"
-#include "qUpdater.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -160,7 +156,7 @@ void Ui_qMainFrame::setupUi(QWidget *w)
     QObject::connect(itemMin, &QAbstractButton::clicked, w, &QWidget::showMinimized);
 }
 
-qMainFrame::qMainFrame(QWidget *parent) : QWidget(parent, Qt::WindowFlags())
+qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
 {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -169,26 +165,6 @@ qMainFrame::qMainFrame(QWidget *parent) : QWidget(parent, Qt::WindowFlags())
     layout()->setSpacing(0);
 
     szLanguage = qAppModel::_instance->valueAt("language");
-
-    pLogin = new qLogin(this);
-    if (g_dataRequest)
-        connect(g_dataRequest, &DataUploader::serverAddressStatus, this, &qMainFrame::doAutoLogin);
-
-    pUpdater = new qUpdater(this);
-    if (qConnector *c = qConnector::_instance) {
-        if (uvo::DevIo *dev = c->devIo())
-            dev->addListener(pUpdater);
-    }
-
-    pSoftwareUpdater = new qSoftwareUpdater(this);
-    pNewsletter = new newsletter(this);
-    if (g_dataRequest) {
-        connect(g_dataRequest, &DataUploader::showNewsLetter, this,
-                QOverload<QString, int>::of(&qMainFrame::onShowNewsLetter));
-        connect(g_dataRequest, &DataUploader::newsletterFailed, this, &qMainFrame::onNewsletterFailed);
-        connect(g_dataRequest, &DataUploader::currentVersionDisabled, this,
-                &qMainFrame::onSoftwareDisabled);
-    }
 
     setupBackgrounds();
     createMenuBar();
@@ -232,9 +208,6 @@ qMainFrame::~qMainFrame()
     lampTimer->stop();
     scrollGroup.stop();
     scrollGroup.clear();
-    // The dialog listens to the device too; it goes with this window.
-    if (pUpdater && pUpdater->devIo())
-        pUpdater->devIo()->removeListener(pUpdater);
     // The containers were handed over as tabs: they go with the window,
     // after having left the page in view.
     _leaveAllPages();
@@ -584,8 +557,8 @@ void qMainFrame::changeEvent(QEvent *event)
     update();
     if (!bServerAddressRequested) {
         bServerAddressRequested = true;
-        if (g_dataRequest)
-            g_dataRequest->requestServerAddress();
+        if (pOnline)
+            pOnline->firstActivation();
     }
 }
 
@@ -597,27 +570,20 @@ void qMainFrame::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void qMainFrame::doAutoLogin(int _code)
+void qMainFrame::setOnline(FrameOnline *side, qLogin *login, qUpdater *updater,
+                           qSoftwareUpdater *softwareUpdater, newsletter *news)
 {
-    if (_code == 0) {
-        if (!pLogin->isLoginOK())
-            pLogin->doAutoLogin(0);
-        return;
-    }
-    const int n = _nCount++;
-    if (n > 1) {
-        printf("Cann't get Server config, offline...\n");
-        fflush(stdout);
-        return;
-    }
-    if (g_dataRequest)
-        g_dataRequest->requestServerAddress();
+    pOnline = side;
+    pLogin = login;
+    pUpdater = updater;
+    pSoftwareUpdater = softwareUpdater;
+    pNewsletter = news;
 }
 
 void qMainFrame::doLogin()
 {
-    if (g_dataRequest && g_dataRequest->bConfigLoaded)
-        pLogin->showLoginDlg();
+    if (pOnline)
+        pOnline->requestLogin();
     else if (res())
         showTipsMsg(res()->msgNetworkError);
 }
@@ -628,46 +594,14 @@ void qMainFrame::doSoftwareUpdate()
     // version) offers nothing more.
     if (!isVisible())
         return;
-    if (!pSoftwareUpdater->isVisible())
-        pSoftwareUpdater->exec();
+    if (pOnline)
+        pOnline->requestSoftwareUpdate();
 }
 
 void qMainFrame::showWarning(const QString &, const QString &) {}
 
-void qMainFrame::onShowNewsLetter(QString url, int version)
-{
-    if (version != 0) {
-        pNewsletter->setUrl(url);
-        pNewsletter->refreshCtrlStatus();
-        if (pNewsletter->getConfig() < version) {
-            pNewsletter->saveConfig(version);
-            if (!pNewsletter->isVisible())
-                pNewsletter->exec();
-        }
-        return;
-    }
-    pNewsletter->showText(tr("No newsletter!"));
-    pNewsletter->refreshCtrlStatus();
-}
-
-void qMainFrame::onNewsletterFailed()
-{
-    // showText turns Refresh on again: a later answer can still come.
-    pNewsletter->showText(res() ? res()->msgNetworkError : QString());
-}
-
 void qMainFrame::onShowNewsLetter()
 {
-    if (!pNewsletter->isVisible())
-        pNewsletter->exec();
-}
-
-void qMainFrame::onSoftwareDisabled()
-{
-    disableSoftwareVersion(qAppModel::_instance->valueAt("software"), true);
-    KelumMessageBox::information(this, tr("Warning"),
-                                 tr("Current version of software has been disabled,Please "
-                                    "download the latest version!"),
-                                 tr("OK"));
-    close();
+    if (pOnline)
+        pOnline->showNewsletter();
 }

@@ -8,6 +8,7 @@
 // the keep-alive going, loads and resets the parameters through the command
 // queue, gates the firmware version and shows controller errors.
 
+#include "AppFrame.h"
 #include "DevIo.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ class QPushButton;
 class QSpacerItem;
 class QTimer;
 class QVBoxLayout;
+class FrameOnline;
 class newsletter;
 class qImageButton;
 class qLogin;
@@ -80,7 +82,7 @@ namespace Ui {
 class qMainFrame : public Ui_qMainFrame {};
 } // namespace Ui
 
-class qMainFrame : public QWidget, public Ui::qMainFrame, public uvo::DevListener {
+class qMainFrame : public AppFrame, public Ui::qMainFrame, public uvo::DevListener {
     Q_OBJECT
 public:
     explicit qMainFrame(QWidget *parent = nullptr);
@@ -93,9 +95,9 @@ public:
     void _leaveAllPages();
 
     // --- small utilities ---
-    void showTipsMsg(const QString &text, bool = false, int = 0);
-    void setPageButtonDisabled();
-    void quitApp(int);
+    void showTipsMsg(const QString &text, bool = false, int = 0) override;
+    void setPageButtonDisabled() override;
+    void quitApp(int) override;
     QString getToolTipText(const QString &name);
     void _utilityPrintUiSizes();
 
@@ -104,8 +106,8 @@ public:
 
     // --- link handling ---
     void fireNotify(const uvo::DevNotify &notify) override;
-    void _loadAllParameters();
-    bool _ResetParameters();
+    void _loadAllParameters() override;
+    bool _ResetParameters() override;
     void checkVersion();
     void _printDeviceInfo();
 
@@ -114,8 +116,12 @@ public:
     int getErrorMessageContent(int code, QString &title, QString &text);
 
     // --- online hooks ---
-    void doLogin();
-    void doSoftwareUpdate();
+    // The dialogs are built above the shell with this window as their
+    // parent and handed over with the side that drives them.
+    void setOnline(FrameOnline *side, qLogin *login, qUpdater *updater, qSoftwareUpdater *softwareUpdater,
+                   newsletter *news);
+    void doLogin() override;
+    void doSoftwareUpdate() override;
     void showWarning(const QString &, const QString &);
 
     // Read-only views for tests and for the start-up code.
@@ -143,19 +149,17 @@ public:
     QPushButton *languageButton() const { return btnLanguage; }
     const QList<QAction *> &languageMenuActions() const { return languageActions; }
     qMessageWin *messageWindow() const { return pMessageWin; }
-    qUpdater *updater() const { return pUpdater; }
-    qLogin *loginDialog() const { return pLogin; }
+    qUpdater *updater() const override { return pUpdater; }
+    qLogin *loginDialog() const override { return pLogin; }
     newsletter *newsletterDialog() const { return pNewsletter; }
-    qSoftwareUpdater *softwareUpdater() const { return pSoftwareUpdater; }
+    qSoftwareUpdater *softwareUpdater() const override { return pSoftwareUpdater; }
     bool versionCheckArmed() const { return bVersionCheckArmed; }
     int lastErrorCode() const { return nLastErrorCode; }
     bool isDragging() const { return bDragging; }
 
 signals:
-    void s_navigator_disabled();
     void devValueChanged();
     void fwVersionCheck(int code);
-    void signal_showTipText(QString text);
     void showErrorMessage(int errorCode);
     void checkFirmwareUpdates(int);
     void hideWarnningDlg();
@@ -167,7 +171,7 @@ public slots:
     void scrollPageUp();
     void scrollPageDown();
     void scrollFinished();
-    void focusPage(int nID);
+    void focusPage(int nID) override;
     void _changeConnection(bool bConnect);
     void _dataTransfer(bool bSend);
     void _shutCommunitcation();
@@ -177,14 +181,9 @@ public slots:
     void QMainFramePosChange(int _pos);
     void QMainFrameQueueFinished(bool queuefinished);
     void onErrorButtonClicked();
-    void onShowNewsLetter(QString url, int version);
-    void onShowNewsLetter();
-    // The newsletter query got no answer: the dialog says so, Refresh on.
-    void onNewsletterFailed();
-    void onSoftwareDisabled();
+    void onShowNewsLetter() override;
     void OnLanguageItemChanged();
-    void doAutoLogin(int _code);
-    void onShowAdCalibrationMsg(QString msg);
+    void onShowAdCalibrationMsg(QString msg) override;
     void onHideAdCalibrationMsg();
 
 protected:
@@ -245,6 +244,7 @@ private:
     QTimer *lampTimer = nullptr;
     QTimer *heartbeatTimer = nullptr;
 
+    FrameOnline *pOnline = nullptr;
     qLogin *pLogin = nullptr;
     qUpdater *pUpdater = nullptr;
     qSoftwareUpdater *pSoftwareUpdater = nullptr;
@@ -254,7 +254,6 @@ private:
     bool bVersionCheckArmed = false;
     bool bAdCaliMsgShown = false;
     bool bServerAddressRequested = false; // on the first activation, once
-    int _nCount = 0; // failed server-configuration requests; never reset
     QMessageBox msgBoxAdCali;
     int nLastErrorCode = 0;
 };

@@ -4,9 +4,8 @@
 
 #include "qMainFrame.h"
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
-#include "DataUploader.h"
+#include "FrameOnline.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
 #include "Log.h"
@@ -17,7 +16,6 @@
 #include "qConnector.h"
 #include "qPageButton.h"
 #include "qResources.h"
-#include "qUpdater.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -158,8 +156,8 @@ void qMainFrame::_changeConnection(bool bConnect)
     labelOutputValue->setText(QString());
     labelOutput->hide();
     labelOutputValue->hide();
-    if (g_dataRequest)
-        g_dataRequest->resetAllRequest();
+    if (pOnline)
+        pOnline->linkLost();
 }
 
 void qMainFrame::_dataTransfer(bool)
@@ -215,8 +213,8 @@ void qMainFrame::_porcessheardbeat()
     if (status != qAppModel::APP_STATUS_UPGRADING && GlobalCfg::_instance->szSeries == QLatin1String("kelum")
         && dev)
         dev->Write(uvo::cmd_heartbeat_short);
-    if (pUpdater->isVisible() && status != qAppModel::APP_STATUS_UPGRADING)
-        pUpdater->refreshVersionInfo();
+    if (pOnline)
+        pOnline->heartbeat();
     if (status != qAppModel::APP_STATUS_UPGRADING && status != qAppModel::APP_STATUS_LOADING && dev) {
         const uint8_t body = 4;
         dev->Write(uvo::makeFrame(uvo::cmd_heartbeat, &body, 1));

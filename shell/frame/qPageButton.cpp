@@ -1,7 +1,6 @@
 #include "qPageButton.h"
 
-#include "AppGlobals.h"
-#include "qMainFrame.h"
+#include "AppFrame.h"
 #include "ShellLog.h"
 #include "qResources.h"
 
@@ -137,8 +136,8 @@ void qPageButton::mousePressEvent(QMouseEvent *)
         return;
     }
     // Tells the page in view that navigation is locked.
-    if (g_pMainFrame)
-        g_pMainFrame->setPageButtonDisabled();
+    if (AppFrame *frame = AppFrame::of(this))
+        frame->setPageButtonDisabled();
 }
 
 void qPageButton::mouseReleaseEvent(QMouseEvent *) {}

@@ -1,5 +1,7 @@
 #include "qPageTemplate.h"
 
+#include "AppFrame.h"
+
 #include "UrlOpener.h"
 #include "ButtonStrip.h"
 #include "Fonts.h"
@@ -527,4 +529,16 @@ void qPageTemplate::_printUnloadablePages() const
         if (!QFileInfo::exists(file))
             addLog("Help", "%s", file.toLocal8Bit().constData());
     }
+}
+
+AppFrame *qPageTemplate::frame() const
+{
+    return pFrame ? pFrame : AppFrame::of(this);
+}
+
+void qPageTemplate::setFrame(AppFrame *window)
+{
+    pFrame = window;
+    for (qPageTemplate *p : pages)
+        p->setFrame(window);
 }

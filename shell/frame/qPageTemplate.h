@@ -21,6 +21,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 class qImageButton;
+class AppFrame;
 class qPageButton;
 
 class qPageTemplate : public qTabPage {
@@ -38,6 +39,12 @@ public:
     bool doCopyParameters(uvo::cmd_header *header) override;
     void doEnterPage() override;
     void doLeavePage() override;
+
+    // The main window the page asks for tips, tabs, the login and the
+    // parameter load: the one handed over, else the one that holds the page.
+    AppFrame *frame() const;
+    // For a page the program builds before it hosts it, or hosts elsewhere.
+    virtual void setFrame(AppFrame *window);
 
     // Name on the page's button, its icon (three paths, owned elsewhere) and
     // its help item (the name when empty).
@@ -133,6 +140,7 @@ protected:
     int nPageId = 0;
     QWidget *pageCur = nullptr;
     bool bLeafPage = false;
+    AppFrame *pFrame = nullptr;
     QTimer tickTimer;
     QVBoxLayout *layoutMain = nullptr;
     QGridLayout *layoutTop = nullptr;

@@ -3,7 +3,6 @@
 // keep-alive, the reply-header table, version gate and forced upgrade; and
 // the controller error display with its sliding message window.
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"
@@ -15,6 +14,7 @@
 #include "qAppModel.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qMessageWin.h"
 #include "qPageButton.h"
@@ -195,7 +195,7 @@ void tst_LinkHandling::init()
     uvo::g_SimpleDevIo.addListener(queue);
     uvo::g_SimpleDevIo.addListener(&uvo::records());
     frame = new qMainFrame(nullptr);
-    g_pMainFrame = frame;
+    new OnlineHooks(frame, nullptr);
     uvo::g_SimpleDevIo.addListener(frame);
     for (const char *n : {"View", "Basic", "Advanced", "Tools", "Upgrade", "Info"})
         frame->addTabPage(new TabPage(QString::fromLatin1(n)));
@@ -208,7 +208,6 @@ void tst_LinkHandling::cleanup()
 {
     KelumMessageBox::setResponder(nullptr);
     uvo::g_SimpleDevIo.DevClose();
-    g_pMainFrame = nullptr;
     delete frame;
     delete queue;
     delete connector;

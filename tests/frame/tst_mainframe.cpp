@@ -9,6 +9,7 @@
 #include "StdoutCapture.h"
 #include "qAppModel.h"
 #include "qImageButton.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qPageTemplate.h"
@@ -116,13 +117,12 @@ void tst_MainFrame::init()
 {
     qPageButton::bEnableAll = true;
     frame = new qMainFrame(nullptr);
-    g_pMainFrame = frame;
+    new OnlineHooks(frame, nullptr);
     tabs.clear();
 }
 
 void tst_MainFrame::cleanup()
 {
-    g_pMainFrame = nullptr;
     delete frame;
     frame = nullptr;
     KelumMessageBox::setResponder(nullptr);

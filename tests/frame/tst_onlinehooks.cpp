@@ -2,7 +2,6 @@
 // local web stand-in: the configuration request on the first activation and
 // its retries, the automatic login, newsletter announcements and the login
 // entry without a configuration.
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"
@@ -12,6 +11,7 @@
 #include "WebTestMain.h"
 #include "WebSim.h"
 #include "qAppModel.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qResources.h"
 
@@ -45,6 +45,8 @@ private:
     int configRequests() const { return web->requestsTo(websim::Config).size(); }
     std::unique_ptr<websim::WebSim> web;
     qMainFrame *frame = nullptr;
+    OnlineHooks *hooks = nullptr;
+    DataUploader *client = nullptr;
     // The login dialog runs modally wherever it opens (an automatic login
     // without a profile opens it): answered, and counted, here.
     QTimer loginCloser;
@@ -69,9 +71,9 @@ void tst_OnlineHooks::init()
     m->valueAt("request_xml_url") = web->configUrl();
     QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu")).clear();
     QFile::remove(userDataDir() + QStringLiteral("/app.conf"));
-    g_dataRequest = new DataUploader(nullptr);
+    client = new DataUploader(nullptr);
     frame = new qMainFrame(nullptr);
-    g_pMainFrame = frame;
+    hooks = new OnlineHooks(frame, client);
     loginRuns = 0;
     loginCloser.disconnect();
     connect(&loginCloser, &QTimer::timeout, this, [this] {
@@ -87,11 +89,10 @@ void tst_OnlineHooks::cleanup()
 {
     loginCloser.stop();
     KelumMessageBox::setResponder(nullptr);
-    g_pMainFrame = nullptr;
     delete frame;
     frame = nullptr;
-    delete g_dataRequest;
-    g_dataRequest = nullptr;
+    delete client;
+    client = nullptr;
     web.reset();
 }
 
@@ -105,7 +106,7 @@ void tst_OnlineHooks::activate()
 
 void tst_OnlineHooks::firstActivationOnlyRequestsTheConfiguration()
 {
-    QSignalSpy status(g_dataRequest, &DataUploader::serverAddressStatus);
+    QSignalSpy status(client, &DataUploader::serverAddressStatus);
     activate();
     QTRY_COMPARE(status.count(), 1);
     // Deactivated and reactivated twice more.
@@ -120,26 +121,26 @@ void tst_OnlineHooks::firstActivationOnlyRequestsTheConfiguration()
     QTest::qWait(100);
     QCOMPARE(configRequests(), 1);
     QCOMPARE(status.count(), 1);
-    QVERIFY(g_dataRequest->bConfigLoaded);
+    QVERIFY(client->bConfigLoaded);
     QCOMPARE(qAppModel::_instance->valueAt("login_server_url"), web->baseUrl() + "/api/login");
 }
 
 void tst_OnlineHooks::threeFailuresThenOffline()
 {
     web->setMode(websim::Config, websim::BodyMode::Empty);
-    QSignalSpy status(g_dataRequest, &DataUploader::serverAddressStatus);
+    QSignalSpy status(client, &DataUploader::serverAddressStatus);
     StdoutCapture out;
     activate();
     QTRY_COMPARE(status.count(), 3);
     QTest::qWait(100);
     QCOMPARE(configRequests(), 3);
     // Every later failure report writes the line again and asks nothing.
-    frame->doAutoLogin(1);
+    hooks->doAutoLogin(1);
     QTest::qWait(50);
     QCOMPARE(configRequests(), 3);
     const QByteArray console = out.finish();
     QCOMPARE(console.count("Cann't get Server config, offline...\n"), 2);
-    QVERIFY(!g_dataRequest->bConfigLoaded);
+    QVERIFY(!client->bConfigLoaded);
 }
 
 void tst_OnlineHooks::acceptedConfigurationWithoutProfileAsksForLogin()
@@ -194,9 +195,9 @@ void tst_OnlineHooks::newsletterAnnouncements()
         }
     });
     closer.start(10);
-    QSignalSpy shown(g_dataRequest, &DataUploader::showNewsLetter);
-    QSignalSpy failed(g_dataRequest, &DataUploader::newsletterFailed);
-    g_dataRequest->requestNewsletter();
+    QSignalSpy shown(client, &DataUploader::showNewsLetter);
+    QSignalSpy failed(client, &DataUploader::newsletterFailed);
+    client->requestNewsletter();
     QTRY_COMPARE(shown.count() + failed.count(), 1);
     QCOMPARE(failed.count(), text == "$NET" ? 1 : 0);
     QTest::qWait(50);
@@ -219,7 +220,7 @@ void tst_OnlineHooks::loginWithoutConfigurationShowsNetworkTip()
     // With the configuration loaded the dialog runs instead (the automatic
     // login without a profile has opened it once already).
     activate();
-    QTRY_VERIFY(g_dataRequest->bConfigLoaded);
+    QTRY_VERIFY(client->bConfigLoaded);
     QTRY_COMPARE(loginRuns, 1);
     frame->doLogin();
     QCOMPARE(loginRuns, 2);

@@ -5,7 +5,6 @@
 // "CHECK ..." lines.
 
 #include "GlobalDataCache.h"
-#include "AppGlobals.h"
 #include "MessageBox.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
@@ -120,7 +119,7 @@ int runChild(const QString &which, int argc, char **argv)
                 check("loop ended port-open=%d", uvo::g_SimpleDevIo.isOpen());
                 break;
             case StartupStage::ShutDownDone:
-                check("shut down main=%d", g_pMainFrame != nullptr);
+                check("shut down main=%d", c.mainFrame != nullptr);
                 break;
             }
         });
@@ -159,7 +158,7 @@ int runChild(const QString &which, int argc, char **argv)
         // The service declares this version disabled while the window runs.
         KelumMessageBox::setResponder([](QMessageBox &box) {
             check("box %s over-main=%d", qPrintable(box.text()),
-                  g_pMainFrame && box.parentWidget() == g_pMainFrame);
+                  qobject_cast<qMainFrame *>(box.parentWidget()) != nullptr);
             showAndShoot(box, "software_disabled_box.png");
             box.buttons().first()->click();
         });
@@ -169,9 +168,10 @@ int runChild(const QString &which, int argc, char **argv)
             if (stage == StartupStage::MainWindowShown) {
                 // No window manager under Xvfb: activate by hand.
                 c.mainFrame->activateWindow();
-                whenReady([] { return g_dataRequest->bConfigLoaded; }, 10000, [](bool ok) {
+                DataUploader *client = c.client;
+                whenReady([client] { return client->bConfigLoaded; }, 10000, [client](bool ok) {
                     check("config loaded=%d", ok);
-                    g_dataRequest->requestSoftware();
+                    client->requestSoftware();
                 });
             }
             if (stage == StartupStage::EventLoopEnded)
@@ -192,8 +192,8 @@ int runChild(const QString &which, int argc, char **argv)
             if (stage == StartupStage::MainWindowShown) {
                 c.mainFrame->activateWindow();
                 whenReady(
-                    [] {
-                        return c_packStored() && g_pMainFrame->loginDialog()->isLoginOK();
+                    [m = c.mainFrame] {
+                        return c_packStored() && m->loginDialog()->isLoginOK();
                     },
                     50000,
                     [m = c.mainFrame](bool ok) {
@@ -224,7 +224,7 @@ int runChild(const QString &which, int argc, char **argv)
             } else if (stage == StartupStage::EventLoopEnded) {
                 check("loop ended port-open=%d", uvo::g_SimpleDevIo.isOpen());
             } else if (stage == StartupStage::ShutDownDone) {
-                check("shut down main=%d", g_pMainFrame != nullptr);
+                check("shut down main=%d", c.mainFrame != nullptr);
             }
         });
     } else if (which == QLatin1String("loopcode")) {

@@ -3,7 +3,6 @@
 // A service client and the local web stand-in on a real loopback socket,
 // with every client signal recorded as one text line, in order.
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "WebSim.h"
 #include "qAppModel.h"
@@ -48,13 +47,12 @@ inline void pointModelAt(const websim::WebSim &sim)
 // depends on the platform: the offscreen platform activates every window it
 // shows, a bare X server (no window manager) none. Rigs that bring the
 // configuration themselves spend it before they show the window, so the
-// same requests and dialogs follow on both.
+// same requests and dialogs follow on both; they spend it before the
+// window's online side is attached.
 inline void spendFirstActivation(QWidget *mainWindow)
 {
-    DataUploader *client = std::exchange(g_dataRequest, nullptr);
     QEvent activation(QEvent::ActivationChange);
     QCoreApplication::sendEvent(mainWindow, &activation);
-    g_dataRequest = client;
 }
 
 class ClientRig {

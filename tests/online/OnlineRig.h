@@ -5,13 +5,13 @@
 // at the stand-in as an accepted configuration leaves it, and the desktop's
 // opener replaced by a recorder for every scheme.
 
-#include "AppGlobals.h"
 #include "ClientRig.h"
 #include "DataUploader.h"
 #include "OnlineDialogs.h"
 #include "WebSim.h"
 #include "qAppModel.h"
 #include "qInfoPage.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 
 #include <QDesktopServices>
@@ -64,22 +64,25 @@ public:
         pointModelAt(*web);
         for (const char *k : {"email", "password", "currentloginUser"})
             qAppModel::_instance->valueAt(k).clear();
-        g_dataRequest = new DataUploader(nullptr);
-        g_dataRequest->bConfigLoaded = true;
+        client = new DataUploader(nullptr);
+        client->bConfigLoaded = true;
         frame = new qMainFrame(nullptr);
-        g_pMainFrame = frame;
         // The configuration is in place already (above).
         spendFirstActivation(frame);
+        new OnlineHooks(frame, client);
         if (withInfoPage)
             info = new qInfoPage(nullptr, 0, 1, 26);
+        if (info) {
+            info->setFrame(frame);
+            info->setServiceClient(client);
+        }
     }
     ~OnlineRig()
     {
         delete info;
-        g_pMainFrame = nullptr;
         delete frame;
-        delete g_dataRequest;
-        g_dataRequest = nullptr;
+        delete client;
+        client = nullptr;
     }
 
     // An accepted login as the login dialog leaves it.
@@ -91,6 +94,7 @@ public:
 
     std::unique_ptr<websim::WebSim> web;
     qMainFrame *frame = nullptr;
+    DataUploader *client = nullptr;
     qInfoPage *info = nullptr;
     UrlRecorder urls;
 };

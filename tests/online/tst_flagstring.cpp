@@ -2,6 +2,7 @@
 // display name of each device type.
 #include "LogCapture.h"
 #include "qAppModel.h"
+#include "UpdaterLogic.h"
 #include "qUpdater.h"
 
 #include <QTest>
@@ -55,7 +56,7 @@ void tst_FlagString::flagString()
     qAppModel::_instance->valueAt("series") = series;
     qAppModel::_instance->valueAt("receiver_freq") = band;
     LogCapture logs;
-    QCOMPARE(qUpdater::getUpdateFlagString(type), flag);
+    QCOMPARE(updater::updateFlagString(type), flag);
     QCOMPARE(logs.messages(), log);
     if (!log.isEmpty())
         QVERIFY(logs.text.startsWith("[Debug "));

@@ -117,6 +117,8 @@ void tst_InfoPage::versionRecords()
     sim = std::make_unique<Rig>();
     QVERIFY(sim->start(0, 25));
     page = new qInfoPage(sim->container.get(), 0, 1, 26);
+    page->setFrame(online->frame);
+    page->setServiceClient(online->client);
     sim->container->addTabPage(page);
     QVERIFY(sim->open());
 
@@ -182,7 +184,7 @@ void tst_InfoPage::buttons()
         online->loggedIn();
     if (!configured) {
         qAppModel::_instance->valueAt("login_server_url").clear();
-        g_dataRequest->bConfigLoaded = false;
+        online->client->bConfigLoaded = false;
     }
     QSignalSpy tips(online->frame, &qMainFrame::signal_showTipText);
     auto *b = online->info->findChild<QPushButton *>("pushButton_" + button);
@@ -374,6 +376,8 @@ void tst_InfoPage::screens()
     sim = std::make_unique<Rig>();
     QVERIFY(sim->start(0, 25));
     page = new qInfoPage(sim->container.get(), 0, 1, 26);
+    page->setFrame(online->frame);
+    page->setServiceClient(online->client);
     sim->container->addTabPage(page);
     sim->container->show();
     sim->container->focusPage(0);

@@ -77,7 +77,7 @@ void tst_OnlineDialogs::cleanup()
 
 void tst_OnlineDialogs::checkSoftware()
 {
-    g_dataRequest->requestSoftware();
+    rig->client->requestSoftware();
     QTRY_VERIFY_WITH_TIMEOUT(!rig->web->requestsTo(websim::Software).isEmpty(), 10000);
     QTest::qWait(300);
 }
@@ -162,8 +162,8 @@ void tst_OnlineDialogs::newsletterShowRule()
         else
             dlg->ui.pushButton_close->click();
     }, [&] {
-        QSignalSpy shown(g_dataRequest, &DataUploader::showNewsLetter);
-        g_dataRequest->requestNewsletter();
+        QSignalSpy shown(rig->client, &DataUploader::showNewsLetter);
+        rig->client->requestNewsletter();
         QVERIFY(shown.wait(10000));
     });
     QCOMPARE(runs, opened ? 1 : 0);
@@ -205,7 +205,7 @@ static void applyShape(OnlineRig &rig, websim::Endpoint e, const QString &shape,
     } else if (shape == "reset") {
         rig.web->setMode(e, websim::BodyMode::Reset);
     } else if (shape == "silent") {
-        g_dataRequest->setTransferTimeout(300);
+        rig.client->setTransferTimeout(300);
         rig.web->setMode(e, websim::BodyMode::Silent);
     } else {
         rig.web->setBody(e, answer);
@@ -243,7 +243,7 @@ void tst_OnlineDialogs::newsletterRefresh()
     QCOMPARE(dlg->view()->html(), qResources::_instance->msgNetworkError);
 
     // The service answers again: the next Refresh shows its newsletter.
-    g_dataRequest->setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
+    rig->client->setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
     applyShape(*rig, websim::Newsletter, "answer", "<r><id>n2</id><code>2</code></r>");
     dlg->refreshButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(dlg->url().contains("id=n2&type=1"), 10000);
@@ -452,7 +452,7 @@ void tst_OnlineDialogs::softwareCheckFailed()
     QVERIFY(!dlg->ui.pushButtonUpdate->isVisible());
 
     // The service answers again with an offer: the next Refresh shows it.
-    g_dataRequest->setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
+    rig->client->setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
     rig->web->clear(websim::Software);
     dlg->ui.pushButtonRefresh->click();
     QTRY_VERIFY_WITH_TIMEOUT(dlg->ui.pushButtonUpdate->isVisible(), 10000);

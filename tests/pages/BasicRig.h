@@ -6,7 +6,6 @@
 // reply (and the controller status in its header), and a container (by default
 // like the Basic one: help pane 240 wide, page id 19).
 
-#include "AppGlobals.h"
 #include "CmdTable.h"
 #include "DevMonitor.h"
 #include "GlobalCfg.h"
@@ -18,6 +17,7 @@
 #include "qAppModel.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageTemplate.h"
 #include "qResources.h"
@@ -224,7 +224,7 @@ public:
             queue.reset(new uvo::qCmdQueue);
         uvo::g_SimpleDevIo.addListener(SingletonEx<uvo::qCmdQueue>::_instance);
         frame = new qMainFrame(nullptr);
-        g_pMainFrame = frame;
+        new OnlineHooks(frame, nullptr);
         uvo::g_SimpleDevIo.addListener(frame);
         for (int i = 0; i < tab; ++i)
             frame->addTabPage(new qPageTemplate(nullptr, 0, 0, 17));
@@ -244,7 +244,6 @@ public:
         if (frame) {
             uvo::g_SimpleDevIo.removeListener(frame);
             uvo::g_SimpleDevIo.removeListener(SingletonEx<uvo::qCmdQueue>::_instance);
-            g_pMainFrame = nullptr;
             container.release(); // deleted with the window
             delete frame;
             frame = nullptr;

@@ -6,6 +6,7 @@
 #include "BasicRig.h"
 #include "LayoutCheck.h"
 #include "BasicPages.h"
+#include "PageContainers.h"
 #include "qMotorTestDlg.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 
 using rig::Rig;
@@ -118,6 +120,34 @@ private slots:
         }
         page.doLeavePage();
         uvo::g_SimpleDevIo.removeListener(&page);
+    }
+
+    // The transmitter page's Extend/Basic button and the extended gain
+    // page's Advance/Basic buttons name the help item their container shows.
+    void helpFollowsTheTab()
+    {
+        r.container->doLeavePage();
+        qBasicPageBase basic(nullptr, 240, 0, 19);
+        basic.focusPage(2);
+        auto *change = basic.pTxCali->findChild<QPushButton *>("pushButtonChangeTab");
+        QVERIFY(change);
+        qPageTemplate::resetShownHelpItem();
+        change->click();
+        QCOMPARE(qPageTemplate::shownHelpItem(), QString("Remote_Control_Extend"));
+        change->click();
+        QCOMPARE(qPageTemplate::shownHelpItem(), QString("Remote_Control"));
+        basic.doLeavePage();
+
+        qGain gain(nullptr, 0, 0, 3);
+        auto *tabs = gain.findChild<QTabWidget *>("Gain_tabWidget");
+        QVERIFY(tabs);
+        QSignalSpy help(&gain, &qGain::helpRequested);
+        for (int round = 1; round <= 2; ++round) {
+            gain.ChangeTabPage(); // what the Advance and Basic buttons do
+            QCOMPARE(help.size(), round);
+            QCOMPARE(help.last().first().toString(), tabs->currentIndex() == 1 ? QString("Gain_AdvanceParameters")
+                                                                               : QString("Gain_BasicParameters"));
+        }
     }
 
     void motorTestDialog()

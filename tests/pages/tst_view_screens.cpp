@@ -7,9 +7,9 @@
 #include "LayoutCheck.h"
 #include "PageContainers.h"
 #include "qCmdQueue.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qMainPage.h"
-#include "AppGlobals.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -194,7 +194,7 @@ private slots:
         uvo::g_SimpleDevIo.addListener(&uvo::records());
         QSignalSpy finished(&queue, &uvo::qCmdQueue::queuefinished);
         auto *frame = new qMainFrame(nullptr);
-        g_pMainFrame = frame;
+        new OnlineHooks(frame, nullptr);
         uvo::g_SimpleDevIo.addListener(frame);
         auto *view = new qMainPageBase(nullptr, 0, 0, 17);
         frame->addTabPage(view);
@@ -210,7 +210,6 @@ private slots:
         QVERIFY(layout::saveShot(frame, file));
         const QStringList problems = layout::problems(view->pMainPage, designedOverlaps());
         uvo::g_SimpleDevIo.removeListener(frame);
-        g_pMainFrame = nullptr;
         delete frame;
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }

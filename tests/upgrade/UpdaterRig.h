@@ -9,7 +9,6 @@
 
 #include "../online/ClientRig.h"
 #include "../pages/BasicRig.h"
-#include "AppGlobals.h"
 #include "DevUpgrade.h"
 #include "LoaderRecords.h"
 #include "qPageButton.h"
@@ -32,8 +31,8 @@ public:
         engine = std::make_unique<uvo::DevUpgrade>();
         engine->setTickInterval(60);
         uvo::g_SimpleDevIo.addListener(engine.get());
-        g_dataRequest = &web.client;
         dialog = std::make_unique<qUpdater>(nullptr);
+        dialog->setServiceClient(&web.client);
         uvo::g_SimpleDevIo.addListener(dialog.get());
         // Every text the status line shows, in order (the line changes
         // faster than a test can poll it).
@@ -54,7 +53,6 @@ public:
         link.stop();
         dialog.reset();
         engine.reset();
-        g_dataRequest = nullptr;
         qPageButton::bEnableAll = true;
         qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
     }

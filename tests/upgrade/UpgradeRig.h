@@ -9,7 +9,6 @@
 #include "pages/BasicRig.h"
 #include "pages/LayoutCheck.h"
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "DevUpgrade.h"
 #include "OnlineDialogs.h"
@@ -17,6 +16,7 @@
 #include "RecordStore.h"
 #include "WebSim.h"
 #include "qCmdQueue.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
@@ -115,18 +115,20 @@ public:
             return false;
         m->valueAt("request_xml_url") = web.configUrl();
 
-        g_dataRequest = new DataUploader(nullptr);
+        client = new DataUploader(nullptr);
         queue = std::make_unique<uvo::qCmdQueue>(nullptr);
         uvo::g_SimpleDevIo.addListener(queue.get());
         engine = std::make_unique<uvo::DevUpgrade>();
         uvo::g_SimpleDevIo.addListener(engine.get());
         uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = new qMainFrame(nullptr);
-        g_pMainFrame = frame;
+        hooks = new OnlineHooks(frame, client);
         uvo::g_SimpleDevIo.addListener(frame);
         for (const char *n : {"View", "Basic", "Advanced", "Tools"})
             frame->addTabPage(new StandInTab(QString::fromLatin1(n)));
         container = new qUpgradePageBase(nullptr, 0, 0, 25);
+        container->setFrame(frame);
+        container->pUpgradePage->setServiceClient(client);
         frame->addTabPage(container);
         frame->addTabPage(new StandInTab(QStringLiteral("Info")));
         frame->refreshTabs();
@@ -162,15 +164,14 @@ public:
     {
         KelumMessageBox::setResponder(nullptr);
         uvo::g_SimpleDevIo.DevClose();
-        g_pMainFrame = nullptr;
         delete frame;
         frame = nullptr;
         page = nullptr;
         engine.reset();
         queue.reset();
         base.stop();
-        delete g_dataRequest;
-        g_dataRequest = nullptr;
+        delete client;
+        client = nullptr;
         qPageButton::bEnableAll = true;
         qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
     }
@@ -189,9 +190,9 @@ public:
     // dialog): the tests log in with login().
     bool loadConfiguration()
     {
-        QObject::disconnect(g_dataRequest, &DataUploader::serverAddressStatus, frame, &qMainFrame::doAutoLogin);
-        g_dataRequest->requestServerAddress();
-        return QTest::qWaitFor([] { return g_dataRequest->bConfigLoaded; }, 5000);
+        QObject::disconnect(client, &DataUploader::serverAddressStatus, hooks, &OnlineHooks::doAutoLogin);
+        client->requestServerAddress();
+        return QTest::qWaitFor([this] { return client->bConfigLoaded; }, 5000);
     }
 
     // An accepted login, as the login dialog announces it.
@@ -253,6 +254,8 @@ public:
     std::unique_ptr<uvo::qCmdQueue> queue;
     std::unique_ptr<uvo::DevUpgrade> engine;
     qMainFrame *frame = nullptr;
+    OnlineHooks *hooks = nullptr;
+    DataUploader *client = nullptr;
     qUpgradePageBase *container = nullptr;
     qUpgradePage *page = nullptr;
 };

@@ -246,7 +246,7 @@ void tst_Updater::checkRefusals()
     } else if (situation == "busy") {
         // A check of the same type still awaited: the client sends no other.
         web.scenario(websim::Firmware).delayMs = 3000;
-        QVERIFY(g_dataRequest->requestFirmware(1));
+        QVERIFY((&rig->web.client)->requestFirmware(1));
         QTRY_COMPARE(web.requestsTo(websim::Firmware).size(), 1);
     } else if (situation == "noanswer") {
         web.setMode(websim::Firmware, websim::BodyMode::Empty);
@@ -256,7 +256,7 @@ void tst_Updater::checkRefusals()
         QTRY_VERIFY(!SingletonEx<qConnector>::_instance->bConnected);
     } else if (situation == "login") {
         qAppModel::_instance->valueAt("ssid").clear();
-        g_dataRequest->bConfigLoaded = true;
+        (&rig->web.client)->bConfigLoaded = true;
     }
     rig->open(1);
     if (!note.isEmpty())
@@ -349,7 +349,7 @@ void tst_Updater::ignoredCheckResults()
         rig->dialog->hide();
     if (situation == "flashing")
         qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
-    emit g_dataRequest->firmwareCheckResult(info);
+    emit (&rig->web.client)->firmwareCheckResult(info);
     rig->link.settle(200);
     QVERIFY(rig->note().contains(QStringLiteral("marker")));
     QCOMPARE(rig->dialog->nDownloadState, 0);
@@ -367,7 +367,7 @@ void tst_Updater::secondResultDuringDownloadOnlyLogs()
     info.deviceId = 1;
     info.size = 5;
     info.url = QStringLiteral("other");
-    emit g_dataRequest->firmwareCheckResult(info);
+    emit (&rig->web.client)->firmwareCheckResult(info);
     QVERIFY2(log.messages().contains(QStringLiteral("Downloading Status:1")), qPrintable(log.text));
     QCOMPARE(rig->status(), shown);
     QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));

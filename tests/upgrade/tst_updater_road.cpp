@@ -8,13 +8,13 @@
 // confirmation flashes it; the window's tabs unlock at the end.
 #include "../online/ClientRig.h"
 #include "../pages/BasicRig.h"
-#include "AppGlobals.h"
 #include "DevMonitor.h"
 #include "DevUpgrade.h"
 #include "Fonts.h"
 #include "PageContainers.h"
 #include "qCmdQueue.h"
 #include "qLogin.h"
+#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
@@ -49,24 +49,25 @@ struct RoadRig {
     {
         qPageButton::bEnableAll = true;
         qAppModel::_instance->setAppStatus(0);
-        g_dataRequest = &web.client;
         engine.setTickInterval(60);
         for (uvo::DevListener *l : listeners())
             uvo::g_SimpleDevIo.addListener(l);
         uvo::g_SimpleDevIo.addListener(&uvo::records());
         frame = std::make_unique<qMainFrame>(nullptr);
-        g_pMainFrame = frame.get();
+        // The configuration comes when the test asks for it.
+        spendFirstActivation(frame.get());
+        new OnlineHooks(frame.get(), &web.client);
         uvo::g_SimpleDevIo.addListener(frame.get());
         for (const char *n : {"View", "Basic", "Advanced", "Tools"})
             frame->addTabPage(new TabPage(QString::fromLatin1(n)));
         auto *upgradeTab = new qUpgradePageBase(nullptr, 0, 0, 25);
         tab = upgradeTab->pUpgradePage;
+        upgradeTab->setFrame(frame.get());
+        tab->setServiceClient(&web.client);
         frame->addTabPage(upgradeTab);
         frame->addTabPage(new TabPage(QStringLiteral("Info")));
         frame->refreshTabs();
         frame->focusPage(0);
-        // The configuration comes when the test asks for it.
-        spendFirstActivation(frame.get());
         frame->show();
         boxes.install();
         dialog = frame->updater();
@@ -114,7 +115,7 @@ struct RoadRig {
     // image.
     QStringList trace(int type) const
     {
-        const QByteArray series = qUpdater::getUpdateFlagString(type).toLatin1();
+        const QByteArray series = updater::updateFlagString(type).toLatin1();
         const QByteArray id = "fw-" + series;
         QStringList out;
         for (const websim::LoggedRequest &q : web.sim.requests()) {
@@ -141,11 +142,9 @@ struct RoadRig {
         KelumMessageBox::setResponder(nullptr);
         uvo::g_SimpleDevIo.DevClose();
         uvo::g_SimpleDevIo.removeListener(frame.get());
-        g_pMainFrame = nullptr;
         frame.reset();
         for (uvo::DevListener *l : listeners())
             uvo::g_SimpleDevIo.removeListener(l);
-        g_dataRequest = nullptr;
         qunsetenv(DevMonitor::kExtraPortVariable);
     }
 

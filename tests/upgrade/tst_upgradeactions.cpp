@@ -127,7 +127,7 @@ void tst_UpgradeActions::checkResults()
     info.ver = ver;
     info.url = url;
     info.size = size;
-    emit g_dataRequest->firmwareCheckResult(info);
+    emit r->client->firmwareCheckResult(info);
     QCOMPARE(r->ui().BTN_PMU->text(), text);
     for (QPushButton *b : r->page->findChildren<QPushButton *>(QRegularExpression("^BTN_"))) {
         if (b != r->ui().BTN_PMU && b != r->ui().BTN_GPS)
@@ -168,7 +168,7 @@ void tst_UpgradeActions::failedChecks()
     } else if (shape == "reset") {
         web.setMode(websim::Firmware, websim::BodyMode::Reset);
     } else if (shape == "silent") {
-        g_dataRequest->setTransferTimeout(300);
+        r->client->setTransferTimeout(300);
         web.setMode(websim::Firmware, websim::BodyMode::Silent);
     }
     QVERIFY(r->loadConfiguration());
@@ -325,13 +325,13 @@ void tst_UpgradeActions::populatedScreen()
     r->base.reply(0x0FB2, upgraderig::ledInfo());
     QTRY_VERIFY(r->ui().label_led->isVisibleTo(r->page));
 
-    auto offer = [](int type, const char *ver) {
+    auto offer = [this](int type, const char *ver) {
         FirmwareDataInfo info;
         info.deviceId = type;
         info.ver = QString::fromLatin1(ver);
         info.url = QStringLiteral("f.bin");
         info.size = 10;
-        emit g_dataRequest->firmwareCheckResult(info);
+        emit r->client->firmwareCheckResult(info);
     };
     qResources::_instance->bInnerMode = true; // labels only, no forced dialog
     offer(1, "1.06");

@@ -258,7 +258,7 @@ void tst_UpgradePage::linkLoss()
     offer.ver = QStringLiteral("9.0.0.0");
     offer.url = QStringLiteral("fw-pmu.bin");
     offer.size = 100;
-    emit g_dataRequest->firmwareCheckResult(offer);
+    emit r->client->firmwareCheckResult(offer);
     QCOMPARE(ui.BTN_PMU->text(), QStringLiteral("New version available:9.0.0.0"));
     if (flashing)
         qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);

@@ -11,7 +11,6 @@
 // queries) is over, and once the newsletter's web view has been shown (the
 // assistant alone and with the engine's helper processes).
 
-#include "AppGlobals.h"
 #include "DataUploader.h"
 #include "OnlineDialogs.h"
 #include "Startup.h"
@@ -73,6 +72,9 @@ void after(int ms, std::function<void()> f)
     QTimer::singleShot(ms, qApp, std::move(f));
 }
 
+// The main window of the run, once shown.
+qMainFrame *gWindow = nullptr;
+
 // The assistant in this process, with the probes of a measured run.
 int runAssistant(bool online, int argc, char **argv)
 {
@@ -83,17 +85,18 @@ int runAssistant(bool online, int argc, char **argv)
             return;
         report(online ? "start-up to main window, online road" : "start-up to main window, offline",
                gClock.nsecsElapsed() / 1e6, "ms");
-        c.mainFrame->activateWindow();
+        gWindow = c.mainFrame;
+        gWindow->activateWindow();
         if (!online) {
             after(3000, [] {
                 report("resident memory after start-up (offline)", rssKb(QCoreApplication::applicationPid()) / 1024.0, "MB");
-                g_pMainFrame->close();
+                gWindow->close();
             });
             return;
         }
         auto *poll = new QTimer(qApp);
         QObject::connect(poll, &QTimer::timeout, [poll] {
-            if (!g_pMainFrame->loginDialog()->isLoginOK())
+            if (!gWindow->loginDialog()->isLoginOK())
                 return;
             poll->stop();
             // The three queries of the first login go out and come back.
@@ -101,16 +104,16 @@ int runAssistant(bool online, int argc, char **argv)
                 const qint64 me = QCoreApplication::applicationPid();
                 report("resident memory after start-up", rssKb(me) / 1024.0, "MB");
                 report("web engine started", qWebView::engineStarted() ? 1 : 0, "(0/1)");
-                newsletter *dlg = g_pMainFrame->newsletterDialog();
+                newsletter *dlg = gWindow->newsletterDialog();
                 QObject::connect(dlg->view(), &QWebEngineView::loadFinished, dlg, [dlg, me] {
                     after(2000, [dlg, me] {
                         report("resident memory, web view shown", rssKb(me) / 1024.0, "MB");
                         report("  with the engine's helper processes", treeRssKb(me) / 1024.0, "MB");
                         dlg->close();
-                        g_pMainFrame->close();
+                        gWindow->close();
                     });
                 });
-                g_pMainFrame->onShowNewsLetter();
+                gWindow->onShowNewsLetter();
             });
         });
         poll->start(50);
@@ -119,7 +122,7 @@ int runAssistant(bool online, int argc, char **argv)
         auto *closer = new QTimer(qApp);
         QObject::connect(closer, &QTimer::timeout, [] {
             QWidget *w = QApplication::activeModalWidget();
-            if (w && w != g_pMainFrame->newsletterDialog()) {
+            if (w && w != gWindow->newsletterDialog()) {
                 std::fprintf(stderr, "bench: closing an unexpected %s\n", w->metaObject()->className());
                 w->close();
             }

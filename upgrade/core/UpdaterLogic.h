@@ -12,6 +12,12 @@
 
 namespace updater {
 
+// The update flag string of a device type, sent as "series" by every
+// firmware query: the model's "series" with the device's suffix (the
+// receiver's also with its band, dots removed), fixed strings for the
+// gimbal units, "" for a number that names no device.
+QString updateFlagString(int deviceType);
+
 // Why an image is refused, or Accepted.
 enum class ImageVerdict {
     Accepted,

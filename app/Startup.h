@@ -5,6 +5,7 @@
 class qMainFrame;
 class qWelcome;
 class qPowerWatch;
+class DataUploader;
 class DevMonitor;
 
 // The assistant's whole life: start-up in its fixed order, the wait behind
@@ -27,6 +28,7 @@ struct StartupContext {
     qWelcome *splash = nullptr;
     qPowerWatch *power = nullptr;
     DevMonitor *monitor = nullptr;
+    DataUploader *client = nullptr;
     bool connectedAtWaitEnd = false;
     bool splashVisibleAtWaitEnd = false;
     int eventLoopResult = 0;

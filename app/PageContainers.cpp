@@ -28,14 +28,12 @@ qBasicPageBase::qBasicPageBase(QWidget *parent, int helpWidth, int helpSide, int
     connect(lpHelper, &qHtmlHelper::helpChanged, this, &qPageTemplate::showHtmlHelp);
     connect(lpHelper, &qHtmlHelper::signal_showToolTip, this, &qPageTemplate::showToolTip);
 
-    pAircraft = new qAircraft(this, 0, 0, 0);
-    addTabPage(pAircraft, -1);
-    pMounting = new qMounting(this, 0, 0, 1);
-    addTabPage(pMounting, -1);
+    addTabPage(pAircraft = new qAircraft(this, 0, 0, 0), -1);
+    addTabPage(pMounting = new qMounting(this, 0, 0, 1), -1);
     pTxCali = new qTxCali(this, 0, 0, 2);
+    connect(pTxCali, &qTxCali::helpRequested, this, &qPageTemplate::showHtmlHelp);
     addTabPage(pTxCali, -1);
-    pGain = new qGain_kelu(this, 0, 0, 3);
-    addTabPage(pGain, -1);
+    addTabPage(pGain = new qGain_kelu(this, 0, 0, 3), -1);
     for (qPageTemplate *p : pages)
         lpHelper->registerPage(p);
 
@@ -105,16 +103,11 @@ qAdvancedPageBase::qAdvancedPageBase(QWidget *parent, int helpWidth, int helpSid
     connect(lpHelper, &qHtmlHelper::helpChanged, this, &qPageTemplate::showHtmlHelp);
     connect(lpHelper, &qHtmlHelper::signal_showToolTip, this, &qPageTemplate::showToolTip);
 
-    pMotor = new qMotor(this, 0, 0, 4);
-    addTabPage(pMotor, -1);
-    pFailSafe = new qFailSafe(this, 0, 0, 5);
-    addTabPage(pFailSafe, -1);
-    pIOC = new qIOC(this, 0, 0, 6);
-    addTabPage(pIOC, -1);
-    pGimbal = new qGimbal(this, 0, 0, 8);
-    addTabPage(pGimbal, -1);
-    pVoltage = new qVoltage(this, 0, 0, 7);
-    addTabPage(pVoltage, -1);
+    addTabPage(pMotor = new qMotor(this, 0, 0, 4), -1);
+    addTabPage(pFailSafe = new qFailSafe(this, 0, 0, 5), -1);
+    addTabPage(pIOC = new qIOC(this, 0, 0, 6), -1);
+    addTabPage(pGimbal = new qGimbal(this, 0, 0, 8), -1);
+    addTabPage(pVoltage = new qVoltage(this, 0, 0, 7), -1);
     for (qPageTemplate *p : pages)
         lpHelper->registerPage(p);
 
@@ -244,8 +237,7 @@ qInternalPageBase::qInternalPageBase(QWidget *parent, int helpWidth, int helpSid
     : qSinglePageBase(parent, helpWidth, helpSide, pageId)
 {
     setPageProperities(res()->pageName[6], res()->imgPageButtonInternal, QString());
-    pInternalPage = new qInternalPage(this, 0, 1, 28);
-    addTabPage(pInternalPage, -1);
+    addTabPage(pInternalPage = new qInternalPage(this, 0, 1, 28), -1);
     refreshTabs();
 }
 

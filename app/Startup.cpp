@@ -9,8 +9,13 @@
 #include "GlobalDataCache.h"
 #include "DevModel.h"
 #include "Language.h"
+#include "OnlineHooks.h"
 #include "PageContainers.h"
 #include "PowerWatch.h"
+#include "ToolsPages.h"
+#include "qInfoPage.h"
+#include "qMainPage.h"
+#include "qUpgradePage.h"
 #include "SimpleDevIo.h"
 #include "VersionGate.h"
 #include "RecordStore.h"
@@ -69,7 +74,7 @@ int kelumRunAssistant(int argc, char **argv)
 
     new qResources(&app);
     new uvo::qCmdQueue(&app);
-    g_dataRequest = new DataUploader(nullptr);
+    auto *client = new DataUploader(nullptr);
 
     printf("Product:%s \n", cfg->szSeries.toLatin1().constData());
     fflush(stdout);
@@ -107,6 +112,7 @@ int kelumRunAssistant(int argc, char **argv)
     StartupContext context;
     context.splash = &splash;
     context.power = &power;
+    context.client = client;
     if (bEnableWelcome) {
         splash.show();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -132,11 +138,13 @@ int kelumRunAssistant(int argc, char **argv)
 
     uvo::DevModel::_instance->addListener(connector);
 
-    g_pMainFrame = new qMainFrame(nullptr);
-    device->addListener(g_pMainFrame);
-    context.mainFrame = g_pMainFrame;
+    auto *window = new qMainFrame(nullptr);
+    // The dialogs first: the upgrade dialog listens before the window.
+    new OnlineHooks(window, client);
+    device->addListener(window);
+    context.mainFrame = window;
 
-    g_basicBase = new qBasicPageBase(nullptr, 240, 0, 19);
+    auto *basicBase = new qBasicPageBase(nullptr, 240, 0, 19);
     auto *mainBase = new qMainPageBase(nullptr, 0, 0, 17);
     auto *advancedBase = new qAdvancedPageBase(nullptr, 240, 0, 21);
     auto *infoBase = new qInfoPageBase(nullptr, 0, 0, 25);
@@ -144,16 +152,26 @@ int kelumRunAssistant(int argc, char **argv)
     auto *upgradeBase = new qUpgradePageBase(nullptr, 0, 0, 25);
     // Built like the others but never a tab.
     std::unique_ptr<qInternalPageBase> internalBase(new qInternalPageBase(nullptr, 0, 0, 27));
+    // The containers learn the window before they are its tabs (some pages
+    // follow its login dialog or parent their dialogs to it), in the order
+    // they were built; so do the pages that use the service client.
+    for (qPageTemplate *container : std::initializer_list<qPageTemplate *>{
+             basicBase, mainBase, advancedBase, infoBase, toolsBase, upgradeBase, internalBase.get()})
+        container->setFrame(window);
+    mainBase->pMainPage->setServiceClient(client);
+    infoBase->pInfoPage->setServiceClient(client);
+    toolsBase->pToolsPage->setServiceClient(client);
+    upgradeBase->pUpgradePage->setServiceClient(client);
 
-    g_pMainFrame->setAttribute(Qt::WA_TranslucentBackground);
-    g_pMainFrame->addTabPage(mainBase);
-    g_pMainFrame->addTabPage(g_basicBase);
-    g_pMainFrame->addTabPage(advancedBase);
-    g_pMainFrame->addTabPage(toolsBase);
-    g_pMainFrame->addTabPage(upgradeBase);
-    g_pMainFrame->addTabPage(infoBase);
-    g_pMainFrame->refreshTabs();
-    g_pMainFrame->focusPage(0);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->addTabPage(mainBase);
+    window->addTabPage(basicBase);
+    window->addTabPage(advancedBase);
+    window->addTabPage(toolsBase);
+    window->addTabPage(upgradeBase);
+    window->addTabPage(infoBase);
+    window->refreshTabs();
+    window->focusPage(0);
 
     std::unique_ptr<DevMonitor> monitor(new DevMonitor(nullptr));
     context.monitor = monitor.get();
@@ -176,15 +194,15 @@ int kelumRunAssistant(int argc, char **argv)
             wait.exec();
         context.connectedAtWaitEnd = connector->bConnected;
         context.splashVisibleAtWaitEnd = splash.isVisible();
-        g_pMainFrame->show();
-        splash.finish(g_pMainFrame);
+        window->show();
+        splash.finish(window);
         // The connection that ended the wait has already started the
         // parameter load; clearing its status would let the keep-alive cut
         // into the load and lose its end report.
         if (model->getAppStatus() != qAppModel::APP_STATUS_LOADING)
             model->setAppStatus(qAppModel::APP_STATUS_IDLE);
     } else {
-        g_pMainFrame->show();
+        window->show();
     }
     probe(StartupStage::MainWindowShown, context);
 
@@ -196,9 +214,7 @@ int kelumRunAssistant(int argc, char **argv)
     // The port closes and its thread ends before anything it could still
     // notify goes away.
     uvo::g_SimpleDevIo.shutdown();
-    delete g_pMainFrame;
-    g_pMainFrame = nullptr;
-    g_basicBase = nullptr;
+    delete window;
     internalBase.reset();
     monitor.reset();
     context.mainFrame = nullptr;
