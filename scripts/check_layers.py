@@ -25,6 +25,8 @@ FOLDERS = [
     ("link", "uvolink", 1),
     ("online/core", "kelum_online_core", 1),
     ("upgrade/core", "kelum_upgrade_core", 2),
+    ("online/client", "kelum_service_client", 3),
+    ("pages/rules", "kelum_rules", 2),
     ("pages/tools/logic", "kelum_tools_logic", 2),
     ("resources", "kelum_resources", 2),
     ("shell", "kelum_shell", 3),

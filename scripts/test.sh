@@ -2,10 +2,10 @@
 # One command from a fresh Debian 12 machine to a full test run: installs the
 # packages, configures and builds the assistant and its tests, runs every test,
 # then rebuilds the widget-free libraries (device library, online reply
-# readers, form encoder, MD5, zip extraction, parameter file and memory
-# transfer, the rules of the upgrade dialog, the Upgrade tab and the Basic,
-# Advanced, View and internal pages) and their tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs those too.
+# readers, form encoder, MD5, zip extraction, the service client, parameter
+# file and memory transfer, the rules of the upgrade dialog, the Upgrade tab
+# and the Basic, Advanced, View and internal pages) and their tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs those too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD

@@ -13,7 +13,6 @@
 #include <QEvent>
 #include <QStringList>
 #include <QTest>
-#include <QWidget>
 
 #include <utility>
 
@@ -49,7 +48,7 @@ inline void pointModelAt(const websim::WebSim &sim)
 // configuration themselves spend it before they show the window, so the
 // same requests and dialogs follow on both; they spend it before the
 // window's online side is attached.
-inline void spendFirstActivation(QWidget *mainWindow)
+inline void spendFirstActivation(QObject *mainWindow)
 {
     QEvent activation(QEvent::ActivationChange);
     QCoreApplication::sendEvent(mainWindow, &activation);
