@@ -29,18 +29,22 @@ bool parseHexId(QString text, unsigned &out)
     return ok;
 }
 
-// The identity of whatever the path names now: the link itself (a link made
-// anew is a new inode) and the device it leads to, so that a port that went
-// away and came back between two looks still counts as a change.
+// The identity of whatever the path names now: the link itself and the
+// device it leads to, so that a port that went away and came back between
+// two looks still counts as a change. A link made anew may get the inode
+// number its predecessor freed, and a new terminal the freed device number,
+// so the link's change time is part of it too.
 QString identityOf(const QString &path)
 {
     const QByteArray p = QFile::encodeName(path);
     struct stat link, target;
     if (::lstat(p.constData(), &link) != 0 || ::stat(p.constData(), &target) != 0)
         return QString();
-    return QStringLiteral("%1:%2/%3:%4:%5")
+    return QStringLiteral("%1:%2:%3.%4/%5:%6:%7")
         .arg(qulonglong(link.st_dev))
         .arg(qulonglong(link.st_ino))
+        .arg(qlonglong(link.st_ctim.tv_sec))
+        .arg(qlonglong(link.st_ctim.tv_nsec))
         .arg(qulonglong(target.st_dev))
         .arg(qulonglong(target.st_ino))
         .arg(qulonglong(target.st_rdev));

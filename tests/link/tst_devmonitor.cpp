@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QDeadlineTimer>
+
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +27,25 @@ bool relink(const QString &target, const QString &path)
     const QString tmp = path + ".new";
     return link(target, tmp)
         && ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// How a link made anew looks when it got its predecessor's inode number and
+// leads to the same device: only its change time moved (an ownership change
+// to the same owner moves it; the clock may need a tick to move on).
+bool remadeInPlace(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct stat before, after;
+    if (::lstat(p.constData(), &before) != 0)
+        return false;
+    const QDeadlineTimer deadline(2000);
+    do {
+        if (::lchown(p.constData(), before.st_uid, before.st_gid) != 0 || ::lstat(p.constData(), &after) != 0)
+            return false;
+        if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+            return after.st_ino == before.st_ino;
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 } // namespace
@@ -99,6 +121,7 @@ private slots:
             {[] { return true; }, {}},                                   // absent, nothing
             {[&] { return link("/dev/null", path); }, {"+" + path}},     // appears
             {[] { return true; }, {}},                                   // unchanged
+            {[&] { return remadeInPlace(path); }, {"-" + path, "+" + path}}, // same inode, made anew
             {[&] { return relink("/dev/zero", path); }, {"-" + path, "+" + path}}, // re-pointed
             // The device lost the port: the same identity counts as new.
             {[&] { return lost(path); }, {"+" + path}},
