@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int kLampMs = 40;
-constexpr int kHeartbeatMs = 500;
 
 QWidget *child(QWidget *parent, const char *name)
 {
@@ -196,7 +195,6 @@ qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
     }
     connect(this, &qMainFrame::devValueChanged, this, &qMainFrame::onUpdate);
 
-    bVersionCheckArmed = false;
     nLastErrorCode = 0;
     pMessageWin = new qMessageWin(this);
     connect(this, &qMainFrame::showErrorMessage, this, &qMainFrame::onShowErrorMessage);
@@ -204,7 +202,7 @@ qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
 
 qMainFrame::~qMainFrame()
 {
-    heartbeatTimer->stop();
+    supervisor->keepAliveTimer()->stop();
     lampTimer->stop();
     scrollGroup.stop();
     scrollGroup.clear();
@@ -369,9 +367,14 @@ void qMainFrame::createStatusBar()
     lampTimer->setInterval(kLampMs);
     connect(lampTimer, &QTimer::timeout, this, &qMainFrame::_shutCommunitcation);
 
-    heartbeatTimer = new QTimer(this);
-    connect(heartbeatTimer, &QTimer::timeout, this, &qMainFrame::_porcessheardbeat);
-    heartbeatTimer->start(kHeartbeatMs);
+    supervisor = new uvo::LinkSupervisor([this] { return devIo(); }, this);
+    connect(supervisor, &uvo::LinkSupervisor::keepAliveBeat, this, [this] {
+        if (pOnline)
+            pOnline->heartbeat();
+    });
+    connect(supervisor, &uvo::LinkSupervisor::controllerErrorShown, this, &qMainFrame::onControllerErrorShown);
+    connect(supervisor, &uvo::LinkSupervisor::resetFinished, this, &qMainFrame::onResetFinished);
+    connect(supervisor, &uvo::LinkSupervisor::versionChecked, this, &qMainFrame::onVersionChecked);
 
     itemStatusLeft->adjustSize();
 }

@@ -4,12 +4,13 @@
 // status bar, with a scrolling strip of tab buttons (one per page container),
 // the page area, and a status bar with the controller-error button, the
 // flight-mode read-out and the connection and traffic lamps. It is also a
-// device listener: it unpacks the controller status of every reply, keeps
-// the keep-alive going, loads and resets the parameters through the command
-// queue, gates the firmware version and shows controller errors.
+// device listener: it unpacks the controller status of every reply, shows
+// controller errors, and owns the link supervisor (keep-alive, parameter
+// load and reset, firmware version gate) whose reports it displays.
 
 #include "AppFrame.h"
 #include "DevIo.h"
+#include "LinkSupervisor.h"
 
 #include <QAction>
 #include <QList>
@@ -108,8 +109,6 @@ public:
     void fireNotify(const uvo::DevNotify &notify) override;
     void _loadAllParameters() override;
     bool _ResetParameters() override;
-    void checkVersion();
-    void _printDeviceInfo();
 
     // --- error display ---
     void blinkErrorButton();
@@ -136,7 +135,7 @@ public:
     int tabView() const { return nTabView; }
     int lastTabView() const { return nLastTabView; }
     QParallelAnimationGroup &scrollAnimations() { return scrollGroup; }
-    QTimer *heartbeat() const { return heartbeatTimer; }
+    QTimer *heartbeat() const { return supervisor->keepAliveTimer(); }
     QTimer *trafficLampTimer() const { return lampTimer; }
     bool trafficLampIdle() const { return bLampIdle; }
     QLabel *connectionLamp() const { return lampConnect; }
@@ -153,7 +152,7 @@ public:
     qLogin *loginDialog() const override { return pLogin; }
     newsletter *newsletterDialog() const { return pNewsletter; }
     qSoftwareUpdater *softwareUpdater() const override { return pSoftwareUpdater; }
-    bool versionCheckArmed() const { return bVersionCheckArmed; }
+    bool versionCheckArmed() const { return supervisor->versionCheckArmed(); }
     int lastErrorCode() const { return nLastErrorCode; }
     bool isDragging() const { return bDragging; }
 
@@ -180,6 +179,9 @@ public slots:
     void enterForceUpgrade(int canDeviceId);
     void QMainFramePosChange(int _pos);
     void QMainFrameQueueFinished(bool queuefinished);
+    void onVersionChecked(int code);
+    void onControllerErrorShown(bool show);
+    void onResetFinished(bool ok);
     void onErrorButtonClicked();
     void onShowNewsLetter() override;
     void OnLanguageItemChanged();
@@ -242,7 +244,7 @@ private:
     // looks are built once (both pictures have the lamp's size).
     QPalette lampLook[2];
     QTimer *lampTimer = nullptr;
-    QTimer *heartbeatTimer = nullptr;
+    uvo::LinkSupervisor *supervisor = nullptr;
 
     FrameOnline *pOnline = nullptr;
     qLogin *pLogin = nullptr;
@@ -251,7 +253,6 @@ private:
     newsletter *pNewsletter = nullptr;
     qMessageWin *pMessageWin = nullptr;
 
-    bool bVersionCheckArmed = false;
     bool bAdCaliMsgShown = false;
     bool bServerAddressRequested = false; // on the first activation, once
     QMessageBox msgBoxAdCali;

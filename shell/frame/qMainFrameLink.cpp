@@ -1,18 +1,15 @@
 // The main window's side of the controller link: controller status shown
-// from reply headers, keep-alive, traffic lamps, parameter load and reset through
-// the command queue, firmware version gate and forced upgrade.
+// from reply headers, traffic lamps, forced upgrade, and the display of what
+// the link supervisor (keep-alive, parameter load and reset, firmware version
+// gate) reports.
 
 #include "qMainFrame.h"
 
-#include "CmdTable.h"
 #include "FrameOnline.h"
-#include "GlobalCfg.h"
 #include "GlobalDataCache.h"
 #include "Log.h"
 #include "MessageBox.h"
-#include "ParameterLoad.h"
 #include "qAppModel.h"
-#include "qCmdQueue.h"
 #include "qConnector.h"
 #include "qPageButton.h"
 #include "qResources.h"
@@ -20,8 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -32,25 +27,9 @@ qAppModel *model()
     return qAppModel::_instance;
 }
 
-int deviceState()
-{
-    const qConnector *c = qConnector::_instance;
-    return c ? c->nDeviceState : qConnector::DEVICE_STATE_PENDING;
-}
-
-bool connected()
-{
-    const qConnector *c = qConnector::_instance;
-    return c && c->bConnected;
-}
-
-bool inLoader(int state)
-{
-    return state == qConnector::DEVICE_STATE_MC_LOADER
-        || state == qConnector::DEVICE_STATE_LED_LOADER;
-}
-
 } // namespace
+
+using uvo::LinkSupervisor;
 
 void qMainFrame::fireNotify(const uvo::DevNotify &notify)
 {
@@ -61,10 +40,7 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
     case uvo::DEV_NOTIFY_OPENED:
         bAdCaliMsgShown = false;
         nLastErrorCode = 0;
-        // An opening during a firmware upgrade (the controller restarting
-        // between flashing steps) must not leave an earlier arming behind:
-        // the gate would lock or unlock the tabs in the middle of the upgrade.
-        bVersionCheckArmed = model()->getAppStatus() != qAppModel::APP_STATUS_UPGRADING;
+        supervisor->linkOpened();
         return;
     case uvo::DEV_NOTIFY_FRAME:
         break;
@@ -75,7 +51,7 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
     // from this header already.
     if (!uvo::GlobalDataCache::carriesStatus(notify.header))
         return;
-    switch (deviceState()) {
+    switch (LinkSupervisor::deviceState()) {
     case qConnector::DEVICE_STATE_PENDING:
         break;
     case qConnector::DEVICE_STATE_MC_LOADER:
@@ -90,28 +66,16 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
         // The version gate only runs while no device waits in its loader: a
         // passing controller version must not unlock the tabs that a forced
         // upgrade of the RC unit has locked.
-        if (deviceState() != qConnector::DEVICE_STATE_RC_LOADER)
-            checkVersion();
+        if (LinkSupervisor::deviceState() != qConnector::DEVICE_STATE_RC_LOADER)
+            supervisor->checkVersion();
         break;
     }
     }
     emit devValueChanged();
 }
 
-void qMainFrame::checkVersion()
+void qMainFrame::onVersionChecked(int code)
 {
-    if (!bVersionCheckArmed)
-        return;
-    bVersionCheckArmed = false;
-    const GlobalCfg *cfg = GlobalCfg::_instance;
-    const uint8_t *fw = uvo::GlobalDataCache::_instance->fwVersion;
-    addLog(2, "Software defined (minor,hide):%d,%d", cfg->nFwMinor, cfg->nFwHide);
-    addLog(2, "Current device   (minor,hide):%d,%d", fw[1], fw[2]);
-    int code = 0;
-    if (fw[1] != cfg->nFwMinor)
-        code = fw[1] < cfg->nFwMinor ? 1 : 2;
-    else if (fw[2] != cfg->nFwHide)
-        code = fw[2] < cfg->nFwHide ? 1 : 2;
     if (code == 0)
         qPageButton::bEnableAll = true;
     emit fwVersionCheck(code);
@@ -198,7 +162,8 @@ void qMainFrame::onUpdate()
             break;
         }
     }
-    if (model()->getAppStatus() != qAppModel::APP_STATUS_UPGRADING && !inLoader(deviceState()))
+    if (model()->getAppStatus() != qAppModel::APP_STATUS_UPGRADING
+        && !LinkSupervisor::inLoader(LinkSupervisor::deviceState()))
         emit showErrorMessage(cache->nErrorCode);
     else
         emit showErrorMessage(0);
@@ -206,20 +171,12 @@ void qMainFrame::onUpdate()
 
 void qMainFrame::_porcessheardbeat()
 {
-    if (!connected())
-        return;
-    const int status = model()->getAppStatus();
-    uvo::DevIo *dev = devIo();
-    if (status != qAppModel::APP_STATUS_UPGRADING && GlobalCfg::_instance->szSeries == QLatin1String("kelum")
-        && dev)
-        dev->Write(uvo::cmd_heartbeat_short);
-    if (pOnline)
-        pOnline->heartbeat();
-    if (status != qAppModel::APP_STATUS_UPGRADING && status != qAppModel::APP_STATUS_LOADING && dev) {
-        const uint8_t body = 4;
-        dev->Write(uvo::makeFrame(uvo::cmd_heartbeat, &body, 1));
-    }
-    if (!inLoader(deviceState()) && uvo::GlobalDataCache::_instance->nErrorCode != 0)
+    supervisor->keepAliveRound();
+}
+
+void qMainFrame::onControllerErrorShown(bool show)
+{
+    if (show)
         blinkErrorButton();
     else
         btnError->hide();
@@ -227,27 +184,12 @@ void qMainFrame::_porcessheardbeat()
 
 void qMainFrame::_loadAllParameters()
 {
-    const int status = model()->getAppStatus();
-    const int state = deviceState();
-    uvo::qCmdQueue *queue = uvo::qCmdQueue::_instance;
-    // The device state outlives a disconnection: without a link the reads
-    // would only time out, one by one, while the load blocks the next one.
-    if (!connected() || state == qConnector::DEVICE_STATE_PENDING || inLoader(state)
-        || status != qAppModel::APP_STATUS_IDLE || !queue) {
-        printf("_loadAllParameters not invoked,APP_STATUS = %d,isLoaderMode = %d\n", status, state);
-        fflush(stdout);
-        return;
-    }
-    printf("apploadingData -- status:%d ,isLoaderMode:%d", status, state);
-    fflush(stdout);
-    model()->setAppStatus(qAppModel::APP_STATUS_LOADING);
-    uvo::queueParameterLoad(*queue);
-    queue->start();
+    supervisor->loadParameters();
 }
 
 bool qMainFrame::_ResetParameters()
 {
-    if (!connected()) {
+    if (!LinkSupervisor::linkUp()) {
         KelumMessageBox::information(this, tr("Info"), tr("Please connect to the controller!"),
                                      tr("OK"));
         return false;
@@ -258,59 +200,22 @@ bool qMainFrame::_ResetParameters()
                                                 tr("No"), QString(), 1, 1);
     if (answer != 0)
         return false;
-    uvo::qCmdQueue *queue = uvo::qCmdQueue::_instance;
-    // The link may have dropped while the box was open: a run on a closed
-    // port would hold the resetting status for seconds and refuse the load
-    // of the next connection.
-    if (!connected() || model()->getAppStatus() != qAppModel::APP_STATUS_IDLE
-        || inLoader(deviceState()) || !queue)
-        return false;
-    model()->setAppStatus(qAppModel::APP_STATUS_RESETTING);
-    uvo::queueParameterReset(*queue);
-    queue->start();
-    return true;
+    return supervisor->startReset();
 }
 
 void qMainFrame::QMainFramePosChange(int) {}
 
 void qMainFrame::QMainFrameQueueFinished(bool queuefinished)
 {
-    const int status = model()->getAppStatus();
-    if (status == qAppModel::APP_STATUS_RESETTING) {
-        if (queuefinished)
-            showTipsMsg(tr(" Reset OK.  "));
-        else
-            showTipsMsg(tr("Reset failure,please check the connection!  "));
-    } else if (status == qAppModel::APP_STATUS_LOADING && queuefinished) {
-        _printDeviceInfo();
-    }
-    // Only the runs this window started end here: a firmware upgrade (1)
-    // keeps its status while the queue is used during flashing, so that the
-    // keep-alive and the parameter load stay out of the flashing frames.
-    if (status == qAppModel::APP_STATUS_RESETTING || status == qAppModel::APP_STATUS_LOADING)
-        model()->setAppStatus(qAppModel::APP_STATUS_IDLE);
+    supervisor->queueFinished(queuefinished);
 }
 
-void qMainFrame::_printDeviceInfo()
+void qMainFrame::onResetFinished(bool ok)
 {
-    const struct {
-        const char *format;
-        const char *key;
-    } lines[] = {
-        {"Series:%s\n", "series"},
-        {"Software:%s\n", "software"},
-        {"MC:%s\n", "fw_mc"},
-        {"IMU:%s\n", "fw_imu"},
-        {"LED:%s\n", "fw_led"},
-        {"GPS:%s\n", "fw_gps"},
-        {"MC Hardware ID:%s\n", "hwid_mc"},
-        {"IMU Hardware ID:%s\n", "hwid_imu"},
-        {"LED Hardware ID:%s\n", "hwid_led"},
-        {"GPS Hardware ID:%s\n", "hwid_gps"},
-    };
-    for (const auto &l : lines)
-        printf(l.format, model()->valueAt(l.key).toLocal8Bit().constData());
-    fflush(stdout);
+    if (ok)
+        showTipsMsg(tr(" Reset OK.  "));
+    else
+        showTipsMsg(tr("Reset failure,please check the connection!  "));
 }
 
 void qMainFrame::enterForceUpgrade(int canDeviceId)
