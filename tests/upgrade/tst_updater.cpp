@@ -261,9 +261,10 @@ void tst_Updater::checkRefusals()
     rig->open(1);
     if (!note.isEmpty())
         QTRY_VERIFY2(rig->note().contains(note), qPrintable(rig->note()));
-    rig->link.settle(300);
+    // The status may follow an answer still on its way (an empty one, say).
     if (!status.isEmpty())
-        QVERIFY2(rig->status().contains(status), qPrintable(rig->status()));
+        QTRY_VERIFY2(rig->status().contains(status), qPrintable(rig->status()));
+    rig->link.settle(300);
     QCOMPARE(web.requestsTo(websim::Firmware).size(), checks);
     QVERIFY(web.requestsTo(websim::Image).isEmpty());
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
