@@ -19,37 +19,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <QStyle>
 #include <QTextStream>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kLampMs = 40;
-
-QWidget *child(QWidget *parent, const char *name)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-template <class Layout>
-Layout *tightLayout(QWidget *on, const char *name)
-{
-    auto *l = new Layout(on);
-    l->setObjectName(QLatin1String(name));
-    l->setSpacing(0);
-    l->setContentsMargins(0, 0, 0, 0);
-    return l;
-}
 
 qResources *res()
 {
@@ -57,103 +36,6 @@ qResources *res()
 }
 
 } // namespace
-
-void Ui_qMainFrame::setupUi(QWidget *w)
-{
-    w->setObjectName(QStringLiteral("qMainFrame"));
-    w->setEnabled(true);
-    w->resize(644, 396);
-    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    QFont font = w->font();
-    font.setFamily(QStringLiteral("Lucida Grande"));
-    w->setFont(font);
-    w->setWindowTitle(QStringLiteral("qMainFrame"));
-
-    verticalLayout = tightLayout<QVBoxLayout>(w, "verticalLayout");
-
-    barMenu = child(w, "barMenu");
-    barMenu->setAutoFillBackground(true);
-    horizontalLayout_6 = tightLayout<QHBoxLayout>(barMenu, "horizontalLayout_6");
-    itemTitle = child(barMenu, "itemTitle");
-    itemExit = new qImageButton(barMenu);
-    itemExit->setObjectName(QStringLiteral("itemExit"));
-    itemExit->setFlat(true);
-    itemExit->setText(QStringLiteral("X"));
-    itemMin = new qImageButton(barMenu);
-    itemMin->setObjectName(QStringLiteral("itemMin"));
-    itemMin->setFlat(true);
-    itemMin->setText(QStringLiteral("minimum"));
-    itemLogo = child(barMenu, "itemLogo");
-    itemMenus = child(barMenu, "itemMenus");
-    itemButtons = child(barMenu, "itemButtons");
-    horizontalLayout_3 = tightLayout<QHBoxLayout>(itemButtons, "horizontalLayout_3");
-    horizontalLayout_6->addWidget(itemTitle);
-    horizontalLayout_6->addWidget(itemExit);
-    horizontalLayout_6->addWidget(itemMin);
-    horizontalLayout_6->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout_6->addWidget(itemLogo);
-    horizontalLayout_6->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout_6->addWidget(itemMenus);
-    horizontalLayout_6->addWidget(itemButtons);
-
-    body = child(w, "body");
-    horizontalLayout = tightLayout<QHBoxLayout>(body, "horizontalLayout");
-    bodyLeft = child(body, "bodyLeft");
-    bodyContent = child(body, "bodyContent");
-    bodyRight = child(body, "bodyRight");
-    horizontalLayout->addWidget(bodyLeft);
-    horizontalLayout->addWidget(bodyContent);
-    horizontalLayout->addWidget(bodyRight);
-    verticalLayout_2 = tightLayout<QVBoxLayout>(bodyContent, "verticalLayout_2");
-    pageTabButton = child(bodyContent, "pageTabButton");
-    pageTabButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    pageCur = child(bodyContent, "pageCur");
-    pageCur->setAutoFillBackground(false);
-    pageCur->setStyleSheet(QStringLiteral("#pageCur{background-color: rgb(255, 255, 255);}"));
-    verticalLayout_2->addWidget(pageTabButton);
-    verticalLayout_2->addWidget(pageCur);
-    horizontalLayout_2 = tightLayout<QHBoxLayout>(pageTabButton, "horizontalLayout_2");
-    pageTabLeft = child(pageTabButton, "pageTabLeft");
-    widget_6 = child(pageTabButton, "widget_6");
-    pageTabRight = child(pageTabButton, "pageTabRight");
-    horizontalLayout_2->addWidget(pageTabLeft);
-    horizontalLayout_2->addWidget(widget_6);
-    horizontalLayout_2->addWidget(pageTabRight);
-    verticalLayout_3 = tightLayout<QVBoxLayout>(widget_6, "verticalLayout_3");
-    verticalLayout_3->setSizeConstraint(QLayout::SetMinimumSize);
-    pageTabTop = child(widget_6, "pageTabTop");
-    pageTabContent = child(widget_6, "pageTabContent");
-    pageTabBottom = child(widget_6, "pageTabBottom");
-    verticalLayout_3->addWidget(pageTabTop);
-    verticalLayout_3->addWidget(pageTabContent);
-    verticalLayout_3->addWidget(pageTabBottom);
-
-    footer = child(w, "footer");
-    footer->setAutoFillBackground(true);
-
-    barStatus = child(w, "barStatus");
-    barStatus->setAutoFillBackground(true);
-    horizontalLayout_4 = new QHBoxLayout(barStatus);
-    horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
-    horizontalLayout_4->setSpacing(6);
-    const int side = w->style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-    horizontalLayout_4->setContentsMargins(side, 3, side, 15);
-    itemStatusLeft = child(barStatus, "itemStatusLeft");
-    itemStatusMid = child(barStatus, "itemStatusMid");
-    itemStatusRight = child(barStatus, "itemStatusRight");
-    horizontalLayout_4->addWidget(itemStatusLeft);
-    horizontalLayout_4->addWidget(itemStatusMid);
-    horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout_4->addWidget(itemStatusRight);
-
-    verticalLayout->addWidget(barMenu);
-    verticalLayout->addWidget(body);
-    verticalLayout->addWidget(footer);
-    verticalLayout->addWidget(barStatus);
-
-    QObject::connect(itemExit, &QAbstractButton::clicked, w, &QWidget::close);
-    QObject::connect(itemMin, &QAbstractButton::clicked, w, &QWidget::showMinimized);
-}
 
 qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
 {

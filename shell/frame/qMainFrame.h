@@ -11,6 +11,7 @@
 #include "AppFrame.h"
 #include "DevIo.h"
 #include "LinkSupervisor.h"
+#include "ui_qMainFrame.h"
 
 #include <QAction>
 #include <QList>
@@ -39,49 +40,6 @@ class qPageButton;
 class qSoftwareUpdater;
 class qTabPage;
 class qUpdater;
-
-// The window's form: widget tree and object names.
-class Ui_qMainFrame {
-public:
-    QVBoxLayout *verticalLayout;
-    QWidget *barMenu;
-    QHBoxLayout *horizontalLayout_6;
-    QWidget *itemTitle;
-    qImageButton *itemExit;
-    qImageButton *itemMin;
-    QWidget *itemLogo;
-    QWidget *itemMenus;
-    QWidget *itemButtons;
-    QHBoxLayout *horizontalLayout_3;
-    QWidget *body;
-    QHBoxLayout *horizontalLayout;
-    QWidget *bodyLeft;
-    QWidget *bodyContent;
-    QVBoxLayout *verticalLayout_2;
-    QWidget *pageTabButton;
-    QHBoxLayout *horizontalLayout_2;
-    QWidget *pageTabLeft;
-    QWidget *widget_6;
-    QVBoxLayout *verticalLayout_3;
-    QWidget *pageTabTop;
-    QWidget *pageTabContent;
-    QWidget *pageTabBottom;
-    QWidget *pageTabRight;
-    QWidget *pageCur;
-    QWidget *bodyRight;
-    QWidget *footer;
-    QWidget *barStatus;
-    QHBoxLayout *horizontalLayout_4;
-    QWidget *itemStatusLeft;
-    QWidget *itemStatusMid;
-    QWidget *itemStatusRight;
-
-    void setupUi(QWidget *qMainFrame);
-};
-
-namespace Ui {
-class qMainFrame : public Ui_qMainFrame {};
-} // namespace Ui
 
 class qMainFrame : public AppFrame, public Ui::qMainFrame, public uvo::DevListener {
     Q_OBJECT
