@@ -1,7 +1,5 @@
 #include "qMainFrame.h"
 
-#include "ButtonStrip.h"
-
 #include "Fonts.h"
 #include "FrameOnline.h"
 #include "Log.h"
@@ -21,7 +19,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTextStream>
 #include <QTimer>
@@ -56,7 +53,7 @@ qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
     KelumFonts::applyPixelFonts(this);
     adjustSize();
 
-    connect(&scrollGroup, &QAbstractAnimation::finished, this, &qMainFrame::scrollFinished);
+    connect(&tabStrip->animations(), &QAbstractAnimation::finished, this, &qMainFrame::scrollFinished);
 
     if (qConnector *c = qConnector::_instance) {
         connect(c, &qConnector::connectionChanged, this, &qMainFrame::_changeConnection);
@@ -86,8 +83,8 @@ qMainFrame::~qMainFrame()
 {
     supervisor->keepAliveTimer()->stop();
     lampTimer->stop();
-    scrollGroup.stop();
-    scrollGroup.clear();
+    tabStrip->animations().stop();
+    tabStrip->animations().clear();
     // The containers were handed over as tabs: they go with the window,
     // after having left the page in view.
     _leaveAllPages();
@@ -144,19 +141,12 @@ void qMainFrame::createTools()
 
 void qMainFrame::createPages()
 {
-    btnScrollUp = new qImageButton(pageTabContent);
-    btnScrollUp->setObjectName(QStringLiteral("btnScrollUp"));
-    btnScrollDown = new qImageButton(pageTabContent);
-    btnScrollDown->setObjectName(QStringLiteral("btnScrollDown"));
     if (res()) {
         btnScrollUp->initial(res()->imgScrollUp[0], res()->imgScrollUp[1], res()->imgScrollUp[2]);
         btnScrollDown->initial(res()->imgScrollDown[0], res()->imgScrollDown[1],
                                res()->imgScrollDown[2]);
     }
-    btnScrollUp->setFocusPolicy(Qt::NoFocus);
-    btnScrollDown->setFocusPolicy(Qt::NoFocus);
-    tabStrip = new QWidget(pageTabContent);
-    tabStrip->setObjectName(QStringLiteral("tabStrip"));
+    tabStrip->setArrows(btnScrollUp, btnScrollDown);
     connect(btnScrollUp, &QAbstractButton::released, this, &qMainFrame::scrollPageUp);
     connect(btnScrollDown, &QAbstractButton::released, this, &qMainFrame::scrollPageDown);
 
@@ -167,18 +157,6 @@ void qMainFrame::createPages()
     tabStrip->resize(size);
     tabStrip->setMinimumSize(size);
     tabStrip->setMaximumSize(size);
-
-    auto *grid = new QGridLayout(pageTabContent);
-    grid->setContentsMargins(0, 10, 0, 0);
-    grid->setSpacing(0);
-    grid->addWidget(btnScrollUp, 0, 0);
-    grid->addWidget(tabStrip, 0, 1);
-    grid->addWidget(btnScrollDown, 0, 2);
-
-    btnScrollUp->setEnabled(false);
-    btnScrollDown->setEnabled(false);
-    btnScrollUp->bHoverSwitch = false;
-    btnScrollDown->bHoverSwitch = false;
 }
 
 void qMainFrame::setupCenterPages()
@@ -267,7 +245,7 @@ void qMainFrame::addTabPage(qTabPage *page)
 {
     if (!page)
         return;
-    const int n = int(tabButtons.size());
+    const int n = tabStrip->count();
     auto *button = new qPageButton(tabStrip, n, true);
     connect(button, &qPageButton::click, this, &qMainFrame::focusPage);
     if (res()) {
@@ -276,78 +254,42 @@ void qMainFrame::addTabPage(qTabPage *page)
                                 : res()->imgTabItemMiddle;
         button->initial(page->szPageName(), res()->styleTabLabel, images, page->szPageIcon());
     }
-    const QSize hint = button->sizeHint();
-    button->setGeometry(-hint.width(), -hint.height(), hint.width(), hint.height());
+    tabStrip->insertButton(button);
 
     page->setParent(pageCur);
     page->setGeometry(pageRect);
     page->hide();
-    tabButtons.append(button);
     pages.append(page);
-
-    if (nTabsPerView == 0) {
-        nTabsPerView = ButtonStrip::perView(tabStrip->width(), hint.width());
-        tabSize = hint;
-    }
-    nLastTabView = ButtonStrip::lastView(int(pages.size()), nTabsPerView);
-}
-
-QRect qMainFrame::slotRect(int position) const
-{
-    return ButtonStrip::slotRect(tabSize, position);
-}
-
-void qMainFrame::enableScrollButtons()
-{
-    ButtonStrip::enableArrows(btnScrollUp, btnScrollDown, nTabView, nLastTabView);
 }
 
 void qMainFrame::refreshTabs()
 {
-    if (nTabsPerView > 0) {
-        const int count = int(tabButtons.size());
-        const int first = nTabsPerView * nTabView;
-        const int end = qMin(first + nTabsPerView, count);
-        for (int k = 0; first + k < end; ++k)
-            tabButtons[first + k]->setGeometry(slotRect(k));
-    }
-    enableScrollButtons();
-    scrollGroup.clear();
+    tabStrip->placeView();
+    tabStrip->enableArrows();
+    tabStrip->animations().clear();
 }
 
 void qMainFrame::scrollPageUp()
 {
-    // Group 0 has nothing before it.
-    if (nTabView <= 0 || nTabsPerView <= 0)
-        return;
-    ButtonStrip::scroll(scrollGroup, tabButtons, nTabsPerView, tabSize, nTabView, -1,
-                        pageTabContent->size());
-    btnScrollUp->setEnabled(false);
-    --nTabView;
+    tabStrip->scrollUp();
 }
 
 void qMainFrame::scrollPageDown()
 {
-    if (nTabView >= nLastTabView || nTabsPerView <= 0)
-        return;
-    ButtonStrip::scroll(scrollGroup, tabButtons, nTabsPerView, tabSize, nTabView, 1,
-                        pageTabContent->size());
-    btnScrollDown->setEnabled(false);
-    ++nTabView;
+    tabStrip->scrollDown();
 }
 
 void qMainFrame::scrollFinished()
 {
-    enableScrollButtons();
-    scrollGroup.clear();
+    tabStrip->enableArrows();
+    tabStrip->animations().clear();
 }
 
 void qMainFrame::focusPage(int nID)
 {
     if (nID < 0 || nID >= pages.size() || nID == nCurPage)
         return;
-    for (int i = 0; i < tabButtons.size(); ++i)
-        tabButtons[i]->setHighlight(i == nID);
+    tabStrip->highlight(nID);
     showPage(nID);
 }
 

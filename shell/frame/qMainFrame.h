@@ -11,12 +11,12 @@
 #include "AppFrame.h"
 #include "DevIo.h"
 #include "LinkSupervisor.h"
+#include "qTabStrip.h"
 #include "ui_qMainFrame.h"
 
 #include <QAction>
 #include <QList>
 #include <QMessageBox>
-#include <QParallelAnimationGroup>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -85,14 +85,14 @@ public:
     int currentPage() const { return nCurPage; }
     int pageCount() const { return int(pages.size()); }
     qTabPage *page(int index) const { return pages.value(index); }
-    qPageButton *tabButton(int index) const { return tabButtons.value(index); }
+    qPageButton *tabButton(int index) const { return tabStrip->button(index); }
     QWidget *tabStripWidget() const { return tabStrip; }
     qImageButton *scrollUpButton() const { return btnScrollUp; }
     qImageButton *scrollDownButton() const { return btnScrollDown; }
-    int tabsPerView() const { return nTabsPerView; }
-    int tabView() const { return nTabView; }
-    int lastTabView() const { return nLastTabView; }
-    QParallelAnimationGroup &scrollAnimations() { return scrollGroup; }
+    int tabsPerView() const { return tabStrip->perView(); }
+    int tabView() const { return tabStrip->view(); }
+    int lastTabView() const { return tabStrip->lastView(); }
+    QParallelAnimationGroup &scrollAnimations() { return tabStrip->animations(); }
     QTimer *heartbeat() const { return supervisor->keepAliveTimer(); }
     QTimer *trafficLampTimer() const { return lampTimer; }
     bool trafficLampIdle() const { return bLampIdle; }
@@ -160,21 +160,9 @@ private:
     void createPages();
     void setupCenterPages();
     void createStatusBar();
-    QRect slotRect(int position) const;
-    void enableScrollButtons();
 
     bool bDragging = false;
     QPoint dragOffset;
-
-    qImageButton *btnScrollUp = nullptr;
-    qImageButton *btnScrollDown = nullptr;
-    QWidget *tabStrip = nullptr;
-    int nTabsPerView = 0;
-    int nTabView = 0;
-    int nLastTabView = 0;
-    QList<qPageButton *> tabButtons;
-    QSize tabSize;
-    QParallelAnimationGroup scrollGroup;
 
     QList<qTabPage *> pages;
     int nCurPage = -1;

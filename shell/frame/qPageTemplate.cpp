@@ -3,7 +3,6 @@
 #include "AppFrame.h"
 
 #include "UrlOpener.h"
-#include "ButtonStrip.h"
 #include "Fonts.h"
 
 #include "Log.h"
@@ -22,7 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPixmap>
-#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextStream>
@@ -115,8 +113,6 @@ qPageTemplate::qPageTemplate(QWidget *parent, int helpWidth, int helpSide, int p
 
     setHelpViewProperties(helpWidth, helpSide);
 
-    connect(&scrollGroup, &QAbstractAnimation::finished, this, &qPageTemplate::scrollFinished);
-
     if (pageId > 13 || helpWidth != 0)
         createPages();
 
@@ -126,8 +122,6 @@ qPageTemplate::qPageTemplate(QWidget *parent, int helpWidth, int helpSide, int p
 qPageTemplate::~qPageTemplate()
 {
     tickTimer.stop();
-    scrollGroup.stop();
-    scrollGroup.clear();
 }
 
 void qPageTemplate::setHelpViewProperties(int helpWidth, int helpSide)
@@ -206,13 +200,13 @@ void qPageTemplate::createPages()
                                res->imgSubScrollDown[2]);
         setWidgetBackground(subTabBar, res->imgFrame[5], true);
     }
-    btnScrollUp->setFocusPolicy(Qt::NoFocus);
-    btnScrollDown->setFocusPolicy(Qt::NoFocus);
     connect(btnScrollUp, &QAbstractButton::released, this, &qPageTemplate::scrollPageUp);
     connect(btnScrollDown, &QAbstractButton::released, this, &qPageTemplate::scrollPageDown);
 
-    tabStrip = new qTemplateArea(subTabBar);
+    tabStrip = new qTabStrip(subTabBar);
     tabStrip->setObjectName(QStringLiteral("tabStrip"));
+    tabStrip->setArrows(btnScrollUp, btnScrollDown);
+    connect(&tabStrip->animations(), &QAbstractAnimation::finished, this, &qPageTemplate::scrollFinished);
     const int stripWidth = qMax(0, subTabBar->width() - btnScrollUp->width() - btnScrollDown->width());
     tabStrip->setFixedSize(stripWidth, btnScrollDown->sizeHint().height());
     auto *grid = new QGridLayout(subTabBar);
@@ -221,11 +215,6 @@ void qPageTemplate::createPages()
     grid->addWidget(btnScrollUp, 0, 0);
     grid->addWidget(tabStrip, 0, 1);
     grid->addWidget(btnScrollDown, 0, 2);
-
-    btnScrollUp->setEnabled(false);
-    btnScrollDown->setEnabled(false);
-    btnScrollUp->bHoverSwitch = false;
-    btnScrollDown->bHoverSwitch = false;
 
     const int areaWidth = qMax(0, subTabBar->width() - nHelpWidth);
     pageCur->setFixedSize(areaWidth, kPageAreaHeight);
@@ -321,7 +310,7 @@ void qPageTemplate::addTabPage(qPageTemplate *page, int index)
     if (!page || !tabStrip)
         return;
     const qResources *res = qResources::_instance;
-    auto *button = new qPageButton(tabStrip, int(tabButtons.size()), false);
+    auto *button = new qPageButton(tabStrip, tabStrip->count(), false);
     connect(button, &qPageButton::click, this, &qPageTemplate::focusPage);
     if (res)
         button->initial(page->szPageName(),
@@ -329,8 +318,7 @@ void qPageTemplate::addTabPage(qPageTemplate *page, int index)
                         const_cast<QString *>(page->pageId() < 14 ? res->imgSubTabItem
                                                                   : res->imgSubTabItemWide),
                         page->szPageIcon());
-    const QSize hint = button->sizeHint();
-    button->setGeometry(-hint.width(), -hint.height(), hint.width(), hint.height());
+    tabStrip->insertButton(button, index);
 
     if (devIo())
         devIo()->addListener(page);
@@ -353,81 +341,52 @@ void qPageTemplate::addTabPage(qPageTemplate *page, int index)
     }
     page->hide();
 
-    if (index < 0 || index > tabButtons.size()) {
-        tabButtons.append(button);
+    if (index < 0 || index > pages.size())
         pages.append(page);
-    } else {
-        tabButtons.insert(index, button);
+    else
         pages.insert(index, page);
-    }
 
     subTabBar->setVisible(pages.size() > 1);
-
-    if (nTabsPerView == 0) {
-        nTabsPerView = ButtonStrip::perView(tabStrip->width(), hint.width());
-        tabSize = hint;
-    }
-    nLastTabView = ButtonStrip::lastView(int(pages.size()), nTabsPerView);
-}
-
-QRect qPageTemplate::slotRect(int position) const
-{
-    return ButtonStrip::slotRect(tabSize, position);
-}
-
-void qPageTemplate::enableScrollButtons()
-{
-    ButtonStrip::enableArrows(btnScrollUp, btnScrollDown, nTabView, nLastTabView);
 }
 
 void qPageTemplate::refreshTabs()
 {
-    if (nTabsPerView <= 0)
+    if (!tabStrip || tabStrip->perView() <= 0)
         return;
-    const int count = int(tabButtons.size());
-    const int first = nTabsPerView * nTabView;
-    const int end = qMin(first + nTabsPerView, count);
-    for (int k = 0; first + k < end; ++k) {
-        qPageButton *b = tabButtons[first + k];
-        b->setId(first + k);
-        b->setGeometry(slotRect(k));
-        b->show();
+    // The group in view is numbered afresh: a removed page leaves no gap.
+    const int first = tabStrip->firstInView();
+    const QList<qPageButton *> shown = tabStrip->placeView();
+    for (int k = 0; k < shown.size(); ++k) {
+        shown[k]->setId(first + k);
+        shown[k]->show();
     }
-    enableScrollButtons();
+    tabStrip->enableArrows();
 }
 
 void qPageTemplate::scrollPageUp()
 {
-    // Nothing before the first group.
-    if (nTabView <= 0 || nTabsPerView <= 0)
-        return;
-    ButtonStrip::scroll(scrollGroup, tabButtons, nTabsPerView, tabSize, nTabView, -1,
-                        subTabBar->size());
-    btnScrollUp->setEnabled(false);
-    --nTabView;
+    if (tabStrip)
+        tabStrip->scrollUp();
 }
 
 void qPageTemplate::scrollPageDown()
 {
-    if (nTabView >= nLastTabView || nTabsPerView <= 0)
-        return;
-    ButtonStrip::scroll(scrollGroup, tabButtons, nTabsPerView, tabSize, nTabView, 1,
-                        subTabBar->size());
-    btnScrollDown->setEnabled(false);
-    ++nTabView;
+    if (tabStrip)
+        tabStrip->scrollDown();
 }
 
 void qPageTemplate::scrollFinished()
 {
-    enableScrollButtons();
+    // The finished slide stays in the group until the next one replaces it.
+    if (tabStrip)
+        tabStrip->enableArrows();
 }
 
 void qPageTemplate::focusPage(int index)
 {
     if (index < 0 || index >= pages.size())
         return;
-    for (int i = 0; i < tabButtons.size(); ++i)
-        tabButtons[i]->setHighlight(i == index);
+    tabStrip->highlight(index);
     showPage(index);
     showHtmlHelp(pages[index]->whatsThis());
 }
@@ -452,8 +411,7 @@ void qPageTemplate::removePage(int index)
 {
     if (pages.size() < 2 || index < 0 || index >= pages.size())
         return;
-    qPageButton *button = tabButtons.takeAt(index);
-    button->setParent(nullptr);
+    tabStrip->takeButton(index);
     pages.removeAt(index);
     refreshTabs();
 }

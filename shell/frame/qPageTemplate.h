@@ -9,9 +9,9 @@
 // single pages (full-size skin), 17/19/21/23/25/27 containers.
 
 #include "qTabPage.h"
+#include "qTabStrip.h"
 
 #include <QList>
-#include <QParallelAnimationGroup>
 #include <QRect>
 #include <QSize>
 #include <QTimer>
@@ -63,19 +63,20 @@ public:
     int currentPage() const { return nCurPage; }
     int pageCount() const { return int(pages.size()); }
     qPageTemplate *page(int index) const { return pages.value(index); }
-    qPageButton *pageButton(int index) const { return tabButtons.value(index); }
+    qPageButton *pageButton(int index) const { return tabStrip ? tabStrip->button(index) : nullptr; }
     QWidget *pageArea() const { return pageCur; }
     QWidget *subPageStrip() const { return subTabBar; }
     QWidget *buttonStrip() const { return tabStrip; }
     QTextBrowser *helpView() const { return lpHelpView; }
     qHtmlHelper *helper() const { return lpHelper; }
     bool isTicking() const { return tickTimer.isActive(); }
-    int tabsPerView() const { return nTabsPerView; }
-    int tabView() const { return nTabView; }
-    int lastTabView() const { return nLastTabView; }
+    int tabsPerView() const { return tabStrip ? tabStrip->perView() : 0; }
+    int tabView() const { return tabStrip ? tabStrip->view() : 0; }
+    int lastTabView() const { return tabStrip ? tabStrip->lastView() : 0; }
     qImageButton *scrollUpButton() const { return btnScrollUp; }
     qImageButton *scrollDownButton() const { return btnScrollDown; }
-    QParallelAnimationGroup &scrollAnimations() { return scrollGroup; }
+    // Only a page with a sub-page strip has them.
+    QParallelAnimationGroup &scrollAnimations() { return tabStrip->animations(); }
 
     // The help item last shown by any page (one for the whole program).
     static QString shownHelpItem();
@@ -109,8 +110,6 @@ public slots:
 private:
     void setHelpViewProperties(int helpWidth, int helpSide);
     void createPages();
-    QRect slotRect(int position) const;
-    void enableScrollButtons();
 
 protected:
     // For a page with a form of its own and no sub-pages: the template's
@@ -126,13 +125,8 @@ protected:
 
     qImageButton *btnScrollUp = nullptr;
     qImageButton *btnScrollDown = nullptr;
-    int nTabsPerView = 0;
-    int nTabView = 0;
-    int nLastTabView = 0;
-    QList<qPageButton *> tabButtons;
-    QSize tabSize;
-    QParallelAnimationGroup scrollGroup;
-    QWidget *tabStrip = nullptr;
+    // Built with the sub-page strip; null on a page without one.
+    qTabStrip *tabStrip = nullptr;
     QList<qPageTemplate *> pages;
     int nCurPage = -1;
     QRect pageRect;
