@@ -53,7 +53,7 @@ qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
     KelumFonts::applyPixelFonts(this);
     adjustSize();
 
-    connect(&tabStrip->animations(), &QAbstractAnimation::finished, this, &qMainFrame::scrollFinished);
+    connect(&tabStrip->scrollAnimations(), &QAbstractAnimation::finished, this, &qMainFrame::scrollFinished);
 
     if (qConnector *c = qConnector::_instance) {
         connect(c, &qConnector::connectionChanged, this, &qMainFrame::_changeConnection);
@@ -83,8 +83,8 @@ qMainFrame::~qMainFrame()
 {
     supervisor->keepAliveTimer()->stop();
     lampTimer->stop();
-    tabStrip->animations().stop();
-    tabStrip->animations().clear();
+    tabStrip->scrollAnimations().stop();
+    tabStrip->scrollAnimations().clear();
     // The containers were handed over as tabs: they go with the window,
     // after having left the page in view.
     _leaveAllPages();
@@ -265,24 +265,25 @@ void qMainFrame::addTabPage(qTabPage *page)
 void qMainFrame::refreshTabs()
 {
     tabStrip->placeView();
-    tabStrip->enableArrows();
-    tabStrip->animations().clear();
+    tabStrip->enableScrollButtons();
+    tabStrip->scrollAnimations().clear();
 }
 
 void qMainFrame::scrollPageUp()
 {
-    tabStrip->scrollUp();
+    tabStrip->scrollPageUp();
 }
 
 void qMainFrame::scrollPageDown()
 {
-    tabStrip->scrollDown();
+    tabStrip->scrollPageDown();
 }
 
 void qMainFrame::scrollFinished()
 {
-    tabStrip->enableArrows();
-    tabStrip->animations().clear();
+    // The finished slide is dropped at once.
+    tabStrip->enableScrollButtons();
+    tabStrip->scrollAnimations().clear();
 }
 
 void qMainFrame::focusPage(int nID)

@@ -85,14 +85,14 @@ public:
     int currentPage() const { return nCurPage; }
     int pageCount() const { return int(pages.size()); }
     qTabPage *page(int index) const { return pages.value(index); }
-    qPageButton *tabButton(int index) const { return tabStrip->button(index); }
+    qPageButton *tabButton(int index) const { return tabStrip->tabButton(index); }
     QWidget *tabStripWidget() const { return tabStrip; }
     qImageButton *scrollUpButton() const { return btnScrollUp; }
     qImageButton *scrollDownButton() const { return btnScrollDown; }
-    int tabsPerView() const { return tabStrip->perView(); }
-    int tabView() const { return tabStrip->view(); }
-    int lastTabView() const { return tabStrip->lastView(); }
-    QParallelAnimationGroup &scrollAnimations() { return tabStrip->animations(); }
+    int tabsPerView() const { return tabStrip->tabsPerView(); }
+    int tabView() const { return tabStrip->tabView(); }
+    int lastTabView() const { return tabStrip->lastTabView(); }
+    QParallelAnimationGroup &scrollAnimations() { return tabStrip->scrollAnimations(); }
     QTimer *heartbeat() const { return supervisor->keepAliveTimer(); }
     QTimer *trafficLampTimer() const { return lampTimer; }
     bool trafficLampIdle() const { return bLampIdle; }

@@ -206,7 +206,7 @@ void qPageTemplate::createPages()
     tabStrip = new qTabStrip(subTabBar);
     tabStrip->setObjectName(QStringLiteral("tabStrip"));
     tabStrip->setArrows(btnScrollUp, btnScrollDown);
-    connect(&tabStrip->animations(), &QAbstractAnimation::finished, this, &qPageTemplate::scrollFinished);
+    connect(&tabStrip->scrollAnimations(), &QAbstractAnimation::finished, this, &qPageTemplate::scrollFinished);
     const int stripWidth = qMax(0, subTabBar->width() - btnScrollUp->width() - btnScrollDown->width());
     tabStrip->setFixedSize(stripWidth, btnScrollDown->sizeHint().height());
     auto *grid = new QGridLayout(subTabBar);
@@ -351,7 +351,7 @@ void qPageTemplate::addTabPage(qPageTemplate *page, int index)
 
 void qPageTemplate::refreshTabs()
 {
-    if (!tabStrip || tabStrip->perView() <= 0)
+    if (!tabStrip || tabStrip->tabsPerView() <= 0)
         return;
     // The group in view is numbered afresh: a removed page leaves no gap.
     const int first = tabStrip->firstInView();
@@ -360,26 +360,26 @@ void qPageTemplate::refreshTabs()
         shown[k]->setId(first + k);
         shown[k]->show();
     }
-    tabStrip->enableArrows();
+    tabStrip->enableScrollButtons();
 }
 
 void qPageTemplate::scrollPageUp()
 {
     if (tabStrip)
-        tabStrip->scrollUp();
+        tabStrip->scrollPageUp();
 }
 
 void qPageTemplate::scrollPageDown()
 {
     if (tabStrip)
-        tabStrip->scrollDown();
+        tabStrip->scrollPageDown();
 }
 
 void qPageTemplate::scrollFinished()
 {
     // The finished slide stays in the group until the next one replaces it.
     if (tabStrip)
-        tabStrip->enableArrows();
+        tabStrip->enableScrollButtons();
 }
 
 void qPageTemplate::focusPage(int index)

@@ -63,20 +63,20 @@ public:
     int currentPage() const { return nCurPage; }
     int pageCount() const { return int(pages.size()); }
     qPageTemplate *page(int index) const { return pages.value(index); }
-    qPageButton *pageButton(int index) const { return tabStrip ? tabStrip->button(index) : nullptr; }
+    qPageButton *pageButton(int index) const { return tabStrip ? tabStrip->tabButton(index) : nullptr; }
     QWidget *pageArea() const { return pageCur; }
     QWidget *subPageStrip() const { return subTabBar; }
     QWidget *buttonStrip() const { return tabStrip; }
     QTextBrowser *helpView() const { return lpHelpView; }
     qHtmlHelper *helper() const { return lpHelper; }
     bool isTicking() const { return tickTimer.isActive(); }
-    int tabsPerView() const { return tabStrip ? tabStrip->perView() : 0; }
-    int tabView() const { return tabStrip ? tabStrip->view() : 0; }
-    int lastTabView() const { return tabStrip ? tabStrip->lastView() : 0; }
+    int tabsPerView() const { return tabStrip ? tabStrip->tabsPerView() : 0; }
+    int tabView() const { return tabStrip ? tabStrip->tabView() : 0; }
+    int lastTabView() const { return tabStrip ? tabStrip->lastTabView() : 0; }
     qImageButton *scrollUpButton() const { return btnScrollUp; }
     qImageButton *scrollDownButton() const { return btnScrollDown; }
     // Only a page with a sub-page strip has them.
-    QParallelAnimationGroup &scrollAnimations() { return tabStrip->animations(); }
+    QParallelAnimationGroup &scrollAnimations() { return tabStrip->scrollAnimations(); }
 
     // The help item last shown by any page (one for the whole program).
     static QString shownHelpItem();

@@ -9,13 +9,13 @@ namespace {
 
 constexpr int kScrollMs = 200;
 
-void animate(QParallelAnimationGroup &group, QWidget *w, const QRect &from, const QRect &to)
+void animate(QParallelAnimationGroup &scrollGroup, QWidget *w, const QRect &from, const QRect &to)
 {
     auto *a = new QPropertyAnimation(w, "geometry");
     a->setDuration(kScrollMs);
     a->setStartValue(from);
     a->setEndValue(to);
-    group.addAnimation(a);
+    scrollGroup.addAnimation(a);
 }
 
 } // namespace
@@ -24,14 +24,14 @@ qTabStrip::qTabStrip(QWidget *parent) : QWidget(parent) {}
 
 qTabStrip::~qTabStrip()
 {
-    group.stop();
-    group.clear();
+    scrollGroup.stop();
+    scrollGroup.clear();
 }
 
 void qTabStrip::setArrows(qImageButton *up, qImageButton *down)
 {
-    arrowUp = up;
-    arrowDown = down;
+    btnScrollUp = up;
+    btnScrollDown = down;
     for (qImageButton *arrow : {up, down}) {
         arrow->setFocusPolicy(Qt::NoFocus);
         arrow->setEnabled(false);
@@ -43,101 +43,102 @@ void qTabStrip::insertButton(qPageButton *button, int index)
 {
     const QSize hint = button->sizeHint();
     button->setGeometry(-hint.width(), -hint.height(), hint.width(), hint.height());
-    if (index < 0 || index > buttons.size())
-        buttons.append(button);
+    if (index < 0 || index > tabButtons.size())
+        tabButtons.append(button);
     else
-        buttons.insert(index, button);
+        tabButtons.insert(index, button);
 
-    if (nPerView == 0) {
+    if (nTabsPerView == 0) {
         // A missing image gives a zero-sized button, and a strip narrower
         // than one button would give no room at all: there is always one.
-        nPerView = hint.width() > 0 ? qMax(1, width() / hint.width()) : 1;
-        slotSize = hint;
+        nTabsPerView = hint.width() > 0 ? qMax(1, width() / hint.width()) : 1;
+        tabSize = hint;
     }
     const int n = count();
-    nLastView = n / nPerView - (n % nPerView == 0 ? 1 : 0);
+    nLastTabView = n / nTabsPerView - (n % nTabsPerView == 0 ? 1 : 0);
 }
 
 qPageButton *qTabStrip::takeButton(int index)
 {
-    qPageButton *button = buttons.takeAt(index);
+    qPageButton *button = tabButtons.takeAt(index);
     button->setParent(nullptr);
     return button;
 }
 
 QRect qTabStrip::slotRect(int position) const
 {
-    return QRect(position * slotSize.width(), 0, slotSize.width(), slotSize.height());
+    return QRect(position * tabSize.width(), 0, tabSize.width(), tabSize.height());
 }
 
 QList<qPageButton *> qTabStrip::placeView()
 {
-    if (nPerView <= 0)
+    if (nTabsPerView <= 0)
         return {};
-    const QList<qPageButton *> shown = buttons.mid(firstInView(), nPerView);
+    const QList<qPageButton *> shown = tabButtons.mid(firstInView(), nTabsPerView);
     for (int k = 0; k < shown.size(); ++k)
         shown[k]->setGeometry(slotRect(k));
     return shown;
 }
 
-void qTabStrip::enableArrows()
+void qTabStrip::enableScrollButtons()
 {
-    if (arrowUp && nView != 0) {
-        arrowUp->bHoverSwitch = true;
-        arrowUp->setEnabled(true);
+    if (btnScrollUp && nTabView != 0) {
+        btnScrollUp->bHoverSwitch = true;
+        btnScrollUp->setEnabled(true);
     }
-    if (arrowDown && nView < nLastView) {
-        arrowDown->bHoverSwitch = true;
-        arrowDown->setEnabled(true);
+    if (btnScrollDown && nTabView < nLastTabView) {
+        btnScrollDown->bHoverSwitch = true;
+        btnScrollDown->setEnabled(true);
     }
 }
 
 void qTabStrip::highlight(int index)
 {
-    for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setHighlight(i == index);
+    for (int i = 0; i < tabButtons.size(); ++i)
+        tabButtons[i]->setHighlight(i == index);
 }
 
-void qTabStrip::scrollUp()
+void qTabStrip::scrollPageUp()
 {
-    if (nView <= 0 || nPerView <= 0)
+    if (nTabView <= 0 || nTabsPerView <= 0)
         return;
     slide(-1);
-    if (arrowUp)
-        arrowUp->setEnabled(false);
-    --nView;
+    if (btnScrollUp)
+        btnScrollUp->setEnabled(false);
+    --nTabView;
 }
 
-void qTabStrip::scrollDown()
+void qTabStrip::scrollPageDown()
 {
-    if (nView >= nLastView || nPerView <= 0)
+    if (nTabView >= nLastTabView || nTabsPerView <= 0)
         return;
     slide(1);
-    if (arrowDown)
-        arrowDown->setEnabled(false);
-    ++nView;
+    if (btnScrollDown)
+        btnScrollDown->setEnabled(false);
+    ++nTabView;
 }
 
-// Slides group nView out and group nView + step in through a hiding
-// rectangle outside the strip's surroundings: above their middle when going
-// up, left of them when going down. A running slide is dropped first.
+// Slides group nTabView out and group nTabView + step in through a hiding
+// rectangle outside the area around the strip (its parent: the window's tab
+// header, a page's sub-page bar): above it, right of its middle, going up;
+// left of it, in its lower half, going down. A running slide is dropped first.
 void qTabStrip::slide(int step)
 {
     const QSize area = parentWidget() ? parentWidget()->size() : size();
-    const int w = slotSize.width(), h = slotSize.height();
+    const int w = tabSize.width(), h = tabSize.height();
     const QRect hiding = step < 0 ? QRect((area.width() + w) / 2, -h, w, h)
                                   : QRect(-w, (area.height() + h) / 2, w, h);
-    group.stop();
-    group.clear();
+    scrollGroup.stop();
+    scrollGroup.clear();
     const int oldFirst = firstInView();
-    const int newFirst = nPerView * (nView + step);
-    for (int i = oldFirst; i < qMin(oldFirst + nPerView, count()); ++i) {
-        buttons[i]->clearFocus();
-        animate(group, buttons[i], slotRect(i - oldFirst), hiding);
+    const int newFirst = nTabsPerView * (nTabView + step);
+    for (int i = oldFirst; i < qMin(oldFirst + nTabsPerView, count()); ++i) {
+        tabButtons[i]->clearFocus();
+        animate(scrollGroup, tabButtons[i], slotRect(i - oldFirst), hiding);
     }
-    for (int i = newFirst; i >= 0 && i < qMin(newFirst + nPerView, count()); ++i) {
-        buttons[i]->show();
-        animate(group, buttons[i], hiding, slotRect(i - newFirst));
+    for (int i = newFirst; i >= 0 && i < qMin(newFirst + nTabsPerView, count()); ++i) {
+        tabButtons[i]->show();
+        animate(scrollGroup, tabButtons[i], hiding, slotRect(i - newFirst));
     }
-    group.start();
+    scrollGroup.start();
 }

@@ -2,11 +2,11 @@
 
 // The scrolling strip of page buttons: the main window's tab strip and a
 // page's sub-page strip. It parents the buttons and shows them in groups of
-// perView() slots side by side; its owner's two arrows beside it slide the
-// group in view out to a hiding rectangle and the next group in from it.
-// What a button looks like, what a click on it does, who calls a slide's end
-// and what a refresh does beyond placing the group in view stay with the
-// owner.
+// tabsPerView() slots side by side; its owner's two arrows beside it slide
+// the group in view out to a hiding rectangle and the next group in from it.
+// What a button looks like, what a click on it does, what the end of a slide
+// does beyond enabling the arrows and what a refresh does beyond placing the
+// group in view stay with the owner.
 //
 // No Q_OBJECT on purpose: the strip keeps QWidget's meta-object, so style
 // sheets treat it exactly like the plain area it stands for.
@@ -42,38 +42,37 @@ public:
     QList<qPageButton *> placeView();
     // Enables each arrow that leads to another group and gives it its hover
     // look back; an arrow that leads nowhere keeps its state.
-    void enableArrows();
+    void enableScrollButtons();
     // Highlights button 'index' and no other.
     void highlight(int index);
 
-    // Slides the previous (next) group in and disables the arrow until the
+    // Slide the previous (next) group in and disable their arrow until the
     // owner ends the slide; nothing without such a group.
-    void scrollUp();
-    void scrollDown();
+    void scrollPageUp();
+    void scrollPageDown();
 
-    int count() const { return int(buttons.size()); }
-    qPageButton *button(int index) const { return buttons.value(index); }
+    int count() const { return int(tabButtons.size()); }
+    qPageButton *tabButton(int index) const { return tabButtons.value(index); }
     // Index of the first button of the group in view.
-    int firstInView() const { return nPerView * nView; }
-    int perView() const { return nPerView; }
-    int view() const { return nView; }
-    int lastView() const { return nLastView; }
-    QSize buttonSize() const { return slotSize; }
+    int firstInView() const { return nTabsPerView * nTabView; }
+    int tabsPerView() const { return nTabsPerView; }
+    int tabView() const { return nTabView; }
+    int lastTabView() const { return nLastTabView; }
     QRect slotRect(int position) const;
-    qImageButton *upArrow() const { return arrowUp; }
-    qImageButton *downArrow() const { return arrowDown; }
+    qImageButton *scrollUpButton() const { return btnScrollUp; }
+    qImageButton *scrollDownButton() const { return btnScrollDown; }
     // The running (or last) slide; its finished() is the owner's to connect.
-    QParallelAnimationGroup &animations() { return group; }
+    QParallelAnimationGroup &scrollAnimations() { return scrollGroup; }
 
 private:
     void slide(int step);
 
-    qImageButton *arrowUp = nullptr;
-    qImageButton *arrowDown = nullptr;
-    QList<qPageButton *> buttons;
-    int nPerView = 0;
-    int nView = 0;
-    int nLastView = 0;
-    QSize slotSize;
-    QParallelAnimationGroup group;
+    qImageButton *btnScrollUp = nullptr;
+    qImageButton *btnScrollDown = nullptr;
+    QList<qPageButton *> tabButtons;
+    int nTabsPerView = 0;
+    int nTabView = 0;
+    int nLastTabView = 0;
+    QSize tabSize;
+    QParallelAnimationGroup scrollGroup;
 };
