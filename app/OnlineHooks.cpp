@@ -1,5 +1,6 @@
 #include "OnlineHooks.h"
 
+#include "Log.h"
 #include "DataUploader.h"
 #include "MessageBox.h"
 #include "OnlineDialogs.h"
@@ -72,8 +73,7 @@ void OnlineHooks::doAutoLogin(int _code)
     }
     const int n = _nCount++;
     if (n > 1) {
-        printf("Cann't get Server config, offline...\n");
-        fflush(stdout);
+        logPrint("Cann't get Server config, offline...\n");
         return;
     }
     if (client)

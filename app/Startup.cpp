@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Log.h"
 #include "AppGlobals.h"
 #include "DataUploader.h"
 #include "DevMonitor.h"
@@ -76,8 +77,7 @@ int kelumRunAssistant(int argc, char **argv)
     new uvo::qCmdQueue(&app);
     auto *client = new DataUploader(nullptr);
 
-    printf("Product:%s \n", cfg->szSeries.toLatin1().constData());
-    fflush(stdout);
+    logPrint("Product:%s \n", cfg->szSeries.toLatin1().constData());
 
     // Sleep and wake. The bus needs the application object, so this comes
     // after it; without a login manager (containers, CI) the program goes on

@@ -24,11 +24,11 @@ Helper::LogSink &logSink()
     return sink;
 }
 
-void emitText(const std::string &text)
+void emitText(const std::string &text, bool logLine = false)
 {
     Helper::LogSink &sink = logSink();
     if (sink) {
-        sink(text.data(), text.size());
+        sink(text.data(), text.size(), logLine);
     } else {
         fwrite(text.data(), 1, text.size(), stdout);
         fflush(stdout);
@@ -95,7 +95,7 @@ void Helper::addLog(const char *tag, const char *format_, int /*level*/, va_list
     std::string line = format("[%-8s @ %4d] ", t, counter++);
     line += message;
     line += '\n';
-    emitText(line);
+    emitText(line, true);
 }
 
 void addLog(int level, const char *tag, const char *format_, ...)
@@ -128,6 +128,15 @@ void addLog(const char *format_, ...)
     va_start(args, format_);
     Helper::addLog(nullptr, format_, 0, args);
     va_end(args);
+}
+
+void logPrint(const char *format_, ...)
+{
+    va_list args;
+    va_start(args, format_);
+    std::string text = vformat(format_, args);
+    va_end(args);
+    printLocked(text);
 }
 
 void Helper::Sleep(int milliseconds)

@@ -2,10 +2,13 @@
 
 // Console log and small text utilities shared by the whole program.
 //
-// Every line is "[%-8s @ %4d] " (tag or "default", running counter), the
+// The program has one console: everything it prints (tagged log lines,
+// plain lines, the flashing progress bar, the command-line help) goes through
+// here, to standard output unless a sink has been installed (tests, benches).
+//
+// A log line is "[%-8s @ %4d] " (tag or "default", running counter), the
 // message and a line feed, written whole under one global lock so that lines
 // from several threads never interleave. The level is accepted and ignored.
-// Lines go to standard output unless a sink has been installed (tests).
 
 #include <cstdarg>
 #include <cstddef>
@@ -18,6 +21,10 @@ void addLog(int level, const char *tag, const char *format, ...)
 void addLog(const char *tag, const char *format, ...) __attribute__((format(printf, 2, 3)));
 void addLog(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 void addLog(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Plain console text, written exactly as formatted (no tag, no line feed
+// added) under the same lock as the log lines.
+void logPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Console progress bar used while flashing: "\r[%d%%]  " then 70 characters.
 void doprogress(int percent);
@@ -41,9 +48,11 @@ void showCmdLine(const std::wstring &text, bool ok);
 
 class Helper {
 public:
-    // Receives each finished line, line feed included. An empty sink restores
-    // standard output. The sink is called under the log lock.
-    using LogSink = std::function<void(const char *line, size_t length)>;
+    // Receives every piece of console text: each finished log line (line feed
+    // included, 'logLine' true) and each plain text as printed. An empty sink
+    // restores standard output. The sink is called under the log lock, except
+    // for the progress bar.
+    using LogSink = std::function<void(const char *text, size_t length, bool logLine)>;
     static void setLogSink(LogSink sink);
 
     static void addLog(const char *tag, const char *format, int level, va_list args);

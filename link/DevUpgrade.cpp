@@ -303,8 +303,7 @@ bool DevUpgrade::paysOwedAnswer(uint16_t id)
 
 void DevUpgrade::failOnResult(uint16_t id)
 {
-    printf("\tAck ID=0x%.4X,result=0x%.2X,Seq=%d\n", unsigned(id), 1u, int(nSeq));
-    fflush(stdout);
+    logPrint("\tAck ID=0x%.4X,result=0x%.2X,Seq=%d\n", unsigned(id), 1u, int(nSeq));
     addLog(2, kTag, "data transmit error!");
     emit upgradeError(1);
     addLog(2, kTag, "failure !");
@@ -405,8 +404,7 @@ void DevUpgrade::handleTimeout()
             addLog(2, kTag, "%d late answer(s) given up", nOwedAnswers);
             nOwedAnswers = 0;
         }
-        printf("###  handleTimeout seq %d\n", int(nSeq));
-        fflush(stdout);
+        logPrint("###  handleTimeout seq %d\n", int(nSeq));
         sendFront();
         nTicks = 0;
         return;

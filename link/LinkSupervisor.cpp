@@ -76,12 +76,10 @@ void LinkSupervisor::loadParameters()
     // would only time out, one by one, while the load blocks the next one.
     if (!linkUp() || state == qConnector::DEVICE_STATE_PENDING || inLoader(state)
         || status != qAppModel::APP_STATUS_IDLE || !queue) {
-        printf("_loadAllParameters not invoked,APP_STATUS = %d,isLoaderMode = %d\n", status, state);
-        fflush(stdout);
+        logPrint("_loadAllParameters not invoked,APP_STATUS = %d,isLoaderMode = %d\n", status, state);
         return;
     }
-    printf("apploadingData -- status:%d ,isLoaderMode:%d", status, state);
-    fflush(stdout);
+    logPrint("apploadingData -- status:%d ,isLoaderMode:%d", status, state);
     model()->setAppStatus(qAppModel::APP_STATUS_LOADING);
     queueParameterLoad(*queue);
     queue->start();
@@ -159,8 +157,7 @@ void LinkSupervisor::printDeviceInfo()
         {"GPS Hardware ID:%s\n", "hwid_gps"},
     };
     for (const auto &l : lines)
-        printf(l.format, model()->valueAt(l.key).toLocal8Bit().constData());
-    fflush(stdout);
+        logPrint(l.format, model()->valueAt(l.key).toLocal8Bit().constData());
 }
 
 } // namespace uvo

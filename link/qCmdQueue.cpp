@@ -25,8 +25,7 @@ qCmdQueue::~qCmdQueue()
 bool qCmdQueue::AddCommand(cmd_base_t *command, unsigned short ackId)
 {
     if (bStarted) {
-        printf("Cmmand Queue already started! not add\n");
-        fflush(stdout);
+        logPrint("Cmmand Queue already started! not add\n");
         return false;
     }
     if (!command)
@@ -53,8 +52,7 @@ void qCmdQueue::sendFront()
 void qCmdQueue::start()
 {
     if (bStarted) {
-        printf("Cmmand Queue already started!\n");
-        fflush(stdout);
+        logPrint("Cmmand Queue already started!\n");
         return;
     }
     if (commands.empty())
@@ -80,15 +78,13 @@ void qCmdQueue::finish(bool success)
     bStarted = 0;
     nRetry = 0;
     if (success) {
-        printf("All process success!\n");
-        fflush(stdout);
+        logPrint("All process success!\n");
         emit queuefinished(true);
     } else {
         emit queuefinished(false);
         // After the last record was dropped no record is left to name.
-        printf("error! pos = %d,ACK_ID = 0x%.4X\n", nPos + 1,
-               ackIds.empty() ? 0u : unsigned(ackIds.front()));
-        fflush(stdout);
+        logPrint("error! pos = %d,ACK_ID = 0x%.4X\n", nPos + 1,
+                 ackIds.empty() ? 0u : unsigned(ackIds.front()));
     }
     clearAll();
 }

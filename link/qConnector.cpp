@@ -187,8 +187,7 @@ bool qConnector::setValue(const QString &key, const DevVariant &value)
     DevVariant *stored = model ? model->findVar(group, name) : nullptr;
     const VarType storedType = stored ? stored->type : VarType(VT_UNKNOWN);
     if (!stored || storedType == VT_UNKNOWN || storedType != value.type) {
-        printf("set value error %ls\n", value.ToStringW().c_str());
-        fflush(stdout);
+        logPrint("set value error %ls\n", value.ToStringW().c_str());
         return false;
     }
     model->setVar(group, name, value);

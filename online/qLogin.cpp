@@ -3,6 +3,7 @@
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"
+#include "Log.h"
 #include "MD5.h"
 #include "ReplyLimit.h"
 #include "ServiceReplies.h"
@@ -21,12 +22,6 @@ namespace {
 QString &model(const char *key)
 {
     return qAppModel::_instance->valueAt(key);
-}
-
-void printLine(const QByteArray &line)
-{
-    std::fputs(line.constData(), stdout);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -168,7 +163,7 @@ void qLogin::sendLoginRequest()
 
 void qLogin::networkError(QNetworkReply::NetworkError code)
 {
-    printLine(QByteArray("Network error : ") + QByteArray::number(int(code)) + '\n');
+    logPrint("Network error : %d\n", int(code));
 }
 
 void qLogin::replyFinished()
@@ -193,7 +188,7 @@ void qLogin::replyFinished()
     QDomDocument doc;
     if (!service::parseReply(body, doc)) {
         // The body is not kept or printed: a half-sent reply may hold a token.
-        printLine("qLogin::XML parse error\n");
+        logPrint("qLogin::XML parse error\n");
         // Said like a reply that never came: the login did not happen, and
         // the dialog must not just vanish.
         text = getErrorMsg(500);
@@ -204,14 +199,14 @@ void qLogin::replyFinished()
     const QString code = root.firstChildElement(QStringLiteral("code")).text();
     const int errorCode = service::readNumber(root.firstChildElement(QStringLiteral("error_code")).text());
     if (code.isEmpty() || code == QLatin1String("0")) {
-        printLine("Login result:code = " + code.toUtf8() + '\n');
+        logPrint("Login result:code = %s\n", code.toUtf8().constData());
         // A reply without a token is no login, whatever else it says.
         text = code.isEmpty() ? tr("Undefined error message:%1").arg(errorCode) : getErrorMsg(errorCode);
         showErrorMsg(text);
         return;
     }
     // The token is a credential: the console only learns that one came.
-    printLine("Login result:code = (accepted)\n");
+    logPrint("Login result:code = (accepted)\n");
     model("ssid") = code;
     setLoginStatus(true);
     saveUserProfile();

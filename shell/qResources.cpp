@@ -2,7 +2,7 @@
 
 #include "GlobalCfg.h"
 
-#include "ShellLog.h"
+#include "Log.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -328,8 +328,8 @@ void setWidgetBackground(QWidget *widget, QString imagePath, bool resize)
     if (pixmap.isNull() && !imagePath.isEmpty()) {
         // Without its image the widget collapses to 0 x 0; say which image so
         // that the cause is visible. An empty path asks for no picture.
-        kelumShellLog("Resource", "Missing image %s for widget %s", qPrintable(imagePath),
-                      qPrintable(widget->objectName()));
+        addLog(3, "Resource", "Missing image %s for widget %s", qPrintable(imagePath),
+                  qPrintable(widget->objectName()));
     }
     const QSize size = pixmap.size();
     widget->setAutoFillBackground(true);

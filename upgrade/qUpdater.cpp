@@ -147,7 +147,7 @@ void qUpdater::cmdRefresh()
         return;
     }
     if (nDownloadState == 1) {
-        printLine("Firmware is downloading ...refresh not permitted! \n");
+        logPrint("Firmware is downloading ...refresh not permitted! \n");
         return;
     }
     clearForNewQuery();
@@ -246,8 +246,8 @@ void qUpdater::downloadFinished()
     pReply->deleteLater();
     pReply = nullptr;
     if (transportOk && IsFirmFileValid()) {
-        printLine("Download [%s] Success:%d bytes\n",
-                  updater::updateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
+        logPrint("Download [%s] Success:%d bytes\n",
+                 updater::updateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
         refreshStatusInfo(tr("Download successfully!"), 2);
         ui.buttonUpgrade->setEnabled(true);
         nDownloadState = 2;
@@ -255,7 +255,7 @@ void qUpdater::downloadFinished()
         ui.buttonRefresh->show();
         return;
     }
-    printLine("Download error:%d,real size=%d\n", nFileSize, int(firmwareData.size()));
+    logPrint("Download error:%d,real size=%d\n", nFileSize, int(firmwareData.size()));
     firmwareData.clear();
     showError(tr("Download error! Please"), true);
     ui.buttonUpgrade->setEnabled(false);
@@ -265,7 +265,7 @@ void qUpdater::downloadFinished()
 
 void qUpdater::networkError(QNetworkReply::NetworkError errWhat)
 {
-    printLine("Network error : %d\n", int(errWhat));
+    logPrint("Network error : %d\n", int(errWhat));
     showError(tr("Network error, Please "), true);
 }
 

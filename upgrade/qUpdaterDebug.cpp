@@ -58,7 +58,7 @@ void qUpdater::onReplayFinish()
     nDebugState = 0;
     switch (r.kind) {
     case updater::DebugReply::Empty:
-        printLine("Nothing received!\n");
+        logPrint("Nothing received!\n");
         return;
     case updater::DebugReply::NotXml: {
         addLog(3, "Test Reply", "XML parse error!");

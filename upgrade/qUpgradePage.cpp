@@ -8,6 +8,7 @@
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "DeviceCatalogue.h"
+#include "Log.h"
 #include "GlobalDataCache.h"
 #include "OnlineDialogs.h"
 #include "RecordStore.h"
@@ -244,13 +245,11 @@ void qUpgradePage::updateDeviceRow(int type)
         showDeviceInfo(row->rowBit, known);
         if (known)
             checkOnce(row->checkBit);
-        printf("--Receiver Info: canDeviceId: 0x%.2x ,Freq:0x%.2x \n", devInfo.nDeviceId, devInfo.extra[0]);
-        fflush(stdout);
+        logPrint("--Receiver Info: canDeviceId: 0x%.2x ,Freq:0x%.2x \n", devInfo.nDeviceId, devInfo.extra[0]);
         return;
     }
     showDeviceInfo(row->rowBit, true);
-    printf("--%s Info: canDeviceId: 0x%.2x ,canSubDeviceId:0x%.2x \n", row->name, devInfo.nDeviceId, devInfo.nSubId);
-    fflush(stdout);
+    logPrint("--%s Info: canDeviceId: 0x%.2x ,canSubDeviceId:0x%.2x \n", row->name, devInfo.nDeviceId, devInfo.nSubId);
     checkOnce(row->checkBit);
 }
 

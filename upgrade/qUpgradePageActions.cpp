@@ -85,8 +85,7 @@ void qUpgradePage::onCheckFirmUpdates()
 
 void qUpgradePage::onLoginOK(int)
 {
-    printf("onLogin OK: %d\n", getUpdateCheckerStatus());
-    fflush(stdout);
+    logPrint("onLogin OK: %d\n", getUpdateCheckerStatus());
     for (const upgrade::CheckBit &c : upgrade::checkOrder()) {
         bool pending;
         {

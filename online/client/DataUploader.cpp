@@ -37,12 +37,6 @@ QByteArray queryBody()
     return body;
 }
 
-void printLine(const char *text)
-{
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 DataUploader::DataUploader(QObject *parent) : QObject(parent), netManager(this)
@@ -119,7 +113,7 @@ void DataUploader::requestServerAddress()
 {
     const QString address = model("request_xml_url");
     if (address.isEmpty()) {
-        printLine("Server URL1 can not be null! \n");
+        logPrint("Server URL1 can not be null! \n");
         return;
     }
     addLog(6, kTag, "Fetching Server config ...");
@@ -131,7 +125,7 @@ void DataUploader::requestSoftware()
     const QString address = model("software_update_server_url");
     const QByteArray body = queryBody();
     if (address.isEmpty()) {
-        printLine("Server URL3 can not be null!\n");
+        logPrint("Server URL3 can not be null!\n");
         return;
     }
     send(REPLY_TYPE_SOFTWARE, address, &body);
@@ -275,8 +269,7 @@ void DataUploader::handleBody(int type, const QByteArray &body, bool transportFa
     addLog(6, kTag, "[%d] ---- Network Reply OK!", type);
     QDomDocument doc;
     if (!service::parseReply(body, doc)) {
-        std::printf("replay = %d ::XML parse error!\n", type);
-        std::fflush(stdout);
+        logPrint("replay = %d ::XML parse error!\n", type);
         QByteArray copy = body;
         dumpXml(copy, QStringLiteral("replayerror.xml"));
         bReplyFinished[type] = true;
@@ -350,17 +343,16 @@ void DataUploader::dispatch(int type, const QDomElement &root)
         emit latestVersion(r.latestFirmware, r.latestSoftware);
         bReplyFinished[type] = true;
         if (!r.hasUpdate) {
-            printLine("no software updates!\n");
+            logPrint("no software updates!\n");
             SoftwareInfo empty;
             emit softwareCheckResult(empty);
             return;
         }
         if (r.disabled)
             emit currentVersionDisabled();
-        std::printf("software :ver=%s,note=%s,url=%s,status=%s\n",
-                    r.info.ver.toLocal8Bit().constData(), r.info.note.toLocal8Bit().constData(),
-                    r.info.url.toLocal8Bit().constData(), r.status.toLocal8Bit().constData());
-        std::fflush(stdout);
+        logPrint("software :ver=%s,note=%s,url=%s,status=%s\n",
+                 r.info.ver.toLocal8Bit().constData(), r.info.note.toLocal8Bit().constData(),
+                 r.info.url.toLocal8Bit().constData(), r.status.toLocal8Bit().constData());
         emit softwareCheckResult(r.info);
     }
 }
@@ -393,8 +385,7 @@ void DataUploader::updateLocalDocFiles(const QByteArray &pack)
 {
     if (pack.isEmpty())
         return;
-    std::printf("Download Doc Successfully!,DOC ver = %d\n", nDocVersion);
-    std::fflush(stdout);
+    logPrint("Download Doc Successfully!,DOC ver = %d\n", nDocVersion);
     // Written and unpacked in the user data folder: the program folder is
     // not the user's to write.
     const QString dir = userDataDir();
@@ -414,7 +405,7 @@ void DataUploader::updateLocalDocFiles(const QByteArray &pack)
         addLog(3, kTag, "[Update Doc]Pack not unpacked, version %d not stored", nDocVersion);
         return;
     }
-    printLine("Unpack file OK!\n");
+    logPrint("Unpack file OK!\n");
     QFile::remove(archive);
 
     const QString images = dir + QStringLiteral("/doc/images");

@@ -1,6 +1,7 @@
 #include "qMotorTestDlg.h"
 
 #include "CmdTable.h"
+#include "Log.h"
 #include "MixerCatalogue.h"
 #include "qResources.h"
 
@@ -8,8 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
-
-#include <cstdio>
 
 qMotorTestDlg::qMotorTestDlg(QWidget *parent) : QDialog(parent)
 {
@@ -118,8 +117,7 @@ void qMotorTestDlg::fireNotify(const uvo::DevNotify &notify)
 {
     if (notify.type == uvo::DEV_NOTIFY_FRAME && notify.header
         && notify.header->cmdId == uvo::cmd_motor_test_ack) {
-        fputs("Test Motor ACK... \n", stdout);
-        fflush(stdout);
+        logPrint("Test Motor ACK... \n");
     }
 }
 

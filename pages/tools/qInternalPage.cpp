@@ -261,8 +261,7 @@ void qInternalPage::onSetGPSVersion()
 void qInternalPage::onWriteLedHWInfo()
 {
     const uint8_t deviceId = internal::hexDeviceId(ui.lineEdit->displayText());
-    printf("Device ID : 0x%.2X \n", deviceId);
-    fflush(stdout);
+    logPrint("Device ID : 0x%.2X \n", deviceId);
     const QString hardwareId = ui.lineEdit_LED_HWID->text();
     if (!internal::hardwareIdValid(hardwareId)) {
         KelumMessageBox::warning(frame(), tr("Error"), tr("Hardware ID invalid!"), tr("OK"));
@@ -277,8 +276,7 @@ void qInternalPage::on_BTN_PING_clicked()
     const qox::tagDeviceId target{internal::hexDeviceId(ui.lineEdit_2->displayText()), 0};
     if (uvo::DevIo *dev = devIo())
         dev->Write(uvo::makeWrite(uvo::cmd_ping, target));
-    printf("Ping device : 0x%.2X \n", target.nDeviceId);
-    fflush(stdout);
+    logPrint("Ping device : 0x%.2X \n", target.nDeviceId);
 }
 
 void qInternalPage::on_BTN_OPEN_clicked()

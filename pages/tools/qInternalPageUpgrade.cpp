@@ -49,21 +49,18 @@ void qInternalPage::onUpgradeButtonClicked()
 {
     const int id = sender() ? internal::upgradeDeviceId(sender()->objectName()) : -1;
     if (id < 0) {
-        printf("Device ID : 0x%.2X \n", 0);
-        fflush(stdout);
+        logPrint("Device ID : 0x%.2X \n", 0);
         addLog(3, "Internal", "Device Id Invalid!");
         return;
     }
-    printf("Device ID : 0x%.2X \n", id);
-    fflush(stdout);
+    logPrint("Device ID : 0x%.2X \n", id);
     selectUpgradeTarget(uint8_t(id));
 }
 
 void qInternalPage::on_pushButtonUpdate_clicked()
 {
     const uint8_t id = internal::hexDeviceId(ui.lineEdit_2->displayText());
-    printf("Device ID : 0x%.2X \n", id);
-    fflush(stdout);
+    logPrint("Device ID : 0x%.2X \n", id);
     selectUpgradeTarget(id);
 }
 

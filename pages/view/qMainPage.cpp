@@ -1,5 +1,6 @@
 #include "qMainPage.h"
 
+#include "Log.h"
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
@@ -181,7 +182,7 @@ void qMainPage::doLoadParameters() {}
 
 void qMainPage::PageTick()
 {
-    std::printf("tick..........\n");
+    logPrint("tick..........\n");
 }
 
 void qMainPage::PageEnter()

@@ -1,5 +1,6 @@
 #include "Language.h"
 
+#include "Log.h"
 #include "AppGlobals.h"
 #include "GlobalCfg.h"
 #include "MessageBox.h"
@@ -63,8 +64,8 @@ void installToolkitTexts(QTranslator &programTranslator, const QString &toolkitD
     const QString name = QStringLiteral("qtbase_") + g_langShortName;
     auto *toolkit = new QTranslator(&programTranslator);
     if (!toolkit->load(name, dir)) {
-        printf("Toolkit texts %s not found in %s: its dialogs stay English\n", name.toLocal8Bit().constData(),
-               dir.toLocal8Bit().constData());
+        logPrint("Toolkit texts %s not found in %s: its dialogs stay English\n", name.toLocal8Bit().constData(),
+                 dir.toLocal8Bit().constData());
         delete toolkit;
         return;
     }
@@ -84,24 +85,21 @@ void initLanguage(QTranslator &translator, const QString &programDir, const QStr
         const QLocale system = QLocale::system();
         g_langShortName = system.name();
         settings->setValue(QStringLiteral("language"), int(system.language()));
-        printf("Default language : %s\n", englishName(system.language()).constData());
+        logPrint("Default language : %s\n", englishName(system.language()).constData());
     }
     const int stored = settings->value(QStringLiteral("language")).toString().toInt();
     if (stored == 0 || stored == kEnglish) {
-        printf("Language :English \n");
-        fflush(stdout);
+        logPrint("Language :English \n");
         return;
     }
     if (!QFile::exists(g_langConfigFile)) {
-        printf("Error:Language config file not found!\n");
-        fflush(stdout);
+        logPrint("Error:Language config file not found!\n");
         return;
     }
     QString error;
     const QDomElement root = readList(&error);
     if (root.isNull()) {
-        printf("config file parse error:%s\n", error.toLocal8Bit().constData());
-        fflush(stdout);
+        logPrint("config file parse error:%s\n", error.toLocal8Bit().constData());
         return;
     }
     if (listCount(root) < 1)
@@ -121,13 +119,12 @@ void initLanguage(QTranslator &translator, const QString &programDir, const QStr
             (void)translator.load(pack);
             QCoreApplication::installTranslator(&translator);
             qAppModel::_instance->valueAt("language") = g_langShortName;
-            printf("App set language : %s\n", englishName(language).constData());
+            logPrint("App set language : %s\n", englishName(language).constData());
             installToolkitTexts(translator, toolkitDir);
         } else {
             // The brackets are the GBK-coded 【 and 】 of the original console.
-            printf("Error:Language pack \xA1\xBE%s\xA1\xBFnot found!\n", englishName(language).constData());
+            logPrint("Error:Language pack \xA1\xBE%s\xA1\xBFnot found!\n", englishName(language).constData());
         }
-        fflush(stdout);
         return;
     }
 }
@@ -143,8 +140,7 @@ void qMainFrame::CreateLanguageMenu()
         QString error;
         const QDomElement root = readList(&error);
         if (root.isNull()) {
-            printf("Error:config file parse error,language set failed!\n");
-            fflush(stdout);
+            logPrint("Error:config file parse error,language set failed!\n");
         } else if (listCount(root) >= 1) {
             for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
                 if (!n.isElement())
@@ -185,11 +181,10 @@ void qMainFrame::OnLanguageItemChanged()
     const QLocale::Language language = QLocale(g_langShortName).language();
     if (language == QLocale::English) {
         settings->setValue(QStringLiteral("language"), kEnglish);
-        printf("App set language :English \n");
+        logPrint("App set language :English \n");
     } else {
         settings->setValue(QStringLiteral("language"), int(language));
-        printf("App set language : %s\n", englishName(language).constData());
+        logPrint("App set language : %s\n", englishName(language).constData());
     }
-    fflush(stdout);
     KelumMessageBox::information(this, tr("Info"), tr("Please restart the application!"), tr("OK"));
 }

@@ -1,5 +1,6 @@
 #include "PowerWatch.h"
 
+#include "Log.h"
 #include "DevIo.h"
 
 #include <QDBusConnectionInterface>
@@ -15,8 +16,7 @@ const char kInterface[] = "org.freedesktop.login1.Manager";
 
 void printMessage(unsigned long type, unsigned long arg)
 {
-    printf("messageType %08lx, arg %08lx\n", type, arg);
-    fflush(stdout);
+    logPrint("messageType %08lx, arg %08lx\n", type, arg);
 }
 } // namespace
 
@@ -45,8 +45,7 @@ bool qPowerWatch::registerForSystemPower(const QDBusConnection &connection)
     if (!present
         || !bus.connect(QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
                         QStringLiteral("PrepareForSleep"), this, SLOT(onPrepareForSleep(bool)))) {
-        printf("IORegisterForSystemPower failed\n");
-        fflush(stdout);
+        logPrint("IORegisterForSystemPower failed\n");
         return false;
     }
     bRegistered = true;

@@ -1,7 +1,7 @@
 #include "qPageButton.h"
 
 #include "AppFrame.h"
-#include "ShellLog.h"
+#include "Log.h"
 #include "qResources.h"
 
 #include <QGridLayout>
@@ -61,8 +61,8 @@ bool qPageButton::initial(const QString &text, QString *labelStyles, QString *im
     QPixmap normal;
     if (!images || !normal.load(images[0])) {
         // The button stays 0 x 0 and its strip shows nothing for it: say why.
-        kelumShellLog("Resource", "Missing image %s for page button %s",
-                      images ? qPrintable(images[0]) : "(none)", qPrintable(text));
+        addLog(3, "Resource", "Missing image %s for page button %s",
+                  images ? qPrintable(images[0]) : "(none)", qPrintable(text));
         return false;
     }
     pixNormal = normal;

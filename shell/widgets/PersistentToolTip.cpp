@@ -1,5 +1,7 @@
 #include "PersistentToolTip.h"
 
+#include "Log.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -88,7 +90,7 @@ void PersistentTipLabel::fireHideTimer()
 void PersistentTipLabel::setTipRect(QWidget *w, const QRect &r)
 {
     if (!rect.isNull() && !w) {
-        qWarning("QToolTip::setTipRect: Cannot pass null widget if rect is set");
+        addLog(3, "ToolTip", "QToolTip::setTipRect: Cannot pass null widget if rect is set");
         return;
     }
     widget = w;

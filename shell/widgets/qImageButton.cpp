@@ -1,6 +1,6 @@
 #include "qImageButton.h"
 
-#include "../ShellLog.h"
+#include "Log.h"
 
 #include <QEnterEvent>
 #include <QStyleOptionButton>
@@ -20,10 +20,10 @@ bool qImageButton::initial(const QString &normal, const QString &hover, const QS
     if (ok) {
         setIcon(QIcon(pixNormal));
     } else {
-        kelumShellLog("Resource", "Missing image for button %s: %s%s%s",
-                      qPrintable(objectName()), okNormal ? "" : qPrintable(normal + QLatin1Char(' ')),
-                      okHover ? "" : qPrintable(hover + QLatin1Char(' ')),
-                      okPressed ? "" : qPrintable(pressed));
+        addLog(3, "Resource", "Missing image for button %s: %s%s%s",
+                  qPrintable(objectName()), okNormal ? "" : qPrintable(normal + QLatin1Char(' ')),
+                  okHover ? "" : qPrintable(hover + QLatin1Char(' ')),
+                  okPressed ? "" : qPrintable(pressed));
     }
     resize(sizeHint());
     return ok;

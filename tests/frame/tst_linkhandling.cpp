@@ -279,6 +279,9 @@ void tst_LinkHandling::restoreDefaults()
     });
     QSignalSpy tips(frame, &qMainFrame::signal_showTipText);
     QVERIFY(frame->_ResetParameters());
+    // The test drives the retries itself: on a loaded machine the running
+    // 300 ms timer would add resends of its own.
+    queue->retryTimer()->stop();
     QCOMPARE(asked, QStringLiteral("Warning"));
     QCOMPARE(qAppModel::_instance->getAppStatus(), 3);
     if (drop) {

@@ -4,10 +4,10 @@
 #include "CmdTable.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
+#include "LogCapture.h"
 #include "MessageBox.h"
 #include "QoxSpinBox.h"
 #include "SimController.h"
-#include "ShellLog.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
 #include "qHtmlHelper.h"
@@ -31,6 +31,7 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -744,12 +745,12 @@ void tst_PageFrame::highlightKeepsFocusLook()
     QCOMPARE(label->styleSheet(), res->styleTabLabel[0]);
 
     // A missing image: false, nothing changed, and the log names the image.
-    QStringList lines;
-    kelumSetShellLogHook([&](const char *, const char *line) { lines << QString::fromUtf8(line); });
+    auto log = std::make_unique<LogCapture>();
     qPageButton broken(nullptr, 0, false);
     QString missing[3] = {QStringLiteral(":/missing.png"), QString(), QString()};
     QVERIFY(!broken.initial(QStringLiteral("X"), res->styleSubTabLabel, missing, nullptr));
-    kelumSetShellLogHook({});
+    const QStringList lines = log->tagged("Resource");
+    log.reset();
     QCOMPARE(broken.sizeHint(), QSize(0, 0));
     QVERIFY(broken.whatsThis().isEmpty());
     QCOMPARE(lines.size(), 1);

@@ -56,6 +56,46 @@ private slots:
         }
     }
 
+    // Plain console text goes through the same lock and sink: printed as
+    // formatted, never cut into by a log line from another thread, and not
+    // counted among the log lines.
+    void plainTextSharesTheConsole()
+    {
+        LogCapture log;
+        logPrint("Product:%s ", "kelum_rivu");
+        addLog(2, "Plain", "after");
+        QVERIFY2(log.text.startsWith("Product:kelum_rivu [Plain    @ "), qPrintable(log.text));
+        QCOMPARE(log.messages(), QStringList{"after"});
+        log.clear();
+
+        const int threads = 6, perThread = 200;
+        QList<QThread *> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers << QThread::create([t] {
+                for (int i = 0; i < perThread; ++i) {
+                    logPrint("plain %d %d %s\n", t, i, "payload-payload-payload");
+                    addLog(2, "Thread", "logged %d %d", t, i);
+                }
+            });
+            workers.last()->start();
+        }
+        for (QThread *w : workers) {
+            w->wait();
+            delete w;
+        }
+        QCOMPARE(int(log.lines().size()), threads * perThread);
+        const QRegularExpression plain("^plain (\\d) (\\d+) payload-payload-payload$");
+        const QRegularExpression logged("^\\[Thread   @ +\\d+\\] logged \\d \\d+$");
+        int plainLines = 0;
+        for (const QString &l : log.text.split('\n', Qt::SkipEmptyParts)) {
+            if (plain.match(l).hasMatch())
+                ++plainLines;
+            else
+                QVERIFY2(logged.match(l).hasMatch(), qPrintable(l));
+        }
+        QCOMPARE(plainLines, threads * perThread);
+    }
+
     void progressBar_data()
     {
         QTest::addColumn<int>("percent");

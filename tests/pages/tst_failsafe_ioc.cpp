@@ -3,7 +3,6 @@
 
 #include "BasicRig.h"
 #include "LogCapture.h"
-#include "ShellLog.h"
 #include "qFailSafe.h"
 #include "qIOC.h"
 
@@ -12,6 +11,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
+
+#include <memory>
 
 using rig::Rig;
 
@@ -277,14 +278,14 @@ private slots:
     void leavingBeforeAnyMethodShowsNothing()
     {
         qFailSafe fresh(nullptr, 0, 0, 5);
-        QStringList lines;
-        kelumSetShellLogHook([&](const char *tag, const char *line) { lines << QString(tag) + ": " + line; });
+        auto log = std::make_unique<LogCapture>();
         QRadioButton *b = rig::child<QRadioButton>(&fresh, "RB_GOHOME_KELU");
         QLabel *label = rig::child<QLabel>(&fresh, "label_fs");
         enter(b);
         QVERIFY(showsPicture(label, kGoHomeLanding));
         leave(b);
-        kelumSetShellLogHook({});
+        const QStringList lines = log->tagged("Resource");
+        log.reset();
         QVERIFY(showsPicture(label, QString()));
         QCOMPARE(lines, QStringList());
     }

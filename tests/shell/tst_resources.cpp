@@ -1,4 +1,4 @@
-#include "ShellLog.h"
+#include "LogCapture.h"
 #include "qResources.h"
 
 #include <QScopeGuard>
@@ -295,13 +295,13 @@ void tst_Resources::setWidgetBackgroundFixesTheSize()
 void tst_Resources::setWidgetBackgroundLogsAMissingImage()
 {
     QStringList lines;
-    kelumSetShellLogHook([&](const char *tag, const char *line) {
-        lines << QString::fromUtf8(tag) + ": " + QString::fromUtf8(line);
-    });
     QWidget w;
     w.setObjectName("lampConnect");
-    setWidgetBackground(&w, ":/Utility/res/no_such_picture.png", true);
-    kelumSetShellLogHook({});
+    {
+        LogCapture log;
+        setWidgetBackground(&w, ":/Utility/res/no_such_picture.png", true);
+        lines = log.tagged("Resource");
+    }
     QCOMPARE(w.maximumSize(), QSize(0, 0));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(":/Utility/res/no_such_picture.png"), qPrintable(lines.first()));
@@ -310,12 +310,11 @@ void tst_Resources::setWidgetBackgroundLogsAMissingImage()
     // An empty path asks for no picture: cleared, not reported.
     setWidgetBackground(&w, ":/res/message_win_bg.png", true);
     QCOMPARE(w.maximumSize(), QSize(300, 220));
-    lines.clear();
-    kelumSetShellLogHook([&](const char *tag, const char *line) {
-        lines << QString::fromUtf8(tag) + ": " + QString::fromUtf8(line);
-    });
-    setWidgetBackground(&w, QString(), true);
-    kelumSetShellLogHook({});
+    {
+        LogCapture log;
+        setWidgetBackground(&w, QString(), true);
+        lines = log.tagged("Resource");
+    }
     QCOMPARE(w.maximumSize(), QSize(0, 0));
     QCOMPARE(lines, QStringList());
 }

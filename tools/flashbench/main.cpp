@@ -160,7 +160,7 @@ int main(int argc, char **argv)
     uvo::DevCodec::enable_crc = GlobalCfg::_instance->bCrcEnable;
     // The engine's console log would swamp the figures; its few plain lines
     // (the tick's "handleTimeout" line) come before the table.
-    Helper::setLogSink([](const char *, size_t) {});
+    Helper::setLogSink([](const char *, size_t, bool) {});
 
     struct Row {
         QString name;

@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         }
     }
     // The log of every reply would dominate what is measured.
-    Helper::setLogSink([](const char *, size_t) {});
+    Helper::setLogSink([](const char *, size_t, bool) {});
 
     QTemporaryDir dir;
     kelumsim::SimController sim;

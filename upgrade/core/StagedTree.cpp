@@ -1,5 +1,6 @@
 #include "StagedTree.h"
 
+#include "Log.h"
 #include "ZipExtract.h"
 
 #include <QFile>
@@ -28,18 +29,9 @@ bool insideTarget(const QString &dir, const QString &targetCanonical)
 
 } // namespace
 
-void say(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::fflush(stdout);
-}
-
 int refuse(const char *why, const QByteArray &name, int result)
 {
-    say("refusing entry %s: %s\n", why, name.constData());
+    logPrint("refusing entry %s: %s\n", why, name.constData());
     return result;
 }
 
@@ -63,7 +55,7 @@ bool makeOne(const QString &path)
 {
     if (::mkdir(QFile::encodeName(path).constData(), 0775) == 0 || QFileInfo(path).isDir())
         return true;
-    say("couldn't create directory %s\n", QFile::encodeName(path).constData());
+    logPrint("couldn't create directory %s\n", QFile::encodeName(path).constData());
     return false;
 }
 
@@ -105,7 +97,7 @@ int moveStaged(const QString &target, const QString &staged, const QString &back
         if (fi.isSymLink() || (fi.isDir() && !insideTarget(fi.filePath(), targetCanonical)))
             return refuse("outside the folder", d.toUtf8(), UnsafeName);
         if (fi.exists() && !fi.isDir()) {
-            say("couldn't create directory %s\n", QFile::encodeName(fi.filePath()).constData());
+            logPrint("couldn't create directory %s\n", QFile::encodeName(fi.filePath()).constData());
             return WriteFailed;
         }
     }
@@ -114,7 +106,7 @@ int moveStaged(const QString &target, const QString &staged, const QString &back
         if (fi.isSymLink())
             return refuse("outside the folder", f.toUtf8(), UnsafeName);
         if (fi.isDir()) {
-            say("error opening %s\n", QFile::encodeName(fi.filePath()).constData());
+            logPrint("error opening %s\n", QFile::encodeName(fi.filePath()).constData());
             return WriteFailed;
         }
     }
@@ -152,7 +144,7 @@ int moveStaged(const QString &target, const QString &staged, const QString &back
         if (QFileInfo::exists(target + QLatin1Char('/') + f)) {
             const QByteArray saved = QFile::encodeName(backup + QLatin1Char('/') + f);
             if (!backupDirs.make(parentOf(f)) || ::rename(step.dest.constData(), saved.constData()) != 0) {
-                say("error replacing %s\n", step.dest.constData());
+                logPrint("error replacing %s\n", step.dest.constData());
                 return undo();
             }
             step.saved = saved;
@@ -160,7 +152,7 @@ int moveStaged(const QString &target, const QString &staged, const QString &back
         steps << step;
         const QByteArray from = QFile::encodeName(staged + QLatin1Char('/') + f);
         if (::rename(from.constData(), step.dest.constData()) != 0) {
-            say("error replacing %s\n", step.dest.constData());
+            logPrint("error replacing %s\n", step.dest.constData());
             return undo();
         }
         steps.last().placed = true;

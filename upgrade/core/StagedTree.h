@@ -10,8 +10,6 @@
 
 namespace zipx {
 
-// One console line, flushed at once: the program's log lines interleave.
-void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Prints why an entry is refused; returns `result`.
 int refuse(const char *why, const QByteArray &name, int result);
 

@@ -1,4 +1,5 @@
 #include "ZipExtract.h"
+#include "Log.h"
 #include "StagedTree.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ int readThrough(unzFile zf, const char *password, QFile &out, quint64 declared)
 {
     int err = unzOpenCurrentFilePassword(zf, password);
     if (err != UNZ_OK) {
-        say("error %d with zipfile in unzOpenCurrentFilePassword\n", err);
+        logPrint("error %d with zipfile in unzOpenCurrentFilePassword\n", err);
         return err;
     }
     char buf[kReadBuffer];
@@ -51,7 +52,7 @@ int readThrough(unzFile zf, const char *password, QFile &out, quint64 declared)
     for (;;) {
         const int n = unzReadCurrentFile(zf, buf, sizeof buf);
         if (n < 0) {
-            say("error %d with zipfile in unzReadCurrentFile\n", n);
+            logPrint("error %d with zipfile in unzReadCurrentFile\n", n);
             result = n;
             break;
         }
@@ -59,20 +60,20 @@ int readThrough(unzFile zf, const char *password, QFile &out, quint64 declared)
             break;
         total += quint64(n);
         if (total > declared) {
-            say("error: entry longer than its declared %llu bytes\n",
-                static_cast<unsigned long long>(declared));
+            logPrint("error: entry longer than its declared %llu bytes\n",
+                     static_cast<unsigned long long>(declared));
             result = UNZ_BADZIPFILE;
             break;
         }
         if (out.write(buf, n) != n) {
-            say("error in writing extracted file\n");
+            logPrint("error in writing extracted file\n");
             result = -1;
             break;
         }
     }
     const int closeErr = unzCloseCurrentFile(zf);
     if (result == UNZ_OK && closeErr != UNZ_OK) {
-        say("error %d with zipfile in unzCloseCurrentFile\n", closeErr);
+        logPrint("error %d with zipfile in unzCloseCurrentFile\n", closeErr);
         result = closeErr;
     }
     return result;
@@ -85,13 +86,13 @@ int forEachEntry(unzFile zf, Visit visit)
     unz_global_info64 gi;
     int err = unzGetGlobalInfo64(zf, &gi);
     if (err != UNZ_OK) {
-        say("error %d with zipfile in unzGetGlobalInfo \n", err);
+        logPrint("error %d with zipfile in unzGetGlobalInfo \n", err);
         return BadArchive;
     }
     err = unzGoToFirstFile(zf);
     for (ZPOS64_T i = 0; i < gi.number_entry; ++i) {
         if (err != UNZ_OK) {
-            say("error %d with zipfile in unzGoToNextFile\n", err);
+            logPrint("error %d with zipfile in unzGoToNextFile\n", err);
             return BadArchive;
         }
         if (const int r = visit())
@@ -119,7 +120,7 @@ int listEntries(unzFile zf, const QString &topFolder, QList<Entry> &entries)
         unz_file_info64 info;
         const int err = currentName(zf, e.rawName, info);
         if (err != UNZ_OK) {
-            say("error %d with zipfile in unzGetCurrentFileInfo\n", err);
+            logPrint("error %d with zipfile in unzGetCurrentFileInfo\n", err);
             return BadArchive;
         }
         e.path = safeEntryPath(e.rawName);
@@ -160,7 +161,7 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
         const QByteArray full = QFile::encodeName(target + QLatin1Char('/') + e.path);
         QFile out(staged + QLatin1Char('/') + e.path);
         if (!stagedDirs.make(parentOf(e.path)) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            say("error opening %s\n", full.constData());
+            logPrint("error opening %s\n", full.constData());
             return WriteFailed;
         }
         progress << " extracting: " + full;
@@ -178,7 +179,7 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
     }
     if (result == Ok)
         for (const QByteArray &line : progress)
-            say("%s\n", line.constData());
+            logPrint("%s\n", line.constData());
     return result;
 }
 
@@ -225,7 +226,7 @@ bool makedir(const QString &path)
             continue;
         const QString prefix = p.left(i);
         if (::mkdir(QFile::encodeName(prefix).constData(), 0775) != 0 && !QFileInfo(prefix).isDir()) {
-            say("couldn't create directory %s\n", QFile::encodeName(prefix).constData());
+            logPrint("couldn't create directory %s\n", QFile::encodeName(prefix).constData());
             return false;
         }
     }
@@ -245,10 +246,10 @@ int do_unZip(const QString &archive, const QString &targetDir, const char *passw
     }
     if (!zf) {
         const QByteArray n = QFile::encodeName(archive);
-        say("Cannot open %s or %s.zip\n", n.constData(), n.constData());
+        logPrint("Cannot open %s or %s.zip\n", n.constData(), n.constData());
         return CannotOpen;
     }
-    say("%s opened\n", QFile::encodeName(opened).constData());
+    logPrint("%s opened\n", QFile::encodeName(opened).constData());
 
     const QString target = QDir(targetDir.isEmpty() ? QDir::currentPath() : targetDir).absolutePath();
     QList<Entry> entries;
