@@ -91,7 +91,6 @@ public:
     // The tick; tests shorten it (before a run starts) or call handleTimeout().
     QTimer *tickTimer() const { return pTimer; }
     void setTickInterval(int milliseconds) { tickMs = milliseconds; }
-    int tickInterval() const { return tickMs; }
     int queuedRecords() const { return int(cmdQueue.size()); }
 
     bool bActive = false;

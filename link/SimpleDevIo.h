@@ -48,7 +48,6 @@ public:
     // enumerated port settle. It blocks the calling (GUI) thread; tests
     // shorten it.
     void setArrivalDelay(int milliseconds) { arrivalDelayMs = milliseconds; }
-    int arrivalDelay() const { return arrivalDelayMs; }
 
     // Closes the port and ends the I/O thread; the destructor does the same.
     void shutdown();

@@ -92,7 +92,6 @@ public:
     }
     uint8_t *addr() override { return frame; }
     int len() const override { return kFrameSize; }
-    T *record() { return reinterpret_cast<T *>(frame + kRequestRecordOffset); }
 
 private:
     uint8_t frame[kFrameSize];
@@ -114,7 +113,6 @@ public:
 
     bool isStarted() const { return bStarted; }
     int count() const { return int(commands.size()); }
-    int position() const { return nPos; }
     // The retry timer; tests drive handleTimeout() directly instead.
     QTimer *retryTimer() const { return timer; }
 

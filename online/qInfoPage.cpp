@@ -81,11 +81,6 @@ QString qInfoPage::homePage()
     return tr("https://www.kelum.example/");
 }
 
-bool qInfoPage::firstLoginDone()
-{
-    return gFirstLoginDone;
-}
-
 void qInfoPage::doUpdateGUI() {}
 
 bool qInfoPage::doCopyParameters(uvo::cmd_header *)

@@ -32,8 +32,6 @@ public:
     QTimer *tipTimer() { return &timerTip; }
     // The maker's home page behind the latest-version button (translatable).
     static QString homePage();
-    // True once the first login of this run sent its queries.
-    static bool firstLoginDone();
     Ui_qInfoPage ui;
 
 public slots:

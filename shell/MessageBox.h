@@ -22,15 +22,6 @@ inline int information(QWidget *parent, const QString &title, const QString &tex
                 button2Text, defaultButton, escapeButton);
 }
 
-inline int question(QWidget *parent, const QString &title, const QString &text,
-                    const QString &button0Text, const QString &button1Text = QString(),
-                    const QString &button2Text = QString(), int defaultButton = 0,
-                    int escapeButton = -1)
-{
-    return show(parent, QMessageBox::Question, title, text, button0Text, button1Text,
-                button2Text, defaultButton, escapeButton);
-}
-
 inline int warning(QWidget *parent, const QString &title, const QString &text,
                    const QString &button0Text, const QString &button1Text = QString(),
                    const QString &button2Text = QString(), int defaultButton = 0,

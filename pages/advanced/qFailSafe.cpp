@@ -118,7 +118,6 @@ void qFailSafe::doUpdateGUI()
 
 void qFailSafe::drawPicture(const QString &path)
 {
-    szShownPicture = path;
     setWidgetBackground(ui.label_fs, path, true);
 }
 

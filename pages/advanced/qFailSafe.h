@@ -30,10 +30,6 @@ public:
     void onQoxDoubleSpinBoxValueChanged(double value) override;
 
     bool failSafeReceived() const { return uvo::records().received(uvo::cmd_failsafe_ack); }
-    QString methodPicture() const { return szMethodPicture; }
-    // The picture label_fs shows now (a method's or a preview).
-    QString shownPicture() const { return szShownPicture; }
-    bool takesDeviceAltitude() const { return bTakeDeviceAltitude; }
 
 public slots:
     void ResetParameters();
@@ -53,10 +49,11 @@ private:
     Ui_qFailSafe ui;
     std::unique_ptr<SliderStyle> sliderStyle;
     QString szMethodPicture;
-    QString szShownPicture;
     int nShownMethod = -1;
     bool bPictureChanged = true;
     bool bFailSafeChanged = false;
+    // Set on entry, cleared by typing in the hidden altitude box; nothing reads
+    // it while that box stays hidden.
     bool bTakeDeviceAltitude = true;
     QString szHighlightStyle;
     QString szNormalStyle;

@@ -35,7 +35,6 @@ public:
     void setCustomStatus(bool enabled);
 
     int mixerType() const { return nMixerType; }
-    int lastWrittenMixerType() const { return nLastWrittenMixerType; }
     bool swashReceived() const { return uvo::records().received(uvo::cmd_swash_ack); }
     qMotorTestDlg *motorTestDialog() const { return pMotorTestDlg; }
 

@@ -30,7 +30,6 @@ public:
 
     QTimer *pollTimer() const { return pCaliTimer; }
     int modeIndex() const { return nModeIndex; }
-    int tipTicks() const { return nTipTicks; }
     const QString &labelActiveStyle() const { return strLabelActive; }
     const QString &comboActiveStyle() const { return strComboActive; }
 

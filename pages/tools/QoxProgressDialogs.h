@@ -30,8 +30,6 @@ public:
     QString szFileName; // set by the opener
     QString szSuffix;   // the parameter-file suffix of this build
 
-    bool isFinished() const { return bFinished; }
-
 protected:
     // Starts the transfer once the dialog's own event loop runs, so that an
     // end at the very first step closes a running dialog.

@@ -38,8 +38,6 @@ public:
     static QString onlineHelpLink(const QString &url, const QString &text);
 
     Plotter &plotter() { return plotWindow; }
-    int basicCaliState() const { return nBasicCaliState; }
-    int advCaliState() const { return nAdvCaliState; }
     bool flagRecordReceived() const { return uvo::records().received(uvo::cmd_can_flag_ack); }
 
 signals:

@@ -96,11 +96,9 @@ public:
     QTimer *heartbeat() const { return supervisor->keepAliveTimer(); }
     QTimer *trafficLampTimer() const { return lampTimer; }
     bool trafficLampIdle() const { return bLampIdle; }
-    QLabel *connectionLamp() const { return lampConnect; }
     QLabel *trafficLamp() const { return lampData; }
     QLabel *modeValueLabel() const { return labelModeValue; }
     QLabel *modeLabel() const { return labelMode; }
-    QLabel *outputLabel() const { return labelOutput; }
     QLabel *outputValueLabel() const { return labelOutputValue; }
     QPushButton *errorButton() const { return btnError; }
     QPushButton *languageButton() const { return btnLanguage; }
@@ -111,7 +109,6 @@ public:
     newsletter *newsletterDialog() const { return pNewsletter; }
     qSoftwareUpdater *softwareUpdater() const override { return pSoftwareUpdater; }
     bool versionCheckArmed() const { return supervisor->versionCheckArmed(); }
-    int lastErrorCode() const { return nLastErrorCode; }
     bool isDragging() const { return bDragging; }
 
 signals:

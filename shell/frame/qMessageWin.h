@@ -40,7 +40,6 @@ public:
     QRect collapsedRect() const;
     QRect openRect() const;
     bool isSliding() const { return !bIdle; }
-    bool isShowing() const { return bShown; }
     QParallelAnimationGroup &slide() { return slideGroup; }
 
 public slots:

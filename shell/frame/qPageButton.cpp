@@ -99,11 +99,6 @@ void qPageButton::setHighlight(bool highlight)
     bHighlight = highlight;
 }
 
-QString qPageButton::text() const
-{
-    return label->text();
-}
-
 QSize qPageButton::sizeHint() const
 {
     return pixNormal.size();

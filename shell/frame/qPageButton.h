@@ -25,7 +25,6 @@ public:
     int id() const { return nID; }
     void setId(int id) { nID = id; }
     bool isHighlighted() const { return bHighlight; }
-    QString text() const;
 
     static bool bEnableAll;
 

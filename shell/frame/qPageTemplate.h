@@ -68,7 +68,6 @@ public:
     QWidget *subPageStrip() const { return subTabBar; }
     QWidget *buttonStrip() const { return tabStrip; }
     QTextBrowser *helpView() const { return lpHelpView; }
-    qHtmlHelper *helper() const { return lpHelper; }
     bool isTicking() const { return tickTimer.isActive(); }
     int tabsPerView() const { return tabStrip ? tabStrip->tabsPerView() : 0; }
     int tabView() const { return tabStrip ? tabStrip->tabView() : 0; }

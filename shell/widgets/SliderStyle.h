@@ -19,8 +19,6 @@ public:
 
     explicit SliderStyle(int kind);
 
-    int kind() const { return nKind; }
-
     // Size of the handle's box; the image fills it less a margin of 6/7 px
     // horizontally and 2/3 px vertically, which is what the artwork is cut for.
     static constexpr int kHandleLength = 33;

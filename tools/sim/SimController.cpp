@@ -170,12 +170,6 @@ void SimController::stop()
     d->cv.notify_all();
 }
 
-bool SimController::isRunning() const
-{
-    std::lock_guard<std::mutex> lk(d->mu);
-    return d->running;
-}
-
 QList<LoggedFrame> SimController::receivedFrames() const
 {
     std::lock_guard<std::mutex> lk(d->mu);
@@ -211,12 +205,6 @@ int SimController::waitForFrame(quint16 cmdId, int timeoutMs, LoggedFrame *out, 
     if (found >= 0 && out)
         *out = d->log[found];
     return found;
-}
-
-int SimController::sentCount() const
-{
-    std::lock_guard<std::mutex> lk(d->mu);
-    return d->sent;
 }
 
 } // namespace kelumsim

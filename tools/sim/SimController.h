@@ -48,7 +48,7 @@ struct LoggedFrame {
 enum class Mode {
     Normal,     // application firmware
     McLoader,   // main controller in its loader (reached over USB)
-    CanLoader,  // a CAN device (loaderDevice()) waits in its loader
+    CanLoader,  // a CAN device (the one given to setMode) waits in its loader
 };
 
 // Order in which the controller answers the handshake pair 0x0FB1, 0x0101.
@@ -124,7 +124,6 @@ public:
     // --- life -------------------------------------------------------------
     bool start(const QString &linkPath, QString *error = nullptr);
     void stop();
-    bool isRunning() const;
     QString linkPath() const;
     QString portPath() const;      // current pty slave; empty while unplugged
     bool isPlugged() const;
@@ -151,7 +150,6 @@ public:
     void setSeed(quint16 seed);           // seal seed of replies (0x1012 default)
 
     // --- parameter records, addressed by their reply ID --------------------
-    static QList<quint16> recordIds();    // every reply ID that carries a stored record
     QByteArray record(quint16 replyId) const;
     bool setRecord(quint16 replyId, const QByteArray &bytes); // size must match
     static QByteArray factoryRecord(quint16 replyId);
@@ -175,7 +173,6 @@ public:
     // --- modes ------------------------------------------------------------
     void setMode(Mode mode, quint8 loaderDevice = 0);   // immediate, no re-enumeration
     Mode mode() const;
-    quint8 loaderDevice() const;
     void setHandshakeOrder(HandshakeOrder order);
     // 0x0FA0 addressed to the controller itself (device 1) is answered with
     // 0x0FA1 and a reboot into its loader; off (default): ignored, the
@@ -230,12 +227,10 @@ public:
     // Waits for a frame with `cmdId` at log index >= fromIndex. Returns its
     // index, or -1 on time-out.
     int waitForFrame(quint16 cmdId, int timeoutMs, LoggedFrame *out = nullptr, int fromIndex = 0) const;
-    int sentCount() const;                 // frames written to the host
 
     // --- flashing -----------------------------------------------------------
     FlashResult flashResult(quint8 device) const;
     QByteArray flashedImage(quint8 device) const;
-    void clearFlashResults();
 
 private:
     struct Impl;

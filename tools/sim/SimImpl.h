@@ -93,7 +93,6 @@ struct PortState {
         QByteArray bytes;
         int gen = 0;
         qint64 gapAfterUs = 0;
-        bool frameEnd = false;
         std::function<void()> action;
         qint64 wireDoneUs = -1; // paced: when the last byte has crossed the line
     };
@@ -108,7 +107,6 @@ struct PortState {
     int reenumMs = 300;
 
     QList<LoggedFrame> log;
-    int sent = 0;
 };
 
 // What the application firmware stores and reports.

@@ -191,12 +191,6 @@ Mode SimController::mode() const
     return d->mode;
 }
 
-quint8 SimController::loaderDevice() const
-{
-    std::lock_guard<std::mutex> lk(d->mu);
-    return d->loaderDev;
-}
-
 void SimController::setControllerCanEntry(bool on)
 {
     std::lock_guard<std::mutex> lk(d->mu);
@@ -219,13 +213,6 @@ FlashResult SimController::flashResult(quint8 device) const
 QByteArray SimController::flashedImage(quint8 device) const
 {
     return flashResult(device).image;
-}
-
-void SimController::clearFlashResults()
-{
-    std::lock_guard<std::mutex> lk(d->mu);
-    d->flashes.clear();
-    d->run = Impl::Run();
 }
 
 } // namespace kelumsim

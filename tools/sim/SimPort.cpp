@@ -160,14 +160,12 @@ void SimController::Impl::emitFrame(quint16 id, QByteArray params, quint16 seq, 
                 o.gen = g;
                 o.bytes = bytes.mid(i * piece, i == split - 1 ? -1 : piece);
                 o.gapAfterUs = i == split - 1 ? 0 : 5000;
-                o.frameEnd = i == split - 1;
                 outq.push_back(o);
             }
         } else {
             Out o;
             o.gen = g;
             o.bytes = bytes;
-            o.frameEnd = true;
             outq.push_back(o);
         }
     });
@@ -226,8 +224,6 @@ bool SimController::Impl::flushOut()
             continue;
         }
         outFreeUs = now + o.gapAfterUs;
-        if (o.frameEnd)
-            ++sent;
         outq.pop_front();
     }
     return false;

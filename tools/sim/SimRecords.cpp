@@ -195,14 +195,6 @@ void SimController::setSeed(quint16 seed)
     d->seed = seed;
 }
 
-QList<quint16> SimController::recordIds()
-{
-    QList<quint16> l;
-    for (const Family &f : families())
-        l << f.reply;
-    return l;
-}
-
 QByteArray SimController::record(quint16 replyId) const
 {
     std::lock_guard<std::mutex> lk(d->mu);

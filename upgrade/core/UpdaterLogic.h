@@ -73,7 +73,6 @@ public:
     // Takes one key (a Qt::Key value); true when it completes the sequence.
     bool feed(int key, bool debugBusy);
     int matched() const { return nMatched; }
-    void reset() { nMatched = 0; }
 
 private:
     int nMatched = 0;

@@ -37,7 +37,6 @@ public:
 
     const QByteArray &image() const { return data; }
     int blocksReceived() const { return data.size() / kBlockSize; }
-    uint32_t awaitedAddress() const { return nAwaited; }
     int progressMaximum() const { return layout.imageSize(); }
     int progressValue() const { return nProgress; }
 

@@ -31,7 +31,6 @@ struct Layout {
 
     static Layout fromConfig();
     uint32_t lastAddress() const { return start + uint32_t(blocks) * kBlockStride - kBlockStride; }
-    uint32_t blockAddress(int k) const { return start + uint32_t(k) * kBlockStride; }
     int imageSize() const { return blocks * kBlockSize; }
     qint64 fileSize() const { return kHeaderSize + imageSize(); }
 };
