@@ -11,8 +11,6 @@
 #include "qResources.h"
 #include "qUpdater.h"
 
-#include <cstdio>
-
 OnlineHooks::OnlineHooks(qMainFrame *frame, DataUploader *client)
     : QObject(frame), frame(frame), client(client)
 {

@@ -33,7 +33,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -53,7 +52,6 @@ void debugDump()
     if (g_bInnerMode)
         qAppModel::_instance->dumpToFile(userDataDir() + QStringLiteral("/model.xml"));
 }
-
 
 } // namespace
 

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace uvo {

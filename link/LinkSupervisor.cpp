@@ -12,8 +12,6 @@
 
 #include <QTimer>
 
-#include <cstdio>
-
 namespace uvo {
 
 namespace {

@@ -4,8 +4,6 @@
 
 #include <QTimer>
 
-#include <cstdio>
-
 namespace uvo {
 
 qCmdQueue::qCmdQueue(QObject *parent) : QObject(parent)

@@ -6,8 +6,6 @@
 #include "Records.h"
 #include "qAppModel.h"
 
-#include <cstdio>
-
 using namespace uvo;
 
 namespace {

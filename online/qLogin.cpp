@@ -15,8 +15,6 @@
 #include <QNetworkRequest>
 #include <QSettings>
 
-#include <cstdio>
-
 namespace {
 
 QString &model(const char *key)

@@ -19,8 +19,6 @@
 #include "qResources.h"
 #include "qUpdater.h"
 
-#include <cstdio>
-
 namespace {
 
 qAppModel *model()

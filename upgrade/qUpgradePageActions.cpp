@@ -19,8 +19,6 @@
 #include <QApplication>
 #include <QEvent>
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kUpgradeTab = 4;

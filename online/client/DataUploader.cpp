@@ -15,8 +15,6 @@
 #include <QSettings>
 #include <QUrl>
 
-#include <cstdio>
-
 namespace {
 
 const char kTag[] = "Network";

@@ -16,8 +16,6 @@
 
 #include <QSerialPortInfo>
 
-#include <cstdio>
-
 namespace {
 uvo::GlobalDataCache &cache()
 {

@@ -17,8 +17,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <cstdio>
-
 namespace {
 const char kFirmwareFolderKey[] = "path/firmware";
 } // namespace

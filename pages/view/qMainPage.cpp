@@ -15,8 +15,6 @@
 #include <QGroupBox>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace {
 
 uvo::GlobalDataCache &cache()

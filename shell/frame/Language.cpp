@@ -18,8 +18,6 @@
 #include <QSettings>
 #include <QTranslator>
 
-#include <cstdio>
-
 namespace {
 
 // The toolkit's language number of English (31 in the old toolkit, 75 in Qt 6).

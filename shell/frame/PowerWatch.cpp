@@ -7,8 +7,6 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 
-#include <cstdio>
-
 namespace {
 const char kService[] = "org.freedesktop.login1";
 const char kPath[] = "/org/freedesktop/login1";

@@ -68,7 +68,7 @@ qPageTemplate *namedPage(int id, int n)
     return p;
 }
 
-// Down to the last group and one back up. The group in view leaves through
+// Down to the last group and one back up, by clicking the arrows. The group in view leaves through
 // a hiding rectangle outside the strip's surroundings (left of them in their
 // lower half going down, above them right of their middle going up) and the
 // next group comes in from there into the slots.
@@ -91,9 +91,13 @@ void slideThroughGroups(Owner &owner, bool keepsFinishedSlide)
         QVERIFY(!hiding.intersects(stripOf(owner)->rect()));
 
     for (int view = 1; view <= 2; ++view) {
-        owner.scrollPageDown();
+        QTest::mouseClick(owner.scrollDownButton(), Qt::LeftButton);
         QVERIFY(!owner.scrollDownButton()->isEnabled()); // during the slide
         const QHash<QObject *, Slide> s = slides(owner.scrollAnimations());
+        // A second click during the slide is not taken.
+        QTest::mouseClick(owner.scrollDownButton(), Qt::LeftButton);
+        QCOMPARE(owner.tabView(), view);
+        QCOMPARE(slides(owner.scrollAnimations()), s);
         QHash<QObject *, Slide> expected;
         for (int i = kPerView * (view - 1); i < kPerView * view; ++i)
             expected.insert(buttonOf(owner, i), {slot(i % kPerView), leftBelow});
@@ -113,7 +117,7 @@ void slideThroughGroups(Owner &owner, bool keepsFinishedSlide)
     QVERIFY(owner.scrollUpButton()->isEnabled());
     QVERIFY(!owner.scrollDownButton()->isEnabled()); // the last group holds one button
 
-    owner.scrollPageUp();
+    QTest::mouseClick(owner.scrollUpButton(), Qt::LeftButton);
     QVERIFY(!owner.scrollUpButton()->isEnabled());
     QHash<QObject *, Slide> expected{{buttonOf(owner, 6), {slot(0), aboveRight}}};
     for (int i = 3; i < 6; ++i)

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdarg>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
