@@ -255,9 +255,12 @@ void tst_DocPack::nonLatinDataFolder()
 
 void tst_DocPack::helpViewReadsThePackFirst()
 {
-    writeFile(data + "/doc/en_US/Info.html", "from pack");
-    const QString fromPack = localisedDocFile("zh_CN", "Info.html");
-    QCOMPARE(fromPack, data + "/doc/en_US/Info.html");
+    // A page of the pack lies over the shipped page of its language.
+    for (const QString lang : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+        QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + "/doc/" + lang + "/Info.html"));
+        writeFile(data + "/doc/" + lang + "/Info.html", "from pack");
+        QCOMPARE(localisedDocFile(lang, "Info.html"), data + "/doc/" + lang + "/Info.html");
+    }
     // Pages the pack lacks still come from the shipped tree.
     const QString shipped = QCoreApplication::applicationDirPath() + "/doc/en_US/";
     const QStringList names = QDir(shipped).entryList({"*.html"}, QDir::Files);
