@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
-"""Checks that the libraries are layered one way.
+"""Checks that the libraries are layered one way, as the README's layout table
+ranks them.
 
   check_layers.py includes SOURCE_DIR
-      groups the sources by folder and follows their #include "..." lines:
-      no folder includes a folder of a higher layer, and the folders have no
-      include cycle.
+      groups the sources by folder and follows their #include lines (both
+      "..." and <...>): no folder includes a folder of a lower row of the
+      table, the folders that build one library together (the four tab
+      folders) include nothing of each other, and the folders have no include
+      cycle.
   check_layers.py targets SOURCE_DIR WORK_DIR [CMAKE_ARGS...]
       configures SOURCE_DIR into WORK_DIR with --graphviz and follows the
-      links of the project's libraries: none links a library of a higher
-      layer (so nothing from core or link reaches the shell and above).
+      links of the project's libraries: none links a library of a lower row,
+      and the libraries have no link cycle (libraries of one row may use each
+      other, one way).
+
+The table is read from SOURCE_DIR/README.md, so the rule lives where it is
+written: each row is a layer, in the order the rows stand; a row names its
+folders in the first column and its libraries in the second.
 
 Exits 1 and names every offending include or link when the check fails.
 """
@@ -18,35 +26,52 @@ import re
 import subprocess
 import sys
 
-# Folder (longest prefix wins), its library and its layer; a library may use
-# libraries of its own layer or lower ones only.
-FOLDERS = [
-    ("core", "kelum_core", 0),
-    ("link", "uvolink", 1),
-    ("online/core", "kelum_online_core", 1),
-    ("upgrade/core", "kelum_upgrade_core", 2),
-    ("online/client", "kelum_service_client", 3),
-    ("pages/rules", "kelum_rules", 2),
-    ("pages/tools/logic", "kelum_tools_logic", 2),
-    ("resources", "kelum_resources", 2),
-    ("shell", "kelum_shell", 3),
-    ("shell/frame", "kelum_frame", 3),
-    ("online", "kelum_online", 4),
-    ("pages", "kelum_pages", 4),
-    ("upgrade", "kelum_upgrade", 5),
-    ("app", "kelum_app", 6),
-]
-RANK = {lib: rank for _, lib, rank in FOLDERS}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]', re.M)
+TICKED = re.compile(r"`([^`]+)`")
 
 
-def folder_of(path):
-    """(folder, layer) of the longest listed folder that holds path."""
-    best = None
-    for folder, _, rank in FOLDERS:
-        if (path == folder or path.startswith(folder + "/")) and (not best or len(folder) > len(best[0])):
-            best = (folder, rank)
-    return best
+class Table:
+    """The README's layout table: folders and libraries by row."""
+
+    def __init__(self, source):
+        self.folders = []    # (folder, row)
+        self.rank = {}       # library -> row
+        self.shared = set()  # folders that build one library with others of their row
+        path = os.path.join(source, "README.md")
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        try:
+            start = lines.index("## Layout")
+        except ValueError:
+            raise SystemExit(f"{path}: no '## Layout' section")
+        row = 0
+        for line in lines[start:]:
+            if line.startswith("## ") and line != "## Layout":
+                break
+            cells = [c.strip() for c in line.strip().strip("|").split("|")] if line.startswith("|") else []
+            if len(cells) < 3 or set(cells[0]) <= set("-: "):
+                continue
+            folders = [t.rstrip("/") for t in TICKED.findall(cells[0])]
+            libraries = TICKED.findall(cells[1])
+            if not folders or not libraries:
+                continue  # tests/, tools/, scripts/ and the heading build no library
+            for folder in folders:
+                self.folders.append((folder, row))
+            for library in libraries:
+                self.rank[library] = row
+            if len(folders) > 1 and len(libraries) == 1:
+                self.shared.update(folders)
+            row += 1
+        if row < 2 or "kelum_core" not in self.rank:
+            raise SystemExit(f"{path}: the layout table was not found or lacks kelum_core")
+
+    def folder_of(self, path):
+        """(folder, row) of the longest listed folder that holds path, or None."""
+        best = None
+        for folder, row in self.folders:
+            if (path == folder or path.startswith(folder + "/")) and (not best or len(folder) > len(best[0])):
+                best = (folder, row)
+        return best
 
 
 def find_cycle(edges):
@@ -73,30 +98,33 @@ def find_cycle(edges):
 
 
 def check_includes(source):
+    table = Table(source)
     files = {}
-    for folder, _, _ in FOLDERS:
+    for folder, _ in table.folders:
         for top, _, names in os.walk(os.path.join(source, folder)):
             for name in names:
                 if name.endswith((".h", ".cpp")):
                     rel = os.path.relpath(os.path.join(top, name), source)
-                    files[rel] = folder_of(os.path.dirname(rel))
+                    files[rel] = table.folder_of(os.path.dirname(rel))
     owner = {}
     for rel, group in files.items():
         if rel.endswith(".h"):
             owner.setdefault(os.path.basename(rel), set()).add(group)
     faults, edges = [], {}
-    for rel, (folder, rank) in sorted(files.items()):
+    for rel, (folder, row) in sorted(files.items()):
         with open(os.path.join(source, rel), encoding="utf-8", errors="replace") as f:
             text = f.read()
         for header in INCLUDE.findall(text):
             holders = owner.get(os.path.basename(header), set())
             # A name the folder has itself is its own header.
-            if (folder, rank) in holders:
+            if (folder, row) in holders:
                 continue
-            for other, other_rank in holders:
+            for other, other_row in holders:
                 edges.setdefault(folder, set()).add(other)
-                if other_rank > rank:
+                if other_row > row:
                     faults.append(f"{rel} includes {header} from the higher layer {other}/")
+                elif other_row == row and folder in table.shared and other in table.shared:
+                    faults.append(f"{rel} includes {header} from {other}/, which shares its library but is kept apart")
     cycle = find_cycle(edges)
     if cycle:
         faults.append("include cycle between folders: " + " -> ".join(cycle))
@@ -104,6 +132,7 @@ def check_includes(source):
 
 
 def check_targets(source, work, extra):
+    table = Table(source)
     os.makedirs(work, exist_ok=True)
     dot = os.path.join(work, "targets.dot")
     subprocess.run(["cmake", "-S", source, "-B", work, "--graphviz=" + dot] + extra,
@@ -111,11 +140,16 @@ def check_targets(source, work, extra):
     with open(dot, encoding="utf-8") as f:
         text = f.read()
     names = dict(re.findall(r'"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)"', text))
-    faults = []
+    faults, edges = [], {}
     for a, b in re.findall(r'"(node\d+)"\s*->\s*"(node\d+)"', text):
         user, used = names.get(a), names.get(b)
-        if user in RANK and used in RANK and RANK[used] > RANK[user]:
-            faults.append(f"{user} links the higher layer's {used}")
+        if user in table.rank and used in table.rank:
+            edges.setdefault(user, set()).add(used)
+            if table.rank[used] > table.rank[user]:
+                faults.append(f"{user} links the higher layer's {used}")
+    cycle = find_cycle(edges)
+    if cycle:
+        faults.append("link cycle between libraries: " + " -> ".join(cycle))
     if "kelum_core" not in names.values() or "uvolink" not in names.values():
         faults.append("the target graph lacks kelum_core or uvolink")
     return faults
