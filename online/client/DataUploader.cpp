@@ -374,8 +374,8 @@ void DataUploader::onDownloadFinished()
 
 int DataUploader::doUnZip(const QString &archive)
 {
-    // Only the help tree is the pack's to write: anything else beside it
-    // (the stored versions among them) refuses the whole pack.
+    // Only the help tree is the pack's to write: entries beside it (the
+    // stored versions lie there) are skipped.
     return zipx::do_unZip(archive, userDataDir(), nullptr, QStringLiteral("doc"));
 }
 

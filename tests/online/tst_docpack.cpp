@@ -7,6 +7,7 @@
 #include "GlobalCfg.h"
 #include "StdoutCapture.h"
 #include "ZipBuild.h"
+#include "ZipExtract.h"
 #include "qResources.h"
 
 #include <QDir>
@@ -49,6 +50,29 @@ QByteArray packWith(const ZipEntry &extra)
     return websim::buildZip({{"doc/en_US/Info.html", "<p>pack</p>"}, extra});
 }
 
+// "doc/many/d<n / 100>/f<n>.html" for n below `count`.
+QList<ZipEntry> manyPages(int count)
+{
+    QList<ZipEntry> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out << ZipEntry{"doc/many/d" + QByteArray::number(i / 100) + "/f" + QByteArray::number(i)
+                            + ".html",
+                        "<p>" + QByteArray::number(i) + "</p>"};
+    return out;
+}
+
+// The keys of "app.conf" below its group, with their values.
+QStringList appConfig()
+{
+    QStringList out;
+    const auto settings = openAppConfig();
+    for (const QString &key : settings->allKeys())
+        out << key + '=' + settings->value(key).toString();
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class tst_DocPack : public QObject {
@@ -87,6 +111,7 @@ void tst_DocPack::init()
     writeFile(data + "/doc/images/bg.png", "old bg");
     QFile::setPermissions(data + "/doc/images/bg.png", QFileDevice::ReadOwner);
     writeFile(data + "/../sentinel", "sentinel");
+    openAppConfig()->setValue("news_version", 3);
 }
 
 void tst_DocPack::cleanup()
@@ -143,13 +168,22 @@ void tst_DocPack::update_data()
     QTest::newRow("300-character path written whole")
         << "" << packWith({longPath().toUtf8(), "long"}) << sent << none << 0
         << QStringList{"en_US/Info.html", longPath().mid(4)} << false << "7" << QByteArray("7");
+    // The stand-in's pack with "app.conf" beside the help tree: that entry
+    // is skipped, the rest unpacked.
+    QTest::newRow("entry outside doc/ skipped") << "" << QByteArray() << sent << PackFault::OutsideDoc
+                                                << 0 << QStringList{"websim/readme.txt"} << false
+                                                << "7" << QByteArray("7");
     // Packs refused whole: the help tree, the data folder and the stored
     // versions stay exactly as they were.
+    QList<ZipEntry> tooMany{{"doc/en_US/Info.html", "<p>pack</p>"}};
+    tooMany << manyPages(zipx::kMaxEntries);
+    QTest::newRow("one entry past the entry limit")
+        << "" << websim::buildZip(tooMany) << sent << none << 0 << QStringList{} << true << ""
+        << QByteArray("0");
     const struct {
         const char *name;
         PackFault fault;
-    } refused[] = {{"entry outside doc/", PackFault::OutsideDoc},
-                   {"link entry, then a file below it", PackFault::LinkEntry},
+    } refused[] = {{"link entry, then a file below it", PackFault::LinkEntry},
                    {"entry declaring 500 MB", PackFault::HugeEntry},
                    {"folders 1000 deep", PackFault::DeepNesting}};
     for (const auto &r : refused)
@@ -206,8 +240,13 @@ void tst_DocPack::update()
         QVERIFY(QFileInfo(bg).isWritable());
         QVERIFY(printed.contains("Unpack file OK!"));
     }
-    QCOMPARE(openAppConfig()->value("doc_version").toString(), stored);
-    QVERIFY(!openAppConfig()->contains("news_version"));
+    // "app.conf" holds what it held and, once a pack is unpacked, its
+    // version: nothing of the pack's own.
+    QStringList conf{"news_version=3"};
+    if (!stored.isEmpty())
+        conf << "doc_version=" + stored;
+    conf.sort();
+    QCOMPARE(appConfig(), conf);
     if (stored.isEmpty())
         QCOMPARE(filetree::snapshot(data + "/doc"), tree);
     // Nothing beside the help tree but the stored versions and a pack kept
