@@ -1,11 +1,13 @@
 // The help-pack update against the local web stand-in: the query, the
-// download and the unpacking into the user data folder. One table over the
-// stand-in's packs; every row checks the folder's files, a sentinel beside
-// it, the archive left behind, the stored version and the next query.
+// download and the unpacking into the user data folder, which leaves the
+// thread that runs the client free. One table over the stand-in's packs;
+// every row checks the folder's files, a sentinel beside it, the stored
+// versions, the archive left behind and the next query.
 #include "ClientRig.h"
 #include "FileTree.h"
 #include "GlobalCfg.h"
 #include "StdoutCapture.h"
+#include "ThreadBusy.h"
 #include "ZipBuild.h"
 #include "ZipExtract.h"
 #include "qResources.h"
@@ -84,6 +86,7 @@ private slots:
     void update_data();
     void update();
     void twoPacksInARow();
+    void unpackingLeavesTheThreadFree();
     void nonLatinDataFolder();
     void helpViewReadsThePackFirst();
 
@@ -125,7 +128,6 @@ QByteArray tst_DocPack::runUpdate()
     rig->client.requestDoc();
     rig->settle(REPLY_TYPE_DOC_QUERY);
     rig->settle(REPLY_TYPE_DOC_FILE);
-    QTest::qWait(20);
     return out.finish();
 }
 
@@ -218,6 +220,7 @@ void tst_DocPack::update()
     const QMap<QString, QByteArray> tree = filetree::snapshot(data + "/doc");
 
     const QByteArray printed = runUpdate();
+    QVERIFY(!rig->client.isUpdatingDocs());
     const bool fetched = query != "<reply><code>0</code></reply>";
     QCOMPARE(rig->sim.requestsTo(websim::DocPack).size(), fetched ? 1 : 0);
 
@@ -279,6 +282,38 @@ void tst_DocPack::twoPacksInARow()
     QVERIFY(!QFile::exists(data + "/doc.zip"));
 }
 
+// While a pack of thousands of entries unpacks, no single event keeps the
+// client's thread (the window's) busy for long; a second pack handed in
+// meanwhile waits for the first, and the last one's version is stored.
+void tst_DocPack::unpackingLeavesTheThreadFree()
+{
+    const int count = 5000;
+    QList<ZipEntry> entries = manyPages(count - 2);
+    entries << ZipEntry{"doc/en_US/a.html", "first"} << ZipEntry{"doc/en_US/b.html", "first only"};
+    rig->sim.setBody(websim::DocQuery,
+                     rig->expand("<reply><code>8</code><url>$B/files/doc.zip</url></reply>").toUtf8());
+    rig->sim.setBody(websim::DocPack, websim::buildZip(entries));
+
+    threadbusy::BusyMeter meter;
+    StdoutCapture out;
+    rig->client.requestDoc();
+    QVERIFY(rig->settle(REPLY_TYPE_DOC_QUERY));
+    QTRY_VERIFY(!rig->client.isAwaiting(REPLY_TYPE_DOC_FILE));
+    rig->client.nDocVersion = 9;
+    rig->client.updateLocalDocFiles(websim::buildZip({{"doc/en_US/a.html", "second"}}));
+    QVERIFY(rig->settle(REPLY_TYPE_DOC_FILE, 200000));
+    const QByteArray printed = out.finish();
+    QVERIFY2(meter.longestMs() < 50, meter.describe().constData());
+
+    QCOMPARE(printed.count("Unpack file OK!"), 2);
+    QCOMPARE(filesBelow(data + "/doc/many").size(), count - 2);
+    QCOMPARE(readFile(data + "/doc/many/d49/f4997.html"), QByteArray("<p>4997</p>"));
+    QCOMPARE(readFile(data + "/doc/en_US/a.html"), QByteArray("second"));
+    QCOMPARE(readFile(data + "/doc/en_US/b.html"), QByteArray("first only"));
+    QCOMPARE(openAppConfig()->value("doc_version").toInt(), 9);
+    QVERIFY(!QFile::exists(data + "/doc.zip"));
+}
+
 void tst_DocPack::nonLatinDataFolder()
 {
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
@@ -306,5 +341,5 @@ void tst_DocPack::helpViewReadsThePackFirst()
         QCOMPARE(localisedDocFile("en_US", other), shipped + other);
 }
 
-QTEST_GUILESS_MAIN(tst_DocPack)
+THREADBUSY_GUILESS_MAIN(tst_DocPack)
 #include "tst_docpack.moc"
