@@ -6,11 +6,8 @@
 #include "qAppModel.h"
 #include "ReplyLimit.h"
 #include "UpdaterLogic.h"
-#include "ZipExtract.h"
 
 #include <QDomDocument>
-#include <QFile>
-#include <QFileInfo>
 #include <QNetworkRequest>
 #include <QSettings>
 #include <QUrl>
@@ -37,8 +34,10 @@ QByteArray queryBody()
 
 } // namespace
 
-DataUploader::DataUploader(QObject *parent) : QObject(parent), netManager(this)
+DataUploader::DataUploader(QObject *parent)
+    : QObject(parent), docUnpacker(this), netManager(this)
 {
+    connect(&docUnpacker, &HelpPackUnpacker::finished, this, &DataUploader::onDocPackDone);
     for (bool &f : bReplyFinished)
         f = true;
     netManager.setTransferTimeout(kDefaultTransferTimeoutMs);
@@ -372,13 +371,6 @@ void DataUploader::onDownloadFinished()
     updateLocalDocFiles(pack);
 }
 
-int DataUploader::doUnZip(const QString &archive)
-{
-    // Only the help tree is the pack's to write: anything else beside it
-    // (the stored versions among them) refuses the whole pack.
-    return zipx::do_unZip(archive, userDataDir(), nullptr, QStringLiteral("doc"));
-}
-
 void DataUploader::updateLocalDocFiles(const QByteArray &pack)
 {
     if (pack.isEmpty())
@@ -386,34 +378,19 @@ void DataUploader::updateLocalDocFiles(const QByteArray &pack)
     logPrint("Download Doc Successfully!,DOC ver = %d\n", nDocVersion);
     // Written and unpacked in the user data folder: the program folder is
     // not the user's to write.
-    const QString dir = userDataDir();
-    const QString archive = dir + QStringLiteral("/doc.zip");
-    {
-        QFile file(archive);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(pack) != pack.size() || !file.flush()) {
-            addLog(3, kTag, "[Update Doc]Cannot write the pack: %s",
-                   file.errorString().toLocal8Bit().constData());
-            return;
-        }
-    }
-    // Every entry is checked before any is written; a refused or damaged
-    // pack keeps "doc.zip" and the old version, so the next run asks again.
-    if (doUnZip(archive) != 0) {
-        addLog(3, kTag, "[Update Doc]Pack not unpacked, version %d not stored", nDocVersion);
+    docUnpacker.add(pack, nDocVersion, userDataDir());
+}
+
+bool DataUploader::isUpdatingDocs() const
+{
+    return docUnpacker.isBusy();
+}
+
+void DataUploader::onDocPackDone(int version, bool unpacked)
+{
+    if (!unpacked) {
+        addLog(3, kTag, "[Update Doc]Pack not unpacked, version %d not stored", version);
         return;
     }
-    logPrint("Unpack file OK!\n");
-    QFile::remove(archive);
-
-    const QString images = dir + QStringLiteral("/doc/images");
-    if (QFileInfo(images).isDir()) {
-        // QFile::copy never overwrites, and a copy out of the resources is
-        // read-only: without both steps the next pack could not replace it.
-        const QString bg = images + QStringLiteral("/bg.png");
-        QFile::remove(bg);
-        if (QFile::copy(QStringLiteral(":/Utility/res/bg.png"), bg))
-            QFile::setPermissions(bg, QFile::permissions(bg) | QFileDevice::WriteOwner);
-    }
-    setLoaclDocVersion(nDocVersion);
+    setLoaclDocVersion(version);
 }

@@ -6,6 +6,7 @@
 // bad, becomes model keys and signals. The start-up creates the one instance
 // and hands it to the window's online side and to the pages that use it.
 
+#include "HelpPackUnpacker.h"
 #include "ServiceReplies.h"
 
 #include <QNetworkAccessManager>
@@ -44,12 +45,13 @@ public:
     // model's "doc_version".
     QString getLocalDocVersion();
     void setLoaclDocVersion(int version);
-    // Saves the pack as "doc.zip" in the user data folder, unpacks its "doc"
-    // tree there and stores its version; a pack refused or not wholly
-    // unpacked stays.
+    // Hands the pack to the unpacker, which saves it as "doc.zip" in the
+    // user data folder and unpacks its "doc" tree there after any pack
+    // before it; its version is stored once it is unpacked. A pack refused
+    // or not wholly unpacked stays, and the version with it.
     void updateLocalDocFiles(const QByteArray &pack);
-    // 0 when the archive was wholly unpacked into the user data folder.
-    int doUnZip(const QString &archive);
+    // True while a downloaded pack waits or is being unpacked.
+    bool isUpdatingDocs() const;
 
     void setTransferTimeout(int ms);
     bool isReplyFinished(int type) const;
@@ -84,7 +86,9 @@ private:
     void emitFailedResult(int type);
     void dispatch(int type, const QDomElement &root);
     QString language() const;
+    void onDocPackDone(int version, bool unpacked);
 
+    HelpPackUnpacker docUnpacker;
     QNetworkAccessManager netManager;
     QNetworkReply *pReply[kReplyTypes] = {};
     bool bReplyFinished[kReplyTypes];

@@ -117,14 +117,19 @@ public:
         return out;
     }
 
-    // Waits until no reply of the type is awaited any more.
+    // Waits until no reply of the type is awaited any more; for the pack
+    // download, also until the pack it brought is unpacked (or refused).
     bool settle(int type, int timeoutMs = 10000)
     {
         QDeadlineTimer deadline(timeoutMs);
-        while (client.isAwaiting(type) && !deadline.hasExpired())
+        const auto busy = [this, type] {
+            return client.isAwaiting(type)
+                || (type == REPLY_TYPE_DOC_FILE && client.isUpdatingDocs());
+        };
+        while (busy() && !deadline.hasExpired())
             QTest::qWait(5);
         QCoreApplication::processEvents();
-        return !client.isAwaiting(type);
+        return !busy();
     }
 
     websim::WebSim sim;

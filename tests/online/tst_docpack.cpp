@@ -1,12 +1,15 @@
 // The help-pack update against the local web stand-in: the query, the
-// download and the unpacking into the user data folder. One table over the
-// stand-in's packs; every row checks the folder's files, a sentinel beside
-// it, the archive left behind, the stored version and the next query.
+// download and the unpacking into the user data folder, which leaves the
+// thread that runs the client free. One table over the stand-in's packs;
+// every row checks the folder's files, a sentinel beside it, the stored
+// versions, the archive left behind and the next query.
 #include "ClientRig.h"
 #include "FileTree.h"
 #include "GlobalCfg.h"
 #include "StdoutCapture.h"
+#include "ThreadBusy.h"
 #include "ZipBuild.h"
+#include "ZipExtract.h"
 #include "qResources.h"
 
 #include <QDir>
@@ -49,6 +52,29 @@ QByteArray packWith(const ZipEntry &extra)
     return websim::buildZip({{"doc/en_US/Info.html", "<p>pack</p>"}, extra});
 }
 
+// "doc/many/d<n / 100>/f<n>.html" for n below `count`.
+QList<ZipEntry> manyPages(int count)
+{
+    QList<ZipEntry> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out << ZipEntry{"doc/many/d" + QByteArray::number(i / 100) + "/f" + QByteArray::number(i)
+                            + ".html",
+                        "<p>" + QByteArray::number(i) + "</p>"};
+    return out;
+}
+
+// The keys of "app.conf" below its group, with their values.
+QStringList appConfig()
+{
+    QStringList out;
+    const auto settings = openAppConfig();
+    for (const QString &key : settings->allKeys())
+        out << key + '=' + settings->value(key).toString();
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class tst_DocPack : public QObject {
@@ -60,6 +86,7 @@ private slots:
     void update_data();
     void update();
     void twoPacksInARow();
+    void unpackingLeavesTheThreadFree();
     void nonLatinDataFolder();
     void helpViewReadsThePackFirst();
 
@@ -87,6 +114,7 @@ void tst_DocPack::init()
     writeFile(data + "/doc/images/bg.png", "old bg");
     QFile::setPermissions(data + "/doc/images/bg.png", QFileDevice::ReadOwner);
     writeFile(data + "/../sentinel", "sentinel");
+    openAppConfig()->setValue("news_version", 3);
 }
 
 void tst_DocPack::cleanup()
@@ -100,7 +128,6 @@ QByteArray tst_DocPack::runUpdate()
     rig->client.requestDoc();
     rig->settle(REPLY_TYPE_DOC_QUERY);
     rig->settle(REPLY_TYPE_DOC_FILE);
-    QTest::qWait(20);
     return out.finish();
 }
 
@@ -143,13 +170,22 @@ void tst_DocPack::update_data()
     QTest::newRow("300-character path written whole")
         << "" << packWith({longPath().toUtf8(), "long"}) << sent << none << 0
         << QStringList{"en_US/Info.html", longPath().mid(4)} << false << "7" << QByteArray("7");
+    // The stand-in's pack with "app.conf" beside the help tree: that entry
+    // is skipped, the rest unpacked.
+    QTest::newRow("entry outside doc/ skipped") << "" << QByteArray() << sent << PackFault::OutsideDoc
+                                                << 0 << QStringList{"websim/readme.txt"} << false
+                                                << "7" << QByteArray("7");
     // Packs refused whole: the help tree, the data folder and the stored
     // versions stay exactly as they were.
+    QList<ZipEntry> tooMany{{"doc/en_US/Info.html", "<p>pack</p>"}};
+    tooMany << manyPages(zipx::kMaxEntries);
+    QTest::newRow("one entry past the entry limit")
+        << "" << websim::buildZip(tooMany) << sent << none << 0 << QStringList{} << true << ""
+        << QByteArray("0");
     const struct {
         const char *name;
         PackFault fault;
-    } refused[] = {{"entry outside doc/", PackFault::OutsideDoc},
-                   {"link entry, then a file below it", PackFault::LinkEntry},
+    } refused[] = {{"link entry, then a file below it", PackFault::LinkEntry},
                    {"entry declaring 500 MB", PackFault::HugeEntry},
                    {"folders 1000 deep", PackFault::DeepNesting}};
     for (const auto &r : refused)
@@ -184,6 +220,7 @@ void tst_DocPack::update()
     const QMap<QString, QByteArray> tree = filetree::snapshot(data + "/doc");
 
     const QByteArray printed = runUpdate();
+    QVERIFY(!rig->client.isUpdatingDocs());
     const bool fetched = query != "<reply><code>0</code></reply>";
     QCOMPARE(rig->sim.requestsTo(websim::DocPack).size(), fetched ? 1 : 0);
 
@@ -206,8 +243,13 @@ void tst_DocPack::update()
         QVERIFY(QFileInfo(bg).isWritable());
         QVERIFY(printed.contains("Unpack file OK!"));
     }
-    QCOMPARE(openAppConfig()->value("doc_version").toString(), stored);
-    QVERIFY(!openAppConfig()->contains("news_version"));
+    // "app.conf" holds what it held and, once a pack is unpacked, its
+    // version: nothing of the pack's own.
+    QStringList conf{"news_version=3"};
+    if (!stored.isEmpty())
+        conf << "doc_version=" + stored;
+    conf.sort();
+    QCOMPARE(appConfig(), conf);
     if (stored.isEmpty())
         QCOMPARE(filetree::snapshot(data + "/doc"), tree);
     // Nothing beside the help tree but the stored versions and a pack kept
@@ -236,6 +278,38 @@ void tst_DocPack::twoPacksInARow()
     QVERIFY(printed.contains("Unpack file OK!"));
     QCOMPARE(readFile(data + "/doc/en_US/a.html"), QByteArray("second"));
     QCOMPARE(readFile(data + "/doc/images/bg.png"), readFile(":/Utility/res/bg.png"));
+    QCOMPARE(openAppConfig()->value("doc_version").toInt(), 9);
+    QVERIFY(!QFile::exists(data + "/doc.zip"));
+}
+
+// While a pack of thousands of entries unpacks, no single event keeps the
+// client's thread (the window's) busy for long; a second pack handed in
+// meanwhile waits for the first, and the last one's version is stored.
+void tst_DocPack::unpackingLeavesTheThreadFree()
+{
+    const int count = 5000;
+    QList<ZipEntry> entries = manyPages(count - 2);
+    entries << ZipEntry{"doc/en_US/a.html", "first"} << ZipEntry{"doc/en_US/b.html", "first only"};
+    rig->sim.setBody(websim::DocQuery,
+                     rig->expand("<reply><code>8</code><url>$B/files/doc.zip</url></reply>").toUtf8());
+    rig->sim.setBody(websim::DocPack, websim::buildZip(entries));
+
+    threadbusy::BusyMeter meter;
+    StdoutCapture out;
+    rig->client.requestDoc();
+    QVERIFY(rig->settle(REPLY_TYPE_DOC_QUERY));
+    QTRY_VERIFY(!rig->client.isAwaiting(REPLY_TYPE_DOC_FILE));
+    rig->client.nDocVersion = 9;
+    rig->client.updateLocalDocFiles(websim::buildZip({{"doc/en_US/a.html", "second"}}));
+    QVERIFY(rig->settle(REPLY_TYPE_DOC_FILE, 200000));
+    const QByteArray printed = out.finish();
+    QVERIFY2(meter.longestMs() < 50, meter.describe().constData());
+
+    QCOMPARE(printed.count("Unpack file OK!"), 2);
+    QCOMPARE(filesBelow(data + "/doc/many").size(), count - 2);
+    QCOMPARE(readFile(data + "/doc/many/d49/f4997.html"), QByteArray("<p>4997</p>"));
+    QCOMPARE(readFile(data + "/doc/en_US/a.html"), QByteArray("second"));
+    QCOMPARE(readFile(data + "/doc/en_US/b.html"), QByteArray("first only"));
     QCOMPARE(openAppConfig()->value("doc_version").toInt(), 9);
     QVERIFY(!QFile::exists(data + "/doc.zip"));
 }
@@ -270,5 +344,5 @@ void tst_DocPack::helpViewReadsThePackFirst()
         QCOMPARE(localisedDocFile("en_US", other), shipped + other);
 }
 
-QTEST_GUILESS_MAIN(tst_DocPack)
+THREADBUSY_GUILESS_MAIN(tst_DocPack)
 #include "tst_docpack.moc"

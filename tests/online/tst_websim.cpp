@@ -97,7 +97,7 @@ void tst_WebSim::commands_data()
     QTest::newRow("clear all") << "clear all" << "ok clear";
     QTest::newRow("image") << "image upper" << "ok image upper";
     QTest::newRow("pack") << "pack crc" << "ok pack crc";
-    QTest::newRow("pack reaching outside") << "pack outside" << "ok pack outside";
+    QTest::newRow("pack with an entry beside doc/") << "pack outside" << "ok pack outside";
     QTest::newRow("mode oversized") << "mode login oversized" << "ok login oversized";
     QTest::newRow("unknown endpoint") << "mode nowhere empty" << "error: unknown endpoint \"nowhere\"";
     QTest::newRow("unknown mode") << "mode login sideways" << "error: unknown mode \"sideways\"";
@@ -151,7 +151,8 @@ void tst_WebSim::packFaults()
     QVERIFY(!readZip(cut).complete);
     QVERIFY(cut.size() < WebSim().pack().size());
 
-    // Packs to be refused whole: the good entry first, then the fault's.
+    // The good entry first, then the fault's: one beside the help tree,
+    // then packs to be refused whole.
     sim.setPackFault(PackFault::OutsideDoc);
     QCOMPARE(readZip(sim.pack()).names.mid(1), QList<QByteArray>{"app.conf"});
     sim.setPackFault(PackFault::LinkEntry);

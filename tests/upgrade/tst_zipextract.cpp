@@ -1,6 +1,7 @@
 // Zip extraction: every entry checked (whole name, CRC) before any is
-// written; names that would leave the folder refused; a refused pack leaves
-// the folder exactly as it was, bombs included; the process's directory
+// written; names that would leave the folder refused, entries beside the
+// top folder skipped; a refused pack leaves the folder exactly as it was,
+// bombs and packs of too many entries included; the process's directory
 // never changed.
 
 #include "FileTree.h"
@@ -52,6 +53,16 @@ QByteArray nameOfDepth(int levels)
     return "doc/" + QByteArray("d/").repeated(levels - 2) + "f.txt";
 }
 
+// `count` small files named "<folder>/f<n>".
+QList<ZipEntry> manyFiles(const QByteArray &folder, int count)
+{
+    QList<ZipEntry> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out << ZipEntry{folder + "/f" + QByteArray::number(i), "x"};
+    return out;
+}
+
 } // namespace
 
 class tst_ZipExtract : public QObject {
@@ -61,6 +72,8 @@ private slots:
     void extract();
     void refusedPackLeavesTreeAsItWas_data();
     void refusedPackLeavesTreeAsItWas();
+    void entriesBesideTheTopFolderAreSkipped_data();
+    void entriesBesideTheTopFolderAreSkipped();
     void damagedLastEntryStopsEveryWrite();
     void openFallsBackToZipSuffix();
     void notAnArchive();
@@ -182,13 +195,15 @@ void tst_ZipExtract::refusedPackLeavesTreeAsItWas_data()
         << QList<ZipEntry>{{"doc/first_ok.txt", "ok"}, {"doc/evil", "/etc", 0120777},
                            {"doc/evil/x.txt", "x"}}
         << QString() << int(zipx::WriteFailed) << false;
-    QTest::newRow("entry outside the top folder")
-        << QList<ZipEntry>{good, {"app.conf", "[AppConfig]\nnews_version=999\n"}} << "doc"
+    QTest::newRow("a name leaving the folder, beside a top folder")
+        << QList<ZipEntry>{good, {"../app.conf", "[AppConfig]\nnews_version=999\n"}} << "doc"
         << int(zipx::UnsafeName) << false;
-    QTest::newRow("the top folder as a file")
-        << QList<ZipEntry>{{"doc", "x"}} << "doc" << int(zipx::UnsafeName) << false;
-    QTest::newRow("a name that only begins like the top folder")
-        << QList<ZipEntry>{good, {"docs/a.html", "x"}} << "doc" << int(zipx::UnsafeName) << false;
+    QTest::newRow("one entry past the entry limit")
+        << (QList<ZipEntry>{good} << manyFiles("doc/many", zipx::kMaxEntries)) << "doc"
+        << int(zipx::TooMany) << false;
+    QTest::newRow("past the entry limit with entries beside the top folder")
+        << (QList<ZipEntry>{good} << manyFiles("__MACOSX", zipx::kMaxEntries)) << "doc"
+        << int(zipx::TooMany) << false;
     QTest::newRow("one entry declaring 500 MB")
         << QList<ZipEntry>{good, {"doc/huge.bin", "sixteen bytes...", 0, 500 * 1000 * 1000}}
         << "doc" << int(zipx::TooLarge) << false;
@@ -239,6 +254,72 @@ void tst_ZipExtract::refusedPackLeavesTreeAsItWas()
     // Not a file, folder or half-written copy more or less, no staging
     // left behind, and every file as it was.
     QCOMPARE(filetree::snapshot(target), before);
+}
+
+// Entries beside the top folder (a read-me, the resource folder some
+// archivers add, a copy of the stored versions) are skipped, each with a
+// line; everything below the folder is unpacked, and nothing beside it is
+// touched. They are counted against the entry limit only.
+void tst_ZipExtract::entriesBesideTheTopFolderAreSkipped_data()
+{
+    QTest::addColumn<QList<ZipEntry>>("entries");
+    QTest::addColumn<QStringList>("skipped");
+
+    const ZipEntry good{"doc/a.html", "new a"};
+    const ZipEntry added{"doc/sub/b.html", "b"};
+    QTest::newRow("a read-me") << QList<ZipEntry>{{"readme.txt", "read me"}, good, added}
+                               << QStringList{"readme.txt"};
+    QTest::newRow("the stored versions")
+        << QList<ZipEntry>{good, {"app.conf", "[AppConfig]\nnews_version=999\n"}, added}
+        << QStringList{"app.conf"};
+    QTest::newRow("an archiver's resource folder")
+        << QList<ZipEntry>{{"__MACOSX/", ""}, {"__MACOSX/doc/._a.html", "junk"}, good, added}
+        << QStringList{"__MACOSX/", "__MACOSX/doc/._a.html"};
+    QTest::newRow("the top folder as a file")
+        << QList<ZipEntry>{{"doc", "x"}, good, added} << QStringList{"doc"};
+    QTest::newRow("a name that only begins like the top folder")
+        << QList<ZipEntry>{good, {"docs/a.html", "x"}, added} << QStringList{"docs/a.html"};
+    QTest::newRow("a link and a file below it")
+        << QList<ZipEntry>{{"evil", "/etc", 0120777}, {"evil/x.txt", "x"}, good, added}
+        << QStringList{"evil", "evil/x.txt"};
+    QTest::newRow("past the depth and size limits, never read")
+        << QList<ZipEntry>{good, {"x/" + QByteArray("d/").repeated(100) + "f", "deep"},
+                           {"big.bin", "sixteen bytes...", 0, 500 * 1000 * 1000}, added}
+        << QStringList{"x/" + QString("d/").repeated(100) + "f", "big.bin"};
+    QList<ZipEntry> atLimit{good, added};
+    atLimit << manyFiles("__MACOSX", zipx::kMaxEntries - 2);
+    QTest::newRow("exactly at the entry limit") << atLimit << QStringList{"__MACOSX/f0"};
+}
+
+void tst_ZipExtract::entriesBesideTheTopFolderAreSkipped()
+{
+    QFETCH(QList<ZipEntry>, entries);
+    QFETCH(QStringList, skipped);
+
+    QTemporaryDir tmp;
+    const QString target = tmp.path() + "/t";
+    QVERIFY(filetree::write(target + "/doc/a.html", "old a"));
+    QVERIFY(filetree::write(target + "/doc/keep.html", "old keep"));
+    QVERIFY(filetree::write(target + "/app.conf", "[AppConfig]\nnews_version=1\n"));
+    QVERIFY(filetree::write(target + "/readme.txt", "old read-me"));
+    const QString archive = tmp.path() + "/p.zip";
+    QVERIFY(filetree::write(archive, websim::buildZip(entries)));
+
+    StdoutCapture out;
+    const int rc = zipx::do_unZip(archive, target, nullptr, "doc");
+    const QByteArray printed = out.finish();
+    QCOMPARE(rc, int(zipx::Ok));
+    QCOMPARE(filesBelow(target), (QStringList{"app.conf", "doc/a.html", "doc/keep.html",
+                                              "doc/sub/b.html", "readme.txt"}));
+    QCOMPARE(readFile(target + "/doc/a.html"), QByteArray("new a"));
+    QCOMPARE(readFile(target + "/doc/sub/b.html"), QByteArray("b"));
+    QCOMPARE(readFile(target + "/doc/keep.html"), QByteArray("old keep"));
+    QCOMPARE(readFile(target + "/app.conf"), QByteArray("[AppConfig]\nnews_version=1\n"));
+    QCOMPARE(readFile(target + "/readme.txt"), QByteArray("old read-me"));
+    for (const QString &name : skipped)
+        QVERIFY2(printed.contains("skipping entry outside doc/: " + name.toUtf8() + "\n"),
+                 qPrintable(name));
+    QVERIFY(!printed.contains("refusing"));
 }
 
 void tst_ZipExtract::damagedLastEntryStopsEveryWrite()

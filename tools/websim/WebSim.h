@@ -75,7 +75,8 @@ enum class ImageFault { None, WrongSize, WrongMd5, UpperCaseMd5, EmptyMd5, SizeL
 // Faults of the help pack.
 enum class PackFault {
     None, UnsafeNames, BadCrc, Truncated,
-    // Packs that must be refused whole; see packFaultEntries().
+    // An entry beside the help tree, which a client skips; then packs that
+    // must be refused whole. See packFaultEntries().
     OutsideDoc, LinkEntry, HugeEntry, DeepNesting,
 };
 
@@ -126,8 +127,8 @@ public:
     // The canned document of an endpoint for a request.
     QByteArray cannedBody(Endpoint e, const LoggedRequest &request) const;
 
-    // The entries one of the packs to be refused whole (OutsideDoc and
-    // after) adds to the good pack; none for the other faults.
+    // The entries the faults from OutsideDoc on add to the good pack; none
+    // for the other faults.
     static QList<ZipEntry> packFaultEntries(PackFault f);
 
     // How far the last oversized answer of an endpoint got: bytes written

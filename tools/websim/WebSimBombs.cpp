@@ -1,6 +1,7 @@
 // The stand-in's answers that must be refused by their size or shape: an
-// answer larger than any the client should take, and help packs that reach
-// outside "doc/", carry a link, declare a huge entry or nest folders deep.
+// answer larger than any the client should take, and help packs that carry
+// a link, declare a huge entry or nest folders deep; and a pack with an
+// entry beside "doc/", which the client must leave unwritten.
 #include "WebSim.h"
 
 #include <QTcpSocket>
@@ -14,7 +15,8 @@ QList<ZipEntry> WebSim::packFaultEntries(PackFault f)
     QList<ZipEntry> entries;
     switch (f) {
     case PackFault::OutsideDoc:
-        // Beside the help tree lies the file that keeps the pack's version.
+        // Beside the help tree lies the file that keeps the pack's version:
+        // skipped, the rest of the pack unpacked.
         entries << ZipEntry{"app.conf", "[AppConfig_kelum_rivu1.00]\nnews_version=999\ndoc_version=999\n"};
         break;
     case PackFault::LinkEntry:

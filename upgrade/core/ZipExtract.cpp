@@ -20,6 +20,7 @@ struct Entry {
     QByteArray rawName;
     QString path;   // relative, "/"-separated
     bool isDir = false;
+    bool skipped = false; // outside the top folder: neither read nor written
     quint64 size = 0; // as the archive's directory declares it
 };
 
@@ -79,25 +80,36 @@ int readThrough(unzFile zf, const char *password, QFile &out, quint64 declared)
     return result;
 }
 
-// Walks every entry from the first; `visit` returns non-zero to stop.
-template <typename Visit>
-int forEachEntry(unzFile zf, Visit visit)
+// The number of entries the archive's directory declares; the walk below
+// never visits more.
+int entryCount(unzFile zf, ZPOS64_T &count)
 {
     unz_global_info64 gi;
-    int err = unzGetGlobalInfo64(zf, &gi);
+    const int err = unzGetGlobalInfo64(zf, &gi);
     if (err != UNZ_OK) {
         logPrint("error %d with zipfile in unzGetGlobalInfo \n", err);
         return BadArchive;
     }
-    err = unzGoToFirstFile(zf);
-    for (ZPOS64_T i = 0; i < gi.number_entry; ++i) {
+    count = gi.number_entry;
+    return Ok;
+}
+
+// Walks every entry from the first; `visit` returns non-zero to stop.
+template <typename Visit>
+int forEachEntry(unzFile zf, Visit visit)
+{
+    ZPOS64_T count = 0;
+    if (const int r = entryCount(zf, count))
+        return r;
+    int err = unzGoToFirstFile(zf);
+    for (ZPOS64_T i = 0; i < count; ++i) {
         if (err != UNZ_OK) {
             logPrint("error %d with zipfile in unzGoToNextFile\n", err);
             return BadArchive;
         }
         if (const int r = visit())
             return r;
-        if (i + 1 < gi.number_entry)
+        if (i + 1 < count)
             err = unzGoToNextFile(zf);
     }
     return Ok;
@@ -109,10 +121,18 @@ int depthOf(const QString &path)
     return int(path.count(QLatin1Char('/'))) + (path.endsWith(QLatin1Char('/')) ? 0 : 1);
 }
 
-// First pass, over the archive's directory only: every name, depth and
-// declared size, before a byte is written.
+// First pass, over the archive's directory only: the number of entries,
+// every name, depth and declared size, before a byte is written.
 int listEntries(unzFile zf, const QString &topFolder, QList<Entry> &entries)
 {
+    ZPOS64_T count = 0;
+    if (const int r = entryCount(zf, count))
+        return r;
+    if (count > ZPOS64_T(kMaxEntries)) {
+        logPrint("refusing archive: %llu entries, more than %d\n",
+                 static_cast<unsigned long long>(count), kMaxEntries);
+        return TooMany;
+    }
     const QString top = topFolder.isEmpty() ? QString() : topFolder + QLatin1Char('/');
     quint64 total = 0;
     return forEachEntry(zf, [&]() -> int {
@@ -124,8 +144,15 @@ int listEntries(unzFile zf, const QString &topFolder, QList<Entry> &entries)
             return BadArchive;
         }
         e.path = safeEntryPath(e.rawName);
-        if (e.path.isEmpty() || !e.path.startsWith(top))
+        if (e.path.isEmpty())
             return refuse("outside the folder", e.rawName, UnsafeName);
+        if (!e.path.startsWith(top)) {
+            logPrint("skipping entry outside %s: %s\n", top.toUtf8().constData(),
+                     e.rawName.constData());
+            e.skipped = true;
+            entries << e;
+            return Ok;
+        }
         if (depthOf(e.path) > kMaxDepth)
             return refuse("nested too deep", e.rawName, TooDeep);
         e.isDir = e.path.endsWith(QLatin1Char('/'));
@@ -154,6 +181,8 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
     int index = 0;
     int result = forEachEntry(zf, [&]() -> int {
         const Entry &e = entries.at(index++);
+        if (e.skipped)
+            return int(Ok);
         if (e.isDir) {
             progress << "creating directory: " + e.rawName;
             return stagedDirs.make(e.path) ? int(Ok) : int(WriteFailed);
@@ -174,7 +203,8 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
     if (result == Ok) {
         QStringList paths;
         for (const Entry &e : entries)
-            paths << e.path;
+            if (!e.skipped)
+                paths << e.path;
         result = moveStaged(target, staged, backup, paths);
     }
     if (result == Ok)

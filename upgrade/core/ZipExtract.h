@@ -2,10 +2,11 @@
 
 // Unpacks a zip archive into a folder, keeping the entries' folder structure
 // and overwriting files that exist; files the archive does not carry stay.
-// The folder is left exactly as it was unless every entry passes: its whole
-// name is a safe relative path inside the folder, no deeper than kMaxDepth,
-// the declared sizes stay within kMaxUnpackedBytes, and its data reads
-// through with a matching CRC and no more bytes than declared. Entries are
+// The folder is left exactly as it was unless the archive holds no more than
+// kMaxEntries entries and every entry passes: its whole name is a safe
+// relative path inside the folder, no deeper than kMaxDepth, the declared
+// sizes stay within kMaxUnpackedBytes, and its data reads through with a
+// matching CRC and no more bytes than declared. Entries are
 // written into a fresh staging folder inside the target first and moved over
 // their counterparts only when all of them were written; a failure while
 // moving puts back what was moved. Plain progress and error lines go to
@@ -17,10 +18,13 @@
 namespace zipx {
 
 // A pack is refused before anything is written when the sizes its entries
-// declare add up to more than this, or when a name has more levels than
-// kMaxDepth: a small archive must not fill the disk or bury the folder.
+// declare add up to more than this, when a name has more levels than
+// kMaxDepth, or when it holds more than kMaxEntries entries: a small archive
+// must not fill the disk, bury the folder or keep the unpacking busy for
+// minutes. A help pack holds some hundreds of entries.
 constexpr qint64 kMaxUnpackedBytes = 64 * 1024 * 1024;
 constexpr int kMaxDepth = 32;
+constexpr int kMaxEntries = 10000;
 
 enum Result {
     Ok = 0,
@@ -31,12 +35,16 @@ enum Result {
     WriteFailed = 5,  // a folder or file could not be created or written
     TooLarge = 6,     // the declared sizes add up past kMaxUnpackedBytes
     TooDeep = 7,      // a name has more than kMaxDepth levels
+    TooMany = 8,      // the archive holds more than kMaxEntries entries
 };
 
 // Unpacks `archive` into `targetDir` (the current directory when empty).
 // Both are handed to the file system through QFile::encodeName; the target
 // is joined to each entry path, the process's directory never changes.
-// With `topFolder` named, every entry must lie below that folder.
+// With `topFolder` named, only the entries below that folder are unpacked:
+// any other entry with a safe name (a read-me or an archiver's resource
+// folder beside it) is skipped with a line, and nothing outside the folder
+// is touched.
 int do_unZip(const QString &archive, const QString &targetDir = QString(),
              const char *password = nullptr, const QString &topFolder = QString());
 
