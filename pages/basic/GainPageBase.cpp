@@ -2,6 +2,7 @@
 
 #include "BasicLogic.h"
 #include "CmdTable.h"
+#include "GainEdit.h"
 #include "GlobalDataCache.h"
 #include "QoxSpinBox.h"
 #include "RecordStore.h"
@@ -20,15 +21,6 @@ uvo::GlobalDataCache &cache()
     return *Singleton<uvo::GlobalDataCache>::_instance;
 }
 
-// A followed box takes the controller's value. The View tab polls both
-// gain records ten times a second, and a spin box re-texts its editor and
-// redraws on every setValue, also with the value it already shows.
-void follow(QSpinBox *box, int value)
-{
-    if (box->value() != value)
-        box->setValue(value);
-}
-
 } // namespace
 
 GainPageBase::GainPageBase(QWidget *parent, int helpWidth, int helpSide, int pageId)
@@ -41,6 +33,9 @@ GainPageBase::~GainPageBase() = default;
 void GainPageBase::setupGainPage(const Widgets &widgets)
 {
     w = widgets;
+    gainBoxes.attach(
+        w, [this](int index) { return knobValueForIndex(index); },
+        [this](int value) { return indexForKnobValue(value); });
     setupAsLeafPage();
     connect(w.pB_Basic, &QPushButton::clicked, this, &GainPageBase::ChangeTabPage);
     connect(w.pB_Advance, &QPushButton::clicked, this, &GainPageBase::ChangeTabPage);
@@ -77,7 +72,7 @@ void GainPageBase::setupGainPage(const Widgets &widgets)
     });
     connect(&store, &uvo::RecordStore::linkLost, this, &GainPageBase::onLinkLost);
     bFblReceived = bHfKnobReceived = bAutoPilotReceived = false;
-    setAllFollowFlags();
+    gainBoxes.rules.followAll();
     for (QComboBox *c : knobCombos())
         c->installEventFilter(this);
     updateWriteControls();
@@ -88,39 +83,12 @@ QList<QComboBox *> GainPageBase::knobCombos() const
     return {w.CB_HighFreqFB, w.CB_HighFreqLR, w.CB_HighFreqV, w.CBB_AileFB, w.CBB_ElevFB, w.CBB_ElevFF};
 }
 
-void GainPageBase::setAllFollowFlags()
-{
-    bFollowPitchGain = bFollowRollGain = bFollowVerticalGain = true;
-    bFollowAileFB = bFollowElevFF = bFollowElevFB = true;
-}
-
-bool GainPageBase::followFlag(const char *boxName) const
-{
-    const QByteArray n(boxName);
-    if (n == "Pitch_Gain") return bFollowPitchGain;
-    if (n == "Roll_Gain") return bFollowRollGain;
-    if (n == "Vertical_Gain") return bFollowVerticalGain;
-    if (n == "SB_AileFB") return bFollowAileFB;
-    if (n == "SB_ElevFF") return bFollowElevFF;
-    if (n == "SB_ElevFB") return bFollowElevFB;
-    return false;
-}
-
 void GainPageBase::updateWriteControls()
 {
     // A box or combo writes its record: it stays disabled until that record
-    // has been received on this port opening, and while the controller does
-    // not allow remote adjusting (bit 15 of the knob word).
-    const bool basicOn = fblReceived() && bFblAdjustable;
-    for (QWidget *x : {static_cast<QWidget *>(w.SB_AileFB), static_cast<QWidget *>(w.SB_ElevFF),
-                       static_cast<QWidget *>(w.SB_ElevFB), static_cast<QWidget *>(w.CBB_AileFB),
-                       static_cast<QWidget *>(w.CBB_ElevFF), static_cast<QWidget *>(w.CBB_ElevFB)})
-        x->setEnabled(basicOn);
-    const bool hfOn = hfKnobReceived() && bHfAdjustable;
-    for (QWidget *x : {static_cast<QWidget *>(w.Pitch_Gain), static_cast<QWidget *>(w.Roll_Gain),
-                       static_cast<QWidget *>(w.Vertical_Gain), static_cast<QWidget *>(w.CB_HighFreqFB),
-                       static_cast<QWidget *>(w.CB_HighFreqLR), static_cast<QWidget *>(w.CB_HighFreqV)})
-        x->setEnabled(hfOn);
+    // has been received on this port opening (and, for the gain records,
+    // while the controller does not allow remote adjusting).
+    gainBoxes.enableWriting();
     for (QWidget *x : {static_cast<QWidget *>(w.sbPitchPxx), static_cast<QWidget *>(w.SB_PitchI),
                        static_cast<QWidget *>(w.SB_PitchV), static_cast<QWidget *>(w.SB_VerticalI),
                        static_cast<QWidget *>(w.SB_VerticalV)})
@@ -133,7 +101,7 @@ void GainPageBase::dropUncommittedEdits(bool fbl, bool hfKnob, bool autoPilot)
     // for: it must not go out with a later write to the next controller (or
     // to this one after a replug). Every box follows the cache again and
     // shows what this opening received; the next records shown replace it.
-    setAllFollowFlags();
+    gainBoxes.rules.followAll();
     const uvo::GlobalDataCache &c = cache();
     if (fbl)
         OnUpdate(c.fbl);
@@ -190,33 +158,15 @@ void GainPageBase::doUpdateGUI()
 
 void GainPageBase::OnUpdate(const fblknob_body &record)
 {
-    w.CBB_AileFB->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 2)));
-    w.CBB_ElevFF->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 4)));
-    w.CBB_ElevFB->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 6)));
-    bFblAdjustable = basic::knobAdjustAllowed(record.nKnob);
+    gainBoxes.show(record);
     updateWriteControls();
-    if (bFollowAileFB)
-        follow(w.SB_AileFB, record.nRollGain);
-    if (bFollowElevFF)
-        follow(w.SB_ElevFF, record.nYawGain);
-    if (bFollowElevFB)
-        follow(w.SB_ElevFB, record.nPitchGain);
     CompareWithMemory();
 }
 
 void GainPageBase::OnUpdate(const hfknob_body &record)
 {
-    w.CB_HighFreqFB->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 0)));
-    w.CB_HighFreqLR->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 2)));
-    w.CB_HighFreqV->setCurrentIndex(indexForKnobValue(basic::knobField(record.nKnob, 4)));
-    bHfAdjustable = basic::knobAdjustAllowed(record.nKnob);
+    gainBoxes.show(record);
     updateWriteControls();
-    if (bFollowPitchGain)
-        follow(w.Pitch_Gain, record.nPitchGain);
-    if (bFollowRollGain)
-        follow(w.Roll_Gain, record.nRollGain);
-    if (bFollowVerticalGain)
-        follow(w.Vertical_Gain, record.nVerticalGain);
     CompareWithMemory();
 }
 
@@ -277,28 +227,22 @@ void GainPageBase::onQoxDoubleSpinBoxValueChanged(double)
     CompareWithMemory();
 }
 
-void GainPageBase::PitchGainManualInput() { bFollowPitchGain = false; }
-void GainPageBase::RollGainManualInput() { bFollowRollGain = false; }
-void GainPageBase::VerticalGainManualInput() { bFollowVerticalGain = false; }
+void GainPageBase::PitchGainManualInput() { gainBoxes.rules.typed(gains::AttitudePitch); }
+void GainPageBase::RollGainManualInput() { gainBoxes.rules.typed(gains::AttitudeRoll); }
+void GainPageBase::VerticalGainManualInput() { gainBoxes.rules.typed(gains::Vertical); }
 void GainPageBase::AileFFManualInput() { bFollowAileFF = false; }
-void GainPageBase::AileFBManualInput() { bFollowAileFB = false; }
-void GainPageBase::ElevFFManualInput() { bFollowElevFF = false; }
-void GainPageBase::ElevFBManualInput() { bFollowElevFB = false; }
+void GainPageBase::AileFBManualInput() { gainBoxes.rules.typed(gains::BasicRoll); }
+void GainPageBase::ElevFFManualInput() { gainBoxes.rules.typed(gains::BasicYaw); }
+void GainPageBase::ElevFBManualInput() { gainBoxes.rules.typed(gains::BasicPitch); }
 
 qox::tagFBL GainPageBase::fblToWrite() const
 {
-    return basic::fblToWrite(cache().fbl, knobValueForIndex(w.CBB_AileFB->currentIndex()),
-                             knobValueForIndex(w.CBB_ElevFF->currentIndex()),
-                             knobValueForIndex(w.CBB_ElevFB->currentIndex()), w.SB_AileFB->value(),
-                             w.SB_ElevFF->value(), w.SB_ElevFB->value());
+    return gainBoxes.fblToWrite();
 }
 
 qox::tagHighFreqKnob GainPageBase::hfKnobToWrite() const
 {
-    return basic::hfKnobToWrite(cache().highFreqKnob, knobValueForIndex(w.CB_HighFreqFB->currentIndex()),
-                                knobValueForIndex(w.CB_HighFreqLR->currentIndex()),
-                                knobValueForIndex(w.CB_HighFreqV->currentIndex()), w.Pitch_Gain->value(),
-                                w.Roll_Gain->value(), w.Vertical_Gain->value());
+    return gainBoxes.hfKnobToWrite();
 }
 
 qox::tagAutoPilot GainPageBase::autoPilotToWrite() const
@@ -328,22 +272,24 @@ void GainPageBase::sendAutoPilot()
 
 void GainPageBase::WriteJIT()
 {
-    bFollowPitchGain = bFollowRollGain = bFollowVerticalGain = true;
-    uvo::writeReceived(devIo(), uvo::cmd_hfknob_write, hfKnobToWrite());
+    gainBoxes.write(gains::Record::Attitude, devIo());
 }
 
 void GainPageBase::WriteFBLParameters()
 {
-    bFollowAileFB = bFollowElevFF = bFollowElevFB = true;
-    uvo::writeReceived(devIo(), uvo::cmd_fbl_write, fblToWrite());
+    gainBoxes.write(gains::Record::Basic, devIo());
     if (basicWriteCarriesAutoPilot())
         sendAutoPilot();
 }
 
 void GainPageBase::WriteGain()
 {
-    WriteJIT();
-    WriteFBLParameters();
+    for (gains::Record record : gains::kCommitOrder) {
+        if (record == gains::Record::Attitude)
+            WriteJIT();
+        else
+            WriteFBLParameters();
+    }
 }
 
 void GainPageBase::WriteGPS()
@@ -353,47 +299,19 @@ void GainPageBase::WriteGPS()
 
 void GainPageBase::WriteJIT(int)
 {
-    auto *combo = qobject_cast<QComboBox *>(sender());
-    if (!combo)
-        return;
-    int shift = -1;
-    if (combo->objectName() == QLatin1String("CB_HighFreqFB"))
-        shift = 0;
-    else if (combo->objectName() == QLatin1String("CB_HighFreqLR"))
-        shift = 2;
-    else if (combo->objectName() == QLatin1String("CB_HighFreqV"))
-        shift = 4;
-    if (shift >= 0) {
-        const int cached = basic::knobField(cache().highFreqKnob.nKnob, shift);
-        if (uint8_t(knobValueForIndex(combo->currentIndex())) == cached)
-            return;
-    }
-    WriteGain();
+    if (gainBoxes.knobChoiceWrites(sender(), gains::Record::Attitude))
+        WriteGain();
 }
 
 void GainPageBase::WriteFBLParameters(int)
 {
-    auto *combo = qobject_cast<QComboBox *>(sender());
-    if (!combo)
-        return;
-    int shift = -1;
-    if (combo->objectName() == QLatin1String("CBB_AileFB"))
-        shift = 2;
-    else if (combo->objectName() == QLatin1String("CBB_ElevFF"))
-        shift = 4;
-    else if (combo->objectName() == QLatin1String("CBB_ElevFB"))
-        shift = 6;
-    if (shift >= 0) {
-        const int cached = basic::knobField(cache().fbl.nKnob, shift);
-        if (uint8_t(knobValueForIndex(combo->currentIndex())) == cached)
-            return;
-    }
-    WriteGain();
+    if (gainBoxes.knobChoiceWrites(sender(), gains::Record::Basic))
+        WriteGain();
 }
 
 void GainPageBase::ResetParameters()
 {
-    setAllFollowFlags();
+    gainBoxes.rules.followAll();
     if (uvo::DevIo *dev = devIo()) {
         for (uint16_t id : restoreIds())
             dev->Write(uvo::makePageRestore(id));
@@ -407,7 +325,7 @@ void GainPageBase::doResetParameters()
 
 void GainPageBase::PageEnter()
 {
-    setAllFollowFlags();
+    gainBoxes.rules.followAll();
     for (uint16_t id : {uvo::cmd_fbl_read, uvo::cmd_hfknob_read, uvo::cmd_autopilot_read})
         sendRead(id);
     w.tabs->setCurrentIndex(0);

@@ -1,13 +1,15 @@
 #pragma once
 
 // What the two gain pages share: three records (basic gains with their
-// knobs, attitude gains with their knobs, autopilot loop gains), the follow
-// flags that keep polled replies from overwriting what the user is typing,
-// the writes that start from the cached records, and the comparison with the
+// knobs, attitude gains with their knobs, autopilot loop gains), the six gain
+// boxes kept by the gain-edit rules (which box follows the controller, what a
+// lock drops, when a record may be written and from what), the autopilot
+// writes that start from the cached record, and the comparison with the
 // controller's copy. The pages differ in how a knob combo index maps to a
 // knob value and in what goes into the autopilot record.
 
 #include "CmdTable.h"
+#include "GainBoxes.h"
 #include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
@@ -41,7 +43,7 @@ public:
     bool fblReceived() const { return uvo::records().received(uvo::cmd_fbl_ack); }
     bool hfKnobReceived() const { return uvo::records().received(uvo::cmd_hfknob_ack); }
     bool autoPilotReceived() const { return uvo::records().received(uvo::cmd_autopilot_ack); }
-    bool followFlag(const char *boxName) const;
+    bool followFlag(const char *boxName) const { return gainBoxes.followFlag(boxName); }
 
 public slots:
     void ResetParameters();
@@ -115,16 +117,10 @@ protected:
     bool bFblReceived = false;
     bool bHfKnobReceived = false;
     bool bAutoPilotReceived = false;
-    bool bFollowPitchGain = true;
-    bool bFollowRollGain = true;
-    bool bFollowVerticalGain = true;
-    bool bFollowAileFB = true;
-    bool bFollowElevFF = true;
-    bool bFollowElevFB = true;
+    // Cleared by a slot that nothing connects; nothing reads it.
     bool bFollowAileFF = true;
 
 private:
-    void setAllFollowFlags();
     void sendAutoPilot();
     void updateWriteControls();
     void onLinkLost(const QList<quint16> &arrivedBefore);
@@ -133,7 +129,5 @@ private:
     void showAutoPilot(const autopilot_body &record);
 
     bool bAutoPilotRewritten = false;
-    // Bit 15 of the last knob words shown: the controller allows editing.
-    bool bFblAdjustable = false;
-    bool bHfAdjustable = false;
+    GainBoxes gainBoxes;
 };

@@ -34,6 +34,10 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     : qPageTemplate(parent, helpWidth, helpSide, pageId)
 {
     ui.setupUi(this);
+    // The combos list "INH", "X1", "X2" in knob order; an index without an
+    // item (a knob field of 3 selects nothing) goes back as 3.
+    gainBoxes.attach(
+        ui, [](int index) { return index & 3; }, [](int value) { return value; });
     setupAsLeafPage();
 
     pollTimer = new QTimer(this);
@@ -186,7 +190,7 @@ void qMainPage::PageTick()
 void qMainPage::PageEnter()
 {
     pollTimer->start(kPollMs);
-    setAllFollowFlags();
+    gainBoxes.rules.followAll();
     for (uint16_t id : {uvo::cmd_hfknob_read, uvo::cmd_fbl_read, uvo::cmd_rc_read, uvo::cmd_live_voltage_read,
                         uvo::cmd_voltage_read, uvo::cmd_receiver_read, uvo::cmd_mounting_read, uvo::cmd_swash_read,
                         uvo::cmd_idle_speed_read, uvo::cmd_gimbal_read, uvo::cmd_failsafe_read})

@@ -8,6 +8,7 @@
 // run, so it also shows the records other pages ask for.
 
 #include "CmdTable.h"
+#include "GainBoxes.h"
 #include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
@@ -43,7 +44,7 @@ public:
     // written back.
     bool fblReceived() const { return uvo::records().received(uvo::cmd_fbl_ack); }
     bool hfKnobReceived() const { return uvo::records().received(uvo::cmd_hfknob_ack); }
-    bool followFlag(const char *boxName) const;
+    bool followFlag(const char *boxName) const { return gainBoxes.followFlag(boxName); }
     // Poll ticks that found the page visible, over the whole run; every
     // tenth (from the first) also reads the live voltage.
     static int visiblePollCount();
@@ -81,7 +82,6 @@ private:
     void fitVoltageValue();
     QList<QSlider *> channelSliders() const;
     QList<QLabel *> channelNumbers() const;
-    void setAllFollowFlags();
     void updateWriteControls();
     void onLinkChanged(bool connected);
     void onLinkLost();
@@ -102,16 +102,8 @@ private:
     bool bGimbalChanged = false;
     bool bFailSafeChanged = false;
 
-    bool bLoadPitchGain = true;
-    bool bLoadRollGain = true;
-    bool bLoadVerticalGain = true;
-    bool bLoadAileFB = true;
-    bool bLoadElevFF = true;
-    bool bLoadElevFB = true;
-
-    // Bit 15 of the last knob word shown.
-    bool bFblAdjustable = false;
-    bool bHfAdjustable = false;
+    // The six gain boxes and their knob combos, with the gain-edit rules.
+    GainBoxes gainBoxes;
     // The channel number boxes have been fixed to their laid-out size.
     bool bChannelBoxesFixed = false;
 

@@ -5,6 +5,7 @@
 // the page is done with it once the cache holds it.
 
 #include "BasicRig.h"
+#include "GainRig.h"
 #include "QoxSpinBox.h"
 #include "qMainPage.h"
 
@@ -155,13 +156,7 @@ protected:
     {
         return deliver(0x0281, fblRecord(fblKnob, 120, 130, 140)) && deliver(0x0284, hfRecord(hfKnob, 150, 160, 170));
     }
-    void typeInto(const char *box, const char *digits)
-    {
-        QoxSpinBox *b = child<QoxSpinBox>(box);
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClicks(b, digits);
-    }
+    void typeInto(const char *box, const char *digits) { gain_rig::typeInto(page, box, digits); }
     void choose(const char *combo, int index)
     {
         QComboBox *c = child<QComboBox>(combo);

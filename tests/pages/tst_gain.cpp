@@ -1,6 +1,7 @@
 // The gain page and the extended gain page against the simulated controller.
 
 #include "BasicRig.h"
+#include "GainRig.h"
 #include "qGain.h"
 #include "qGain_kelu.h"
 
@@ -10,34 +11,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+using gain_rig::fbl;
+using gain_rig::hf;
 using rig::Rig;
 
 namespace {
-
-qox::tagFBL fbl(quint16 knob, int roll, int yaw, int pitch)
-{
-    qox::tagFBL f;
-    memset(&f, 0, sizeof f);
-    f.nKnob = knob;
-    f.reserved1 = 0x3C;
-    f.nIocSwitch = -123456; // the IOC switch position: never the page's to change
-    f.nRollGain = roll;
-    f.nYawGain = yaw;
-    f.nPitchGain = pitch;
-    for (int i = 0; i < 16; ++i)
-        f.reserved2[i] = quint8(0xB0 + i);
-    return f;
-}
-
-qox::tagHighFreqKnob hf(quint16 knob, int pitch, int roll, int vertical)
-{
-    qox::tagHighFreqKnob h;
-    h.nKnob = knob;
-    h.nPitchGain = pitch;
-    h.nRollGain = roll;
-    h.nVerticalGain = vertical;
-    return h;
-}
 
 qox::tagAutoPilot autopilot(float pxx, float pitchI, float pitchV, float vertI, float vertV, quint32 marker)
 {
@@ -159,14 +137,7 @@ protected:
     }
 
     // Types into a gain box the way the user does, without Enter.
-    QoxSpinBox *typeInto(const char *box, const char *text)
-    {
-        QoxSpinBox *b = child<QoxSpinBox>(box);
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClicks(b, text);
-        return b;
-    }
+    QoxSpinBox *typeInto(const char *box, const char *text) { return gain_rig::typeInto(page, box, text); }
     // Chooses a combo item the way the user does.
     void choose(const char *combo, int index)
     {
@@ -377,6 +348,13 @@ private slots:
         r.sim.clearFaults();
         QVERIFY(deliverHf(hf(0x8000, 190, 161, 171)));
         QCOMPARE(pitch->value(), 190);
+    }
+
+    void lockDropsTypedValue_data() { gain_rig::addLockRows(); }
+    void lockDropsTypedValue()
+    {
+        QVERIFY(deliverAll()); // the autopilot boxes equal the controller's: no tip of their own
+        gain_rig::checkLockDropsTypedValue(r, page);
     }
 
     void typedGainDroppedOnReplug() { typedGainStaysWithItsController(); }

@@ -139,42 +139,8 @@ private slots:
             QCOMPARE(child<QWidget>(name)->isEnabled(), hfKnob != 0);
     }
 
-    // A value typed without Enter into a box whose record the controller
-    // then locks is dropped: the locked box shows the controller's value, and
-    // a commit in the other record writes the locked one as cached.
-    void lockDropsTypedValue_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("committed");
-        QTest::addColumn<int>("lockedReply");
-        QTest::addColumn<int>("lockedWrite");
-        QTest::newRow("attitude locked") << "Pitch_Gain" << "SB_AileFB" << 0x0284 << 0x0285;
-        QTest::newRow("basic locked") << "SB_ElevFB" << "Roll_Gain" << 0x0281 << 0x0282;
-    }
-    void lockDropsTypedValue()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, committed);
-        QFETCH(int, lockedReply);
-        QFETCH(int, lockedWrite);
-        QVERIFY(deliverGains());
-        typeInto(qPrintable(typed), "333");
-        QVERIFY(!page->followFlag(qPrintable(typed)));
-        QVERIFY(lockedReply == 0x0284 ? deliver(0x0284, hfRecord(0x0000, 150, 160, 170))
-                                      : deliver(0x0281, fblRecord(0x0000, 120, 130, 140)));
-        const QByteArray locked = cached(quint16(lockedReply));
-        auto *box = child<QoxSpinBox>(qPrintable(typed));
-        QVERIFY(!box->isEnabled());
-        QCOMPARE(box->value(), lockedReply == 0x0284 ? 150 : 140);
-        QVERIFY(!red(qPrintable(typed)));
-        QVERIFY(!child<QLabel>("label_tip")->isVisibleTo(page));
-        r.sim.dropReplies(0, -1);
-        typeInto(qPrintable(committed), "222");
-        const int from = r.mark();
-        QTest::keyClick(child<QWidget>(qPrintable(committed)), Qt::Key_Return);
-        QVERIFY(r.waitFrames(0x0282, from));
-        QCOMPARE(r.frames(quint16(lockedWrite), from).first().params(), locked);
-    }
+    void lockDropsTypedValue_data() { gain_rig::addLockRows(); }
+    void lockDropsTypedValue() { gain_rig::checkLockDropsTypedValue(r, page); }
 
     // After the port reopens, nothing is written before the records have
     // come again (the cache may still hold another controller's), and what

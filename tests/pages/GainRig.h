@@ -1,0 +1,120 @@
+#pragma once
+
+// What the tests of the two pages that edit the gains (the Gain page of the
+// Basic tab and the gain group of the View tab) share: the basic-gain and
+// attitude-gain records they hand the pages, typing into a gain box, and the
+// rows that every such page must pass when the controller locks a record.
+
+#include "BasicRig.h"
+#include "QoxSpinBox.h"
+
+#include <QLabel>
+
+namespace gain_rig {
+
+// Records with the given knob words and gains; the bytes the pages do not
+// interpret carry values of their own, so that a byte lost or invented shows.
+inline qox::tagFBL fbl(quint16 knob, int roll, int yaw, int pitch)
+{
+    qox::tagFBL f;
+    memset(&f, 0, sizeof f);
+    f.nKnob = knob;
+    f.reserved1 = 0x3C;
+    f.nIocSwitch = -123456; // the IOC switch position: never the page's to change
+    f.nRollGain = roll;
+    f.nYawGain = yaw;
+    f.nPitchGain = pitch;
+    for (int i = 0; i < 16; ++i)
+        f.reserved2[i] = quint8(0xB0 + i);
+    return f;
+}
+
+inline qox::tagHighFreqKnob hf(quint16 knob, int pitch, int roll, int vertical)
+{
+    qox::tagHighFreqKnob h;
+    h.nKnob = knob;
+    h.nPitchGain = pitch;
+    h.nRollGain = roll;
+    h.nVerticalGain = vertical;
+    return h;
+}
+
+// Types into a gain box the way the user does, without Enter.
+inline QoxSpinBox *typeInto(const QObject *page, const char *box, const char *digits)
+{
+    auto *b = rig::child<QoxSpinBox>(page, box);
+    b->setFocus();
+    b->selectAll();
+    QTest::keyClicks(b, digits);
+    return b;
+}
+
+// A box takes one Enter, then none until its commit lock has passed: true
+// once it takes Enter again.
+inline bool waitCommitLock(QoxSpinBox *box)
+{
+    struct Probe : QoxSpinBox {
+        static bool armed(const QoxSpinBox *b) { return b->*(&Probe::bArmed); }
+    };
+    return QTest::qWaitFor([box] { return Probe::armed(box); }, 5000);
+}
+
+// A value typed without Enter into a box whose record the controller then
+// locks (bit 15 of the knob word clear) is dropped: the locked box shows the
+// controller's value, and a commit in the other record writes the locked one
+// as the controller holds it, never with the typed value.
+inline void addLockRows()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<int>("lockedReply");
+    QTest::addColumn<int>("lockedWrite");
+    QTest::addColumn<int>("shown"); // the locked box's value from the controller
+    QTest::newRow("attitude locked") << "Pitch_Gain" << "333" << "SB_AileFB" << 0x0284 << 0x0285 << 151;
+    QTest::newRow("basic locked") << "SB_ElevFB" << "333" << "Roll_Gain" << 0x0281 << 0x0282 << 141;
+    QTest::newRow("attitude pitch locked, basic pitch committed")
+        << "Pitch_Gain" << "133" << "SB_ElevFB" << 0x0284 << 0x0285 << 151;
+    QTest::newRow("basic yaw locked, attitude pitch committed")
+        << "SB_ElevFF" << "144" << "Pitch_Gain" << 0x0281 << 0x0282 << 131;
+}
+
+// One row of addLockRows() against a page hosted in the rig, with both gain
+// records open to adjusting when it starts.
+template <class Page>
+void checkLockDropsTypedValue(rig::Rig &r, Page *page)
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, digits);
+    QFETCH(QString, committed);
+    QFETCH(int, lockedReply);
+    QFETCH(int, lockedWrite);
+    QFETCH(int, shown);
+    uvo::GlobalDataCache &c = *Singleton<uvo::GlobalDataCache>::_instance;
+    const auto done = [page] { return !page->updatePending(); };
+    QVERIFY(r.deliver(uvo::cmd_fbl_ack, fbl(0x8000, 120, 130, 140), c.fbl, done));
+    QVERIFY(r.deliver(uvo::cmd_hfknob_ack, hf(0x8000, 150, 160, 170), c.highFreqKnob, done));
+
+    QoxSpinBox *box = typeInto(page, qPrintable(typed), qPrintable(digits));
+    QCOMPARE(box->value(), digits.toInt());
+    QVERIFY(!page->followFlag(qPrintable(typed)));
+    const bool attitude = lockedReply == uvo::cmd_hfknob_ack;
+    QVERIFY(attitude ? r.deliver(uvo::cmd_hfknob_ack, hf(0x0000, 151, 161, 171), c.highFreqKnob, done)
+                     : r.deliver(uvo::cmd_fbl_ack, fbl(0x0000, 121, 131, 141), c.fbl, done));
+    const QByteArray locked = attitude ? rig::bytesOf(c.highFreqKnob) : rig::bytesOf(c.fbl);
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(box->value(), shown);
+    QVERIFY(!box->styleSheet().contains("red"));
+    QVERIFY(!rig::child<QLabel>(page, "label_tip")->isVisibleTo(page));
+
+    r.sim.dropReplies(0, -1);
+    QoxSpinBox *commit = typeInto(page, qPrintable(committed), "222");
+    QVERIFY(waitCommitLock(commit)); // an earlier test may have just committed in it
+    const int from = r.mark();
+    QTest::keyClick(commit, Qt::Key_Return);
+    // Both records go out on a commit, the basic one last.
+    QVERIFY(r.waitFrames(uvo::cmd_fbl_write, from));
+    QCOMPARE(r.frames(quint16(lockedWrite), from).first().params(), locked);
+}
+
+} // namespace gain_rig
