@@ -105,6 +105,8 @@ private slots:
     void packQuery_data();
     void packQuery();
 
+    void statusAndPages_data();
+    void statusAndPages();
     void packDownload_data();
     void packDownload();
     void requestBodies_data();
@@ -369,6 +371,103 @@ void tst_DataUpload::packQuery()
     QVERIFY(rig->events.isEmpty());
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_QUERY));
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
+}
+
+// The HTTP status does not decide whether a reply is the service's answer:
+// under a content or server error status (401, 404, 500, 503) the body is
+// read like any other; a protocol error (Qt reports 400 as one) fails the
+// request. What decides is the body: a well-formed page that is no answer of
+// the service (a maintenance page, a portal) is a failed request, under any
+// status, never "nothing new".
+void tst_DataUpload::statusAndPages_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("page"); // an html page in place of the answer
+    QTest::addColumn<bool>("answered");
+    const struct {
+        const char *name;
+        int type;
+    } kinds[] = {{"firmware", 3}, {"software", REPLY_TYPE_SOFTWARE}, {"newsletter", REPLY_TYPE_NEWSLETTER},
+                 {"pack query", REPLY_TYPE_DOC_QUERY}, {"configuration", REPLY_TYPE_CONFIG}};
+    const struct {
+        const char *name;
+        int status;
+        bool page;
+        bool answered;
+    } shapes[] = {
+        {"answer under 401", 401, false, true}, {"answer under 404", 404, false, true},
+        {"answer under 500", 500, false, true}, {"answer under 503", 503, false, true},
+        {"answer under 400", 400, false, false}, {"page under 200", 200, true, false},
+        {"page under 404", 404, true, false},   {"page under 503", 503, true, false},
+    };
+    for (const auto &k : kinds)
+        for (const auto &sh : shapes)
+            QTest::addRow("%s, %s", k.name, sh.name) << k.type << sh.status << sh.page << sh.answered;
+}
+
+void tst_DataUpload::statusAndPages()
+{
+    QFETCH(int, type);
+    QFETCH(int, status);
+    QFETCH(bool, page);
+    QFETCH(bool, answered);
+    websim::Endpoint endpoint = websim::Firmware;
+    QStringList good, failed;
+    switch (type) {
+    case REPLY_TYPE_CONFIG:
+        endpoint = websim::Config;
+        good = QStringList{"serverAddressStatus(0)"};
+        failed = QStringList{"serverAddressStatus(1)"};
+        break;
+    case REPLY_TYPE_SOFTWARE:
+        endpoint = websim::Software;
+        good = QStringList{"latestVersion(1.0.0.1|1.01)",
+                           "softwareCheckResult(1.01|$B/info?id=software-1.01&type=0&language=en_US|"
+                           "$B/download|0)"};
+        failed = QStringList{"softwareCheckResult(|||0) failed"};
+        break;
+    case REPLY_TYPE_NEWSLETTER:
+        endpoint = websim::Newsletter;
+        good = QStringList{"showNewsLetter($B/info?id=news-1&type=1&language=en_US|1)"};
+        failed = QStringList{"newsletterFailed()"};
+        break;
+    case REPLY_TYPE_DOC_QUERY:
+        // "The local pack is current": no pack is fetched either way.
+        endpoint = websim::DocQuery;
+        rig->sim.setBody(endpoint, "<reply><code>0</code></reply>");
+        break;
+    default:
+        good = QStringList{"firmwareCheckResult(3|1.0.0.1|$B/info?id=fw-kelum_rivu_gps&type=0&language=en_US|"
+                           "fw-kelum_rivu_gps-1.0.0.1.bin|$SIZE|$MD5)"};
+        failed = QStringList{"firmwareCheckResult(3||||0|) failed"};
+        break;
+    }
+    if (page)
+        rig->sim.setMode(endpoint, BodyMode::Html);
+    rig->sim.setStatus(endpoint, status);
+    LogCapture logs;
+    switch (type) {
+    case REPLY_TYPE_CONFIG: rig->client.requestServerAddress(); break;
+    case REPLY_TYPE_SOFTWARE: rig->client.requestSoftware(); break;
+    case REPLY_TYPE_NEWSLETTER: rig->client.requestNewsletter(); break;
+    case REPLY_TYPE_DOC_QUERY: rig->client.requestDoc(); break;
+    default: QVERIFY(rig->client.requestFirmware(type)); break;
+    }
+    QVERIFY(rig->settle(type));
+    QCOMPARE(rig->events, rig->expand(answered ? good : failed));
+    QVERIFY(rig->client.isReplyFinished(type));
+    QCOMPARE(rig->sim.requestsTo(endpoint).size(), 1);
+    if (type == REPLY_TYPE_DOC_QUERY) {
+        QCOMPARE(logs.messages().contains("Docs is already newest!"), answered);
+        QVERIFY(rig->sim.requestsTo(websim::DocPack).isEmpty());
+    }
+    // A request that failed says so in the log, whatever it emits.
+    if (!answered && type != REPLY_TYPE_CONFIG) {
+        const QString why = QStringLiteral("[%1]%2").arg(type).arg(
+            page ? "Not an answer of the service, not read" : "Reply failed on its way, not read");
+        QVERIFY2(logs.messages().contains(why), qPrintable(logs.text));
+    }
 }
 
 // The pack the query points at is stored only when it arrived whole: a

@@ -230,6 +230,7 @@ void tst_Updater::checkRefusals_data()
     QTest::newRow("no update (size 0)") << "none" << "" << "No firmware updates!" << 1;
     QTest::newRow("service client refuses") << "busy" << "Network error! Please" << "" << 1;
     QTest::newRow("check got no answer") << "noanswer" << "Network error, Please" << "" << 1;
+    QTest::newRow("check answered by a page that is no answer") << "html" << "Network error, Please" << "" << 1;
     QTest::newRow("link down") << "down" << "Please connect to the controller!" << "" << 0;
     QTest::newRow("not logged in, configuration loaded") << "login" << "" << "" << 0;
 }
@@ -250,6 +251,8 @@ void tst_Updater::checkRefusals()
         QTRY_COMPARE(web.requestsTo(websim::Firmware).size(), 1);
     } else if (situation == "noanswer") {
         web.setMode(websim::Firmware, websim::BodyMode::Empty);
+    } else if (situation == "html") {
+        web.setMode(websim::Firmware, websim::BodyMode::Html);
     } else if (situation == "down") {
         rig->link.monitor.reset();
         uvo::g_SimpleDevIo.DevClose();
@@ -269,9 +272,9 @@ void tst_Updater::checkRefusals()
     QVERIFY(web.requestsTo(websim::Image).isEmpty());
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
     QCOMPARE(rig->dialog->nDownloadState, 0);
-    if (situation == "none" || situation == "busy" || situation == "noanswer")
+    if (situation == "none" || situation == "busy" || situation == "noanswer" || situation == "html")
         QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
-    if (situation == "noanswer")
+    if (situation == "noanswer" || situation == "html")
         QVERIFY2(!rig->note().contains(QStringLiteral("No firmware updates!")), qPrintable(rig->note()));
     QCOMPARE(rig->loaderFrames(), 0);
 }
