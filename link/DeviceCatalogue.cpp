@@ -48,6 +48,11 @@ int loaderChunkOf(int type)
     return d ? d->loaderChunk : kLoaderChunk;
 }
 
+int maxImageBytes(int type)
+{
+    return loaderChunkOf(type) * kMaxLoaderDataRecords;
+}
+
 bool isDirectDevice(int type)
 {
     const DeviceType *d = deviceType(type);

@@ -44,6 +44,16 @@ const QList<DeviceType> &deviceTypes();
 const DeviceType *deviceType(int type);
 // Image bytes per loader data record; the common chunk for unknown types.
 int loaderChunkOf(int type);
+
+// The records of a run carry 16-bit sequence numbers from 1 (0 is never
+// sent): the start record, the data records, then the end record. At most
+// this many data records fit the numbering.
+constexpr int kMaxLoaderDataRecords = 0xFFFF - 2;
+// The largest image a device's loader can take in one run: its chunk times
+// kMaxLoaderDataRecords (just under 16 MiB for 256-byte chunks, 8 MiB for
+// 128-byte ones), well above any firmware the devices run. No offer beyond
+// it is an image of the device.
+int maxImageBytes(int type);
 // Whether a type is flashed directly on the USB link (false for unknown types).
 bool isDirectDevice(int type);
 

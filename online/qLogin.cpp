@@ -169,10 +169,11 @@ void qLogin::replyFinished()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply || reply != pReply)
         return;
-    // A reply cut off, past its cap or answered with an error status is no
-    // answer: half a document could still parse and carry half a token.
+    // A reply cut off or past its cap is no answer: half a document could
+    // still parse and carry half a token. One with an error status is read:
+    // the service may refuse a password with 401 and its refusal document.
     const bool capped = replylimit::wasCapped(reply);
-    const bool transportFailed = capped || reply->error() != QNetworkReply::NoError;
+    const bool transportFailed = replylimit::transportFailed(reply);
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
     reply->deleteLater();
     pReply = nullptr;
@@ -194,11 +195,19 @@ void qLogin::replyFinished()
         return;
     }
     const QDomElement root = doc.documentElement();
+    if (!service::isLoginReply(root)) {
+        // A page of someone else (a portal, a proxy, a server's error page)
+        // said nothing about the login: as if no answer had come.
+        logPrint("qLogin::not an answer of the service\n");
+        text = getErrorMsg(500);
+        showErrorMsg(text);
+        return;
+    }
     const QString code = root.firstChildElement(QStringLiteral("code")).text();
     const int errorCode = service::readNumber(root.firstChildElement(QStringLiteral("error_code")).text());
     if (code.isEmpty() || code == QLatin1String("0")) {
         logPrint("Login result:code = %s\n", code.toUtf8().constData());
-        // A reply without a token is no login, whatever else it says.
+        // An empty token is no login, whatever else the reply says.
         text = code.isEmpty() ? tr("Undefined error message:%1").arg(errorCode) : getErrorMsg(errorCode);
         showErrorMsg(text);
         return;

@@ -5,6 +5,7 @@
 #include "UpdaterShared.h"
 
 #include "DataUploader.h"
+#include "DeviceCatalogue.h"
 #include "Fonts.h"
 #include "Log.h"
 #include "ReplyLimit.h"
@@ -195,6 +196,15 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
         ui.buttonRefresh->show();
         return;
     }
+    if (firmInfo.size > uvo::maxImageBytes(nDeviceType)) {
+        // No image of this device is that large: nothing is fetched (the
+        // download would be held in memory up to the announced size).
+        logPrint("Download error:%d,refused: at most %d bytes fit this device\n", firmInfo.size,
+                 uvo::maxImageBytes(nDeviceType));
+        ui.label_4->hide();
+        showError(tr("Download error! Please"), true);
+        return;
+    }
     ui.buttonRefresh->hide();
     szChecksum = firmInfo.checksum;
     ui.webView->load(QUrl(firmInfo.noteUrl));
@@ -229,7 +239,7 @@ void qUpdater::downFileProgress(qint64 bytesReceived, qint64)
 
 bool qUpdater::IsFirmFileValid() const
 {
-    return updater::checkImage(firmwareData, nFileSize, szChecksum) == updater::ImageVerdict::Accepted;
+    return updater::isImageAccepted(updater::checkImage(firmwareData, nFileSize, szChecksum));
 }
 
 void qUpdater::downloadFinished()
@@ -238,14 +248,17 @@ void qUpdater::downloadFinished()
         nDownloadState = 0;
         return;
     }
-    // A reply that ended in a transport error carries no image, whatever
-    // bytes arrived before the failure.
-    const bool transportOk =
-        pReply->error() == QNetworkReply::NoError && !replylimit::wasCapped(pReply);
+    // A reply that ended in any error carries no image, whatever bytes
+    // arrived before the failure (an error page among them).
+    const bool whole = replylimit::payloadWhole(pReply);
     firmwareData = pReply->readAll();
     pReply->deleteLater();
     pReply = nullptr;
-    if (transportOk && IsFirmFileValid()) {
+    const updater::ImageVerdict verdict = updater::checkImage(firmwareData, nFileSize, szChecksum);
+    if (whole && updater::isImageAccepted(verdict)) {
+        if (verdict == updater::ImageVerdict::Unhashed)
+            addLog(2, "Download", "The offer names no checksum: the image was not hashed, "
+                                  "only its length (%d bytes) was checked", nFileSize);
         logPrint("Download [%s] Success:%d bytes\n",
                  updater::updateFlagString(nDeviceType).toLocal8Bit().constData(), nFileSize);
         refreshStatusInfo(tr("Download successfully!"), 2);

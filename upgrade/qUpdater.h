@@ -2,11 +2,13 @@
 
 // The online firmware-upgrade dialog: for one device type it shows the
 // device and its version, asks the service for newer firmware, shows the
-// release note, downloads the image into memory and accepts it only with the
-// announced length and MD5, and after a confirmation hands it to the
-// flashing engine, whose progress it follows with a stall time-out. A hidden
-// key sequence opens the debug-mode query, which fetches test firmware along
-// the same road. One instance lives as long as the main window.
+// release note, downloads the image into memory (an offer larger than any
+// image of the device is refused unfetched) and accepts it only with the
+// announced length and the MD5 the offer names, and after a confirmation
+// hands it to the flashing engine, whose progress it follows with a stall
+// time-out. A hidden key sequence opens the debug-mode query, which fetches
+// test firmware along the same road. One instance lives as long as the main
+// window.
 
 #include "DevIo.h"
 #include "ServiceReplies.h"
@@ -51,8 +53,8 @@ public:
 
     void setUpgradeResult(bool result, bool show);
     void setNotesInfoText(const QString &text);
-    // The downloaded image has the announced length and its MD5 equals the
-    // record's checksum (a well-formed one).
+    // The downloaded image has the announced length and, when the offer
+    // names a checksum, its MD5 equals it.
     bool IsFirmFileValid() const;
     void requestDebugVersion(const QString &user, const QString &password);
 

@@ -48,7 +48,7 @@ void qUpdater::onReplayFinish()
 {
     QByteArray raw;
     if (pReply) {
-        if (!replylimit::wasCapped(pReply))
+        if (!replylimit::transportFailed(pReply))
             raw = pReply->readAll();
         pReply->deleteLater();
         pReply = nullptr;

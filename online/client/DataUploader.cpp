@@ -241,7 +241,7 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         bReplyFinished[type] = true;
         return;
     }
-    const bool transportFailed = capped || reply->error() != QNetworkReply::NoError;
+    const bool transportFailed = replylimit::transportFailed(reply);
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
     reply->deleteLater();
     pReply[type] = nullptr;
@@ -257,8 +257,9 @@ void DataUploader::handleBody(int type, const QByteArray &body, bool transportFa
         return;
     }
     if (transportFailed) {
-        // Half a document, or the page of an error status: not the answer.
-        addLog(3, kTag, "[%d]Reply not whole, not read", type);
+        // Half a document, or a request the server could not take: not the
+        // answer.
+        addLog(3, kTag, "[%d]Reply failed on its way, not read", type);
         bReplyFinished[type] = true;
         emitFailedResult(type);
         return;
@@ -269,6 +270,12 @@ void DataUploader::handleBody(int type, const QByteArray &body, bool transportFa
         logPrint("replay = %d ::XML parse error!\n", type);
         QByteArray copy = body;
         dumpXml(copy, QStringLiteral("replayerror.xml"));
+        bReplyFinished[type] = true;
+        emitFailedResult(type);
+        return;
+    }
+    if (!service::isServiceReply(doc.documentElement(), type)) {
+        addLog(3, kTag, "[%d]Not an answer of the service, not read", type);
         bReplyFinished[type] = true;
         emitFailedResult(type);
         return;
@@ -360,7 +367,7 @@ void DataUploader::onDownloadFinished()
     if (!reply)
         return;
     // An error page or a transfer cut off is no pack: the stored one stays.
-    const bool whole = reply->error() == QNetworkReply::NoError && !replylimit::wasCapped(reply);
+    const bool whole = replylimit::payloadWhole(reply);
     const QByteArray pack = whole ? reply->readAll() : QByteArray();
     reply->deleteLater();
     pReply[REPLY_TYPE_DOC_FILE] = nullptr;

@@ -78,8 +78,9 @@ public slots:
 
 private:
     void send(int type, const QString &address, const QByteArray *body);
-    // transportFailed: the reply ended with an error (reset, time-out, an
-    // error status); whatever body came is not an answer.
+    // transportFailed: the reply failed on its way (reset, time-out, past
+    // its cap; see replylimit::transportFailed); whatever body came is not
+    // an answer. A body that is no answer of the service fails as well.
     void handleBody(int type, const QByteArray &raw, bool transportFailed = false);
     // What a request that got no usable answer ends with: a result marked
     // failed, never the empty answer.

@@ -38,4 +38,17 @@ bool wasCapped(const QNetworkReply *reply)
     return reply && reply->property(kCapped).toBool();
 }
 
+bool transportFailed(const QNetworkReply *reply)
+{
+    if (!reply || wasCapped(reply))
+        return true;
+    const int code = int(reply->error());
+    return (code >= 1 && code <= 99) || (code >= 101 && code <= 199) || (code >= 301 && code <= 399);
+}
+
+bool payloadWhole(const QNetworkReply *reply)
+{
+    return reply && reply->error() == QNetworkReply::NoError && !wasCapped(reply);
+}
+
 } // namespace replylimit

@@ -20,6 +20,11 @@ QString childText(const QDomElement &parent, const char *name)
     return parent.firstChildElement(QString::fromLatin1(name)).text();
 }
 
+bool carries(const QDomElement &root, const char *name)
+{
+    return !root.firstChildElement(QString::fromLatin1(name)).isNull();
+}
+
 QString urlOf(const QDomElement &root, const char *name)
 {
     return root.firstChildElement(QString::fromLatin1(name)).firstChildElement(QStringLiteral("Url")).text();
@@ -142,6 +147,20 @@ QString helpLink(const QDomElement &page, const QString &language)
             link = e.text();
     }
     return link;
+}
+
+bool isServiceReply(const QDomElement &root, int type)
+{
+    if (type == REPLY_TYPE_CONFIG)
+        return true;
+    if (type > REPLY_TYPE_CONFIG && type < REPLY_TYPE_NEWSLETTER && carries(root, "latest"))
+        return true;
+    return carries(root, "code");
+}
+
+bool isLoginReply(const QDomElement &root)
+{
+    return carries(root, "code");
 }
 
 ServerConfig readServerConfig(const QDomElement &root, const QString &language)

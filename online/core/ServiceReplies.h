@@ -75,6 +75,16 @@ QString noteAddress(const QString &queryInfoUrl, const QString &id, int type,
 // replaced by the text of every child whose "language" attribute matches.
 QString helpLink(const QDomElement &page, const QString &language);
 
+// Whether a parsed document is an answer of the service at all: its root
+// carries what every answer of its kind carries - a firmware check's
+// `latest` or `code`, the software, newsletter and help-pack query's `code`,
+// the login's `code` (the token, or "0" with the reason). Anything else - a
+// maintenance page, a captive portal, a proxy's notice - is a failed
+// request and never reads as "nothing new". `type` is a reply type; the
+// configuration document (0) is judged by readServerConfig.
+bool isServiceReply(const QDomElement &root, int type);
+bool isLoginReply(const QDomElement &root);
+
 struct ServerConfig {
     bool accepted = false;
     // Model keys and values, in the order they are stored.

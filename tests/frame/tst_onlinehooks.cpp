@@ -169,6 +169,9 @@ void tst_OnlineHooks::newsletterAnnouncements_data()
                                    << 3 << QString() << "No newsletter!";
     // No answer is not "no newsletter".
     QTest::newRow("empty reply") << 2 << QByteArray() << false << 2 << QString() << "$NET";
+    // A page that is no answer of the service is no answer either.
+    QTest::newRow("html page") << 2 << QByteArray(websim::WebSim::kHtmlPage) << false << 2 << QString()
+                               << "$NET";
 }
 
 void tst_OnlineHooks::newsletterAnnouncements()

@@ -1,4 +1,5 @@
 #include "DeviceCatalogue.h"
+#include "LoaderRecords.h"
 #include "Records.h"
 
 #include <QSet>
@@ -21,6 +22,8 @@ class tst_DeviceCatalogue : public QObject {
 private slots:
     void entriesAreWellFormed();
     void loaderChunksFitTheDataRecords();
+    void imageCeilingFitsTheRecordNumbering_data();
+    void imageCeilingFitsTheRecordNumbering();
     void everyEntryIsFoundByItsType();
     void unknownTypes_data();
     void unknownTypes();
@@ -82,6 +85,38 @@ void tst_DeviceCatalogue::loaderChunksFitTheDataRecords()
         QVERIFY2(d.loaderChunk == wide || d.loaderChunk == narrow, QByteArray::number(d.type));
     QCOMPARE(loaderChunkOf(kDevGimbalImu), narrow);
     QCOMPARE(loaderChunkOf(kDevMainController), wide);
+}
+
+void tst_DeviceCatalogue::imageCeilingFitsTheRecordNumbering_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("controller, direct, 256-byte chunks") << int(kDevMainController);
+    QTest::newRow("PMU, relayed, 256-byte chunks") << int(kDevPmu);
+    QTest::newRow("gimbal IMU, relayed, 128-byte chunks") << int(kDevGimbalImu);
+}
+
+// The records of a run are numbered 1, 2, ... in a 16-bit field (0 is
+// never sent): an image at a device's ceiling fills the numbering to its
+// last number, one byte more would need a number past it.
+void tst_DeviceCatalogue::imageCeilingFitsTheRecordNumbering()
+{
+    QFETCH(int, type);
+    const int ceiling = maxImageBytes(type);
+    QCOMPARE(ceiling % loaderChunkOf(type), 0);
+    for (int extra : {0, 1}) {
+        const QByteArray image(ceiling + extra, '\x5a');
+        uint8_t verify[kVerifyBlockSize];
+        std::deque<cmd_base_t *> records =
+            buildLoaderRecords(LoaderTarget{uint8_t(type), 0, isDirectDevice(type)},
+                               reinterpret_cast<const uint8_t *>(image.constData()), int(image.size()), 1,
+                               verify);
+        const size_t last = records.size(); // the end record's number
+        for (cmd_base_t *c : records)
+            delete c;
+        QCOMPARE(last <= 0xFFFF, extra == 0);
+        if (extra == 0)
+            QCOMPARE(last, size_t(0xFFFF));
+    }
 }
 
 void tst_DeviceCatalogue::everyEntryIsFoundByItsType()

@@ -40,6 +40,57 @@ QByteArray configDoc(const QByteArray &login, const QByteArray &registerElement,
 const QByteArray kLogin = "<Login><Url>L</Url></Login>";
 const QByteArray kRegister = "<Register><Url>R</Url></Register>";
 
+// The stand-in's endpoint that answers a reply type.
+websim::Endpoint endpointOf(int type)
+{
+    switch (type) {
+    case REPLY_TYPE_CONFIG: return websim::Config;
+    case REPLY_TYPE_NEWSLETTER: return websim::Newsletter;
+    case REPLY_TYPE_DOC_QUERY: return websim::DocQuery;
+    case REPLY_TYPE_SOFTWARE: return websim::Software;
+    default: return websim::Firmware;
+    }
+}
+
+// Sends the request of a reply type; false when the client refused it.
+bool sendRequest(DataUploader &client, int type)
+{
+    switch (type) {
+    case REPLY_TYPE_CONFIG: client.requestServerAddress(); return true;
+    case REPLY_TYPE_NEWSLETTER: client.requestNewsletter(); return true;
+    case REPLY_TYPE_DOC_QUERY: client.requestDoc(); return true;
+    case REPLY_TYPE_SOFTWARE: client.requestSoftware(); return true;
+    default: return client.requestFirmware(type);
+    }
+}
+
+// The signals a request ends with when the stand-in's canned answer is read
+// (for the firmware check, of device type 3), and when it failed.
+QStringList cannedEvents(int type)
+{
+    switch (type) {
+    case REPLY_TYPE_CONFIG: return {"serverAddressStatus(0)"};
+    case REPLY_TYPE_NEWSLETTER: return {"showNewsLetter($B/info?id=news-1&type=1&language=en_US|1)"};
+    case REPLY_TYPE_SOFTWARE:
+        return {"latestVersion(1.0.0.1|1.01)",
+                "softwareCheckResult(1.01|$B/info?id=software-1.01&type=0&language=en_US|$B/download|0)"};
+    case REPLY_TYPE_DOC_QUERY: return {};
+    default:
+        return {"firmwareCheckResult(3|1.0.0.1|$B/info?id=fw-kelum_rivu_gps&type=0&language=en_US|"
+                "fw-kelum_rivu_gps-1.0.0.1.bin|$SIZE|$MD5)"};
+    }
+}
+QStringList failedEvents(int type)
+{
+    switch (type) {
+    case REPLY_TYPE_CONFIG: return {"serverAddressStatus(1)"};
+    case REPLY_TYPE_NEWSLETTER: return {"newsletterFailed()"};
+    case REPLY_TYPE_SOFTWARE: return {"softwareCheckResult(|||0) failed"};
+    case REPLY_TYPE_DOC_QUERY: return {};
+    default: return {"firmwareCheckResult(3||||0|) failed"};
+    }
+}
+
 void addReplyColumns()
 {
     QTest::addColumn<BodyMode>("mode");
@@ -105,6 +156,8 @@ private slots:
     void packQuery_data();
     void packQuery();
 
+    void statusAndPages_data();
+    void statusAndPages();
     void packDownload_data();
     void packDownload();
     void requestBodies_data();
@@ -143,14 +196,7 @@ void tst_DataUpload::runRow(int type, const std::function<void()> &send)
     QFETCH(QStringList, keys);
     QFETCH(QStringList, log);
     QFETCH(QStringList, console);
-    websim::Endpoint endpoint = websim::Config;
-    switch (type) {
-    case REPLY_TYPE_CONFIG: endpoint = websim::Config; break;
-    case REPLY_TYPE_NEWSLETTER: endpoint = websim::Newsletter; break;
-    case REPLY_TYPE_DOC_QUERY: endpoint = websim::DocQuery; break;
-    case REPLY_TYPE_SOFTWARE: endpoint = websim::Software; break;
-    default: endpoint = websim::Firmware; break;
-    }
+    const websim::Endpoint endpoint = endpointOf(type);
     if (mode == BodyMode::Custom)
         rig->sim.setBody(endpoint, custom);
     else
@@ -183,8 +229,8 @@ void tst_DataUpload::runRow(int type, const std::function<void()> &send)
 void tst_DataUpload::configuration_data()
 {
     addReplyColumns();
-    const QStringList ok{"serverAddressStatus(0)"};
-    const QStringList failed{"serverAddressStatus(1)"};
+    const QStringList ok = cannedEvents(REPLY_TYPE_CONFIG);
+    const QStringList failed = failedEvents(REPLY_TYPE_CONFIG);
     const QStringList standIn{
         "login_server_url=$B/api/login",       "reg_server_url=$B/register/en_US",
         "forget_password_url=$B/forgot/en_US", "software_update_server_url=$B/api/software",
@@ -241,12 +287,9 @@ void tst_DataUpload::firmware_data()
 {
     addReplyColumns();
     const QStringList empty{"firmwareCheckResult(3||||0|)"};
-    const QStringList failed{"firmwareCheckResult(3||||0|) failed"};
-    addTransportRows(
-        {"firmwareCheckResult(3|1.0.0.1|$B/info?id=fw-kelum_rivu_gps&type=0&language=en_US|"
-         "fw-kelum_rivu_gps-1.0.0.1.bin|$SIZE|$MD5)"},
-        {}, {"Checking new firmware...,_DeviceId = 3", "[3] ---- Network Reply OK!"}, {}, failed,
-        failed, 3);
+    const QStringList failed = failedEvents(3);
+    addTransportRows(cannedEvents(3), {}, {"Checking new firmware...,_DeviceId = 3", "[3] ---- Network Reply OK!"},
+                     {}, failed, failed, 3);
     QTest::newRow("f0 empty")
         << BodyMode::Custom
         << QByteArray("<r><latest><id>9</id><ver>2.0</ver><files><f0 checksum=\"ab\" "
@@ -275,11 +318,8 @@ void tst_DataUpload::firmware()
 void tst_DataUpload::software_data()
 {
     addReplyColumns();
-    const QStringList failed{"softwareCheckResult(|||0) failed"};
-    addTransportRows({"latestVersion(1.0.0.1|1.01)",
-                      "softwareCheckResult(1.01|$B/info?id=software-1.01&type=0&language=en_US|"
-                      "$B/download|0)"},
-                     {}, {"[51] ---- Network Reply OK!"},
+    const QStringList failed = failedEvents(REPLY_TYPE_SOFTWARE);
+    addTransportRows(cannedEvents(REPLY_TYPE_SOFTWARE), {}, {"[51] ---- Network Reply OK!"},
                      {"software :ver=1.01,note=$B/info?id=software-1.01&type=0&language=en_US,"
                       "url=$B/download,status=0"},
                      failed, failed, 51);
@@ -314,9 +354,8 @@ void tst_DataUpload::software()
 void tst_DataUpload::newsletter_data()
 {
     addReplyColumns();
-    addTransportRows({"showNewsLetter($B/info?id=news-1&type=1&language=en_US|1)"}, {},
-                     {"[48] ---- Network Reply OK!"}, {}, {"newsletterFailed()"},
-                     {"newsletterFailed()"}, 48);
+    addTransportRows(cannedEvents(REPLY_TYPE_NEWSLETTER), {}, {"[48] ---- Network Reply OK!"}, {},
+                     failedEvents(REPLY_TYPE_NEWSLETTER), failedEvents(REPLY_TYPE_NEWSLETTER), 48);
     QTest::newRow("ampersand in id")
         << BodyMode::Custom << QByteArray("<r><id>a&amp;b</id><code>4</code></r>") << 0
         << QStringList{"showNewsLetter($B/info?id=a&b&type=1&language=en_US|4)"} << QStringList()
@@ -369,6 +408,71 @@ void tst_DataUpload::packQuery()
     QVERIFY(rig->events.isEmpty());
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_QUERY));
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
+}
+
+// The HTTP status does not decide whether a reply is the service's answer:
+// under a content or server error status (401, 404, 500, 503) the body is
+// read like any other; a protocol error (Qt reports 400 as one) fails the
+// request. What decides is the body: a well-formed page that is no answer of
+// the service (a maintenance page, a portal) is a failed request, under any
+// status, never "nothing new".
+void tst_DataUpload::statusAndPages_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("page"); // an html page in place of the answer
+    QTest::addColumn<bool>("answered");
+    const struct {
+        const char *name;
+        int type;
+    } kinds[] = {{"firmware", 3}, {"software", REPLY_TYPE_SOFTWARE}, {"newsletter", REPLY_TYPE_NEWSLETTER},
+                 {"pack query", REPLY_TYPE_DOC_QUERY}, {"configuration", REPLY_TYPE_CONFIG}};
+    const struct {
+        const char *name;
+        int status;
+        bool page;
+        bool answered;
+    } shapes[] = {
+        {"answer under 401", 401, false, true}, {"answer under 404", 404, false, true},
+        {"answer under 500", 500, false, true}, {"answer under 503", 503, false, true},
+        {"answer under 400", 400, false, false}, {"page under 200", 200, true, false},
+        {"page under 404", 404, true, false},   {"page under 503", 503, true, false},
+    };
+    for (const auto &k : kinds)
+        for (const auto &sh : shapes)
+            QTest::addRow("%s, %s", k.name, sh.name) << k.type << sh.status << sh.page << sh.answered;
+}
+
+void tst_DataUpload::statusAndPages()
+{
+    QFETCH(int, type);
+    QFETCH(int, status);
+    QFETCH(bool, page);
+    QFETCH(bool, answered);
+    const websim::Endpoint endpoint = endpointOf(type);
+    // The pack query answers "the local pack is current": no pack is
+    // fetched either way.
+    if (type == REPLY_TYPE_DOC_QUERY)
+        rig->sim.setBody(endpoint, "<reply><code>0</code></reply>");
+    if (page)
+        rig->sim.setMode(endpoint, BodyMode::Html);
+    rig->sim.setStatus(endpoint, status);
+    LogCapture logs;
+    QVERIFY(sendRequest(rig->client, type));
+    QVERIFY(rig->settle(type));
+    QCOMPARE(rig->events, rig->expand(answered ? cannedEvents(type) : failedEvents(type)));
+    QVERIFY(rig->client.isReplyFinished(type));
+    QCOMPARE(rig->sim.requestsTo(endpoint).size(), 1);
+    if (type == REPLY_TYPE_DOC_QUERY) {
+        QCOMPARE(logs.messages().contains("Docs is already newest!"), answered);
+        QVERIFY(rig->sim.requestsTo(websim::DocPack).isEmpty());
+    }
+    // A request that failed says so in the log, whatever it emits.
+    if (!answered && type != REPLY_TYPE_CONFIG) {
+        const QString why = QStringLiteral("[%1]%2").arg(type).arg(
+            page ? "Not an answer of the service, not read" : "Reply failed on its way, not read");
+        QVERIFY2(logs.messages().contains(why), qPrintable(logs.text));
+    }
 }
 
 // The pack the query points at is stored only when it arrived whole: a
@@ -469,13 +573,7 @@ void tst_DataUpload::requestBodies()
     m->valueAt("hwid_receiver") = QStringLiteral("H r&x");
     m->valueAt("fw_receiver") = QString();
     m->valueAt("receiver_freq") = QStringLiteral("2.4G");
-    switch (request) {
-    case 0: rig->client.requestServerAddress(); break;
-    case 48: rig->client.requestNewsletter(); break;
-    case 49: rig->client.requestDoc(); break;
-    case 51: rig->client.requestSoftware(); break;
-    default: QVERIFY(rig->client.requestFirmware(request)); break;
-    }
+    QVERIFY(sendRequest(rig->client, request));
     QVERIFY(rig->settle(request));
     QVERIFY(rig->settle(REPLY_TYPE_DOC_FILE));
     const websim::LoggedRequest r = rig->sim.requests().constFirst();

@@ -62,6 +62,8 @@ private slots:
     void cleanup();
     void replies_data();
     void replies();
+    void statusAndPages_data();
+    void statusAndPages();
     void requestBody_data();
     void requestBody();
     void rememberedProfile_data();
@@ -190,9 +192,11 @@ void tst_Login::replies_data()
         QTest::newRow(qPrintable(QStringLiteral("refused %1").arg(r.name)))
             << BodyMode::Custom << QByteArray("<reply><code>0</code>") + r.code + "</reply>" << true
             << err.arg(r.text) << false << untouched << "Login result:code = 0\n";
+    // Without `code` it is no answer of the service, whatever else it holds.
     QTest::newRow("code missing: no login")
         << BodyMode::Custom << QByteArray("<reply><error_code>3001</error_code><msg>x</msg></reply>")
-        << true << err.arg("Undefined error message:3001") << false << untouched << "";
+        << true << err.arg("Network error, can not connect to the server!") << false << untouched
+        << "qLogin::not an answer of the service\n";
     QTest::newRow("code empty: no login")
         << BodyMode::Custom << QByteArray("<reply><code></code></reply>") << true
         << err.arg("Undefined error message:0") << false << untouched << "";
@@ -255,6 +259,58 @@ void tst_Login::replies()
     QCOMPARE(settingsText(), settings);
     if (!console.isEmpty())
         QVERIFY2(printed.contains(console.toUtf8()), printed.constData());
+    QVERIFY(!dlg->isVisible());
+}
+
+// The service may refuse with an error status and its refusal document:
+// the document is read whatever the status (a protocol error, which Qt
+// makes of 400, excepted). A page that is no answer of the service is said
+// like a reply that never came.
+void tst_Login::statusAndPages_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("page"); // an html page in place of the answer
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("console");
+    const QString err = "Error:%1|pw=|focus=lineEditPassword";
+    const QString refused = err.arg("User name or password does not match!");
+    const QString network = err.arg("Network error, can not connect to the server!");
+    QTest::newRow("refused under 401") << 401 << false << "wrong" << refused << "Login result:code = 0\n";
+    QTest::newRow("refused under 403") << 403 << false << "wrong" << refused << "Login result:code = 0\n";
+    QTest::newRow("refused under 500") << 500 << false << "wrong" << refused << "Login result:code = 0\n";
+    QTest::newRow("accepted under 503") << 503 << false << "demo" << "" << "Login result:code = (accepted)\n";
+    QTest::newRow("refused under 400") << 400 << false << "wrong" << network << "Network error : 302\n";
+    QTest::newRow("page under 200") << 200 << true << "demo" << network
+                                    << "qLogin::not an answer of the service\n";
+    QTest::newRow("page under 401") << 401 << true << "demo" << network
+                                    << "qLogin::not an answer of the service\n";
+    QTest::newRow("page under 503") << 503 << true << "demo" << network
+                                    << "qLogin::not an answer of the service\n";
+}
+
+void tst_Login::statusAndPages()
+{
+    QFETCH(int, status);
+    QFETCH(bool, page);
+    QFETCH(QString, password);
+    QFETCH(QString, shown);
+    QFETCH(QString, console);
+    if (page)
+        web->setMode(websim::Login, BodyMode::Html);
+    web->setStatus(websim::Login, status);
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    StdoutCapture out;
+    typeAndLogin(websim::WebSim::kDemoEmail, password);
+    settle(1);
+    const QByteArray printed = out.finish();
+    const bool loggedIn = shown.isEmpty();
+    QCOMPARE(runs.join('\n'), shown);
+    QCOMPARE(dlg->isLoginOK(), loggedIn);
+    QCOMPARE(ok.count(), loggedIn ? 1 : 0);
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"),
+             loggedIn ? QString(websim::WebSim::kDemoToken) : QString());
+    QVERIFY2(printed.contains(console.toUtf8()), printed.constData());
     QVERIFY(!dlg->isVisible());
 }
 

@@ -191,6 +191,10 @@ static void addReplyShapes()
     QTest::newRow("empty body") << "empty" << true;
     QTest::newRow("connection reset") << "reset" << true;
     QTest::newRow("silent server") << "silent" << true;
+    // A page that is no answer (a maintenance page, a portal): no answer.
+    QTest::newRow("html page") << "html" << true;
+    // The answer under a server error status is still the answer.
+    QTest::newRow("answer under 503") << "answer503" << false;
 }
 
 // Sets the stand-in's endpoint to a reply shape of addReplyShapes();
@@ -207,8 +211,12 @@ static void applyShape(OnlineRig &rig, websim::Endpoint e, const QString &shape,
     } else if (shape == "silent") {
         rig.client->setTransferTimeout(300);
         rig.web->setMode(e, websim::BodyMode::Silent);
+    } else if (shape == "html") {
+        rig.web->setMode(e, websim::BodyMode::Html);
     } else {
         rig.web->setBody(e, answer);
+        if (shape == "answer503")
+            rig.web->setStatus(e, 503);
     }
 }
 

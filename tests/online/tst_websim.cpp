@@ -99,6 +99,11 @@ void tst_WebSim::commands_data()
     QTest::newRow("pack") << "pack crc" << "ok pack crc";
     QTest::newRow("pack with an entry beside doc/") << "pack outside" << "ok pack outside";
     QTest::newRow("mode oversized") << "mode login oversized" << "ok login oversized";
+    QTest::newRow("mode html") << "mode newsletter html" << "ok newsletter html";
+    QTest::newRow("status") << "status login 401" << "ok login status 401";
+    QTest::newRow("status not a code") << "status login 42" << "error: status needs a code from 200 to 599";
+    QTest::newRow("status of no endpoint") << "status nowhere 500" << "error: unknown endpoint \"nowhere\"";
+    QTest::newRow("image huge") << "image huge" << "ok image huge";
     QTest::newRow("unknown endpoint") << "mode nowhere empty" << "error: unknown endpoint \"nowhere\"";
     QTest::newRow("unknown mode") << "mode login sideways" << "error: unknown mode \"sideways\"";
     QTest::newRow("bad delay") << "delay login -5" << "error: delay needs milliseconds";
@@ -117,6 +122,13 @@ void tst_WebSim::commands()
         QCOMPARE(sim.scenario(Newsletter).mode, BodyMode::Custom);
         QCOMPARE(sim.scenario(Newsletter).custom, QByteArray("<r><code>2</code></r>"));
     }
+    if (line == "status login 401") {
+        // The status alone: the answer keeps its body.
+        QCOMPARE(sim.scenario(Login).status, 401);
+        QCOMPARE(sim.scenario(Login).mode, BodyMode::Canned);
+    }
+    if (line == "mode newsletter html")
+        QCOMPARE(sim.scenario(Newsletter).status, 200);
     if (line.startsWith("trickle pack")) {
         QCOMPARE(sim.scenario(DocPack).trickleBytes, 16);
         QCOMPARE(sim.scenario(DocPack).trickleMs, 5);
@@ -179,6 +191,7 @@ void tst_WebSim::imageFaults_data()
     QTest::newRow("wrong md5") << ImageFault::WrongMd5 << true << "wrong";
     QTest::newRow("upper-case md5") << ImageFault::UpperCaseMd5 << true << "upper";
     QTest::newRow("empty md5") << ImageFault::EmptyMd5 << true << "empty";
+    QTest::newRow("huge size") << ImageFault::HugeSize << false << "right";
 }
 
 void tst_WebSim::imageFaults()
@@ -197,6 +210,8 @@ void tst_WebSim::imageFaults()
     const QByteArray image = sim.image();
     const QString md5 = QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex());
     QCOMPARE(m.captured(2).toLongLong() == image.size(), sizeMatches);
+    if (fault == ImageFault::HugeSize)
+        QCOMPARE(m.captured(2).toLongLong(), qint64(WebSim::kHugeImageBytes));
     const QString sum = m.captured(1);
     if (checksumKind == "right")
         QCOMPARE(sum, md5);
@@ -267,6 +282,20 @@ void tst_WebSim::answersOverTheSocket()
     QCOMPARE(last.fieldNames(), (QList<QByteArray>{"email", "password"}));
     QCOMPARE(last.field("email"), QByteArray("demo@kelum.test"));
     QCOMPARE(last.contentType, QByteArray("application/x-www-form-urlencoded"));
+
+    // A status of its own: the refusal document comes under 401.
+    sim.setStatus(Login, 401);
+    QVERIFY(fetch(nam, login, &body, &error).contains("<code>0</code><error_code>3001</error_code>"));
+    QCOMPARE(error, QNetworkReply::AuthenticationRequiredError);
+    // A page that is no answer, under 200 or the status set.
+    sim.setMode(Login, BodyMode::Html);
+    QCOMPARE(fetch(nam, login, &body, &error), QByteArray(WebSim::kHtmlPage));
+    QCOMPARE(error, QNetworkReply::AuthenticationRequiredError);
+    sim.clear(Login);
+    sim.setMode(Login, BodyMode::Html);
+    QCOMPARE(fetch(nam, login, &body, &error), QByteArray(WebSim::kHtmlPage));
+    QCOMPARE(error, QNetworkReply::NoError);
+    sim.clear(Login);
 
     // The debug query shares the firmware address and is told apart by "debug".
     QNetworkRequest fw{QUrl(sim.baseUrl() + "/api/firmware")};

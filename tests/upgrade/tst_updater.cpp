@@ -10,6 +10,7 @@
 #include "WebTestMain.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QWebEnginePage>
@@ -30,6 +31,8 @@ private slots:
     void downloadRefusals();
     void checkRefusals_data();
     void checkRefusals();
+    void offerSizeCeiling_data();
+    void offerSizeCeiling();
     void flashFailures_data();
     void flashFailures();
 
@@ -87,8 +90,14 @@ void tst_Updater::roadToFlashedController_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("series");
-    QTest::newRow("main controller, direct") << 1 << "Main Controller" << "kelum_rivu";
-    QTest::newRow("PMU, relayed over CAN") << 7 << "PMU" << "kelum_rivu_pmu";
+    QTest::addColumn<int>("fault");
+    QTest::newRow("main controller, direct") << 1 << "Main Controller" << "kelum_rivu" << int(ImageFault::None);
+    QTest::newRow("PMU, relayed over CAN") << 7 << "PMU" << "kelum_rivu_pmu" << int(ImageFault::None);
+    // Some devices' offers carry no checksum: the image is taken on its
+    // length, unhashed, and says so once.
+    QTest::newRow("main controller, offer without checksum")
+        << 1 << "Main Controller" << "kelum_rivu" << int(ImageFault::EmptyMd5);
+    QTest::newRow("PMU, offer without checksum") << 7 << "PMU" << "kelum_rivu_pmu" << int(ImageFault::EmptyMd5);
 }
 
 void tst_Updater::roadToFlashedController()
@@ -96,15 +105,22 @@ void tst_Updater::roadToFlashedController()
     QFETCH(int, type);
     QFETCH(QString, name);
     QFETCH(QString, series);
+    QFETCH(int, fault);
     qAppModel::_instance->valueAt(type == 1 ? "fw_mc" : "fw_pmu") = QStringLiteral("0.9.0.0");
     websim::WebSim &web = rig->web.sim;
+    web.setImageFault(ImageFault(fault));
 
+    auto log = std::make_unique<LogCapture>();
     rig->open(type);
     QCOMPARE(rig->dialog->ui.label_product->text(), name);
     QCOMPARE(rig->dialog->ui.label_version_cur->text(), QStringLiteral("0.9.0.0"));
     QVERIFY2(rig->note().contains(QStringLiteral("Checking for %1 firmware updates, please wait...").arg(name)),
              qPrintable(rig->note()));
     QVERIFY2(rig->waitStatus(QStringLiteral("Download successfully!")), qPrintable(rig->statuses.join('|')));
+    const QStringList unhashed = log->tagged(QStringLiteral("Download"))
+                                     .filter(QStringLiteral("the image was not hashed"));
+    log.reset();
+    QCOMPARE(unhashed.size(), fault == int(ImageFault::EmptyMd5) ? 1 : 0);
     QCOMPARE(rig->dialog->ui.label_version_new->text(), QStringLiteral("1.0.0.1"));
     QVERIFY(rig->dialog->ui.label_4->isVisible());
     QVERIFY(rig->dialog->ui.buttonUpgrade->isEnabled());
@@ -174,12 +190,14 @@ void tst_Updater::downloadRefusals_data()
     QTest::newRow("image one byte shorter") << int(ImageFault::WrongSize) << "";
     QTest::newRow("image one byte longer") << int(ImageFault::SizeLess) << "";
     QTest::newRow("MD5 of other bytes") << int(ImageFault::WrongMd5) << "";
-    QTest::newRow("empty checksum") << int(ImageFault::EmptyMd5) << "";
     QTest::newRow("31 hex digits") << int(ImageFault::ShortMd5) << "";
     QTest::newRow("right checksum in upper case") << int(ImageFault::UpperCaseMd5) << "";
     QTest::newRow("connection reset mid-body") << int(ImageFault::None) << "cut";
     QTest::newRow("silent server") << int(ImageFault::None) << "silent";
     QTest::newRow("image running past its announced size") << int(ImageFault::None) << "oversized";
+    // Without a checksum the length and the transfer still decide.
+    QTest::newRow("offer without checksum, connection reset mid-body") << int(ImageFault::EmptyMd5) << "cut";
+    QTest::newRow("offer without checksum, image past its size") << int(ImageFault::EmptyMd5) << "oversized";
 }
 
 void tst_Updater::downloadRefusals()
@@ -230,6 +248,7 @@ void tst_Updater::checkRefusals_data()
     QTest::newRow("no update (size 0)") << "none" << "" << "No firmware updates!" << 1;
     QTest::newRow("service client refuses") << "busy" << "Network error! Please" << "" << 1;
     QTest::newRow("check got no answer") << "noanswer" << "Network error, Please" << "" << 1;
+    QTest::newRow("check answered by a page that is no answer") << "html" << "Network error, Please" << "" << 1;
     QTest::newRow("link down") << "down" << "Please connect to the controller!" << "" << 0;
     QTest::newRow("not logged in, configuration loaded") << "login" << "" << "" << 0;
 }
@@ -250,6 +269,8 @@ void tst_Updater::checkRefusals()
         QTRY_COMPARE(web.requestsTo(websim::Firmware).size(), 1);
     } else if (situation == "noanswer") {
         web.setMode(websim::Firmware, websim::BodyMode::Empty);
+    } else if (situation == "html") {
+        web.setMode(websim::Firmware, websim::BodyMode::Html);
     } else if (situation == "down") {
         rig->link.monitor.reset();
         uvo::g_SimpleDevIo.DevClose();
@@ -269,10 +290,59 @@ void tst_Updater::checkRefusals()
     QVERIFY(web.requestsTo(websim::Image).isEmpty());
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
     QCOMPARE(rig->dialog->nDownloadState, 0);
-    if (situation == "none" || situation == "busy" || situation == "noanswer")
+    if (situation == "none" || situation == "busy" || situation == "noanswer" || situation == "html")
         QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
-    if (situation == "noanswer")
+    if (situation == "noanswer" || situation == "html")
         QVERIFY2(!rig->note().contains(QStringLiteral("No firmware updates!")), qPrintable(rig->note()));
+    QCOMPARE(rig->loaderFrames(), 0);
+}
+
+// An offer larger than any image the device's loader can take is refused
+// before anything is fetched: the download would be held in memory up to
+// the announced size. At the ceiling the download goes out (and fails here
+// on its length: the stand-in's image is small).
+void tst_Updater::offerSizeCeiling_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("size"); // 0: the stand-in's "image huge"
+    QTest::addColumn<bool>("fetched");
+    const int wide = 256 * 65533, narrow = 128 * 65533;
+    QTest::newRow("controller, 2,000,000,000 bytes") << 1 << 0 << false;
+    QTest::newRow("controller, one byte past") << 1 << wide + 1 << false;
+    QTest::newRow("controller, at the ceiling") << 1 << wide << true;
+    QTest::newRow("PMU, one byte past") << 7 << wide + 1 << false;
+    QTest::newRow("gimbal IMU, one byte past") << 17 << narrow + 1 << false;
+    QTest::newRow("gimbal IMU, at the ceiling") << 17 << narrow << true;
+    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << wide << false;
+}
+
+void tst_Updater::offerSizeCeiling()
+{
+    QFETCH(int, type);
+    QFETCH(int, size);
+    QFETCH(bool, fetched);
+    websim::WebSim &web = rig->web.sim;
+    if (size == 0) {
+        web.setImageFault(ImageFault::HugeSize);
+    } else {
+        const QByteArray md5 = QCryptographicHash::hash(web.image(), QCryptographicHash::Md5).toHex();
+        web.setBody(websim::Firmware, "<reply><latest><id>fw</id><ver>1.0.0.1</ver><files><f0 checksum=\""
+                                          + md5 + "\" size=\"" + QByteArray::number(size)
+                                          + "\">fw.bin</f0></files></latest></reply>");
+    }
+    auto out = std::make_unique<StdoutCapture>();
+    rig->open(type);
+    const bool refused = rig->waitStatus(QStringLiteral("Download error! Please"));
+    const QByteArray console = out->finish();
+    out.reset();
+    QVERIFY2(refused, qPrintable(rig->statuses.join('|')));
+    QCOMPARE(web.requestsTo(websim::Firmware).size(), 1);
+    QCOMPARE(web.requestsTo(websim::Image).size(), fetched ? 1 : 0);
+    QCOMPARE(console.contains("refused: at most"), !fetched);
+    QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
+    QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
+    QCOMPARE(rig->dialog->nDownloadState, 0);
+    QVERIFY(rig->dialog->firmwareData.isEmpty());
     QCOMPARE(rig->loaderFrames(), 0);
 }
 

@@ -60,8 +60,15 @@ void tst_UpdaterLogic::imageAcceptance_data()
     QTest::newRow("negative size") << img << -n << md5 << ImageVerdict::WrongSize;
     QTest::newRow("MD5 of other bytes") << img << n << md5Of(img + 'x') << ImageVerdict::Mismatch;
     QTest::newRow("right MD5 in upper case") << img << n << md5.toUpper() << ImageVerdict::Mismatch;
-    // An image nobody vouches for is never accepted on its length alone.
-    QTest::newRow("empty checksum") << img << n << QString() << ImageVerdict::BadChecksum;
+    // An offer without a checksum is taken on its length alone, unhashed;
+    // its length still has to be right.
+    QTest::newRow("empty checksum") << img << n << QString() << ImageVerdict::Unhashed;
+    QTest::newRow("empty checksum, one byte shorter") << img.left(n - 1) << n << QString()
+                                                      << ImageVerdict::WrongSize;
+    QTest::newRow("empty checksum, announced one more") << img << n + 1 << QString()
+                                                        << ImageVerdict::WrongSize;
+    // A checksum that is there but can match nothing is no empty one.
+    QTest::newRow("one blank") << img << n << QStringLiteral(" ") << ImageVerdict::BadChecksum;
     QTest::newRow("31 hex digits") << img << n << md5.left(31) << ImageVerdict::BadChecksum;
     QTest::newRow("33 hex digits") << img << n << md5 + '0' << ImageVerdict::BadChecksum;
     QTest::newRow("32 characters, not hex") << img << n << QString(md5).replace(0, 1, 'g')

@@ -147,6 +147,8 @@ void tst_UpgradeActions::failedChecks_data()
     QTest::newRow("empty body") << "en_US" << "empty" << "Check failed" << true;
     QTest::newRow("connection reset") << "en_US" << "reset" << "Check failed" << true;
     QTest::newRow("silent server") << "en_US" << "silent" << "Check failed" << true;
+    QTest::newRow("html page") << "en_US" << "html" << "Check failed" << true;
+    QTest::newRow("nothing new under 500") << "en_US" << "none500" << "No updates" << false;
     QTest::newRow("connection reset, Chinese") << "zh_CN" << "reset" << QString::fromUtf8("检查失败") << true;
 }
 
@@ -159,8 +161,12 @@ void tst_UpgradeActions::failedChecks()
     layout::ScopedLanguage texts(language);
     QVERIFY(texts.ok(language));
     websim::WebSim &web = r->web;
-    if (shape == "none") {
+    if (shape == "none" || shape == "none500") {
         web.setImageFault(websim::ImageFault::NoUpdate);
+        if (shape == "none500")
+            web.setStatus(websim::Firmware, 500);
+    } else if (shape == "html") {
+        web.setMode(websim::Firmware, websim::BodyMode::Html);
     } else if (shape == "malformed") {
         web.setMode(websim::Firmware, websim::BodyMode::Malformed);
     } else if (shape == "empty") {

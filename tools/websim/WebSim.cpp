@@ -15,6 +15,7 @@ namespace websim {
 const char WebSim::kDemoEmail[] = "demo@kelum.test";
 const char WebSim::kDemoPassword[] = "demo";
 const char WebSim::kDemoToken[] = "demo-token-0001";
+const char WebSim::kHtmlPage[] = "<html><body>Service Unavailable</body></html>";
 
 namespace {
 
@@ -27,7 +28,14 @@ constexpr int kMaxRequest = 1 << 20;
 
 QByteArray reasonLine(int status)
 {
-    return status == 200 ? "200 OK" : "404 Not Found";
+    static const QPair<int, const char *> phrases[] = {
+        {200, "OK"},           {400, "Bad Request"}, {401, "Unauthorized"},
+        {403, "Forbidden"},    {404, "Not Found"},   {500, "Internal Server Error"},
+        {502, "Bad Gateway"},  {503, "Service Unavailable"}};
+    for (const auto &p : phrases)
+        if (p.first == status)
+            return QByteArray::number(status) + ' ' + p.second;
+    return QByteArray::number(status) + " Status";
 }
 
 } // namespace
@@ -229,6 +237,7 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
         body = "<html><body>Not Found</body></html>"; // servers answer errors with a page
     } else {
         s = scenarios[r.endpoint];
+        status = s.status;
         const QByteArray canned = cannedBody(r.endpoint, r);
         switch (s.mode) {
         case BodyMode::Canned: body = canned; break;
@@ -240,13 +249,14 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
         case BodyMode::Cut: body = canned; break;
         case BodyMode::Silent: return; // the request is logged; nothing is ever written
         case BodyMode::Oversized: body = s.custom.isEmpty() ? canned : s.custom; break;
+        case BodyMode::Html: body = kHtmlPage; break;
         }
     }
     QByteArray contentType = "text/xml; charset=utf-8";
-    if (r.endpoint == Image || r.endpoint == DocPack)
-        contentType = "application/octet-stream";
-    else if (r.endpoint >= Info && r.endpoint <= Help)
+    if (s.mode == BodyMode::Html || (r.endpoint >= Info && r.endpoint <= Help))
         contentType = "text/html; charset=utf-8";
+    else if (r.endpoint == Image || r.endpoint == DocPack)
+        contentType = "application/octet-stream";
     const QByteArray length = s.mode == BodyMode::Oversized
         ? QByteArray() // the body ends when the connection does
         : "\r\nContent-Length: " + QByteArray::number(body.size());

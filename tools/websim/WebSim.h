@@ -57,10 +57,14 @@ enum class BodyMode {
     // followed by blanks up to WebSim::kOversizedBytes, sent as the peer
     // takes it, with no Content-Length: only counting tells it is too big.
     Oversized,
+    // A well-formed page that is no answer of the service (kHtmlPage), as a
+    // maintenance page, a captive portal or a proxy answers.
+    Html,
 };
 
 struct Scenario {
     BodyMode mode = BodyMode::Canned;
+    int status = 200;     // the HTTP status line's code; the body is the mode's
     QByteArray custom;
     int delayMs = 0;      // wait before answering
     int trickleBytes = 0; // > 0: send the answer this many bytes at a time
@@ -71,7 +75,10 @@ struct Scenario {
 // (the image one byte shorter) or one less (one byte longer) than the image,
 // the MD5 of other bytes, in upper case, empty or cut to 31 digits, or no
 // update at all (size 0).
-enum class ImageFault { None, WrongSize, WrongMd5, UpperCaseMd5, EmptyMd5, SizeLess, ShortMd5, NoUpdate };
+// A size of WebSim::kHugeImageBytes announced, larger than any image of a
+// device (the image sent stays the same).
+enum class ImageFault { None, WrongSize, WrongMd5, UpperCaseMd5, EmptyMd5, SizeLess, ShortMd5, NoUpdate,
+                        HugeSize };
 // Faults of the help pack.
 enum class PackFault {
     None, UnsafeNames, BadCrc, Truncated,
@@ -102,6 +109,8 @@ public:
     static const char kDemoToken[];
     static const int kPackVersion = 7;
     static const qint64 kOversizedBytes = qint64(80) << 20;
+    static const int kHugeImageBytes = 2000000000;
+    static const char kHtmlPage[];
 
     explicit WebSim(QObject *parent = nullptr);
     ~WebSim() override;
@@ -114,6 +123,8 @@ public:
 
     Scenario &scenario(Endpoint e) { return scenarios[e]; }
     void setMode(Endpoint e, BodyMode mode) { scenarios[e].mode = mode; }
+    // The status code the endpoint answers with (200-599); its body stays.
+    void setStatus(Endpoint e, int status) { scenarios[e].status = status; }
     void setBody(Endpoint e, const QByteArray &body);
     void clear(Endpoint e) { scenarios[e] = Scenario(); }
     void clearAll();

@@ -27,12 +27,13 @@ QString WebSim::commandHelp()
     for (int i = 0; i < EndpointCount; ++i)
         names << QString::fromLatin1(endpointName(Endpoint(i)));
     return QStringLiteral(
-               "  mode <endpoint> canned|percent|empty|malformed|reset|cut|oversized\n"
+               "  mode <endpoint> canned|percent|empty|malformed|reset|cut|silent|oversized|html\n"
+               "  status <endpoint> <code>        answer with this HTTP status (200-599), same body\n"
                "  body <endpoint> <text>          answer this text as it stands\n"
                "  delay <endpoint> <ms>           wait before answering\n"
                "  trickle <endpoint> <bytes> <ms> answer a few bytes at a time (0 0: off)\n"
                "  clear <endpoint>|all            back to the canned answer\n"
-               "  image ok|size|sizeless|md5|upper|emptymd5|md5short|none\n"
+               "  image ok|size|sizeless|md5|upper|emptymd5|md5short|none|huge\n"
                "                                  fault of the image description\n"
                "  pack ok|unsafe|crc|truncated|outside|link|huge|deep\n"
                "                                  fault of the help pack\n"
@@ -50,6 +51,7 @@ QString WebSim::command(const QString &line)
     const QString cmd = w[0];
     Endpoint e = EndpointCount;
     const bool needsEndpoint = cmd == QLatin1String("mode") || cmd == QLatin1String("body")
+        || cmd == QLatin1String("status")
         || cmd == QLatin1String("delay") || cmd == QLatin1String("trickle")
         || (cmd == QLatin1String("clear") && w.value(1) != QLatin1String("all"));
     if (needsEndpoint && !endpointFromName(w.value(1), e))
@@ -60,7 +62,8 @@ QString WebSim::command(const QString &line)
             {"canned", BodyMode::Canned},       {"percent", BodyMode::PercentEncoded},
             {"empty", BodyMode::Empty},         {"malformed", BodyMode::Malformed},
             {"reset", BodyMode::Reset},         {"cut", BodyMode::Cut},
-            {"silent", BodyMode::Silent},       {"oversized", BodyMode::Oversized}};
+            {"silent", BodyMode::Silent},       {"oversized", BodyMode::Oversized},
+            {"html", BodyMode::Html}};
         if (!pick(modes, w.value(2), scenarios[e].mode))
             return QStringLiteral("error: unknown mode \"%1\"").arg(w.value(2));
         return QStringLiteral("ok %1 %2").arg(endpointName(e), w[2]);
@@ -72,6 +75,13 @@ QString WebSim::command(const QString &line)
             rest.remove(0, 1);
         setBody(e, rest.toUtf8());
         return QStringLiteral("ok %1 body").arg(endpointName(e));
+    }
+    if (cmd == QLatin1String("status")) {
+        const int code = w.value(2).toInt(&ok);
+        if (!ok || code < 200 || code > 599)
+            return QStringLiteral("error: status needs a code from 200 to 599");
+        scenarios[e].status = code;
+        return QStringLiteral("ok %1 status %2").arg(endpointName(e)).arg(code);
     }
     if (cmd == QLatin1String("delay")) {
         const int ms = w.value(2).toInt(&ok);
@@ -102,7 +112,8 @@ QString WebSim::command(const QString &line)
             {"ok", ImageFault::None},          {"size", ImageFault::WrongSize},
             {"md5", ImageFault::WrongMd5},     {"upper", ImageFault::UpperCaseMd5},
             {"emptymd5", ImageFault::EmptyMd5}, {"sizeless", ImageFault::SizeLess},
-            {"md5short", ImageFault::ShortMd5}, {"none", ImageFault::NoUpdate}};
+            {"md5short", ImageFault::ShortMd5}, {"none", ImageFault::NoUpdate},
+            {"huge", ImageFault::HugeSize}};
         if (!pick(faults, w.value(1), imageFault))
             return QStringLiteral("error: unknown image fault \"%1\"").arg(w.value(1));
         return QStringLiteral("ok image %1").arg(w[1]);

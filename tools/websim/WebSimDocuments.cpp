@@ -64,6 +64,7 @@ QByteArray WebSim::firmwareDocument(const QByteArray &series, bool debugReply) c
     case ImageFault::SizeLess: size -= 1; break;
     case ImageFault::ShortMd5: md5.chop(1); break;
     case ImageFault::NoUpdate: size = 0; break;
+    case ImageFault::HugeSize: size = kHugeImageBytes; break;
     }
     QByteArray doc = "<reply>";
     if (debugReply)

@@ -48,12 +48,19 @@ ImageVerdict checkImage(const QByteArray &image, int announcedSize, const QStrin
 {
     if (announcedSize <= 0 || image.size() != announcedSize)
         return ImageVerdict::WrongSize;
+    if (checksum.isEmpty())
+        return ImageVerdict::Unhashed;
     if (!isChecksumWellFormed(checksum))
         return ImageVerdict::BadChecksum;
     MD5 md5(image.constData(), static_cast<unsigned long>(announcedSize));
     if (QString::fromStdString(md5.toString()) != checksum)
         return ImageVerdict::Mismatch;
     return ImageVerdict::Accepted;
+}
+
+bool isImageAccepted(ImageVerdict verdict)
+{
+    return verdict == ImageVerdict::Accepted || verdict == ImageVerdict::Unhashed;
 }
 
 int downloadPercent(qint64 received, int announcedSize)

@@ -18,19 +18,22 @@ namespace updater {
 // gimbal units, "" for a number that names no device.
 QString updateFlagString(int deviceType);
 
-// Why an image is refused, or Accepted.
+// Why an image is refused, or that it is accepted (Accepted, Unhashed).
 enum class ImageVerdict {
     Accepted,
+    Unhashed,       // the offer names no checksum: accepted on its length alone
     WrongSize,      // its length differs from the announced size
-    BadChecksum,    // the record's checksum is empty or not 32 hex digits
+    BadChecksum,    // the record's checksum is not 32 hex digits
     Mismatch,       // its MD5 (lower-case hex) differs from the checksum
 };
 
-// An image is accepted only with the announced length and a checksum that
-// is exactly its MD5 in lower-case hex: an image the service does not vouch
-// for (no checksum, a malformed one) is never flashed. Upper-case hex is a
-// mismatch, which fails safe.
+// An image is accepted only with the announced length and, when the offer
+// names a checksum, one that is exactly its MD5 in lower-case hex: a
+// malformed checksum can match nothing, and upper-case hex is a mismatch,
+// which fails safe. An offer without a checksum (some devices' offers carry
+// none) is taken on its length, unhashed.
 ImageVerdict checkImage(const QByteArray &image, int announcedSize, const QString &checksum);
+bool isImageAccepted(ImageVerdict verdict);
 bool isChecksumWellFormed(const QString &checksum);
 
 // "Downloading ... N%": received x 100 / announced, truncated; 0 while no
