@@ -5,7 +5,7 @@
 #include "Log.h"
 #include "qAppModel.h"
 #include "ReplyLimit.h"
-#include "UpdaterLogic.h"
+#include "UpdateFlag.h"
 
 #include <QDomDocument>
 #include <QNetworkRequest>

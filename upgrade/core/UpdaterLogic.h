@@ -6,17 +6,12 @@
 // hidden key sequence that opens the debug-mode query.
 
 #include "ServiceReplies.h"
+#include "UpdateFlag.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace updater {
-
-// The update flag string of a device type, sent as "series" by every
-// firmware query: the model's "series" with the device's suffix (the
-// receiver's also with its band, dots removed), fixed strings for the
-// gimbal units, "" for a number that names no device.
-QString updateFlagString(int deviceType);
 
 // Why an image is refused, or that it is accepted (Accepted, Unhashed).
 enum class ImageVerdict {
