@@ -98,6 +98,7 @@ void tst_Updater::roadToFlashedController()
     QFETCH(QString, series);
     qAppModel::_instance->valueAt(type == 1 ? "fw_mc" : "fw_pmu") = QStringLiteral("0.9.0.0");
     websim::WebSim &web = rig->web.sim;
+    web.setOffers(websim::Offers::Uniform); // 1.0.0.1 for either device
 
     rig->open(type);
     QCOMPARE(rig->dialog->ui.label_product->text(), name);
