@@ -73,6 +73,26 @@ struct DesktopStub {
     QList<Box> boxes;
 };
 
+inline bool clickLink(QLabel *label);
+
+// Clicks the label's link on a desktop that opens no browser. The link
+// reaches the desktop when 'handedOn' (and the user is then told, with the
+// address, over the label's window), else nothing reaches it and no box
+// comes. Returns what went otherwise; empty when all went so.
+inline QString clickOnDesktopWithoutBrowser(QLabel *label, const QString &address, bool handedOn)
+{
+    DesktopStub desktop(false);
+    if (!clickLink(label))
+        return QStringLiteral("no link to click");
+    if (desktop.handed.size() != (handedOn ? 1 : 0))
+        return QStringLiteral("%1 addresses reached the desktop").arg(desktop.handed.size());
+    if (handedOn && !desktop.toldNotOpened(address, label->window()))
+        return QStringLiteral("not told: ") + (desktop.boxes.isEmpty() ? QString() : desktop.boxes.first().text);
+    if (!handedOn && !desktop.boxes.isEmpty())
+        return QStringLiteral("a box for a link not handed on: ") + desktop.boxes.first().text;
+    return QString();
+}
+
 // Moves the pointer across a shown rich-text label until it turns into the
 // pointing hand over a link, and clicks there. False when no link was found.
 inline bool clickLink(QLabel *label)

@@ -219,12 +219,8 @@ void tst_InfoPage::onlineHelpLink()
     // address to copy, over the window.
     info->show();
     QVERIFY(QTest::qWaitForWindowExposed(info));
-    {
-        DesktopStub desktop(false);
-        QVERIFY(clickLink(label));
-        QCOMPARE(desktop.handed, QList<QUrl>{QUrl(address)});
-        QVERIFY(desktop.toldNotOpened(address, info->window()));
-    }
+    const QString problem = clickOnDesktopWithoutBrowser(label, address, true);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // A later configuration without a help address hides the link.
     qAppModel::_instance->valueAt("online_help_info_url").clear();
     info->onGetAddressResult(0);

@@ -263,10 +263,7 @@ private slots:
         qPageTemplate container(nullptr, 240, 0, 21);
         qFlyLimit *const tested = page;
         auto restore = qScopeGuard([&] { page = tested; });
-        page = new qFlyLimit(nullptr, 0, 0, 9);
-        container.addTabPage(page);
-        container.show();
-        container.focusPage(0);
+        page = rig::enterFresh<qFlyLimit>(container, 9);
         QVERIFY(QTest::qWaitFor([&] { return !page->updatePending() && w<QoxDoubleSpinBox>("heightValue2")->value() == 120.0
                                              && w<QoxDoubleSpinBox>("radiusValue2")->value() == 500.0; },
                                 3000));

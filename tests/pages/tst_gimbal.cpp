@@ -524,10 +524,7 @@ private slots:
         qPageTemplate container(nullptr, 240, 0, 21);
         qGimbal *const tested = page;
         auto restore = qScopeGuard([&] { page = tested; });
-        page = new qGimbal(nullptr, 0, 0, 8);
-        container.addTabPage(page);
-        container.show();
-        container.focusPage(0);
+        page = rig::enterFresh<qGimbal>(container, 8);
         QVERIFY(QTest::qWaitFor([&] { return page->mixerType() == 2 && groupsEnabled(true) && !page->updatePending()
                                              && ibox("PitchMax")->value() == distinctive().nPitchMax; },
                                 3000));

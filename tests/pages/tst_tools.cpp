@@ -643,15 +643,8 @@ private slots:
         if (!shown)
             return;
         QCOMPARE(label->text(), link);
-        // Clicked on a desktop that opens no browser: the user is told, with
-        // the address to copy, over the window.
-        DesktopStub desktop(false);
-        QVERIFY(clickLink(label));
-        QCOMPARE(desktop.handed.size(), handedOn ? 1 : 0);
-        if (handedOn)
-            QVERIFY(desktop.toldNotOpened(url, page->window()));
-        else
-            QCOMPARE(desktop.boxes.size(), 0);
+        const QString problem = clickOnDesktopWithoutBrowser(label, url, handedOn);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // ------------------------------------------------------------- hidden extras

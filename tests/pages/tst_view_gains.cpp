@@ -265,17 +265,8 @@ private slots:
         QCOMPARE(label->isVisibleTo(page), shown);
         if (!shown)
             return;
-        // Clicked on a desktop that opens no browser: the user is told, with
-        // the address to copy, over the window.
-        {
-            DesktopStub desktop(false);
-            QVERIFY(clickLink(label));
-            QCOMPARE(desktop.handed.size(), handedOn ? 1 : 0);
-            if (handedOn)
-                QVERIFY(desktop.toldNotOpened(href, page->window()));
-            else
-                QCOMPARE(desktop.boxes.size(), 0);
-        }
+        const QString problem = clickOnDesktopWithoutBrowser(label, href, handedOn);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // The markup as the label reads it: one anchor, the address whole.
         QTextDocument doc;
         doc.setHtml(label->text());
