@@ -46,9 +46,10 @@ KELUM_SINGLETON_INSTANCE(GlobalCfg)
 std::unique_ptr<QSettings> openUserSettings();
 
 // The per-user folder of every file the program writes ("app.conf",
-// "doc.zip", the unpacked help pack, "model.xml"): the generic data location
-// + "/QOX/" + the product name; created when missing. Never the program
-// folder (read-only once installed) nor the working directory (arbitrary).
+// "doc.zip", the unpacked help pack, and "model.xml" in inner mode only):
+// the generic data location + "/QOX/" + the product name; created when
+// missing. Never the program folder (read-only once installed) nor the
+// working directory (arbitrary).
 QString userDataDir();
 
 // "app.conf" of the user data folder, inside the group of this series and

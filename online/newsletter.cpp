@@ -63,7 +63,7 @@ void newsletter::onRefresh()
 
 void newsletter::onOpenUrl(QUrl url)
 {
-    UrlOpener::open(url);
+    UrlOpener::open(url, this);
 }
 
 void newsletter::reject()

@@ -228,7 +228,7 @@ void qInfoPage::onLatestVersinFound(QString fwVer, QString softVer)
 
 void qInfoPage::onLatestVersionButtonClicked()
 {
-    UrlOpener::open(homePage());
+    UrlOpener::open(homePage(), window());
 }
 
 void qInfoPage::setServiceClient(DataUploader *serviceClient)

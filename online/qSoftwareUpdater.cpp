@@ -21,7 +21,7 @@ qSoftwareUpdater::qSoftwareUpdater(QWidget *parent) : QDialog(parent)
     connect(ui.pushButtonUpdate, &QPushButton::clicked, this, &qSoftwareUpdater::onUpdateButtonClicked);
     connect(ui.pushButtonRefresh, &QPushButton::clicked, this, &qSoftwareUpdater::onRefreshButtonClicked);
     // Links in a release note go to the desktop's browser, never the view.
-    connect(ui.webView, &qWebView::linkClicked, this, [](const QUrl &url) { UrlOpener::open(url); });
+    connect(ui.webView, &qWebView::linkClicked, this, [this](const QUrl &url) { UrlOpener::open(url, this); });
 }
 
 void qSoftwareUpdater::doSoftwareUpdate(tagSoftwareInfo &info)
@@ -62,7 +62,7 @@ void qSoftwareUpdater::onRefreshButtonClicked()
 
 void qSoftwareUpdater::onUpdateButtonClicked()
 {
-    UrlOpener::open(szDownloadUrl);
+    UrlOpener::open(szDownloadUrl, this);
     // Accepting hides without a close event: the program goes on running
     // while the user fetches the new version.
     accept();

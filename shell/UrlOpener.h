@@ -4,23 +4,39 @@
 // from the service, from help pages and from help packs; only web addresses
 // (http or https with a host) are handed on, anything else (empty, file:,
 // smb:, javascript:, a bare path) is logged and dropped.
+//
+// The desktop may have no browser, or refuse the address: the user is then
+// told in a message box over the window the link was in, with the address
+// as selectable text, so that it can be copied into a browser by hand. The
+// program goes on as before; nothing else depends on the page having opened.
 
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QLabel;
+class QWidget;
 
 namespace UrlOpener {
 
 // True when the address is one the desktop may be asked to open.
 bool isWebAddress(const QUrl &url);
 // Hands a web address to the desktop's opener; false (and a log line) for
-// anything else or when the desktop refuses.
-bool open(const QUrl &url);
-bool open(const QString &address);
+// anything else, false and the message box over 'parent' when the desktop
+// does not open it.
+bool open(const QUrl &url, QWidget *parent);
+bool open(const QString &address, QWidget *parent);
 // A link for rich-text labels: the address and the text HTML-escaped.
 QString linkHtml(const QString &address, const QString &text);
-// Makes the label open its links through open() (never by itself).
+// Makes the label open its links through open() (never by itself), with the
+// box over the label's window.
 void routeLinks(QLabel *label);
+
+// What hands a web address to the desktop: true when it was opened. The
+// default asks the desktop's URL services; a test puts one in that fails.
+// An empty function restores the default.
+using Desktop = std::function<bool(const QUrl &)>;
+void setDesktop(Desktop desktop);
 
 } // namespace UrlOpener

@@ -315,7 +315,7 @@ void qUpdater::onConnectionChanged(bool bConnected)
 void qUpdater::onOpenUrl(const QUrl &url)
 {
     // Only web addresses reach the desktop; the opener logs the rest.
-    UrlOpener::open(url);
+    UrlOpener::open(url, this);
 }
 
 bool qUpdater::eventFilter(QObject *watched, QEvent *event)

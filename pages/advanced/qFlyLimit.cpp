@@ -46,8 +46,6 @@ qFlyLimit::qFlyLimit(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.checkBox_AutoLanding->setEnabled(false);
     ui.groupBox->setStyleSheet(pagelook::inputs());
     ui.groupBox_2->setStyleSheet(pagelook::inputs());
-    // The shown pair's boxes paint only what a style sheet gives them.
-    ui.widget_KELUM->setStyleSheet(pagelook::inputs());
 
     connect(ui.radiusValue2, &QoxDoubleSpinBox::edited, this, &qFlyLimit::onConfigKELUMLimit);
     connect(ui.heightValue2, &QoxDoubleSpinBox::edited, this, &qFlyLimit::onConfigKELUMLimit);

@@ -32,7 +32,7 @@ qGimbal::qGimbal(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.groupBox_4->setStyleSheet(pagelook::group());
     ui.groupBox->setStyleSheet(pagelook::group() + pagelook::inputs());
     ui.groupBox_3->setStyleSheet(pagelook::group() + pagelook::inputs());
-    ui.gbManualControlSpeed->setStyleSheet(pagelook::group() + pagelook::inputs());
+    ui.gbManualControlSpeed->setStyleSheet(pagelook::group());
 
     connect(this, &qPageTemplate::signal_EnterSubPage, this, &qGimbal::PageEnter);
     connect(this, &qPageTemplate::signal_LeaveSubPage, this, &qGimbal::PageLeave);

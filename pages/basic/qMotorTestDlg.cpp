@@ -3,9 +3,9 @@
 #include "CmdTable.h"
 #include "Log.h"
 #include "MixerCatalogue.h"
+#include "UrlOpener.h"
 #include "qResources.h"
 
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
@@ -83,7 +83,7 @@ void qMotorTestDlg::hideEvent(QHideEvent *event)
 
 void qMotorTestDlg::onOpenUrl(QString szUrl)
 {
-    QDesktopServices::openUrl(QUrl(szUrl));
+    UrlOpener::open(szUrl, this);
 }
 
 void qMotorTestDlg::setAircraftType(int code)

@@ -9,6 +9,7 @@
 #include "ImuRules.h"
 #include "MessageBox.h"
 #include "RecordStore.h"
+#include "UrlOpener.h"
 #include "qAppModel.h"
 #include "qConnector.h"
 #include "AppFrame.h"
@@ -49,6 +50,7 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
 
     ui.label_onlinehelp->hide();
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
+    UrlOpener::routeLinks(ui.label_onlinehelp);
     ui.groupBox_11->hide();
     ui.pushButton_ReadLog->hide();
     connect(this, &qToolsPage::resetBTU_ACK, this, &qToolsPage::onResetBTU_OK);

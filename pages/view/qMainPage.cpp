@@ -6,6 +6,7 @@
 #include "GlobalDataCache.h"
 #include "RecordStore.h"
 #include "SliderStyle.h"
+#include "UrlOpener.h"
 #include "ViewLogic.h"
 #include "qConnector.h"
 #include "qResources.h"
@@ -79,6 +80,7 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(&store, &uvo::RecordStore::linkLost, this, &qMainPage::onLinkLost);
 
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
+    UrlOpener::routeLinks(ui.label_onlinehelp);
     if (res)
         ui.groupBox_20->setStyleSheet(res->styleDoubleSpinBox + res->styleSpinBox + res->styleLineEdit);
     ui.label_onlinehelp->hide();

@@ -288,6 +288,17 @@
     </message>
 </context>
 <context>
+    <name>UrlOpener</name>
+    <message>
+        <source>Warnings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser opened this address. Copy it into a browser to open it:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>newsletter</name>
     <message>
         <source>Announcements</source>

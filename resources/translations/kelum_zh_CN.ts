@@ -290,6 +290,17 @@
     </message>
 </context>
 <context>
+    <name>UrlOpener</name>
+    <message>
+        <source>Warnings</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No web browser opened this address. Copy it into a browser to open it:</source>
+        <translation>没有网页浏览器打开此地址。请把它复制到浏览器中打开：</translation>
+    </message>
+</context>
+<context>
     <name>newsletter</name>
     <message>
         <source>Announcements</source>

@@ -120,7 +120,8 @@ void initLanguage(QTranslator &translator, const QString &programDir, const QStr
             logPrint("App set language : %s\n", englishName(language).constData());
             installToolkitTexts(translator, toolkitDir);
         } else {
-            // The brackets are the GBK-coded 【 and 】 of the original console.
+            // The pack's name stands between 【 and 】, written as their GBK
+            // bytes (A1 BE, A1 BF) whatever the console's own encoding.
             logPrint("Error:Language pack \xA1\xBE%s\xA1\xBFnot found!\n", englishName(language).constData());
         }
         return;

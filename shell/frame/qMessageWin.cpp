@@ -152,7 +152,7 @@ void qMessageWin::onAnimationFinished()
 void qMessageWin::onOpenUrl(QUrl url)
 {
     // Help pages now come from downloadable packs: only web links leave.
-    UrlOpener::open(url);
+    UrlOpener::open(url, this);
 }
 
 void qMessageWin::mousePressEvent(QMouseEvent *event)

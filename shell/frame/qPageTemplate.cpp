@@ -475,7 +475,7 @@ void qPageTemplate::showToolTip(QString item)
 void qPageTemplate::onOpenUrl(QUrl url)
 {
     // Help pages now come from downloadable packs: only web links leave.
-    UrlOpener::open(url);
+    UrlOpener::open(url, window());
 }
 
 void qPageTemplate::_printUnloadablePages() const

@@ -310,6 +310,7 @@ void tst_DataUpload::firmware_data()
 
 void tst_DataUpload::firmware()
 {
+    rig->sim.setOffers(websim::Offers::Uniform); // the offer the rows name
     qAppModel::_instance->valueAt("hwid_gps") = QStringLiteral("G1");
     qAppModel::_instance->valueAt("fw_gps") = QStringLiteral("1.0.0.0");
     runRow(3, [this] { QVERIFY(rig->client.requestFirmware(3)); });
@@ -348,6 +349,7 @@ void tst_DataUpload::software_data()
 
 void tst_DataUpload::software()
 {
+    rig->sim.setOffers(websim::Offers::Uniform); // the latest firmware the rows name
     runRow(REPLY_TYPE_SOFTWARE, [this] { rig->client.requestSoftware(); });
 }
 

@@ -3,6 +3,7 @@
 // records it caches, the queries after the first login, its buttons, the
 // online-help link, tips, the latest-version button; screenshots.
 #include "BasicRig.h"
+#include "DesktopStub.h"
 #include "LayoutCheck.h"
 #include "LogCapture.h"
 #include "OnlineRig.h"
@@ -214,6 +215,12 @@ void tst_InfoPage::onlineHelpLink()
     // A file link a pack's page could hold goes nowhere.
     emit label->linkActivated("file:///etc/hostname");
     QCOMPARE(online->urls.opened.size(), 1);
+    // Clicked on a desktop that opens no browser: the user is told, with the
+    // address to copy, over the window.
+    info->show();
+    QVERIFY(QTest::qWaitForWindowExposed(info));
+    const QString problem = clickOnDesktopWithoutBrowser(label, address, true);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // A later configuration without a help address hides the link.
     qAppModel::_instance->valueAt("online_help_info_url").clear();
     info->onGetAddressResult(0);

@@ -80,6 +80,8 @@ private slots:
     void packFaults();
     void imageFaults_data();
     void imageFaults();
+    void offersByScenario_data();
+    void offersByScenario();
     void answersOverTheSocket();
     void programPrintsNoBodies();
 };
@@ -98,6 +100,9 @@ void tst_WebSim::commands_data()
     QTest::newRow("image") << "image upper" << "ok image upper";
     QTest::newRow("pack") << "pack crc" << "ok pack crc";
     QTest::newRow("pack with an entry beside doc/") << "pack outside" << "ok pack outside";
+    QTest::newRow("offers uniform") << "offers uniform" << "ok offers uniform";
+    QTest::newRow("offers by the simulator") << "offers sim" << "ok offers sim";
+    QTest::newRow("unknown offers") << "offers newest" << "error: unknown offers \"newest\"";
     QTest::newRow("mode oversized") << "mode login oversized" << "ok login oversized";
     QTest::newRow("mode html") << "mode newsletter html" << "ok newsletter html";
     QTest::newRow("status") << "status login 401" << "ok login status 401";
@@ -221,6 +226,31 @@ void tst_WebSim::imageFaults()
         QVERIFY(sum.isEmpty());
     else
         QVERIFY(sum.size() == 32 && sum != md5);
+}
+
+// A device the simulator does not hold gets no file by default; the
+// uniform scenario offers 1.0.0.1 for every device, and "clear all" goes
+// back to the default.
+void tst_WebSim::offersByScenario_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("file"); // the f0 element of the check's answer
+    QTest::newRow("default") << "" << QByteArray("<f0></f0>");
+    QTest::newRow("uniform") << "offers uniform" << QByteArray(">fw-G7_5C_cmu-1.0.0.1.bin</f0>");
+    QTest::newRow("uniform, then clear all") << "offers uniform|clear all" << QByteArray("<f0></f0>");
+}
+
+void tst_WebSim::offersByScenario()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, file);
+    WebSim sim;
+    for (const QString &c : command.split('|', Qt::SkipEmptyParts))
+        QVERIFY(sim.command(c).startsWith("ok"));
+    LoggedRequest r;
+    r.fields = {{"series", "G7_5C_cmu"}};
+    const QByteArray doc = sim.cannedBody(Firmware, r);
+    QVERIFY2(doc.contains(file), doc.constData());
 }
 
 void tst_WebSim::answersOverTheSocket()

@@ -357,4 +357,16 @@ T *child(const QObject *root, const char *name)
     return w;
 }
 
+// A page built now, so that its form takes the texts of the language in
+// force, in 'container' (owned by it), shown and entered.
+template <class Page>
+Page *enterFresh(qPageTemplate &container, int pageId)
+{
+    auto *page = new Page(nullptr, 0, 0, pageId);
+    container.addTabPage(page);
+    container.show();
+    container.focusPage(container.pageCount() - 1);
+    return page;
+}
+
 } // namespace rig

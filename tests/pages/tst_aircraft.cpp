@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -293,14 +294,20 @@ private slots:
             QCOMPARE(page->motorTestDialog()->aircraftPicture(), QString(":/mult/Motor/res/mult/Motor/6m.png"));
     }
 
-    // The help tells the user where Motor Test is: every mixer whose page
-    // shows the button is named, with "only", wherever the help mentions
-    // it, and the help of a mixer without the button never mentions it.
+    // The help tells the user where Motor Test is. For every mixer code the
+    // page is driven to, it notes which mixer button is checked, whether the
+    // user can see that button, and whether Motor Test is shown. Wherever the
+    // help mentions Motor Test it says "only", names every mixer the user
+    // can choose that goes without it, and names no mixer button the page
+    // never shows (the user could not follow such a lead). The help of a
+    // mixer that shows the button mentions it; that of one without, never.
     void helpSaysWhichMixersOfferMotorTest()
     {
         const QString motorTest = child<QPushButton>("BTN_MOTOR_TEST_2")->text();
-        QStringList offering;
-        QStringList withoutHelp; // help keys of the mixers without the button
+        QStringList withButton;        // help keys of the mixers that show Motor Test
+        QStringList withoutButton;     // help keys of those without it
+        QStringList choosableWithout;  // texts of the buttons the user sees, without Motor Test
+        QStringList neverShown;        // texts of the mixer buttons the page hides
         for (int code : {1, 2, 4, 8, 16, 32, 64, 128, 17, 18, 20}) {
             deliver(uint8_t(code));
             const QAbstractButton *b = child<QRadioButton>("RB_4M")->group()->checkedButton();
@@ -308,31 +315,47 @@ private slots:
             bool shown = false;
             for (const QPushButton *p : page->findChildren<QPushButton *>())
                 shown = shown || (p->text() == motorTest && p->isVisibleTo(page));
-            if (shown)
-                offering << b->text();
-            else
-                withoutHelp << b->whatsThis();
+            (shown ? withButton : withoutButton) << b->whatsThis();
+            if (!b->isVisibleTo(page))
+                neverShown << b->text();
+            else if (!shown)
+                choosableWithout << b->text();
         }
-        QVERIFY(!offering.isEmpty());
+        QVERIFY(!withButton.isEmpty());
+        QVERIFY(!choosableWithout.isEmpty());
 
+        // A mixer name as a whole: "Hexa-rotor I" is not found in "Hexa-rotor IY".
+        auto names = [](const QString &text, const QString &name) {
+            return QRegularExpression("(?<![\\w-])" + QRegularExpression::escape(name) + "(?![\\w-])")
+                .match(text)
+                .hasMatch();
+        };
         const QDir docs(QCoreApplication::applicationDirPath() + "/doc/en_US");
         int mentions = 0;
+        QStringList helpWithButton;
         for (const QString &name : docs.entryList({"Aircraft*.html"})) {
             QFile file(docs.filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString html = QString::fromUtf8(file.readAll());
-            if (withoutHelp.contains(QFileInfo(name).completeBaseName()))
+            const QString key = QFileInfo(name).completeBaseName();
+            if (withoutButton.contains(key))
                 QVERIFY2(!html.contains(motorTest), qPrintable(name));
             for (const QString &paragraph : html.split("<p>").mid(1)) {
                 if (!paragraph.contains(motorTest))
                     continue;
                 ++mentions;
+                if (withButton.contains(key))
+                    helpWithButton << key;
                 QVERIFY2(paragraph.contains(" only "), qPrintable(name + ": " + paragraph));
-                for (const QString &mixer : offering)
-                    QVERIFY2(paragraph.contains(mixer), qPrintable(name + ": " + paragraph));
+                for (const QString &mixer : choosableWithout)
+                    QVERIFY2(names(paragraph, mixer), qPrintable(name + " does not name " + mixer + ": " + paragraph));
+                for (const QString &mixer : neverShown)
+                    QVERIFY2(!names(paragraph, mixer), qPrintable(name + " names " + mixer + ": " + paragraph));
             }
         }
         QVERIFY(mentions > 0); // the page's own help explains it
+        for (const QString &key : withButton)
+            QVERIFY2(helpWithButton.contains(key), qPrintable(key));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using rig::Rig;
 
@@ -242,11 +243,32 @@ private slots:
         QVERIFY(page->flyLimitReceived());
     }
 
+    void screen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("en_US") << "en_US" << "advanced-flylimit.png";
+        QTest::newRow("zh_CN") << "zh_CN" << "advanced-flylimit-zh_CN.png";
+    }
+    // The form takes its texts when it is built: a page of its own in the
+    // language, in a container like the tab's, entered and filled by the
+    // controller's record.
     void screen()
     {
-        deliverFly(120.0f, 500.0f);
+        QFETCH(QString, language);
+        QFETCH(QString, file);
+        layout::ScopedLanguage texts(language);
+        QVERIFY(texts.ok(language));
+        QVERIFY(r.sim.setRecord(uvo::cmd_fly_limit_ack, rig::bytesOf(qox::tagFlyLimit{120.0f, 500.0f})));
+        qPageTemplate container(nullptr, 240, 0, 21);
+        qFlyLimit *const tested = page;
+        auto restore = qScopeGuard([&] { page = tested; });
+        page = rig::enterFresh<qFlyLimit>(container, 9);
+        QVERIFY(QTest::qWaitFor([&] { return !page->updatePending() && w<QoxDoubleSpinBox>("heightValue2")->value() == 120.0
+                                             && w<QoxDoubleSpinBox>("radiusValue2")->value() == 500.0; },
+                                3000));
         layout::dropFocus(page);
-        QVERIFY(layout::saveShot(r.container.get(), "advanced-flylimit.png"));
+        QVERIFY(layout::saveShot(&container, file));
         const QStringList problems = layout::problems(page);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }

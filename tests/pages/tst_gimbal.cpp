@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 using rig::Rig;
@@ -502,13 +503,33 @@ private slots:
         QCOMPARE(grid->contentsMargins().top(), 9);
     }
 
+    void screen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("en_US") << "en_US" << "advanced-gimbal.png";
+        QTest::newRow("zh_CN") << "zh_CN" << "advanced-gimbal-zh_CN.png";
+    }
+    // The form takes its texts when it is built: a page of its own in the
+    // language, in a container like the tab's, entered and filled by the
+    // controller's records.
     void screen()
     {
-        deliverMixer(2);
-        deliver(distinctive(1));
-        QVERIFY(groupsEnabled(true));
+        QFETCH(QString, language);
+        QFETCH(QString, file);
+        layout::ScopedLanguage texts(language);
+        QVERIFY(texts.ok(language));
+        QVERIFY(r.sim.setRecord(uvo::cmd_swash_ack, swash(2)));
+        QVERIFY(r.sim.setRecord(uvo::cmd_gimbal_ack, rig::bytesOf(distinctive(1))));
+        qPageTemplate container(nullptr, 240, 0, 21);
+        qGimbal *const tested = page;
+        auto restore = qScopeGuard([&] { page = tested; });
+        page = rig::enterFresh<qGimbal>(container, 8);
+        QVERIFY(QTest::qWaitFor([&] { return page->mixerType() == 2 && groupsEnabled(true) && !page->updatePending()
+                                             && ibox("PitchMax")->value() == distinctive().nPitchMax; },
+                                3000));
         layout::dropFocus(page);
-        QVERIFY(layout::saveShot(r.container.get(), "advanced-gimbal.png"));
+        QVERIFY(layout::saveShot(&container, file));
         const QStringList problems = layout::problems(page);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }

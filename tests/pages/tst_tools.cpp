@@ -4,6 +4,7 @@
 
 #include "ToolsRig.h"
 
+#include "DesktopStub.h"
 #include "LogCapture.h"
 #include "Plotter.h"
 #include "PageContainers.h"
@@ -613,15 +614,18 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("handedOn"); // a click hands the link to the desktop
         QTest::newRow("http") << "http://help.example/tools?a=1&b=2" << 0 << true
-                              << "<a href=\"http://help.example/tools?a=1&amp;b=2\">OnLine Help</a>";
-        QTest::newRow("https") << "https://help.example/t" << 0 << true << "<a href=\"https://help.example/t\">OnLine Help</a>";
+                              << "<a href=\"http://help.example/tools?a=1&amp;b=2\">OnLine Help</a>" << true;
+        QTest::newRow("https") << "https://help.example/t" << 0 << true
+                               << "<a href=\"https://help.example/t\">OnLine Help</a>" << true;
         QTest::newRow("quote escaped") << "http://h.example/\"><script>" << 0 << true
-                                       << "<a href=\"http://h.example/&quot;&gt;&lt;script&gt;\">OnLine Help</a>";
-        QTest::newRow("empty") << "" << 0 << false << QString();
-        QTest::newRow("file scheme") << "file:///etc/passwd" << 0 << false << QString();
-        QTest::newRow("script scheme") << "javascript:alert(1)" << 0 << false << QString();
-        QTest::newRow("code 1") << "http://help.example/t" << 1 << false << QString();
+                                       << "<a href=\"http://h.example/&quot;&gt;&lt;script&gt;\">OnLine Help</a>"
+                                       << false;
+        QTest::newRow("empty") << "" << 0 << false << QString() << false;
+        QTest::newRow("file scheme") << "file:///etc/passwd" << 0 << false << QString() << false;
+        QTest::newRow("script scheme") << "javascript:alert(1)" << 0 << false << QString() << false;
+        QTest::newRow("code 1") << "http://help.example/t" << 1 << false << QString() << false;
     }
     void onlineHelp()
     {
@@ -629,15 +633,18 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, shown);
         QFETCH(QString, link);
+        QFETCH(bool, handedOn);
         auto *label = w<QLabel>("label_onlinehelp");
         label->hide();
         label->clear();
         qAppModel::_instance->valueAt("online_help_tools_url") = url;
         page->onGetAddressResult(code);
         QCOMPARE(label->isVisibleTo(page), shown);
-        if (shown)
-            QCOMPARE(label->text(), link);
-        QVERIFY(label->openExternalLinks());
+        if (!shown)
+            return;
+        QCOMPARE(label->text(), link);
+        const QString problem = clickOnDesktopWithoutBrowser(label, url, handedOn);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // ------------------------------------------------------------- hidden extras

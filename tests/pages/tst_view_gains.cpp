@@ -4,6 +4,7 @@
 // opening resets, and the online-help link.
 
 #include "ViewFixture.h"
+#include "DesktopStub.h"
 
 #include "qAppModel.h"
 
@@ -203,14 +204,15 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("handedOn"); // a click hands the link to the desktop
         QTest::newRow("address") << 0 << "https://help.example.org/view?lang=en&x=1" << true
-                                 << "https://help.example.org/view?lang=en&x=1";
-        QTest::newRow("empty") << 0 << "" << false << "";
+                                 << "https://help.example.org/view?lang=en&x=1" << true;
+        QTest::newRow("empty") << 0 << "" << false << "" << false;
         QTest::newRow("quote") << 0 << "http://a.example.org/\" onclick=\"x" << true
-                               << "http://a.example.org/\" onclick=\"x";
-        QTest::newRow("file scheme") << 0 << "file:///etc/passwd" << false << "";
+                               << "http://a.example.org/\" onclick=\"x" << false;
+        QTest::newRow("file scheme") << 0 << "file:///etc/passwd" << false << "" << false;
         QTest::newRow("failed request") << 1 << "https://help.example.org/" << true
-                                        << "https://help.example.org/view?lang=en&x=1";
+                                        << "https://help.example.org/view?lang=en&x=1" << true;
     }
     void onlineHelp()
     {
@@ -218,6 +220,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, shown);
         QFETCH(QString, href);
+        QFETCH(bool, handedOn);
         auto *label = child<QLabel>("label_onlinehelp");
         if (code == 1) { // leaves the link of the last loaded configuration
             qAppModel::_instance->valueAt("online_help_main_url") = href;
@@ -228,7 +231,8 @@ private slots:
         QCOMPARE(label->isVisibleTo(page), shown);
         if (!shown)
             return;
-        QVERIFY(label->openExternalLinks());
+        const QString problem = clickOnDesktopWithoutBrowser(label, href, handedOn);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // The markup as the label reads it: one anchor, the address whole.
         QTextDocument doc;
         doc.setHtml(label->text());

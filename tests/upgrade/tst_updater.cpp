@@ -109,6 +109,7 @@ void tst_Updater::roadToFlashedController()
     qAppModel::_instance->valueAt(type == 1 ? "fw_mc" : "fw_pmu") = QStringLiteral("0.9.0.0");
     websim::WebSim &web = rig->web.sim;
     web.setImageFault(ImageFault(fault));
+    web.setOffers(websim::Offers::Uniform); // 1.0.0.1 for either device
 
     auto log = std::make_unique<LogCapture>();
     rig->open(type);

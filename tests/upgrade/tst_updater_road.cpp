@@ -74,11 +74,13 @@ struct RoadRig {
         QObject::connect(dialog, &qUpdater::statusInfoChanged, [this](const QString &t) { statuses << t; });
     }
 
-    // Plugs in a controller whose firmware is older than this build expects.
-    bool plugIn()
+    // Plugs in a controller whose firmware is older than this build expects
+    // (or, with false, the simulator as it starts).
+    bool plugIn(bool olderFirmware = true)
     {
         sim.setReenumerationDelay(100);
-        sim.setFirmwareVersion(0, quint8(GlobalCfg::_instance->nFwMinor - 1), 0, 0);
+        if (olderFirmware)
+            sim.setFirmwareVersion(0, quint8(GlobalCfg::_instance->nFwMinor - 1), 0, 0);
         const QString port = tmp.filePath(QStringLiteral("rivu"));
         if (!sim.start(port))
             return false;
@@ -172,6 +174,8 @@ private slots:
     void road_data();
     void road();
     void notLoggedInAsksForLogin();
+    void firstRunOffers_data();
+    void firstRunOffers();
 };
 
 void tst_UpdaterRoad::initTestCase()
@@ -198,6 +202,7 @@ void tst_UpdaterRoad::road()
     QFETCH(int, type);
     QFETCH(QString, name);
     RoadRig r;
+    r.web.sim.setOffers(websim::Offers::Uniform); // 1.0.0.1 for every device
     // What the dialog's check on opening shows, as it shows it.
     QStringList checking;
     connect(r.dialog, &qUpdater::signal_EnterPage, this,
@@ -300,6 +305,46 @@ void tst_UpdaterRoad::notLoggedInAsksForLogin()
     QVERIFY(r.web.sim.requestsTo(websim::Firmware).isEmpty());
     QCOMPARE(r.dialog->nDownloadState, 0);
     qAppModel::_instance->valueAt("ssid") = QStringLiteral("tok");
+}
+
+// A new user's first run: the simulator and the stand-in as they start.
+// The Upgrade tab offers a newer main controller (and opens the dialog for
+// it), and for each device on the bus the version it already runs, never an
+// older one as "New version available".
+void tst_UpdaterRoad::firstRunOffers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("firmware"); // the tab's label of the device's own version
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("main controller") << "BTN_MC" << "mc_fw_version" << true;
+    QTest::newRow("PMU") << "BTN_PMU" << "pmu_fw_version" << false;
+    QTest::newRow("receiver") << "BTN_RECEIVER" << "receiver_fw_version" << false;
+}
+
+void tst_UpdaterRoad::firstRunOffers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, firmware);
+    QFETCH(bool, newer);
+    RoadRig r;
+    QVERIFY(r.plugIn(false));
+    QTRY_COMPARE_WITH_TIMEOUT(qAppModel::_instance->getAppStatus(), 0, 10000);
+    QVERIFY(r.logInThroughDialog());
+    r.frame->focusPage(4); // the user opens the Upgrade tab, which lists the bus
+    auto *offer = rig::child<QPushButton>(r.tab, qPrintable(button));
+    const QString none = offer->text();
+    QTRY_VERIFY_WITH_TIMEOUT(offer->isVisibleTo(r.tab) && offer->text() != none, 15000);
+    const QString own = rig::child<QLabel>(r.tab, qPrintable(firmware))->text().trimmed();
+    QVERIFY(!own.isEmpty());
+    if (newer) {
+        QVERIFY2(offer->text().startsWith(QStringLiteral("New version available:")), qPrintable(offer->text()));
+        QVERIFY2(!offer->text().endsWith(own), qPrintable(offer->text()));
+        // Newer controller firmware opens the dialog for it at once.
+        QTRY_VERIFY_WITH_TIMEOUT(r.dialog->isVisible(), 10000);
+        QCOMPARE(r.dialog->nDeviceType, 1);
+    } else {
+        QCOMPARE(offer->text(), QStringLiteral("Latest version:") + own);
+    }
 }
 
 KELUM_WEB_TEST_MAIN(tst_UpdaterRoad)

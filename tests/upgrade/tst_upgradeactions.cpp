@@ -43,6 +43,9 @@ void tst_UpgradeActions::initTestCase()
 void tst_UpgradeActions::init()
 {
     r = std::make_unique<Rig>();
+    // 1.0.0.1 for every device: older than the controller's 1.05, so no
+    // forced upgrade opens the dialog by itself.
+    r->web.setOffers(websim::Offers::Uniform);
     QVERIFY(r->startWithListingDevices());
 }
 

@@ -874,7 +874,8 @@ bool draw(QPainter &p, const QSize &s, const QString &path)
     } else if ((m = QRegularExpression(QStringLiteral("^m([1-8])$")).match(name)).hasMatch()) {
         drawBadge(p, s, QStringLiteral("M") + m.captured(1), Pal::navyLight, false);
     } else if (QRegularExpression(QStringLiteral("^(A|E|R|T|U|X1|X2|X3)$")).match(name).hasMatch()) {
-        drawBadge(p, s, name, Pal::blueDark, false);
+        // The receiver channels: black tags with white letters.
+        drawBadge(p, s, name, Pal::ink, false);
     } else if (name.startsWith("slider_")) {
         drawSlider(p, s, name);
     } else if ((m = QRegularExpression(QStringLiteral("^page_(parameters|setup|advanced|tools|info|upgrade)_(normal|hover|focus)_jyx$")).match(name)).hasMatch()) {

@@ -5,6 +5,8 @@
 // other: the golden frames of the protocol tests pin both.
 #pragma once
 
+#include "SimDefaults.h"
+
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,8 @@ struct HeaderValues {
     quint8 flag = 1;
     quint16 seq = 0;
     quint16 status = 0;
-    quint8 verInfo[4] = {0, 1, 0, 5};
+    quint8 verInfo[4] = {kDefaultControllerFirmware[0], kDefaultControllerFirmware[1], kDefaultControllerFirmware[2],
+                         kDefaultControllerFirmware[3]};
     char hwId[10] = {};
     quint8 errorCode = 0;
     quint8 errorExtra = 0;

@@ -215,8 +215,8 @@ public:
     void loseRecord(int seq);
     LateAnswerReport lateAnswerReport() const;
     // Loader acknowledgements carry sequence number 0 instead of the record's,
-    // and the loader, like one seen in the field, places each data record by
-    // its number: a skipped number is left erased (0xFF), not refused.
+    // and the loader places each data record by its number alone: a skipped
+    // number is left erased (0xFF), not refused.
     // Not a fault: clearFaults() leaves it.
     void setAckSeqZero(bool on);
 

@@ -57,24 +57,17 @@ QByteArray deviceRecord(const CanDevice &d)
 
 QList<CanDevice> defaultDevices()
 {
-    auto dev = [](quint8 type, const char *hw, quint32 fw, quint32 ld) {
-        CanDevice d;
-        d.type = type;
-        d.hwId = QByteArray(hw);
-        d.firmware = fw;
-        d.loader = ld;
-        d.extra = QByteArray(12, '\0');
-        return d;
-    };
     QList<CanDevice> l;
-    l << dev(2, "KRIMU00001", 0x01000300, 0x01000001);
-    l << dev(3, "KRGPS00001", 0x01020000, 0x01000001);
-    l << dev(4, "KRLED00001", 0x01000100, 0x01000001);
-    l << dev(7, "KRPMU00001", 0x01000200, 0x01000001);
-    l << dev(8, "KRRC000001", 0x01000000, 0x01000001);
-    CanDevice rx = dev(9, "KRRX000001", 0x01000400, 0x01000001);
-    rx.extra[0] = 1; // 2.4 GHz
-    l << rx;
+    for (const DefaultDevice &def : kDefaultDevices) {
+        CanDevice d;
+        d.type = def.type;
+        d.hwId = QByteArray(def.hwId);
+        d.firmware = def.firmware;
+        d.loader = def.loader;
+        d.extra = QByteArray(12, '\0');
+        d.extra[0] = char(def.band);
+        l << d;
+    }
     return l;
 }
 

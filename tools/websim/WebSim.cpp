@@ -136,6 +136,7 @@ void WebSim::clearAll()
         s = Scenario();
     imageFault = ImageFault::None;
     packFault = PackFault::None;
+    offers = Offers::Simulator;
 }
 
 QList<LoggedRequest> WebSim::requestsTo(Endpoint e) const

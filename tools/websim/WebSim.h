@@ -87,6 +87,17 @@ enum class PackFault {
     OutsideDoc, LinkEntry, HugeEntry, DeepNesting,
 };
 
+// Which firmware the firmware check offers; the software check names the
+// main controller's offer as the latest firmware.
+enum class Offers {
+    // By the simulated controller's start (tools/sim/SimDefaults.h): for the
+    // main controller the version after its own, for each device on its bus
+    // the version that device runs, for any other device nothing.
+    Simulator,
+    // 1.0.0.1 for every device.
+    Uniform,
+};
+
 struct LoggedRequest {
     Endpoint endpoint = EndpointCount; // EndpointCount: no such endpoint (404)
     QByteArray method;
@@ -130,6 +141,10 @@ public:
     void clearAll();
     void setImageFault(ImageFault f) { imageFault = f; }
     void setPackFault(PackFault f) { packFault = f; }
+    void setOffers(Offers o) { offers = o; }
+    // The firmware version offered to a check that names this series (the
+    // update flag the assistant sends); empty when nothing is offered.
+    QByteArray offeredVersion(const QByteArray &series) const;
 
     // The bytes the image endpoint sends and the pack as the current fault
     // makes it.
@@ -175,6 +190,7 @@ private:
     Scenario scenarios[EndpointCount];
     ImageFault imageFault = ImageFault::None;
     PackFault packFault = PackFault::None;
+    Offers offers = Offers::Simulator;
     QList<LoggedRequest> log;
     QHash<QTcpSocket *, QByteArray> pending; // bytes of a request not yet complete
     StreamProgress progress[EndpointCount];

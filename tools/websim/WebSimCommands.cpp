@@ -37,6 +37,8 @@ QString WebSim::commandHelp()
                "                                  fault of the image description\n"
                "  pack ok|unsafe|crc|truncated|outside|link|huge|deep\n"
                "                                  fault of the help pack\n"
+               "  offers sim|uniform              firmware offered: by the simulator's devices\n"
+               "                                  (a newer main controller), or 1.0.0.1 for all\n"
                "  log                             requests so far (method and path)\n"
                "  quit\n"
                "endpoints: ")
@@ -127,6 +129,12 @@ QString WebSim::command(const QString &line)
         if (!pick(faults, w.value(1), packFault))
             return QStringLiteral("error: unknown pack fault \"%1\"").arg(w.value(1));
         return QStringLiteral("ok pack %1").arg(w[1]);
+    }
+    if (cmd == QLatin1String("offers")) {
+        static const QPair<const char *, Offers> kinds[] = {{"sim", Offers::Simulator}, {"uniform", Offers::Uniform}};
+        if (!pick(kinds, w.value(1), offers))
+            return QStringLiteral("error: unknown offers \"%1\"").arg(w.value(1));
+        return QStringLiteral("ok offers %1").arg(w[1]);
     }
     if (cmd == QLatin1String("log")) {
         QStringList out;

@@ -1,12 +1,39 @@
 // The stand-in's canned documents: configuration, replies, image and pack.
 #include "WebSim.h"
 
+#include "SimDefaults.h"
 #include "ZipBuild.h"
 
 #include <QCryptographicHash>
 
+#include <cstring>
+
 namespace websim {
 namespace {
+
+// The service's firmware lines of this product, by the update flag a check
+// sends: the product series and the device's suffix; the receiver's line
+// also names its band ("kelum_rivu_receiver24G"), any band is taken.
+struct FirmwareLine {
+    const char *series;
+    quint8 type;
+    bool bandFollows;
+};
+// The first is the main controller's.
+constexpr FirmwareLine kLines[] = {
+    {"kelum_rivu", 1, false},    {"kelum_rivu_imu", 2, false}, {"kelum_rivu_gps", 3, false},
+    {"kelum_rivu_led", 4, false}, {"kelum_rivu_pmu", 7, false}, {"kelum_rivu_receiver", 9, true},
+};
+
+int deviceOfSeries(const QByteArray &series)
+{
+    for (const FirmwareLine &l : kLines) {
+        const bool band = l.bandFollows && series.startsWith(l.series) && series.size() > qsizetype(strlen(l.series));
+        if (series == l.series || band)
+            return l.type;
+    }
+    return 0;
+}
 
 QByteArray html(const QString &title, const QString &text)
 {
@@ -48,6 +75,25 @@ QByteArray WebSim::pack() const
     return zip;
 }
 
+QByteArray WebSim::offeredVersion(const QByteArray &series) const
+{
+    if (offers == Offers::Uniform)
+        return "1.0.0.1";
+    const int type = deviceOfSeries(series);
+    if (type == 1) {
+        // The controller's version as the assistant shows it ("1.05"), one
+        // step on.
+        const quint8 *fw = kelumsim::kDefaultControllerFirmware;
+        return QByteArray::number(fw[1]) + '.' + QByteArray::number(fw[3] + 1).rightJustified(2, '0');
+    }
+    for (const kelumsim::DefaultDevice &d : kelumsim::kDefaultDevices) {
+        if (type != 0 && d.type == type)
+            return QByteArray::number(d.firmware >> 24) + '.' + QByteArray::number((d.firmware >> 16) & 255) + '.'
+                + QByteArray::number((d.firmware >> 8) & 255) + '.' + QByteArray::number(d.firmware & 255);
+    }
+    return QByteArray();
+}
+
 QByteArray WebSim::firmwareDocument(const QByteArray &series, bool debugReply) const
 {
     const QByteArray img = image();
@@ -66,12 +112,15 @@ QByteArray WebSim::firmwareDocument(const QByteArray &series, bool debugReply) c
     case ImageFault::NoUpdate: size = 0; break;
     case ImageFault::HugeSize: size = kHugeImageBytes; break;
     }
+    const QByteArray ver = offeredVersion(series);
     QByteArray doc = "<reply>";
     if (debugReply)
         doc += "<code>0</code>";
-    doc += "<latest><id>fw-" + series.toPercentEncoding() + "</id><ver>1.0.0.1</ver><files><f0 checksum=\""
-        + md5 + "\" size=\"" + QByteArray::number(size) + "\">fw-" + series.toPercentEncoding()
-        + "-1.0.0.1.bin</f0></files></latest></reply>";
+    const QByteArray id = "fw-" + series.toPercentEncoding();
+    if (ver.isEmpty()) // no line for this device: a latest without a file
+        return doc + "<latest><id>" + id + "</id><ver></ver><files><f0></f0></files></latest></reply>";
+    doc += "<latest><id>" + id + "</id><ver>" + ver + "</ver><files><f0 checksum=\"" + md5 + "\" size=\""
+        + QByteArray::number(size) + "\">" + id + "-" + ver + ".bin</f0></files></latest></reply>";
     return doc;
 }
 
@@ -118,7 +167,8 @@ QByteArray WebSim::cannedBody(Endpoint e, const LoggedRequest &r) const
     case Image:
         return image();
     case Software:
-        return "<reply><code>1</code><latest><firmware>1.0.0.1</firmware><software>1.01</software>"
+        return "<reply><code>1</code><latest><firmware>" + offeredVersion(kLines[0].series)
+            + "</firmware><software>1.01</software>"
                "</latest><note>" + b + "/info?id=software-1.01&amp;type=0&amp;language=en_US</note>"
                "<url>" + b + "/download</url><status>0</status><ver>1.01</ver></reply>";
     case Newsletter:
