@@ -456,6 +456,7 @@ void tst_DataUpload::statusAndPages()
     // fetched either way.
     if (type == REPLY_TYPE_DOC_QUERY)
         rig->sim.setBody(endpoint, "<reply><code>0</code></reply>");
+    rig->sim.setOffers(websim::Offers::Uniform); // the offers the canned answers name
     if (page)
         rig->sim.setMode(endpoint, BodyMode::Html);
     rig->sim.setStatus(endpoint, status);
