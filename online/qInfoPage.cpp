@@ -1,3 +1,4 @@
+#include "WebLink.h"
 #include "qInfoPage.h"
 
 #include "CmdTable.h"
@@ -199,7 +200,7 @@ void qInfoPage::onGetAddressResult(int code)
         ui.label_onlinehelp->hide();
         return;
     }
-    ui.label_onlinehelp->setText(UrlOpener::linkHtml(address, tr("OnLine Help")));
+    ui.label_onlinehelp->setText(weblink::anchor(address, tr("OnLine Help")));
     ui.label_onlinehelp->setToolTip(address);
     ui.label_onlinehelp->show();
 }

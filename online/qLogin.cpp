@@ -1,3 +1,4 @@
+#include "WebLink.h"
 #include "qLogin.h"
 
 #include "DataUploader.h"
@@ -245,9 +246,9 @@ void qLogin::setRegisterUrl()
     if (reg.isEmpty())
         return;
     const QString forgot = model("forget_password_url");
-    ui.label_5->setText(UrlOpener::linkHtml(reg, tr("Register")));
+    ui.label_5->setText(weblink::anchor(reg, tr("Register"), weblink::TagEnd::Blank));
     ui.label_5->setToolTip(reg);
-    ui.label_6->setText(UrlOpener::linkHtml(forgot, tr("Forgot?")));
+    ui.label_6->setText(weblink::anchor(forgot, tr("Forgot?"), weblink::TagEnd::Blank));
     ui.label_6->setToolTip(forgot);
 }
 

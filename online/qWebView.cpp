@@ -1,3 +1,4 @@
+#include "WebLink.h"
 #include "qWebView.h"
 
 #include "Log.h"
@@ -11,7 +12,7 @@ bool gEngineStarted = false;
 
 bool loadable(const QUrl &url)
 {
-    return UrlOpener::isWebAddress(url) || url == QUrl(QStringLiteral("about:blank"));
+    return weblink::isWebAddress(url) || url == QUrl(QStringLiteral("about:blank"));
 }
 
 void logRefused(const QUrl &url)

@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "MessageBox.h"
+#include "WebLink.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -42,16 +43,9 @@ void setDesktop(Desktop desktop)
     desktopRef() = std::move(desktop);
 }
 
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
-}
-
 bool open(const QUrl &url, QWidget *parent)
 {
-    if (!isWebAddress(url)) {
+    if (!weblink::isWebAddress(url)) {
         addLog(3, "Network", "Not opened, not a web address: %s",
                url.toDisplayString().left(200).toLocal8Bit().constData());
         return false;
@@ -67,11 +61,6 @@ bool open(const QUrl &url, QWidget *parent)
 bool open(const QString &address, QWidget *parent)
 {
     return open(QUrl(address, QUrl::StrictMode), parent);
-}
-
-QString linkHtml(const QString &address, const QString &text)
-{
-    return QStringLiteral("<a href=\"%1\" >%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped());
 }
 
 void routeLinks(QLabel *label)

@@ -20,15 +20,11 @@ class QWidget;
 
 namespace UrlOpener {
 
-// True when the address is one the desktop may be asked to open.
-bool isWebAddress(const QUrl &url);
 // Hands a web address to the desktop's opener; false (and a log line) for
 // anything else, false and the message box over 'parent' when the desktop
 // does not open it.
 bool open(const QUrl &url, QWidget *parent);
 bool open(const QString &address, QWidget *parent);
-// A link for rich-text labels: the address and the text HTML-escaped.
-QString linkHtml(const QString &address, const QString &text);
 // Makes the label open its links through open() (never by itself), with the
 // box over the label's window.
 void routeLinks(QLabel *label);

@@ -138,16 +138,4 @@ ChannelRows channelRows(const qox::tagRcChannels &record)
     return rows;
 }
 
-QString onlineHelpLink(const QString &address, const QString &text)
-{
-    // The address comes from the network: only a web address becomes a link,
-    // and it is escaped so that a quote or bracket cannot end the attribute.
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (address.isEmpty() || !url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || url.host().isEmpty())
-        return QString();
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped());
-}
-
 } // namespace view

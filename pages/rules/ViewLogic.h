@@ -45,8 +45,4 @@ struct ChannelRows {
 };
 ChannelRows channelRows(const qox::tagRcChannels &record);
 
-// The online-help anchor for a server-supplied address: empty unless the
-// address is an http or https URL; the address is escaped for the markup.
-QString onlineHelpLink(const QString &address, const QString &text);
-
 } // namespace view

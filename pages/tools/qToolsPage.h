@@ -34,9 +34,6 @@ public:
     using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;
     static void setLauncher(Launcher launcher);
 
-    // The link text for an online-help address: empty unless http or https.
-    static QString onlineHelpLink(const QString &url, const QString &text);
-
     Plotter &plotter() { return plotWindow; }
     bool flagRecordReceived() const { return uvo::records().received(uvo::cmd_can_flag_ack); }
 

@@ -1,6 +1,7 @@
 // The Tools page's actions around the IMU group: parameter files, restore
 // defaults, tips, online help, product switch and the hidden extras.
 
+#include "WebLink.h"
 #include "qToolsPage.h"
 
 #include "CmdTable.h"
@@ -143,22 +144,12 @@ void qToolsPage::onShowTipText(QString msg)
     nTipTicks = 0;
 }
 
-QString qToolsPage::onlineHelpLink(const QString &url, const QString &text)
-{
-    const QUrl parsed(url);
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || parsed.host().isEmpty())
-        return QString();
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped());
-}
-
 void qToolsPage::onGetAddressResult(int code)
 {
     if (code != 0)
         return;
     const QString url = qAppModel::_instance->valueAt("online_help_tools_url");
-    const QString link = onlineHelpLink(url, tr("OnLine Help"));
+    const QString link = weblink::webAnchor(url, tr("OnLine Help"));
     if (link.isEmpty()) {
         ui.label_onlinehelp->hide();
         return;

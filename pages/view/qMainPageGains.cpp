@@ -3,6 +3,7 @@
 // differ from the controller's copy, and written back on Enter or a knob
 // choice; and the online-help link.
 
+#include "WebLink.h"
 #include "qMainPage.h"
 
 #include "GlobalDataCache.h"
@@ -141,7 +142,7 @@ void qMainPage::onGetAddressResult(int code)
         return;
     qAppModel *model = Singleton<qAppModel>::_instance;
     const QString address = model ? model->valueAt("online_help_main_url") : QString();
-    const QString link = view::onlineHelpLink(address, tr("OnLine Help"));
+    const QString link = weblink::webAnchor(address, tr("OnLine Help"));
     if (link.isEmpty()) {
         ui.label_onlinehelp->hide();
         return;

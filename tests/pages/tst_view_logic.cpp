@@ -1,6 +1,7 @@
 // Rules of the View page and the gain records it shares with the gain
 // pages, without a window.
 
+#include "WebLink.h"
 #include "BasicLogic.h"
 #include "ViewLogic.h"
 
@@ -90,7 +91,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, link);
-        QCOMPARE(view::onlineHelpLink(address, QStringLiteral("Help")), link);
+        QCOMPARE(weblink::webAnchor(address, QStringLiteral("Help")), link);
     }
 
     void centimetres_data()

@@ -3,6 +3,7 @@
 // in a warning box over the window the link was in, with the address whole,
 // as plain selectable text (to be copied into a browser by hand), and goes
 // on; an address that is no web address never reaches the desktop.
+#include "WebLink.h"
 #include "DesktopStub.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ void tst_UrlOpener::labelLinks()
     auto *label = new QLabel(&window);
     layout->addWidget(label);
     UrlOpener::routeLinks(label);
-    label->setText(UrlOpener::linkHtml(address, QStringLiteral("OnLine Help")));
+    label->setText(weblink::anchor(address, QStringLiteral("OnLine Help")));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     DesktopStub desktop(desktopOpens);
