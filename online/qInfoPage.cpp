@@ -1,11 +1,8 @@
 #include "WebLink.h"
 #include "qInfoPage.h"
 
-#include "CmdTable.h"
 #include "DataUploader.h"
-#include "GlobalDataCache.h"
 #include "OnlineDialogs.h"
-#include "RecordStore.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
 #include "AppFrame.h"
@@ -34,12 +31,6 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     // navigation is locked.
     setPageProperities(qResources::_instance->pageName[4], nullptr, QStringLiteral("Info"));
     connect(this, &qPageTemplate::signal_PageTick, this, &qInfoPage::PageTick);
-    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_mc_version_ack)
-            bMcVersionSeen = true;
-        else if (id == uvo::cmd_gps_version_ack)
-            bGpsVersionSeen = true;
-    });
     connect(this, &qPageTemplate::signal_EnterSubPage, this, &qInfoPage::PageEnter);
     connect(this, &qPageTemplate::signal_LeaveSubPage, this, &qInfoPage::PageLeave);
 
@@ -80,13 +71,6 @@ qInfoPage::qInfoPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
 QString qInfoPage::homePage()
 {
     return tr("https://www.kelum.example/");
-}
-
-void qInfoPage::doUpdateGUI() {}
-
-bool qInfoPage::doCopyParameters(uvo::cmd_header *)
-{
-    return bMcVersionSeen || bGpsVersionSeen;
 }
 
 bool qInfoPage::eventFilter(QObject *watched, QEvent *event)

@@ -3,8 +3,8 @@
 // The one page of the Info tab: who is logged in to the maker's service and
 // which program version runs; the login, newsletter and software-update
 // doors; the online-help link. After the first login of a run it sends the
-// newsletter, help-pack and software queries, in that order. On the device
-// side it keeps the main-controller and GPS version records of the cache.
+// newsletter, help-pack and software queries, in that order. It shows no
+// record of the controller.
 
 #include "ServiceReplies.h"
 #include "qPageTemplate.h"
@@ -25,8 +25,6 @@ public:
     // Follows the window's login dialog.
     void setFrame(AppFrame *window) override;
 
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QTimer *tipTimer() { return &timerTip; }
@@ -53,8 +51,6 @@ public slots:
 private:
     DataUploader *client = nullptr;
     QTimer timerTip;
-    bool bMcVersionSeen = false;
-    bool bGpsVersionSeen = false;
     QMetaObject::Connection tipConnection;
     // The button's text for the last offer of this run, empty before one.
     QString szOfferText;

@@ -11,7 +11,6 @@
 #include "Log.h"
 #include "GlobalDataCache.h"
 #include "OnlineDialogs.h"
-#include "RecordStore.h"
 #include "UpgradeLogic.h"
 #include "qAppModel.h"
 #include "qConnector.h"
@@ -72,7 +71,9 @@ qUpgradePage::qUpgradePage(QWidget *parent, int helpWidth, int helpSide, int pag
     connect(pPollTimer, &QTimer::timeout, this, &qUpgradePage::onTimeout2);
     if (qConnector *c = qConnector::_instance)
         connect(c, &qConnector::connectionChanged, this, &qUpgradePage::onConnectionChanged);
-    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, &qUpgradePage::onRecordChanged);
+    watch(uvo::cmd_mc_version_ack, [this] { showMcVersion(); });
+    watch(uvo::cmd_device_info_ack, [this] { showDeviceInfo(); });
+    watch(uvo::cmd_gps_version_ack, [this] { showGpsVersion(); });
 
     ui.label_tip->hide();
 
@@ -148,25 +149,12 @@ QList<QPushButton *> qUpgradePage::upgradeButtons() const
 
 // --- intake -----------------------------------------------------------------
 
-void qUpgradePage::onRecordChanged(quint16 id)
-{
-    if (id == uvo::cmd_mc_version_ack)
-        bMcVersion = true;
-    if (id == uvo::cmd_device_info_ack) {
-        // Each CAN device answers with its own: the row is the reply's.
-        devInfo = uvo::GlobalDataCache::_instance->deviceInfo;
-        bDevInfo = true;
-    }
-    if (bGpsVersionEnabled && id == uvo::cmd_gps_version_ack)
-        bGpsVersion = true;
-}
-
 bool qUpgradePage::doCopyParameters(uvo::cmd_header *header)
 {
     const uint16_t id = header->cmdId;
     if (id != uvo::cmd_mc_log && id != uvo::cmd_device_info_ack)
         bMcFrame = true;
-    return bMcFrame || bMcVersion || bDevInfo || bGpsVersion;
+    return bMcFrame || qPageTemplate::doCopyParameters(header);
 }
 
 void qUpgradePage::doUpdateGUI()
@@ -175,24 +163,32 @@ void qUpgradePage::doUpdateGUI()
         bMcFrame = false;
         updateRealTimeInfo();
     }
-    if (bMcVersion) {
-        bMcVersion = false;
-        const qox::tagMcVersion &v = uvo::GlobalDataCache::_instance->mcVersion;
-        ui.mc_loader_version->setText(upgrade::dottedQuad(v.nVersion2));
-        ui.imu_fw_version->setText(upgrade::dottedQuad(v.nVersion1));
-    }
-    if (bDevInfo) {
-        bDevInfo = false;
-        if (upgrade::rowOf(devInfo.nDeviceId))
-            updateDeviceRow(devInfo.nDeviceId);
-    }
-    if (bGpsVersionEnabled && bGpsVersion) {
-        bGpsVersion = false;
-        nAge[uvo::kDevGps - 1] = 0;
-        const qox::tagGpsVersion &g = uvo::GlobalDataCache::_instance->gpsVersion;
-        ui.gps_fw_version->setText(upgrade::gpsHexQuad(g.nVersion[1]));
-        ui.gps_HW_ID->setText(upgrade::gpsHexQuad(g.nVersion[2]));
-    }
+    qPageTemplate::doUpdateGUI();
+}
+
+void qUpgradePage::showMcVersion()
+{
+    const qox::tagMcVersion &v = uvo::GlobalDataCache::_instance->mcVersion;
+    ui.mc_loader_version->setText(upgrade::dottedQuad(v.nVersion2));
+    ui.imu_fw_version->setText(upgrade::dottedQuad(v.nVersion1));
+}
+
+void qUpgradePage::showDeviceInfo()
+{
+    // Each CAN device answers with its own: the row is the latest reply's.
+    devInfo = uvo::GlobalDataCache::_instance->deviceInfo;
+    if (upgrade::rowOf(devInfo.nDeviceId))
+        updateDeviceRow(devInfo.nDeviceId);
+}
+
+void qUpgradePage::showGpsVersion()
+{
+    if (!bGpsVersionEnabled)
+        return;
+    nAge[uvo::kDevGps - 1] = 0;
+    const qox::tagGpsVersion &g = uvo::GlobalDataCache::_instance->gpsVersion;
+    ui.gps_fw_version->setText(upgrade::gpsHexQuad(g.nVersion[1]));
+    ui.gps_HW_ID->setText(upgrade::gpsHexQuad(g.nVersion[2]));
 }
 
 void qUpgradePage::updateRealTimeInfo()

@@ -91,7 +91,6 @@ public slots:
     void onFirmwareCheckResult(FirmwareDataInfo &info);
     void onGetAddressResult(int status);
     void onConnectionChanged(bool connected);
-    void onRecordChanged(quint16 id);
     void on_pushButtonChangeTab_clicked();
     void onLoginOK(int source);
     void onTimeout2();
@@ -108,6 +107,9 @@ private:
     RowWidgets rowWidgets(int type) const;
 
     void updateRealTimeInfo();
+    void showMcVersion();
+    void showDeviceInfo();
+    void showGpsVersion();
     // One row updater for every CAN device with a row (the receiver and the
     // gimbal units add their own twists).
     void updateDeviceRow(int type);
@@ -124,15 +126,12 @@ private:
     int nTickCount = 0;
     qox::tagDeviceInfo devInfo = {};
     bool bMcFrame = false;
-    bool bMcVersion = false;
-    bool bDevInfo = false;
     uint8_t nAge[17] = {};
     int nUpdateCheckerStatus = 0;
     int nQueriedBits = 0;
     bool bPollArmed = false;
     int nCount = 0;
     bool bGpsVersionEnabled = true;
-    bool bGpsVersion = false;
     QTimer *pTipTimer = nullptr;
     QTimer *pPollTimer = nullptr;
     QList<QMetaObject::Connection> frameConnections;

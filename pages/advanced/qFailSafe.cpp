@@ -4,7 +4,6 @@
 #include "FailSafeLogic.h"
 #include "GlobalDataCache.h"
 #include "GpsRule.h"
-#include "RecordStore.h"
 #include "RecordWrite.h"
 #include "SliderStyle.h"
 #include "qResources.h"
@@ -43,16 +42,8 @@ qFailSafe::qFailSafe(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.gohomesipnbox, &QoxSpinBox::manualModify, this, &qFailSafe::GohomevalFManualInput);
     connect(ui.gbGohomeStatus, &QGroupBox::clicked, this, &qFailSafe::OnSwitchGohomeStatus);
     connect(ui.lGohomeX3_type, &QSlider::valueChanged, this, &qFailSafe::OnGHValueChanged);
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_failsafe_ack)
-            bFailSafeChanged = true;
-    });
-    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
-        if (id == uvo::cmd_failsafe_ack)
-            applyGpsRule();
-    });
-    connect(&store, &uvo::RecordStore::linkLost, this, &qFailSafe::applyGpsRule);
+    watch(uvo::cmd_failsafe_ack, [this] { showMethod(); });
+    followArrival(uvo::cmd_failsafe_ack, [this] { applyGpsRule(); });
 
     if (const qResources *res = SingletonEx<qResources>::_instance) {
         ui.label_tip->setText(res->tipPressEnter);
@@ -71,7 +62,6 @@ qFailSafe::qFailSafe(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.RB_HOVER_KELU->installEventFilter(this);
     ui.RB_GOHOME_KELU->installEventFilter(this);
     bPictureChanged = true;
-    bFailSafeChanged = false;
     sliderStyle = std::make_unique<SliderStyle>(SliderStyle::Plain);
     ui.lGohomeX3_type->setStyle(sliderStyle.get());
     applyGpsRule();
@@ -88,16 +78,8 @@ void qFailSafe::applyGpsRule()
     advanced::applyGpsRule(ui.groupBox_3, ui.label_tip, failSafeReceived(), tr("GPS needed."));
 }
 
-bool qFailSafe::doCopyParameters(uvo::cmd_header *)
+void qFailSafe::showMethod()
 {
-    return bFailSafeChanged;
-}
-
-void qFailSafe::doUpdateGUI()
-{
-    if (!bFailSafeChanged)
-        return;
-    bFailSafeChanged = false;
     const int method = cache().failSafe.nFailsafeMethod;
     bPictureChanged = method != nShownMethod;
     nShownMethod = method;

@@ -7,7 +7,6 @@
 // The choice needs the GPS and the record from the controller.
 
 #include "CmdTable.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -25,11 +24,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void doResetParameters() override;
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
     void onQoxDoubleSpinBoxValueChanged(double value) override;
 
-    bool failSafeReceived() const { return uvo::records().received(uvo::cmd_failsafe_ack); }
+    bool failSafeReceived() const { return recordReceived(uvo::cmd_failsafe_ack); }
 
 public slots:
     void ResetParameters();
@@ -44,6 +41,7 @@ public slots:
 
 private:
     void drawPicture(const QString &path);
+    void showMethod();
     void applyGpsRule();
 
     Ui_qFailSafe ui;
@@ -51,7 +49,6 @@ private:
     QString szMethodPicture;
     int nShownMethod = -1;
     bool bPictureChanged = true;
-    bool bFailSafeChanged = false;
     // Set on entry, cleared by typing in the hidden altitude box; nothing reads
     // it while that box stays hidden.
     bool bTakeDeviceAltitude = true;

@@ -4,7 +4,6 @@
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "PageLook.h"
-#include "RecordStore.h"
 #include "RecordWrite.h"
 
 namespace {
@@ -22,7 +21,6 @@ qFlyLimit::qFlyLimit(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.setupUi(this);
     setupAsLeafPage();
     setPageProperities(tr("Limits"), nullptr, QStringLiteral("Limits"));
-    bHeightLimitChanged = bRadiusLimitChanged = bFlyLimitChanged = false;
 
     connect(this, &qPageTemplate::signal_PageTick, this, &qFlyLimit::OnPageTick);
     connect(this, &qPageTemplate::signal_EnterSubPage, this, &qFlyLimit::PageEnter);
@@ -51,21 +49,9 @@ qFlyLimit::qFlyLimit(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.heightValue2, &QoxDoubleSpinBox::edited, this, &qFlyLimit::onConfigKELUMLimit);
     ui.widget_JYX->hide();
 
-    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        switch (id) {
-        case uvo::cmd_height_limit_ack:
-            bHeightLimitChanged = true;
-            break;
-        case uvo::cmd_radius_limit_ack:
-            bRadiusLimitChanged = true;
-            break;
-        case uvo::cmd_fly_limit_ack:
-            bFlyLimitChanged = true;
-            break;
-        default:
-            break;
-        }
-    });
+    watch(uvo::cmd_height_limit_ack, [this] { showHeightLimit(); });
+    watch(uvo::cmd_radius_limit_ack, [this] { showRadiusLimit(); });
+    watch(uvo::cmd_fly_limit_ack, [this] { showFlyLimit(); });
 }
 
 qFlyLimit::~qFlyLimit() = default;
@@ -80,38 +66,37 @@ void qFlyLimit::PageEnter()
 void qFlyLimit::PageLeave() {}
 void qFlyLimit::OnPageTick() {}
 
-bool qFlyLimit::doCopyParameters(uvo::cmd_header *)
-{
-    return bHeightLimitChanged || bRadiusLimitChanged || bFlyLimitChanged;
-}
-
 void qFlyLimit::doUpdateGUI()
 {
-    const uvo::GlobalDataCache &c = cache();
-    if (bHeightLimitChanged) {
-        bHeightLimitChanged = false;
-        const bool on = c.heightLimit.bOn != 0;
-        (on ? ui.rB_FlyLimit_ON : ui.rB_FlyLimit_OFF)->setChecked(true);
-        ui.heightValue->setEnabled(on);
-        ui.heightValue->setValue(
-            flylimit::wholeMetres(c.heightLimit.fHeight, ui.heightValue->minimum(), ui.heightValue->maximum()));
-    }
-    if (bRadiusLimitChanged) {
-        bRadiusLimitChanged = false;
-        const bool on = c.radiusLimit.bOn != 0;
-        (on ? ui.rB_FlyLimitD_ON : ui.rB_FlyLimitD_OFF)->setChecked(true);
-        ui.radiusValue->setEnabled(on);
-        ui.checkBox_AutoLanding->setEnabled(on);
-        ui.checkBox_AutoLanding->setChecked(c.radiusLimit.bAutoLanding != 0);
-        ui.radiusValue->setValue(
-            flylimit::wholeMetres(c.radiusLimit.fRadius, ui.radiusValue->minimum(), ui.radiusValue->maximum()));
-    }
-    if (bFlyLimitChanged) {
-        bFlyLimitChanged = false;
-        ui.heightValue2->setValue(double(c.flyLimit.fHeight));
-        ui.radiusValue2->setValue(double(c.flyLimit.fRadius));
-    }
+    qPageTemplate::doUpdateGUI();
     CompareWithMemory();
+}
+
+void qFlyLimit::showHeightLimit()
+{
+    const qox::tagHeightLimit &h = cache().heightLimit;
+    const bool on = h.bOn != 0;
+    (on ? ui.rB_FlyLimit_ON : ui.rB_FlyLimit_OFF)->setChecked(true);
+    ui.heightValue->setEnabled(on);
+    ui.heightValue->setValue(flylimit::wholeMetres(h.fHeight, ui.heightValue->minimum(), ui.heightValue->maximum()));
+}
+
+void qFlyLimit::showRadiusLimit()
+{
+    const qox::tagRadiusLimit &r = cache().radiusLimit;
+    const bool on = r.bOn != 0;
+    (on ? ui.rB_FlyLimitD_ON : ui.rB_FlyLimitD_OFF)->setChecked(true);
+    ui.radiusValue->setEnabled(on);
+    ui.checkBox_AutoLanding->setEnabled(on);
+    ui.checkBox_AutoLanding->setChecked(r.bAutoLanding != 0);
+    ui.radiusValue->setValue(flylimit::wholeMetres(r.fRadius, ui.radiusValue->minimum(), ui.radiusValue->maximum()));
+}
+
+void qFlyLimit::showFlyLimit()
+{
+    const qox::tagFlyLimit &f = cache().flyLimit;
+    ui.heightValue2->setValue(double(f.fHeight));
+    ui.radiusValue2->setValue(double(f.fRadius));
 }
 
 void qFlyLimit::OnConfigHeightLimit()

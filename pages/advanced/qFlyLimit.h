@@ -6,7 +6,6 @@
 // stays wired. No container of the program builds this page.
 
 #include "CmdTable.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -20,9 +19,8 @@ public:
 
     void doResetParameters() override;
     void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
-    bool flyLimitReceived() const { return uvo::records().received(uvo::cmd_fly_limit_ack); }
+    bool flyLimitReceived() const { return recordReceived(uvo::cmd_fly_limit_ack); }
 
 public slots:
     void PageEnter();
@@ -36,8 +34,9 @@ public slots:
     void on_BTN_RESET_clicked();
 
 private:
+    void showHeightLimit();
+    void showRadiusLimit();
+    void showFlyLimit();
+
     Ui_qFlyLimit ui;
-    bool bHeightLimitChanged = false;
-    bool bRadiusLimitChanged = false;
-    bool bFlyLimitChanged = false;
 };

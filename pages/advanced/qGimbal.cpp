@@ -5,7 +5,6 @@
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "PageLook.h"
-#include "RecordStore.h"
 #include "RecordWrite.h"
 #include "AppFrame.h"
 
@@ -66,28 +65,17 @@ qGimbal::qGimbal(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.comboBoxFrq->setCurrentIndex(0);
     connect(ui.comboBoxFrq, &QComboBox::activated, this, &qGimbal::OnConfigure);
 
-    bSwashChanged = bGimbalChanged = false;
     ui.label_17->setPixmap(QPixmap(QStringLiteral(":/mult/res/mult/X1.png")));
     ui.comboBoxFrq->installEventFilter(this);
 
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_swash_ack)
-            bSwashChanged = true;
-        if (id == uvo::cmd_gimbal_ack)
-            bGimbalChanged = true;
-    });
-    connect(&store, &uvo::RecordStore::linkLost, this, &qGimbal::onLinkLost);
+    watch(uvo::cmd_swash_ack, [this] { nMixerType = cache().swash.nMixerCode; });
+    watch(uvo::cmd_gimbal_ack, [this] { OnUpdate(cache().gimbal); });
+    // A new port opening may bring another controller: nothing is written
+    // until its records have come.
+    whenLinkLost([this] { nMixerType = -1; });
 }
 
 qGimbal::~qGimbal() = default;
-
-void qGimbal::onLinkLost()
-{
-    // A new port opening may bring another controller: nothing is written
-    // until its records have come.
-    nMixerType = -1;
-}
 
 bool qGimbal::eventFilter(QObject *watched, QEvent *event)
 {
@@ -106,23 +94,6 @@ void qGimbal::PageEnter()
 
 void qGimbal::PageLeave() {}
 void qGimbal::OnPageTick() {}
-
-bool qGimbal::doCopyParameters(uvo::cmd_header *)
-{
-    return bSwashChanged || bGimbalChanged;
-}
-
-void qGimbal::doUpdateGUI()
-{
-    if (bSwashChanged) {
-        bSwashChanged = false;
-        nMixerType = cache().swash.nMixerCode;
-    }
-    if (bGimbalChanged) {
-        bGimbalChanged = false;
-        OnUpdate(cache().gimbal);
-    }
-}
 
 void qGimbal::OnUpdate(const gimbal_body &record)
 {

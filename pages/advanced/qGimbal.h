@@ -6,7 +6,6 @@
 // ports at all (eight-rotor frames drive motors from them).
 
 #include "CmdTable.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -20,13 +19,11 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void doResetParameters() override;
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
     // The record a write sends, as the form shows it.
     void GetGimbalFormGUI(qox::tagGimbal &record) const;
-    bool gimbalReceived() const { return uvo::records().received(uvo::cmd_gimbal_ack); }
-    bool mixerReceived() const { return uvo::records().received(uvo::cmd_swash_ack); }
+    bool gimbalReceived() const { return recordReceived(uvo::cmd_gimbal_ack); }
+    bool mixerReceived() const { return recordReceived(uvo::cmd_swash_ack); }
     int mixerType() const { return nMixerType; }
 
 public slots:
@@ -43,10 +40,7 @@ public slots:
 
 private:
     void switchOffShown();
-    void onLinkLost();
 
     Ui_qGimbal ui;
-    bool bSwashChanged = false;
-    bool bGimbalChanged = false;
     int nMixerType = -1;
 };

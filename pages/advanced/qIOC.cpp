@@ -4,7 +4,6 @@
 #include "FailSafeLogic.h"
 #include "GlobalDataCache.h"
 #include "GpsRule.h"
-#include "RecordStore.h"
 #include "RecordWrite.h"
 #include "SliderStyle.h"
 #include "qResources.h"
@@ -30,18 +29,11 @@ qIOC::qIOC(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.CFSwitch_Type, &QSlider::valueChanged, this, &qIOC::OnCFValueChanged);
     for (QRadioButton *b : {ui.radioButton_1, ui.radioButton_2, ui.radioButton_3})
         connect(b, &QRadioButton::clicked, this, &qIOC::OnChangeControltype);
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_failsafe_ack)
-            bFailSafeChanged = true;
-        else if (id == uvo::cmd_fbl_ack)
-            bFblChanged = true;
-    });
-    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
-        if (id == uvo::cmd_failsafe_ack)
-            applyGpsRule();
-    });
-    connect(&store, &uvo::RecordStore::linkLost, this, &qIOC::applyGpsRule);
+    // The switch shows the basic-gain record's IOC position as the on/off
+    // state of the failsafe record allows: the failsafe record first.
+    watch(uvo::cmd_failsafe_ack, [this] { showIocOn(); });
+    watch(uvo::cmd_fbl_ack, [this] { showIocSwitch(); });
+    followArrival(uvo::cmd_failsafe_ack, [this] { applyGpsRule(); });
 
     nSwitchPosition = 0;
     ui.radioButton_1->hide();
@@ -49,8 +41,6 @@ qIOC::qIOC(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.radioButton_3->hide();
     szHighlightStyle = QStringLiteral("background-color: rgb(0, 85, 255); color: rgb(255, 255, 255);");
     szNormalStyle = QStringLiteral("background-color: rgb(183, 183, 183); color: rgb(51, 51, 51);");
-    bFailSafeChanged = false;
-    bFblChanged = false;
 
     // A language pack may point the mode pictures elsewhere.
     szHomeLockNormal = tr("image: url(:/Utility/res/ioc/home_lock_normal.png);");
@@ -84,23 +74,15 @@ void qIOC::applyGpsRule()
     advanced::applyGpsRule(ui.gbFCType, ui.label_tip, failSafeReceived(), tr("GPS needed."));
 }
 
-bool qIOC::doCopyParameters(uvo::cmd_header *)
+void qIOC::showIocOn()
 {
-    return bFailSafeChanged || bFblChanged;
+    // Checking from here sends nothing: only a click on the box does.
+    ui.gbFCType->setChecked(advanced::iocOn(cache().failSafe));
 }
 
-void qIOC::doUpdateGUI()
+void qIOC::showIocSwitch()
 {
-    const uvo::GlobalDataCache &c = cache();
-    if (bFailSafeChanged) {
-        bFailSafeChanged = false;
-        // Checking from here sends nothing: only a click on the box does.
-        ui.gbFCType->setChecked(advanced::iocOn(c.failSafe));
-    }
-    if (bFblChanged) {
-        bFblChanged = false;
-        ui.CFSwitch_Type->setValue(advanced::iocSliderValue(ui.gbFCType->isChecked(), c.fbl.nIocSwitch));
-    }
+    ui.CFSwitch_Type->setValue(advanced::iocSliderValue(ui.gbFCType->isChecked(), cache().fbl.nIocSwitch));
 }
 
 void qIOC::OnPageTick()

@@ -7,7 +7,6 @@
 // switch needs the GPS and the record from the controller.
 
 #include "CmdTable.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -24,10 +23,8 @@ public:
     ~qIOC() override;
 
     void doResetParameters() override;
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
-    bool failSafeReceived() const { return uvo::records().received(uvo::cmd_failsafe_ack); }
+    bool failSafeReceived() const { return recordReceived(uvo::cmd_failsafe_ack); }
     int switchPosition() const { return nSwitchPosition; }
 
 public slots:
@@ -43,12 +40,12 @@ public slots:
 
 private:
     int checkedControlType() const;
+    void showIocOn();
+    void showIocSwitch();
     void applyGpsRule();
 
     Ui_qIOC ui;
     std::unique_ptr<SliderStyle> sliderStyle;
-    bool bFailSafeChanged = false;
-    bool bFblChanged = false;
     int nSwitchPosition = 0;
     QString szHighlightStyle;
     QString szNormalStyle;

@@ -3,7 +3,6 @@
 #include "CmdTable.h"
 #include "FailSafeLogic.h"
 #include "GlobalDataCache.h"
-#include "RecordStore.h"
 #include "RecordWrite.h"
 #include "qResources.h"
 
@@ -27,28 +26,17 @@ qMotor::qMotor(QWidget *parent, int helpWidth, int helpSide, int pageId)
         connect(b, &QRadioButton::clicked, this, &qMotor::OnConfigureExt);
     connect(ui.rbNormalStart, &QRadioButton::clicked, this, &qMotor::OnConfigureBus);
     connect(ui.rbArmStart, &QRadioButton::clicked, this, &qMotor::OnConfigureBus);
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_idle_speed_ack)
-            bIdleSpeedChanged = true;
-        else if (id == uvo::cmd_receiver_ack)
-            bReceiverChanged = true;
-    });
-    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
-        if (id == uvo::cmd_idle_speed_ack || id == uvo::cmd_receiver_ack)
-            updateWriteControls();
-    });
-    connect(&store, &uvo::RecordStore::linkLost, this, &qMotor::updateWriteControls);
+    watch(uvo::cmd_idle_speed_ack, [this] { showIdleLevel(); });
+    watch(uvo::cmd_receiver_ack, [this] { showCutOff(); });
 
-    bIdleSpeedChanged = false;
-    bReceiverChanged = false;
     // The buttons lie invisible over the scale; the checked one shows the
     // mark of its level.
     if (const qResources *res = SingletonEx<qResources>::_instance) {
         for (QRadioButton *b : idleButtons())
             b->setStyleSheet(res->styleIdleSpeedRadio);
     }
-    updateWriteControls();
+    enableWhenArrived(uvo::cmd_idle_speed_ack, idleButtons());
+    enableWhenArrived(uvo::cmd_receiver_ack, {ui.rbNormalStart, ui.rbArmStart});
 }
 
 qMotor::~qMotor() = default;
@@ -58,44 +46,28 @@ QList<QRadioButton *> qMotor::idleButtons() const
     return {ui.radioButtonL, ui.radioButtonLR, ui.radioButtonR, ui.radioButtonHR, ui.radioButtonH};
 }
 
-void qMotor::updateWriteControls()
+void qMotor::showIdleLevel()
 {
-    for (QRadioButton *b : idleButtons())
-        b->setEnabled(idleSpeedReceived());
-    ui.rbNormalStart->setEnabled(receiverReceived());
-    ui.rbArmStart->setEnabled(receiverReceived());
+    const int index = advanced::idleButtonForLevel(cache().idleSpeed.nIdleLevel);
+    if (index >= 0)
+        idleButtons()[index]->setChecked(true);
 }
 
-bool qMotor::doCopyParameters(uvo::cmd_header *)
+void qMotor::showCutOff()
 {
-    return bIdleSpeedChanged || bReceiverChanged;
-}
-
-void qMotor::doUpdateGUI()
-{
-    const uvo::GlobalDataCache &c = cache();
-    if (bIdleSpeedChanged) {
-        bIdleSpeedChanged = false;
-        const int index = advanced::idleButtonForLevel(c.idleSpeed.nIdleLevel);
-        if (index >= 0)
-            idleButtons()[index]->setChecked(true);
-    }
-    if (bReceiverChanged) {
-        bReceiverChanged = false;
-        switch (c.receiver.nCutOffType) {
-        case 0:
-            ui.rbNormalStart->setChecked(true);
-            break;
-        case 1:
-            ui.rbArmStart->setChecked(true);
-            break;
-        default:
-            // An auto-exclusive button that is checked stays checked: the
-            // display changes only where neither was.
-            ui.rbArmStart->setChecked(false);
-            ui.rbNormalStart->setChecked(false);
-            break;
-        }
+    switch (cache().receiver.nCutOffType) {
+    case 0:
+        ui.rbNormalStart->setChecked(true);
+        break;
+    case 1:
+        ui.rbArmStart->setChecked(true);
+        break;
+    default:
+        // An auto-exclusive button that is checked stays checked: the
+        // display changes only where neither was.
+        ui.rbArmStart->setChecked(false);
+        ui.rbNormalStart->setChecked(false);
+        break;
     }
 }
 

@@ -7,7 +7,6 @@
 // cache with only the page's own field changed.
 
 #include "CmdTable.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -24,11 +23,9 @@ public:
     ~qMotor() override;
 
     void doResetParameters() override;
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
-    bool idleSpeedReceived() const { return uvo::records().received(uvo::cmd_idle_speed_ack); }
-    bool receiverReceived() const { return uvo::records().received(uvo::cmd_receiver_ack); }
+    bool idleSpeedReceived() const { return recordReceived(uvo::cmd_idle_speed_ack); }
+    bool receiverReceived() const { return recordReceived(uvo::cmd_receiver_ack); }
 
 public slots:
     void ResetParameters();
@@ -39,9 +36,8 @@ public slots:
 
 private:
     QList<QRadioButton *> idleButtons() const;
-    void updateWriteControls();
+    void showIdleLevel();
+    void showCutOff();
 
     Ui_qMotor ui;
-    bool bIdleSpeedChanged = false;
-    bool bReceiverChanged = false;
 };

@@ -4,7 +4,6 @@
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "PageLook.h"
-#include "RecordStore.h"
 #include "RecordWrite.h"
 #include "AppFrame.h"
 #include "voltageCalibrationDialog.h"
@@ -62,7 +61,7 @@ qVoltage::qVoltage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.rbFirstNothing, &QRadioButton::clicked, this, &qVoltage::OnConfigure);
     connect(ui.rbFirstGhLanding, &QRadioButton::clicked, this, &qVoltage::OnConfigure);
 
-    bVoltageChanged = bLiveVoltageChanged = bCalibrationOk = false;
+    bCalibrationOk = false;
     dNoLoad1 = dNoLoad2 = 0;
 
     for (int cells = voltage::kMinCells; cells <= voltage::kMaxCells; ++cells)
@@ -93,15 +92,12 @@ qVoltage::qVoltage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     pCaliDialog = new voltageCalibrationDialog(frame());
     ui.cbBattery->installEventFilter(this);
 
-    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id, quint8 result) {
-        if (id == uvo::cmd_voltage_ack) {
-            bVoltageChanged = true;
-            // Result 2 confirms a calibration, whoever asked for it.
-            if (result == 2)
-                bCalibrationOk = true;
-        }
-        if (id == uvo::cmd_live_voltage_ack)
-            bLiveVoltageChanged = true;
+    watch(uvo::cmd_live_voltage_ack, [this] { showLiveVoltage(); });
+    watch(uvo::cmd_voltage_ack, [this] { showVoltageRecord(); });
+    // Result 2 confirms a calibration, whoever asked for it.
+    noteReplies(uvo::cmd_voltage_ack, [this](uint8_t result) {
+        if (result == 2)
+            bCalibrationOk = true;
     });
 }
 
@@ -144,21 +140,9 @@ void qVoltage::OnPageTick()
     sendRead(uvo::cmd_live_voltage_read);
 }
 
-bool qVoltage::doCopyParameters(uvo::cmd_header *)
-{
-    return bVoltageChanged || bLiveVoltageChanged;
-}
-
 void qVoltage::doUpdateGUI()
 {
-    if (bLiveVoltageChanged) {
-        bLiveVoltageChanged = false;
-        showLiveVoltage();
-    }
-    if (bVoltageChanged) {
-        bVoltageChanged = false;
-        showVoltageRecord();
-    }
+    qPageTemplate::doUpdateGUI();
     CompareWithMemory();
 }
 

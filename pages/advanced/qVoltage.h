@@ -7,7 +7,6 @@
 
 #include "AdvancedRules.h"
 #include "CmdTable.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -27,7 +26,6 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void doResetParameters() override;
     void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
     // Fills the fields the form sets; false (nothing to send) while no
     // battery type is chosen.
@@ -36,7 +34,7 @@ public:
     void UnlockRange();
 
     voltageCalibrationDialog *calibrationDialog() const { return pCaliDialog; }
-    bool voltageReceived() const { return uvo::records().received(uvo::cmd_voltage_ack); }
+    bool voltageReceived() const { return recordReceived(uvo::cmd_voltage_ack); }
 
 public slots:
     void ResetParameters();
@@ -67,8 +65,6 @@ private:
     voltageCalibrationDialog *pCaliDialog = nullptr;
     double dNoLoad1 = 0;
     double dNoLoad2 = 0;
-    bool bVoltageChanged = false;
-    bool bLiveVoltageChanged = false;
     bool bCalibrationOk = false;
     // The battery type the page shows from a reply or a battery change; a
     // user's choice of the same type again changes nothing.

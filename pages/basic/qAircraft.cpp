@@ -4,7 +4,6 @@
 #include "GlobalDataCache.h"
 #include "MessageBox.h"
 #include "MixerCatalogue.h"
-#include "RecordStore.h"
 #include "qConnector.h"
 #include "AppFrame.h"
 #include "qMotorTestDlg.h"
@@ -56,19 +55,10 @@ qAircraft::qAircraft(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.RB_CUSTOMIZE, &QRadioButton::clicked, this, &qAircraft::OnCustomizeBtn);
     connect(ui.pB_Basic, &QPushButton::clicked, this, &qAircraft::ChangeTabPage);
     connect(ui.pB_Advanced, &QPushButton::clicked, this, &qAircraft::ChangeTabPage);
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_swash_ack)
-            bSwashFresh = true;
-    });
-    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
-        if (id == uvo::cmd_swash_ack)
-            updateWriteControls();
-    });
-    connect(&store, &uvo::RecordStore::linkLost, this, &qAircraft::updateWriteControls);
+    watch(uvo::cmd_swash_ack, [this] { showMixer(); });
+    followArrival(uvo::cmd_swash_ack, [this] { updateWriteControls(); });
 
     nMixerType = nLastWrittenMixerType = -1;
-    bSwashFresh = false;
 
     if (const qResources *res = SingletonEx<qResources>::_instance) {
         ui.RB_4M->setStyleSheet(res->styleAircraft4m);
@@ -130,39 +120,36 @@ bool qAircraft::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool qAircraft::doCopyParameters(uvo::cmd_header *)
+void qAircraft::showMixer()
 {
-    return bSwashFresh;
+    const qox::tagSwash &swash = Singleton<uvo::GlobalDataCache>::_instance->swash;
+    nMixerType = swash.nMixerCode;
+    // A read tells what is in force now; an earlier write whose echo never
+    // came must not stand in for it at the next write.
+    nLastWrittenMixerType = -1;
+    switch (nMixerType) {
+    case uvo::kMixerCustom:
+        ui.RB_CUSTOMIZE->setChecked(true);
+        setCustomStatus(true);
+        ui.qAircraft_tabWidget->setCurrentIndex(1);
+        for (int k = 1; k <= 32; ++k)
+            cell(k)->setValue(swash.motor[(k - 1) / 4][(k - 1) % 4]);
+        break;
+    default:
+        for (const MixerButton &m : kWriteOrder) {
+            if (m.code == nMixerType && m.code != uvo::kMixerCustom) {
+                (ui.*(m.button))->setChecked(true);
+                setCustomStatus(false);
+                ui.qAircraft_tabWidget->setCurrentIndex(0);
+            }
+        }
+        break;
+    }
 }
 
 void qAircraft::doUpdateGUI()
 {
-    const qox::tagSwash &swash = Singleton<uvo::GlobalDataCache>::_instance->swash;
-    if (bSwashFresh) {
-        bSwashFresh = false;
-        nMixerType = swash.nMixerCode;
-        // A read tells what is in force now; an earlier write whose echo never
-        // came must not stand in for it at the next write.
-        nLastWrittenMixerType = -1;
-        switch (nMixerType) {
-        case uvo::kMixerCustom:
-            ui.RB_CUSTOMIZE->setChecked(true);
-            setCustomStatus(true);
-            ui.qAircraft_tabWidget->setCurrentIndex(1);
-            for (int k = 1; k <= 32; ++k)
-                cell(k)->setValue(swash.motor[(k - 1) / 4][(k - 1) % 4]);
-            break;
-        default:
-            for (const MixerButton &m : kWriteOrder) {
-                if (m.code == nMixerType && m.code != uvo::kMixerCustom) {
-                    (ui.*(m.button))->setChecked(true);
-                    setCustomStatus(false);
-                    ui.qAircraft_tabWidget->setCurrentIndex(0);
-                }
-            }
-            break;
-        }
-    }
+    qPageTemplate::doUpdateGUI();
     if (ui.RB_CUSTOMIZE->isChecked())
         CompareWithMemory();
 }

@@ -5,7 +5,6 @@
 // mixing table, and the door to the motor test.
 
 #include "CmdTable.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -24,7 +23,6 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void doResetParameters() override;
     void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
     // Fills the mixer record to write: the code of the checked button (255
     // when none), and for the custom code the table; everything else comes
@@ -35,7 +33,7 @@ public:
     void setCustomStatus(bool enabled);
 
     int mixerType() const { return nMixerType; }
-    bool swashReceived() const { return uvo::records().received(uvo::cmd_swash_ack); }
+    bool swashReceived() const { return recordReceived(uvo::cmd_swash_ack); }
     qMotorTestDlg *motorTestDialog() const { return pMotorTestDlg; }
 
 public slots:
@@ -51,6 +49,7 @@ public slots:
     void on_BTN_MOTOR_TEST_2_clicked();
 
 private:
+    void showMixer();
     void writeMixer();
     void updateWriteControls();
     QList<QWidget *> customWidgets() const;
@@ -60,7 +59,6 @@ private:
     Ui_qAircraft ui;
     int nMixerType = -1;
     int nLastWrittenMixerType = -1; // since the last read; -1 when none
-    bool bSwashFresh = false;
     bool bCustomStatus = false;
     qMotorTestDlg *pMotorTestDlg = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "BasicLogic.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
-#include "RecordStore.h"
 #include "qResources.h"
 
 #include <QGridLayout>
@@ -44,18 +43,8 @@ qMounting::qMounting(QWidget *parent, int helpWidth, int helpSide, int pageId)
     registerQoxSpinBoxCtrl();
     for (QoxDoubleSpinBox *box : boxes())
         connect(box, &QoxDoubleSpinBox::edited, this, &qMounting::OnConfigure);
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_mounting_ack)
-            bMountingNew = true;
-    });
-    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
-        if (id == uvo::cmd_mounting_ack)
-            updateWriteControls();
-    });
-    connect(&store, &uvo::RecordStore::linkLost, this, &qMounting::updateWriteControls);
+    watch(uvo::cmd_mounting_ack, [this] { showMounting(); });
 
-    bMountingNew = false;
     if (res) {
         ui.label_4->setPixmap(QPixmap(res->imgMountingNoImu));
         ui.RB_FRONT->setStyleSheet(res->styleMountingFront);
@@ -76,7 +65,14 @@ qMounting::qMounting(QWidget *parent, int helpWidth, int helpSide, int pageId)
 
     ui.gridLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
     ui.label_controller->setPixmap(QPixmap(QStringLiteral(":/mult/Mounting/res/mult/Mounting/mounting_kelu_rivu_front.png")));
-    updateWriteControls();
+    // Until the controller's record has arrived on this port opening there
+    // is nothing to write from: the offsets cannot be committed.
+    QList<QWidget *> writeControls;
+    for (QoxDoubleSpinBox *box : boxes())
+        writeControls << box;
+    for (QRadioButton *b : {ui.RB_FRONT, ui.RB_BACK, ui.RB_LEFT, ui.RB_RIGHT})
+        writeControls << b;
+    enableWhenArrived(uvo::cmd_mounting_ack, writeControls);
 }
 
 qMounting::~qMounting() = default;
@@ -86,26 +82,8 @@ QList<QoxDoubleSpinBox *> qMounting::boxes() const
     return {ui.DSB_IMUx, ui.DSB_IMUy, ui.DSB_IMUz, ui.DSB_GPSx, ui.DSB_GPSy, ui.DSB_GPSz};
 }
 
-void qMounting::updateWriteControls()
+void qMounting::showMounting()
 {
-    // Until the controller's record has arrived on this port opening there
-    // is nothing to write from: the offsets cannot be committed.
-    for (QoxDoubleSpinBox *box : boxes())
-        box->setEnabled(mountingReceived());
-    for (QRadioButton *b : {ui.RB_FRONT, ui.RB_BACK, ui.RB_LEFT, ui.RB_RIGHT})
-        b->setEnabled(mountingReceived());
-}
-
-bool qMounting::doCopyParameters(uvo::cmd_header *)
-{
-    return bMountingNew;
-}
-
-void qMounting::doUpdateGUI()
-{
-    if (!bMountingNew)
-        return;
-    bMountingNew = false;
     const qox::tagMounting &m = cachedMounting();
     switch (m.nImuOrientation) {
     case 0: ui.RB_FRONT->setChecked(true); break;

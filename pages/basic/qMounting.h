@@ -5,7 +5,6 @@
 // own offsets and orientation, which the page carries through unchanged.
 
 #include "CmdTable.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -18,13 +17,11 @@ public:
     ~qMounting() override;
 
     void doResetParameters() override;
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
     // The record a write sends: the cached record with the GPS offsets of the
     // boxes, and the orientation of a clicked orientation button if any.
     qox::tagMounting recordToWrite(int clickedOrientation) const;
-    bool mountingReceived() const { return uvo::records().received(uvo::cmd_mounting_ack); }
+    bool mountingReceived() const { return recordReceived(uvo::cmd_mounting_ack); }
 
 public slots:
     void ResetParameters();
@@ -35,9 +32,8 @@ public slots:
     void onQoxDoubleSpinBoxValueChanged(double value) override;
 
 private:
-    void updateWriteControls();
+    void showMounting();
     QList<QoxDoubleSpinBox *> boxes() const;
 
     Ui_qMounting ui;
-    bool bMountingNew = false;
 };

@@ -5,7 +5,6 @@
 #include "GlobalDataCache.h"
 #include "Log.h"
 #include "MessageBox.h"
-#include "RecordStore.h"
 #include "SliderStyle.h"
 #include "qAppModel.h"
 #include "AppFrame.h"
@@ -23,12 +22,6 @@ const char kGroupStyle[] = "QGroupBox{border:1px solid lightgray;background-colo
 uvo::GlobalDataCache &cache()
 {
     return *Singleton<uvo::GlobalDataCache>::_instance;
-}
-
-// The record has arrived since the port opened: writes start from it.
-bool received(uint16_t replyId)
-{
-    return uvo::records().received(replyId);
 }
 
 } // namespace
@@ -57,20 +50,12 @@ qTxCali::qTxCali(QWidget *parent, int helpWidth, int helpSide, int pageId)
     for (QoxPushButton *b : {ui.DPB_LeftrightReverse, ui.DPB_FrontbackReverse, ui.DPB_RudderReverse, ui.DPB_UpdownReverse})
         connect(b, &QPushButton::clicked, this, &qTxCali::OnChannelReverse);
     connect(ui.comboBoxMA, qOverload<int>(&QComboBox::activated), this, &qTxCali::ManualAttiSwitch);
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_can_flag_ack)
-            bCanFlagFresh = true;
-        else if (id == uvo::cmd_rc_ack)
-            bRcFresh = true;
-        else if (id == uvo::cmd_receiver_ack)
-            bReceiverFresh = true;
-    });
-    connect(&store, &uvo::RecordStore::recordArrived, this, [this](quint16 id) {
-        if (id == uvo::cmd_can_flag_ack || id == uvo::cmd_rc_ack || id == uvo::cmd_receiver_ack)
-            updateWriteControls();
-    });
-    connect(&store, &uvo::RecordStore::linkLost, this, &qTxCali::onLinkLost);
+    // The channels are taken by the refresh only while the page is in sight
+    // (and by showEvent); the other two are shown by the refresh.
+    watch(uvo::cmd_rc_ack);
+    watch(uvo::cmd_receiver_ack, [this] { showReceiverType(); });
+    watch(uvo::cmd_can_flag_ack, [this] { showModeSwitch(); });
+    whenLinkLost([this] { clearModeSwitch(); });
     pCaliTimer = new QTimer(this);
     connect(pCaliTimer, &QTimer::timeout, this, &qTxCali::OnCaliRequest);
     connect(ui.lineEdit_RX_ID, &QLineEdit::textChanged, this, &qTxCali::onEditTextChanged);
@@ -89,7 +74,7 @@ qTxCali::qTxCali(QWidget *parent, int helpWidth, int helpSide, int pageId)
     for (QGroupBox *g : {ui.groupBox, ui.GB_CALI, ui.GB_Monitor, ui.GB_MODE})
         g->setStyleSheet(QLatin1String(kGroupStyle));
 
-    bRcFresh = bReceiverFresh = bCanFlagFresh = bCaliResult = false;
+    bCaliResult = false;
     ui.comboBoxMA->setStyleSheet(strComboNormal);
     ui.label_GPSATTI->setText(tr("GPS"));
     ui.label_9->setPixmap(QPixmap(QStringLiteral(":/mult/res/mult/X1.png")));
@@ -113,7 +98,12 @@ qTxCali::qTxCali(QWidget *parent, int helpWidth, int helpSide, int pageId)
     }
     for (QWidget *w : modeElements())
         w->setStyleSheet(w == ui.comboBoxMA ? strComboNormal : strLabelNormal);
-    updateWriteControls();
+    // Controls that write a record stay disabled until the record has been
+    // received on this port opening.
+    enableWhenArrived(uvo::cmd_rc_ack, {ui.DPB_LeftrightReverse, ui.DPB_FrontbackReverse, ui.DPB_RudderReverse,
+                                        ui.DPB_UpdownReverse});
+    enableWhenArrived(uvo::cmd_receiver_ack, {ui.RB_Tradition, ui.RB_SBUS, ui.rbPPM});
+    enableWhenArrived(uvo::cmd_can_flag_ack, {ui.RB_ON, ui.RB_OFF});
 }
 
 qTxCali::~qTxCali()
@@ -127,18 +117,6 @@ QList<QWidget *> qTxCali::modeElements() const
 {
     return {ui.lFSLeft, ui.label_GPSATTI, ui.label_FS_LEFT, ui.label_ATTI,
             ui.label_FS_RIGHT, ui.label_Manual, ui.comboBoxMA, ui.lFSRight};
-}
-
-void qTxCali::updateWriteControls()
-{
-    // Controls that write a record stay disabled until the record has been
-    // received on this port opening.
-    for (QoxPushButton *b : {ui.DPB_LeftrightReverse, ui.DPB_FrontbackReverse, ui.DPB_RudderReverse, ui.DPB_UpdownReverse})
-        b->setEnabled(received(uvo::cmd_rc_ack));
-    for (QRadioButton *b : {ui.RB_Tradition, ui.RB_SBUS, ui.rbPPM})
-        b->setEnabled(received(uvo::cmd_receiver_ack));
-    ui.RB_ON->setEnabled(received(uvo::cmd_can_flag_ack));
-    ui.RB_OFF->setEnabled(received(uvo::cmd_can_flag_ack));
 }
 
 bool qTxCali::eventFilter(QObject *watched, QEvent *event)
@@ -164,43 +142,44 @@ bool qTxCali::doCopyParameters(uvo::cmd_header *header)
     default:
         break;
     }
-    return bReceiverFresh || bRcFresh || bCaliResult || bCanFlagFresh;
+    return qPageTemplate::doCopyParameters(header) || bCaliResult;
+}
+
+void qTxCali::showReceiverType()
+{
+    QRadioButton *const buttons[3] = {ui.RB_Tradition, ui.RB_SBUS, ui.rbPPM};
+    const int type = cache().receiver.nReceiverType;
+    if (type >= 1 && type <= 3) {
+        buttons[type - 1]->setChecked(true);
+    } else {
+        // An exclusive group cannot be emptied button by button.
+        for (QRadioButton *b : buttons) {
+            b->setAutoExclusive(false);
+            b->setChecked(false);
+            b->setAutoExclusive(true);
+        }
+    }
+}
+
+void qTxCali::showModeSwitch()
+{
+    const uvo::GlobalDataCache &c = cache();
+    nModeIndex = basic::modeIndexForSwitchByte(c.canFlag.nModeSwitch);
+    ui.comboBoxMA->setCurrentIndex(nModeIndex);
+    if (basic::protectionOn(c.canFlag))
+        ui.RB_ON->setChecked(true);
+    else
+        ui.RB_OFF->setChecked(true);
 }
 
 void qTxCali::doUpdateGUI()
 {
-    uvo::GlobalDataCache &c = cache();
     // Behind another tab the channels wait for the page to be shown: every
     // reply the View tab polls would otherwise move, re-text and re-style
     // widgets nobody sees.
-    if (bRcFresh && !outOfSight()) {
-        bRcFresh = false;
+    if (!outOfSight() && takeChange(uvo::cmd_rc_ack))
         showChannels();
-    }
-    if (bReceiverFresh) {
-        bReceiverFresh = false;
-        QRadioButton *const buttons[3] = {ui.RB_Tradition, ui.RB_SBUS, ui.rbPPM};
-        const int type = c.receiver.nReceiverType;
-        if (type >= 1 && type <= 3) {
-            buttons[type - 1]->setChecked(true);
-        } else {
-            // An exclusive group cannot be emptied button by button.
-            for (QRadioButton *b : buttons) {
-                b->setAutoExclusive(false);
-                b->setChecked(false);
-                b->setAutoExclusive(true);
-            }
-        }
-    }
-    if (bCanFlagFresh) {
-        bCanFlagFresh = false;
-        nModeIndex = basic::modeIndexForSwitchByte(c.canFlag.nModeSwitch);
-        ui.comboBoxMA->setCurrentIndex(nModeIndex);
-        if (basic::protectionOn(c.canFlag))
-            ui.RB_ON->setChecked(true);
-        else
-            ui.RB_OFF->setChecked(true);
-    }
+    qPageTemplate::doUpdateGUI();
     if (bCaliResult) {
         bCaliResult = false;
         const qResources *res = SingletonEx<qResources>::_instance;
@@ -212,10 +191,8 @@ void qTxCali::doUpdateGUI()
 void qTxCali::showEvent(QShowEvent *event)
 {
     qPageTemplate::showEvent(event);
-    if (bRcFresh) {
-        bRcFresh = false;
+    if (takeChange(uvo::cmd_rc_ack))
         showChannels();
-    }
 }
 
 void qTxCali::showChannels()
@@ -371,7 +348,7 @@ void qTxCali::OnChannelReverse(bool checked)
     QObject *button = sender();
     if (!button)
         return;
-    if (!received(uvo::cmd_rc_ack)) {
+    if (!recordReceived(uvo::cmd_rc_ack)) {
         // The button shows the controller's direction only once the channel
         // record is in: undo the click and ask for it.
         if (auto *b = qobject_cast<QoxPushButton *>(button))
@@ -388,7 +365,7 @@ void qTxCali::OnChannelReverse(bool checked)
 
 void qTxCali::OnClickedSBus()
 {
-    if (!received(uvo::cmd_receiver_ack)) {
+    if (!recordReceived(uvo::cmd_receiver_ack)) {
         sendRead(uvo::cmd_receiver_read);
         return;
     }
@@ -413,7 +390,7 @@ void qTxCali::ManualAttiSwitch(int index)
 {
     if (!sender() || sender()->objectName() != ui.comboBoxMA->objectName())
         return;
-    if (!received(uvo::cmd_can_flag_ack)) {
+    if (!recordReceived(uvo::cmd_can_flag_ack)) {
         ui.comboBoxMA->setCurrentIndex(nModeIndex);
         sendRead(uvo::cmd_can_flag_read);
         return;
@@ -426,7 +403,7 @@ void qTxCali::ManualAttiSwitch(int index)
 
 void qTxCali::writeProtection(bool on)
 {
-    if (!received(uvo::cmd_can_flag_ack)) {
+    if (!recordReceived(uvo::cmd_can_flag_ack)) {
         sendRead(uvo::cmd_can_flag_read);
         return;
     }
@@ -484,9 +461,8 @@ void qTxCali::on_pushButtonSetID_clicked()
         dev->Write(uvo::makeWrite(uvo::cmd_device_info_write, info));
 }
 
-void qTxCali::onLinkLost()
+void qTxCali::clearModeSwitch()
 {
     for (QWidget *w : modeElements())
         w->setStyleSheet(w == ui.comboBoxMA ? strComboNormal : strLabelNormal);
-    updateWriteControls();
 }

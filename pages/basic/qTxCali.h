@@ -52,7 +52,6 @@ public slots:
     void on_pushButtonChangeTab_clicked();
     void on_pushButtonSetID_clicked();
     void onEditTextChanged();
-    void onLinkLost();
     void on_RB_ON_clicked();
     void on_RB_OFF_clicked();
 
@@ -62,14 +61,13 @@ protected:
 private:
     QList<QWidget *> modeElements() const;
     void showChannels();
+    void showReceiverType();
+    void showModeSwitch();
+    void clearModeSwitch();
     void writeCanFlags(const qox::tagCanFlag &flags);
     void writeProtection(bool on);
-    void updateWriteControls();
 
     Ui_qTxCali ui;
-    bool bRcFresh = false;
-    bool bReceiverFresh = false;
-    bool bCanFlagFresh = false;
     bool bCaliResult = false;
     QTimer *pCaliTimer = nullptr;
     int nSavedOperationStatus = 0;

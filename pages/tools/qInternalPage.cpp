@@ -8,7 +8,6 @@
 #include "GlobalDataCache.h"
 #include "Log.h"
 #include "MessageBox.h"
-#include "RecordStore.h"
 #include "SimpleDevIo.h"
 #include "qConnector.h"
 #include "AppFrame.h"
@@ -49,16 +48,10 @@ qInternalPage::qInternalPage(QWidget *parent, int helpWidth, int helpSide, int p
     connect(ui.pushButtonSetGpsVersion, &QPushButton::clicked, this, &qInternalPage::onSetGPSVersion);
     if (qConnector *link = SingletonEx<qConnector>::_instance)
         connect(link, &qConnector::connectionChanged, this, &qInternalPage::changeConnection);
-    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_can_flag_ack)
-            bCanFlagChanged = 1;
-        else if (id == uvo::cmd_gps_version_ack)
-            bGpsVersionChanged = 1;
-        else if (id == uvo::cmd_device_info_ack)
-            bDeviceInfoChanged = 1;
-    });
+    watch(uvo::cmd_can_flag_ack, [this] { showFlags(); });
+    watch(uvo::cmd_gps_version_ack, [this] { showGpsVersion(); });
+    watch(uvo::cmd_device_info_ack, [this] { showDeviceInfo(); });
 
-    bGpsVersionChanged = 0;
     nSuccessTicks = 0;
     bGpsWritePending = 0;
     ui.label_12->hide();
@@ -111,52 +104,47 @@ QList<QLabel *> qInternalPage::valueLabels() const
     return {ui.label_2, ui.label_15, ui.label_32, ui.label_41, ui.label_50, ui.label_59, ui.label_68, ui.label_77};
 }
 
-bool qInternalPage::doCopyParameters(uvo::cmd_header *)
-{
-    return bCanFlagChanged || bGpsVersionChanged || bDeviceInfoChanged;
-}
-
-void qInternalPage::doUpdateGUI()
+void qInternalPage::showFlags()
 {
     const uvo::GlobalDataCache &c = cache();
-    if (bCanFlagChanged) {
-        bCanFlagChanged = 0;
-        const auto *bytes = reinterpret_cast<const uint8_t *>(&c.canFlag);
-        const auto labels = valueLabels();
-        for (int k = 0; k < 8; ++k)
-            labels[k]->setText(internal::binaryText(bytes[k]));
-        const bool can = c.canFlag.nCanGps & 0x01;
-        ui.checkBox_CAN->setChecked(can);
-        ui.checkBox_GPS->setChecked(!can);
-        const internal::FlagEdit product = internal::productOf(c.canFlag.nProductCode);
-        ui.checkBox_KELUM->setChecked(product == internal::FlagEdit::Kelum);
-        ui.checkBox_SORVANE->setChecked(product == internal::FlagEdit::Sorvane);
-        ui.checkBox_KELULITE->setChecked(product == internal::FlagEdit::Kelulite);
-        for (int k = 0; k < 8; ++k) {
-            const auto boxes = bitBoxes(k);
-            for (int bit = 0; bit < 8; ++bit)
-                boxes[bit]->setValue((bytes[k] >> bit) & 1);
-        }
+    const auto *bytes = reinterpret_cast<const uint8_t *>(&c.canFlag);
+    const auto labels = valueLabels();
+    for (int k = 0; k < 8; ++k)
+        labels[k]->setText(internal::binaryText(bytes[k]));
+    const bool can = c.canFlag.nCanGps & 0x01;
+    ui.checkBox_CAN->setChecked(can);
+    ui.checkBox_GPS->setChecked(!can);
+    const internal::FlagEdit product = internal::productOf(c.canFlag.nProductCode);
+    ui.checkBox_KELUM->setChecked(product == internal::FlagEdit::Kelum);
+    ui.checkBox_SORVANE->setChecked(product == internal::FlagEdit::Sorvane);
+    ui.checkBox_KELULITE->setChecked(product == internal::FlagEdit::Kelulite);
+    for (int k = 0; k < 8; ++k) {
+        const auto boxes = bitBoxes(k);
+        for (int bit = 0; bit < 8; ++bit)
+            boxes[bit]->setValue((bytes[k] >> bit) & 1);
     }
-    if (bGpsVersionChanged) {
-        bGpsVersionChanged = 0;
-        const uint32_t version = c.gpsVersion.nVersion[0];
-        ui.GpsVersion_2->setText(internal::gpsVersionText(version));
-        // The masked field's text() loses the digits equal to its blank:
-        // compare what it shows, as a number.
-        if (bGpsWritePending && internal::gpsVersionFromDisplay(ui.GpsVersion->displayText()) == version) {
-            ui.label_12->setText(tr("Successful"));
-            ui.label_12->show();
-            nSuccessTicks = 0;
-            bGpsWritePending = 0;
-        }
+}
+
+void qInternalPage::showGpsVersion()
+{
+    const uint32_t version = cache().gpsVersion.nVersion[0];
+    ui.GpsVersion_2->setText(internal::gpsVersionText(version));
+    // The masked field's text() loses the digits equal to its blank:
+    // compare what it shows, as a number.
+    if (bGpsWritePending && internal::gpsVersionFromDisplay(ui.GpsVersion->displayText()) == version) {
+        ui.label_12->setText(tr("Successful"));
+        ui.label_12->show();
+        nSuccessTicks = 0;
+        bGpsWritePending = 0;
     }
-    if (bDeviceInfoChanged) {
-        bDeviceInfoChanged = 0;
-        ui.label_Device_HWID->setText(internal::hardwareIdText(c.deviceInfo));
-        // The field is read back as hexadecimal when writing: show it so.
-        ui.lineEdit->setText(internal::deviceIdText(c.deviceInfo.nDeviceId));
-    }
+}
+
+void qInternalPage::showDeviceInfo()
+{
+    const uvo::GlobalDataCache &c = cache();
+    ui.label_Device_HWID->setText(internal::hardwareIdText(c.deviceInfo));
+    // The field is read back as hexadecimal when writing: show it so.
+    ui.lineEdit->setText(internal::deviceIdText(c.deviceInfo.nDeviceId));
 }
 
 void qInternalPage::GetFlagBit(unsigned char (&bytes)[8])

@@ -9,7 +9,6 @@
 
 #include "CmdTable.h"
 #include "InternalLogic.h"
-#include "RecordStore.h"
 #include "qPageTemplate.h"
 
 #include "ui_qInternalPage.h"
@@ -19,9 +18,6 @@ class qInternalPage : public qPageTemplate {
 public:
     qInternalPage(QWidget *parent, int helpWidth, int helpSide, int pageId);
     ~qInternalPage() override;
-
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
     // ORs the 64 bit boxes into the caller's (cleared) record bytes.
     void GetFlagBit(unsigned char (&bytes)[8]);
@@ -33,7 +29,7 @@ public:
     const internal::GimbalQueue &gimbalQueue() const { return gimbalCmds; }
 
     // A 0x0504 has arrived since the port opened: flag writes start from it.
-    bool canFlagReceived() const { return uvo::records().received(uvo::cmd_can_flag_ack); }
+    bool canFlagReceived() const { return recordReceived(uvo::cmd_can_flag_ack); }
 
 public slots:
     void PageTick();
@@ -60,6 +56,9 @@ public slots:
 private:
     QList<QoxSpinBox *> bitBoxes(int byte) const;
     QList<QLabel *> valueLabels() const;
+    void showFlags();
+    void showGpsVersion();
+    void showDeviceInfo();
     // Sends the cached flag record with one edit, or asks for the record
     // while none has come on this port opening.
     void writeFlag(internal::FlagEdit edit);
@@ -72,9 +71,6 @@ private:
 
     Ui_qInternalPage ui;
     internal::GimbalQueue gimbalCmds;
-    uint8_t bCanFlagChanged = 0;
-    uint8_t bDeviceInfoChanged = 0;
-    uint8_t bGpsVersionChanged = 0;
     uint8_t bGpsWritePending = 0;
     uint32_t nSuccessTicks = 0;
 };

@@ -8,7 +8,6 @@
 #include "GlobalDataCache.h"
 #include "ImuRules.h"
 #include "MessageBox.h"
-#include "RecordStore.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
 #include "qConnector.h"
@@ -41,12 +40,8 @@ qToolsPage::qToolsPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
 
     if (qConnector *link = SingletonEx<qConnector>::_instance)
         connect(link, &qConnector::connectionChanged, this, &qToolsPage::_changeConnection);
-    connect(&uvo::records(), &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_imu_ack)
-            bImuChanged = true;
-        else if (id == uvo::cmd_product_switch_ack)
-            bProductSwitchChanged = true;
-    });
+    watch(uvo::cmd_imu_ack, [this] { showImu(); });
+    watch(uvo::cmd_product_switch_ack, [this] { handleProductSwitch(); });
 
     ui.label_onlinehelp->hide();
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
@@ -135,7 +130,7 @@ void qToolsPage::clearImuDisplay()
     // unknown: the last values would read as live and the check would judge
     // them. The display goes back to how it stood before the first report;
     // a report still waiting to be shown is dropped.
-    bImuChanged = false;
+    takeChange(uvo::cmd_imu_ack);
     for (QLineEdit *e : {ui.lineEdit_GX, ui.lineEdit_GY, ui.lineEdit_GZ, ui.lineEdit_G_MOD, ui.lineEdit_AX,
                          ui.lineEdit_AY, ui.lineEdit_AZ, ui.lineEdit_A_MOD})
         e->clear();
@@ -158,20 +153,15 @@ bool qToolsPage::doCopyParameters(uvo::cmd_header *header)
     default:
         break;
     }
-    return bImuChanged || bProductSwitchChanged;
+    return qPageTemplate::doCopyParameters(header);
 }
 
-void qToolsPage::doUpdateGUI()
+void qToolsPage::showImu()
 {
-    if (bImuChanged) {
-        bImuChanged = false;
-        const qox::tagImuStatus &r = cache().imuStatus;
-        showBasicState(r.nState & 0x0F, r.nProgress);
-        showAdvancedState(r.nState >> 4, r.nProgress);
-        showReadouts();
-    }
-    if (bProductSwitchChanged)
-        handleProductSwitch();
+    const qox::tagImuStatus &r = cache().imuStatus;
+    showBasicState(r.nState & 0x0F, r.nProgress);
+    showAdvancedState(r.nState >> 4, r.nProgress);
+    showReadouts();
 }
 
 void qToolsPage::showBasicState(int nibble, int progress)

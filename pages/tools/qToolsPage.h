@@ -7,7 +7,6 @@
 
 #include "CmdTable.h"
 #include "Plotter.h"
-#include "RecordStore.h"
 #include "qAppModel.h"
 #include "qPageTemplate.h"
 
@@ -27,7 +26,6 @@ public:
     void setServiceClient(DataUploader *serviceClient);
     ~qToolsPage() override;
 
-    void doUpdateGUI() override;
     bool doCopyParameters(uvo::cmd_header *header) override;
 
     // Starts a program detached; true when it started. Tests replace it.
@@ -35,7 +33,7 @@ public:
     static void setLauncher(Launcher launcher);
 
     Plotter &plotter() { return plotWindow; }
-    bool flagRecordReceived() const { return uvo::records().received(uvo::cmd_can_flag_ack); }
+    bool flagRecordReceived() const { return recordReceived(uvo::cmd_can_flag_ack); }
 
 signals:
     void resetBTU_ACK();
@@ -66,6 +64,7 @@ private:
     DataUploader *client = nullptr;
     void showBasicState(int nibble, int progress);
     void showAdvancedState(int nibble, int progress);
+    void showImu();
     void showReadouts();
     void clearImuDisplay();
     void handleProductSwitch();
@@ -78,8 +77,6 @@ private:
     Ui_qToolsPage ui;
     Plotter plotWindow;
 
-    bool bImuChanged = false;
-    bool bProductSwitchChanged = false;
     int nBasicCaliState = -1;
     int nAdvCaliState = -1;
     bool bAdvCaliPrompted = false;

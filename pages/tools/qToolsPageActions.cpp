@@ -161,7 +161,6 @@ void qToolsPage::onGetAddressResult(int code)
 
 void qToolsPage::handleProductSwitch()
 {
-    bProductSwitchChanged = false;
     KelumMessageBox::information(frame(), tr("Info"),
                                  tr("Change to kelum Success,Please repower you controller."), tr("OK"));
     // The port is let go before the new instance looks for it; this one then

@@ -4,7 +4,6 @@
 #include "CmdTable.h"
 #include "DataUploader.h"
 #include "GlobalDataCache.h"
-#include "RecordStore.h"
 #include "SliderStyle.h"
 #include "UrlOpener.h"
 #include "ViewLogic.h"
@@ -75,9 +74,8 @@ qMainPage::qMainPage(QWidget *parent, int helpWidth, int helpSide, int pageId)
 
     if (qConnector *link = SingletonEx<qConnector>::_instance)
         connect(link, &qConnector::connectionChanged, this, &qMainPage::onLinkChanged);
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, &qMainPage::onRecordChanged);
-    connect(&store, &uvo::RecordStore::linkLost, this, &qMainPage::onLinkLost);
+    watchSummary();
+    whenLinkLost([this] { onLinkLost(); });
 
     ui.label_onlinehelp->setStyleSheet(QStringLiteral("background-image:url();"));
     UrlOpener::routeLinks(ui.label_onlinehelp);
@@ -215,109 +213,33 @@ void qMainPage::OnCaliRequest()
         sendRead(uvo::cmd_live_voltage_read);
 }
 
-// --- reply intake ------------------------------------------------------------------
-
-void qMainPage::onRecordChanged(quint16 id)
-{
-    switch (id) {
-    case uvo::cmd_hfknob_ack:
-        bHighFreqKnobChanged = true;
-        break;
-    case uvo::cmd_fbl_ack:
-        bFblChanged = true;
-        break;
-    case uvo::cmd_rc_ack:
-        bRcChanged = true;
-        break;
-    case uvo::cmd_live_voltage_ack:
-        bLiveVoltageChanged = true;
-        break;
-    case uvo::cmd_voltage_ack:
-        bVoltageChanged = true;
-        break;
-    case uvo::cmd_receiver_ack:
-        bReceiverChanged = true;
-        break;
-    case uvo::cmd_mounting_ack:
-        bMountingChanged = true;
-        break;
-    case uvo::cmd_swash_ack:
-        bSwashChanged = true;
-        break;
-    case uvo::cmd_idle_speed_ack:
-        bIdleSpeedChanged = true;
-        break;
-    case uvo::cmd_gimbal_ack:
-        bGimbalChanged = true;
-        break;
-    case uvo::cmd_failsafe_ack:
-        bFailSafeChanged = true;
-        break;
-    default:
-        break;
-    }
-}
-
-bool qMainPage::doCopyParameters(uvo::cmd_header *)
-{
-    return bHighFreqKnobChanged || bFblChanged || bRcChanged || bLiveVoltageChanged || bVoltageChanged
-           || bReceiverChanged || bMountingChanged || bSwashChanged || bIdleSpeedChanged || bGimbalChanged
-           || bFailSafeChanged;
-}
-
 // --- summary and monitor -------------------------------------------------------
 
-void qMainPage::doUpdateGUI()
+void qMainPage::watchSummary()
 {
-    const uvo::GlobalDataCache &c = cache();
-    if (bHighFreqKnobChanged) {
-        bHighFreqKnobChanged = false;
-        OnUpdate(c.highFreqKnob);
-    }
-    if (bFblChanged) {
-        bFblChanged = false;
-        OnUpdate(c.fbl);
-    }
-    if (bLiveVoltageChanged) {
-        bLiveVoltageChanged = false;
-        showLiveVoltage();
-    }
-    if (bFailSafeChanged) {
-        bFailSafeChanged = false;
-        ui.label_tip_27->setText(tr(view::failsafeText(c.failSafe.nFailsafeMethod)));
-        ui.label_tip_29->setText(tr(view::iocText(c.failSafe.nIocMode)));
-    }
-    if (bGimbalChanged) {
-        bGimbalChanged = false;
-        ui.label_tip_35->setText(tr(view::onOffText(c.gimbal.bOutput != 0)));
-    }
-    if (bRcChanged) {
-        bRcChanged = false;
-        showChannels();
-    }
-    if (bIdleSpeedChanged) {
-        bIdleSpeedChanged = false;
-        if (const char *text = view::idleSpeedText(c.idleSpeed.nIdleLevel))
+    watch(uvo::cmd_hfknob_ack, [this] { OnUpdate(cache().highFreqKnob); });
+    watch(uvo::cmd_fbl_ack, [this] { OnUpdate(cache().fbl); });
+    watch(uvo::cmd_live_voltage_ack, [this] { showLiveVoltage(); });
+    watch(uvo::cmd_failsafe_ack, [this] {
+        ui.label_tip_27->setText(tr(view::failsafeText(cache().failSafe.nFailsafeMethod)));
+        ui.label_tip_29->setText(tr(view::iocText(cache().failSafe.nIocMode)));
+    });
+    watch(uvo::cmd_gimbal_ack, [this] { ui.label_tip_35->setText(tr(view::onOffText(cache().gimbal.bOutput != 0))); });
+    watch(uvo::cmd_rc_ack, [this] { showChannels(); });
+    watch(uvo::cmd_idle_speed_ack, [this] {
+        if (const char *text = view::idleSpeedText(cache().idleSpeed.nIdleLevel))
             ui.label_tip_9->setText(tr(text));
-    }
-    if (bVoltageChanged) {
-        bVoltageChanged = false;
-        ui.label_tip_13->setText(tr(view::onOffText(c.voltage.nFirstAction != 0)));
-        ui.label_tip_32->setText(tr(view::batteryText(c.voltage.nCells)));
-    }
-    if (bReceiverChanged) {
-        bReceiverChanged = false;
-        ui.label_tip_10->setText(tr(view::receiverText(c.receiver.nReceiverType)));
-        ui.label_tip_11->setText(tr(view::cutOffText(c.receiver.nCutOffType)));
-    }
-    if (bMountingChanged) {
-        bMountingChanged = false;
-        showMounting();
-    }
-    if (bSwashChanged) {
-        bSwashChanged = false;
-        ui.label_tip_8->setText(tr(view::mixerText(c.swash.nMixerCode)));
-    }
+    });
+    watch(uvo::cmd_voltage_ack, [this] {
+        ui.label_tip_13->setText(tr(view::onOffText(cache().voltage.nFirstAction != 0)));
+        ui.label_tip_32->setText(tr(view::batteryText(cache().voltage.nCells)));
+    });
+    watch(uvo::cmd_receiver_ack, [this] {
+        ui.label_tip_10->setText(tr(view::receiverText(cache().receiver.nReceiverType)));
+        ui.label_tip_11->setText(tr(view::cutOffText(cache().receiver.nCutOffType)));
+    });
+    watch(uvo::cmd_mounting_ack, [this] { showMounting(); });
+    watch(uvo::cmd_swash_ack, [this] { ui.label_tip_8->setText(tr(view::mixerText(cache().swash.nMixerCode))); });
 }
 
 void qMainPage::showLiveVoltage()
@@ -348,7 +270,8 @@ void qMainPage::clearLiveValues()
     // Without a controller the channels and the live voltage are unknown:
     // their last values would read as live. Replies of the next controller
     // fill them again; one still waiting to be shown is dropped.
-    bRcChanged = bLiveVoltageChanged = false;
+    takeChange(uvo::cmd_rc_ack);
+    takeChange(uvo::cmd_live_voltage_ack);
     for (QSlider *s : channelSliders())
         s->setValue(0);
     for (QLabel *number : channelNumbers())

@@ -9,7 +9,6 @@
 
 #include "CmdTable.h"
 #include "GainBoxes.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -34,16 +33,14 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void doLoadParameters() override;
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
 
     // The two gain records as a write would send them now.
     qox::tagFBL fblToWrite() const;
     qox::tagHighFreqKnob hfKnobToWrite() const;
     // The record has been accepted since the port opened: only then is it
     // written back.
-    bool fblReceived() const { return uvo::records().received(uvo::cmd_fbl_ack); }
-    bool hfKnobReceived() const { return uvo::records().received(uvo::cmd_hfknob_ack); }
+    bool fblReceived() const { return recordReceived(uvo::cmd_fbl_ack); }
+    bool hfKnobReceived() const { return recordReceived(uvo::cmd_hfknob_ack); }
     bool followFlag(const char *boxName) const { return gainBoxes.followFlag(boxName); }
     // Poll ticks that found the page visible, over the whole run; every
     // tenth (from the first) also reads the live voltage.
@@ -85,22 +82,10 @@ private:
     void updateWriteControls();
     void onLinkChanged(bool connected);
     void onLinkLost();
-    void onRecordChanged(quint16 id);
+    void watchSummary();
     QList<QComboBox *> knobCombos() const;
 
     Ui_MainPage ui;
-
-    bool bHighFreqKnobChanged = false;
-    bool bFblChanged = false;
-    bool bRcChanged = false;
-    bool bLiveVoltageChanged = false;
-    bool bVoltageChanged = false;
-    bool bReceiverChanged = false;
-    bool bMountingChanged = false;
-    bool bSwashChanged = false;
-    bool bIdleSpeedChanged = false;
-    bool bGimbalChanged = false;
-    bool bFailSafeChanged = false;
 
     // The six gain boxes and their knob combos, with the gain-edit rules.
     GainBoxes gainBoxes;

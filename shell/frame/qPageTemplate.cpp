@@ -13,6 +13,8 @@
 #include "qImageButton.h"
 #include "qPageButton.h"
 #include "qResources.h"
+#include "RecordStore.h"
+#include "RecordWatch.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -252,11 +254,63 @@ bool qPageTemplate::outOfSight() const
 void qPageTemplate::doSaveParameters() {}
 void qPageTemplate::doLoadParameters() {}
 void qPageTemplate::doResetParameters() {}
-void qPageTemplate::doUpdateGUI() {}
+void qPageTemplate::doUpdateGUI()
+{
+    if (pRecordWatch)
+        pRecordWatch->showChanged();
+}
 
 bool qPageTemplate::doCopyParameters(uvo::cmd_header *)
 {
-    return false;
+    return pRecordWatch && pRecordWatch->changed();
+}
+
+uvo::RecordWatch &qPageTemplate::recordWatch()
+{
+    if (!pRecordWatch)
+        pRecordWatch = new uvo::RecordWatch(uvo::records(), this);
+    return *pRecordWatch;
+}
+
+bool qPageTemplate::recordReceived(uint16_t replyId) const
+{
+    return uvo::records().received(replyId);
+}
+
+void qPageTemplate::watch(uint16_t replyId, std::function<void()> show)
+{
+    recordWatch().watch(replyId, std::move(show));
+}
+
+void qPageTemplate::noteReplies(uint16_t replyId, std::function<void(uint8_t)> note)
+{
+    recordWatch().noteReplies(replyId, std::move(note));
+}
+
+void qPageTemplate::enableWhenArrived(uint16_t replyId, const QList<QWidget *> &writeControls)
+{
+    const auto apply = [this, replyId, writeControls] {
+        const bool received = recordReceived(replyId);
+        for (QWidget *w : writeControls)
+            w->setEnabled(received);
+    };
+    apply();
+    recordWatch().followArrival(replyId, apply);
+}
+
+void qPageTemplate::followArrival(uint16_t replyId, std::function<void()> follow)
+{
+    recordWatch().followArrival(replyId, std::move(follow));
+}
+
+void qPageTemplate::whenLinkLost(std::function<void()> lost)
+{
+    recordWatch().whenLinkLost(std::move(lost));
+}
+
+bool qPageTemplate::takeChange(uint16_t replyId)
+{
+    return pRecordWatch && pRecordWatch->take(replyId);
 }
 
 void qPageTemplate::doEnterPage()

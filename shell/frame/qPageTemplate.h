@@ -7,6 +7,12 @@
 //
 // Page ids: 0-13 sub-pages of a multi-page container, 16/18/20/24/26/28
 // single pages (full-size skin), 17/19/21/23/25/27 containers.
+//
+// A page names the controller records it shows, once, in its constructor
+// (watch, enableWhenArrived, ...): the template then answers
+// doCopyParameters from them, shows each changed record from doUpdateGUI,
+// and enables the page's write controls while their record has arrived on
+// this port opening (RecordWatch.h holds that bookkeeping).
 
 #include "qTabPage.h"
 #include "qTabStrip.h"
@@ -17,12 +23,19 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdint>
+#include <functional>
+
 class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 class qImageButton;
 class AppFrame;
 class qPageButton;
+
+namespace uvo {
+class RecordWatch;
+}
 
 class qPageTemplate : public qTabPage {
     Q_OBJECT
@@ -35,10 +48,16 @@ public:
     void doSaveParameters() override;
     void doLoadParameters() override;
     void doResetParameters() override;
+    // Shows every watched record that changed since it was last shown.
     void doUpdateGUI() override;
+    // True while a watched record has changed since it was last shown.
     bool doCopyParameters(uvo::cmd_header *header) override;
     void doEnterPage() override;
     void doLeavePage() override;
+
+    // The record has arrived since the port opened: only then does a page
+    // write it, starting from the cached copy.
+    bool recordReceived(uint16_t replyId) const;
 
     // The main window the page asks for tips, tabs, the login and the
     // parameter load: the one handed over, else the one that holds the page.
@@ -109,6 +128,9 @@ public slots:
 private:
     void setHelpViewProperties(int helpWidth, int helpSide);
     void createPages();
+    // Made by the first record a page names.
+    uvo::RecordWatch &recordWatch();
+    uvo::RecordWatch *pRecordWatch = nullptr;
 
 protected:
     // For a page with a form of its own and no sub-pages: the template's
@@ -121,6 +143,28 @@ protected:
     // The page sits behind another page or tab of a window on screen: what
     // changes ten times a second need not be drawn until it is shown again.
     bool outOfSight() const;
+
+    // The records the page shows. 'show' runs from doUpdateGUI after a reply
+    // of the record came, once however many came; without one, the page
+    // takes the change itself (takeChange).
+    void watch(uint16_t replyId, std::function<void()> show = {});
+    // 'note' runs as each reply of the record is taken in, with its result
+    // byte.
+    void noteReplies(uint16_t replyId, std::function<void(uint8_t result)> note);
+    // The widgets that write the record: enabled while it has arrived on
+    // this port opening, disabled until then and from the port's closing.
+    void enableWhenArrived(uint16_t replyId, const QList<QWidget *> &writeControls);
+    template <class W>
+    void enableWhenArrived(uint16_t replyId, const QList<W *> &writeControls)
+    {
+        enableWhenArrived(replyId, QList<QWidget *>(writeControls.begin(), writeControls.end()));
+    }
+    // 'follow' runs when the record first arrives on a port opening and when
+    // the port closes.
+    void followArrival(uint16_t replyId, std::function<void()> follow);
+    void whenLinkLost(std::function<void()> lost);
+    // Clears the record's change; true when there was one to show.
+    bool takeChange(uint16_t replyId);
 
     qImageButton *btnScrollUp = nullptr;
     qImageButton *btnScrollDown = nullptr;

@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "MessageBox.h"
 #include "QoxSpinBox.h"
+#include "RecordStore.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
@@ -23,6 +24,8 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -75,6 +78,25 @@ public:
     int depth = 0;
     int maxDepth = 0;
     std::function<void()> duringRefresh;
+};
+
+// A page that names the mixer record with the template's binding: a label
+// shows it, a button writes it.
+class BoundPage : public qPageTemplate {
+public:
+    BoundPage() : qPageTemplate(nullptr, 0, 0, 0)
+    {
+        value = new QLabel(this);
+        write = new QPushButton(this);
+        watch(uvo::cmd_swash_ack, [this] {
+            ++shows;
+            value->setText(QString::number(uvo::GlobalDataCache::_instance->swash.nMixerCode));
+        });
+        enableWhenArrived(uvo::cmd_swash_ack, {write});
+    }
+    QLabel *value = nullptr;
+    QPushButton *write = nullptr;
+    int shows = 0;
 };
 
 class PlainPage : public qPageTemplate {
@@ -157,6 +179,8 @@ private slots:
     void refreshPerAcceptedFrame();
     void serialDeviceRefreshes();
     void noNestedRefreshDuringModalBox();
+    void recordBinding_data();
+    void recordBinding();
     void editColours_data();
     void editColours();
 
@@ -345,6 +369,74 @@ void tst_PageFrame::noNestedRefreshDuringModalBox()
 
     uvo::g_SimpleDevIo.removeListener(&page);
     uvo::g_SimpleDevIo.DevClose();
+}
+
+// Fault model: the controller answers the page's record, other records
+// and the same record again, and the link ends by the program's closing or
+// by the controller's hanging up. The page's binding promises: the write
+// control is enabled exactly while the record has arrived on this port
+// opening; each reply of the record is shown once; a reply of another
+// record asks for no refresh.
+void tst_PageFrame::recordBinding_data()
+{
+    QTest::addColumn<bool>("hangUp");
+    QTest::newRow("port closed by the program") << false;
+    QTest::newRow("port hung up by the controller") << true;
+}
+
+void tst_PageFrame::recordBinding()
+{
+    QFETCH(bool, hangUp);
+    kelumsim::SimController sim;
+    const QString link = simDir.filePath(QStringLiteral("port-bind-%1").arg(hangUp));
+    QVERIFY(sim.start(link));
+    // The store reads every reply before the pages, as in the program.
+    uvo::g_SimpleDevIo.addListener(&uvo::records());
+    BoundPage page;
+    uvo::g_SimpleDevIo.addListener(&page);
+    const auto detach = qScopeGuard([&] {
+        uvo::g_SimpleDevIo.DevClose();
+        uvo::g_SimpleDevIo.removeListener(&page);
+        uvo::g_SimpleDevIo.removeListener(&uvo::records());
+    });
+    QSignalSpy refreshes(&page, &qTabPage::devValueChanged);
+    QVERIFY(!page.write->isEnabled());
+
+    uvo::g_SimpleDevIo._fireDeviceArrival(link);
+    QTRY_VERIFY(uvo::g_SimpleDevIo.isOpen());
+    QVERIFY(!page.write->isEnabled());
+
+    QByteArray rec = kelumsim::SimController::factoryRecord(uvo::cmd_swash_ack);
+    for (int reply = 1; reply <= 3; ++reply) {
+        rec[0] = char(reply + 4);
+        QVERIFY(sim.setRecord(uvo::cmd_swash_ack, rec));
+        QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_swash_read)));
+        QTRY_COMPARE(page.value->text(), QString::number(reply + 4));
+        QCOMPARE(page.shows, reply);
+        QVERIFY(page.write->isEnabled());
+    }
+    QCOMPARE(refreshes.count(), 3);
+    const QByteArray other = replyFrame(uvo::cmd_mounting_ack, QByteArray(28, '\0'));
+    QVERIFY(!page.doCopyParameters(reinterpret_cast<uvo::cmd_header *>(const_cast<char *>(other.constData()))));
+    QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_mounting_read)));
+    QTRY_VERIFY(uvo::records().received(uvo::cmd_mounting_ack));
+    QCOMPARE(refreshes.count(), 3);
+    QCOMPARE(page.shows, 3);
+
+    if (hangUp)
+        sim.hangUp();
+    else
+        uvo::g_SimpleDevIo.DevClose();
+    QTRY_VERIFY(!page.write->isEnabled());
+    QVERIFY(!page.recordReceived(uvo::cmd_swash_ack));
+
+    // A new opening: disabled until the record comes again.
+    uvo::g_SimpleDevIo._fireDeviceArrival(link);
+    QTRY_VERIFY(uvo::g_SimpleDevIo.isOpen());
+    QVERIFY(!page.write->isEnabled());
+    QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_swash_read)));
+    QTRY_VERIFY(page.write->isEnabled());
+    QCOMPARE(page.shows, 4);
 }
 
 void tst_PageFrame::editColours_data()
