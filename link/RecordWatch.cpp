@@ -38,10 +38,15 @@ void RecordWatch::noteReplies(uint16_t replyId, std::function<void(uint8_t)> not
 void RecordWatch::followArrival(uint16_t replyId, std::function<void()> follow)
 {
     arrivals.emplace_back(replyId, follow);
-    losses.push_back(std::move(follow));
+    whenLinkLost(std::move(follow));
 }
 
 void RecordWatch::whenLinkLost(std::function<void()> lost)
+{
+    losses.push_back([lost = std::move(lost)](const QList<quint16> &) { lost(); });
+}
+
+void RecordWatch::whenLinkLost(std::function<void(const QList<quint16> &)> lost)
 {
     losses.push_back(std::move(lost));
 }
@@ -100,10 +105,10 @@ void RecordWatch::onRecordArrived(quint16 replyId)
     }
 }
 
-void RecordWatch::onLinkLost()
+void RecordWatch::onLinkLost(const QList<quint16> &arrivedBefore)
 {
     for (const auto &lost : losses)
-        lost();
+        lost(arrivedBefore);
 }
 
 } // namespace uvo

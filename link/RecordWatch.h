@@ -11,6 +11,7 @@
 // opening and the port's closing (its write controls). Used on the GUI
 // thread only.
 
+#include <QList>
 #include <QObject>
 
 #include <cstdint>
@@ -38,8 +39,10 @@ public:
     // port opened, and when the port closes.
     void followArrival(uint16_t replyId, std::function<void()> follow);
     // 'lost' runs when the port closes (in the order of registration, with
-    // the followers of arrivals).
+    // the followers of arrivals); the second form is told which records had
+    // arrived on the opening that ended.
     void whenLinkLost(std::function<void()> lost);
+    void whenLinkLost(std::function<void(const QList<quint16> &arrivedBefore)> lost);
 
     bool received(uint16_t replyId) const;
     // Some watched record has changed since it was last shown.
@@ -61,13 +64,13 @@ private:
     Watched *find(uint16_t replyId);
     void onRecordChanged(quint16 replyId, quint8 result);
     void onRecordArrived(quint16 replyId);
-    void onLinkLost();
+    void onLinkLost(const QList<quint16> &arrivedBefore);
 
     RecordStore &store;
     std::vector<Watched> watched;
     std::vector<std::pair<uint16_t, std::function<void(uint8_t)>>> notes;
     std::vector<std::pair<uint16_t, std::function<void()>>> arrivals;
-    std::vector<std::function<void()>> losses;
+    std::vector<std::function<void(const QList<quint16> &)>> losses;
 };
 
 } // namespace uvo

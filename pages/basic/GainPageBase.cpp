@@ -5,7 +5,6 @@
 #include "GainEdit.h"
 #include "GlobalDataCache.h"
 #include "QoxSpinBox.h"
-#include "RecordStore.h"
 #include "RecordWrite.h"
 
 #include <QComboBox>
@@ -61,17 +60,10 @@ void GainPageBase::setupGainPage(const Widgets &widgets)
         connect(d, &QoxDoubleSpinBox::edited, this, &GainPageBase::WriteGPS);
     for (QoxDoubleSpinBox *b : {w.SB_PitchV, w.SB_VerticalV, w.SB_PitchI, w.SB_VerticalI})
         connect(b, &QoxDoubleSpinBox::edited, this, &GainPageBase::WriteGPS);
-    uvo::RecordStore &store = uvo::records();
-    connect(&store, &uvo::RecordStore::recordChanged, this, [this](quint16 id) {
-        if (id == uvo::cmd_fbl_ack)
-            bFblReceived = true;
-        else if (id == uvo::cmd_hfknob_ack)
-            bHfKnobReceived = true;
-        else if (id == uvo::cmd_autopilot_ack)
-            bAutoPilotReceived = true;
-    });
-    connect(&store, &uvo::RecordStore::linkLost, this, &GainPageBase::onLinkLost);
-    bFblReceived = bHfKnobReceived = bAutoPilotReceived = false;
+    watch(uvo::cmd_fbl_ack, [this] { OnUpdate(cache().fbl); });
+    watch(uvo::cmd_hfknob_ack, [this] { OnUpdate(cache().highFreqKnob); });
+    watch(uvo::cmd_autopilot_ack, [this] { OnUpdate(cache().autoPilot); });
+    whenLinkLost([this](const QList<quint16> &arrivedBefore) { onLinkLost(arrivedBefore); });
     gainBoxes.rules.followAll();
     for (QComboBox *c : knobCombos())
         c->installEventFilter(this);
@@ -132,28 +124,6 @@ bool GainPageBase::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel && knobCombos().contains(qobject_cast<QComboBox *>(watched)))
         return true;
     return QObject::eventFilter(watched, event);
-}
-
-bool GainPageBase::doCopyParameters(uvo::cmd_header *)
-{
-    return bFblReceived || bHfKnobReceived || bAutoPilotReceived;
-}
-
-void GainPageBase::doUpdateGUI()
-{
-    uvo::GlobalDataCache &c = cache();
-    if (bFblReceived) {
-        bFblReceived = false;
-        OnUpdate(c.fbl);
-    }
-    if (bHfKnobReceived) {
-        bHfKnobReceived = false;
-        OnUpdate(c.highFreqKnob);
-    }
-    if (bAutoPilotReceived) {
-        bAutoPilotReceived = false;
-        OnUpdate(c.autoPilot);
-    }
 }
 
 void GainPageBase::OnUpdate(const fblknob_body &record)

@@ -10,7 +10,6 @@
 
 #include "CmdTable.h"
 #include "GainBoxes.h"
-#include "RecordStore.h"
 #include "Records.h"
 #include "qPageTemplate.h"
 
@@ -30,8 +29,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void doResetParameters() override;
-    void doUpdateGUI() override;
-    bool doCopyParameters(uvo::cmd_header *header) override;
     // Also drops uncommitted edits when the port opens.
     void fireNotify(const uvo::DevNotify &notify) override;
 
@@ -40,9 +37,9 @@ public:
     qox::tagHighFreqKnob hfKnobToWrite() const;
     qox::tagAutoPilot autoPilotToWrite() const;
 
-    bool fblReceived() const { return uvo::records().received(uvo::cmd_fbl_ack); }
-    bool hfKnobReceived() const { return uvo::records().received(uvo::cmd_hfknob_ack); }
-    bool autoPilotReceived() const { return uvo::records().received(uvo::cmd_autopilot_ack); }
+    bool fblReceived() const { return recordReceived(uvo::cmd_fbl_ack); }
+    bool hfKnobReceived() const { return recordReceived(uvo::cmd_hfknob_ack); }
+    bool autoPilotReceived() const { return recordReceived(uvo::cmd_autopilot_ack); }
     bool followFlag(const char *boxName) const { return gainBoxes.followFlag(boxName); }
 
 public slots:
@@ -114,9 +111,6 @@ protected:
     QList<QComboBox *> knobCombos() const;
 
     Widgets w{};
-    bool bFblReceived = false;
-    bool bHfKnobReceived = false;
-    bool bAutoPilotReceived = false;
     // Cleared by a slot that nothing connects; nothing reads it.
     bool bFollowAileFF = true;
 

@@ -308,6 +308,11 @@ void qPageTemplate::whenLinkLost(std::function<void()> lost)
     recordWatch().whenLinkLost(std::move(lost));
 }
 
+void qPageTemplate::whenLinkLost(std::function<void(const QList<quint16> &)> lost)
+{
+    recordWatch().whenLinkLost(std::move(lost));
+}
+
 bool qPageTemplate::takeChange(uint16_t replyId)
 {
     return pRecordWatch && pRecordWatch->take(replyId);

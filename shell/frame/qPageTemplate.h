@@ -163,6 +163,7 @@ protected:
     // the port closes.
     void followArrival(uint16_t replyId, std::function<void()> follow);
     void whenLinkLost(std::function<void()> lost);
+    void whenLinkLost(std::function<void(const QList<quint16> &arrivedBefore)> lost);
     // Clears the record's change; true when there was one to show.
     bool takeChange(uint16_t replyId);
 

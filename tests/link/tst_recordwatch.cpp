@@ -10,7 +10,8 @@
 // refuses or a record the page does not watch shows nothing; every reply's
 // result byte is noted once, as it comes; what follows an arrival runs on
 // the record's first reply of each port opening and again when the port
-// closes; "received" is the store's answer for this port opening.
+// closes, and what follows a loss is told which records had arrived on the
+// opening that ended; "received" is the store's answer for this port opening.
 
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
@@ -45,6 +46,14 @@ struct Bench {
             log << QString("follow %1").arg(watch.received(cmd_swash_ack) ? "received" : "not received");
         });
         watch.whenLinkLost([this] { log << "lost"; });
+        // The second form is told what had arrived on the opening that ended.
+        watch.whenLinkLost([this](const QList<quint16> &arrivedBefore) {
+            QStringList names;
+            for (quint16 id : arrivedBefore)
+                names << (id == cmd_swash_ack ? "swash" : id == cmd_mounting_ack ? "mounting" : QString::number(id, 16));
+            if (!names.isEmpty())
+                log << "lost after " + names.join(' ');
+        });
     }
     ~Bench() { dev.removeListener(&records()); }
 
@@ -109,8 +118,8 @@ private slots:
             << QStringList{"open", "short swash", "changed?", "refresh"} << QStringList{"unchanged"};
         QTest::newRow("arrival once per port opening, loss on closing")
             << QStringList{"open", "swash", "swash", "close", "open", "swash"}
-            << QStringList{"note 0", "follow received", "note 0", "follow not received", "lost", "note 0",
-                           "follow received"};
+            << QStringList{"note 0", "follow received", "note 0", "follow not received", "lost",
+                           "lost after swash", "note 0", "follow received"};
         QTest::newRow("a closing before any reply")
             << QStringList{"open", "close"} << QStringList{"follow not received", "lost"};
         QTest::newRow("opened again without a closing")
@@ -121,7 +130,7 @@ private slots:
             << QStringList{"changed", "took rc", "unchanged", "no rc"};
         QTest::newRow("a change still to show outlives the port")
             << QStringList{"open", "mounting", "close", "changed?", "refresh"}
-            << QStringList{"follow not received", "lost", "changed", "show mounting"};
+            << QStringList{"follow not received", "lost", "lost after mounting", "changed", "show mounting"};
     }
     void followsTheStore()
     {
