@@ -26,25 +26,26 @@ constexpr int ackLen(int record) { return kReplyRecordOffset + kTrailerSize + re
               int(sizeof(GlobalDataCache::member))}
 
 // id, name, kind, length, record size, reply, queued form, page restore
-// length, second request form, load position, reset position, cache slot
+// length, second request form, load position, reset position, cache slot,
+// latest only
 const CmdInfo kTable[] = {
     {cmd_ping, "cmd_ping", K::Request, P, 0, cmd_ping_ack, false, 0, reqLen(SZ(tagDeviceId))},
     {cmd_ping_ack, "cmd_ping_ack", K::Ack, A, -1, 0, false, 0},
     {cmd_swash_read, "cmd_swash_read", K::Request, P, 0, cmd_swash_ack, true, R, 0, 4, 5},
-    {cmd_swash_ack, "cmd_swash_ack", K::Reply, ackLen(SZ(tagSwash)), SZ(tagSwash), 0, false, 0, 0, 0, 0, CACHE(swash)},
+    {cmd_swash_ack, "cmd_swash_ack", K::Reply, ackLen(SZ(tagSwash)), SZ(tagSwash), 0, false, 0, 0, 0, 0, CACHE(swash), true},
     {cmd_swash_write, "cmd_swash_write", K::Write, reqLen(SZ(tagSwash)), SZ(tagSwash), cmd_swash_ack, false, 0},
     {cmd_mounting_read, "cmd_mounting_read", K::Request, P, 0, cmd_mounting_ack, true, R, 0, 3, 7},
-    {cmd_mounting_ack, "cmd_mounting_ack", K::Reply, ackLen(SZ(tagMounting)), SZ(tagMounting), 0, false, 0, 0, 0, 0, CACHE(mounting)},
+    {cmd_mounting_ack, "cmd_mounting_ack", K::Reply, ackLen(SZ(tagMounting)), SZ(tagMounting), 0, false, 0, 0, 0, 0, CACHE(mounting), true},
     {cmd_mounting_write, "cmd_mounting_write", K::Write, reqLen(SZ(tagMounting)), SZ(tagMounting), cmd_mounting_ack, false, 0},
     {cmd_rc_read, "cmd_rc_read", K::Request, P, 0, cmd_rc_ack, true, 0, 0, 2, 0},
-    {cmd_rc_ack, "cmd_rc_ack", K::Reply, ackLen(SZ(tagRcChannels)), SZ(tagRcChannels), 0, false, 0, 0, 0, 0, CACHE(rcChannels)},
+    {cmd_rc_ack, "cmd_rc_ack", K::Reply, ackLen(SZ(tagRcChannels)), SZ(tagRcChannels), 0, false, 0, 0, 0, 0, CACHE(rcChannels), true},
     {cmd_rc_cali_start, "cmd_rc_cali_start", K::Request, P, 0, 0, false, 0},
     {cmd_rc_cali_finish, "cmd_rc_cali_finish", K::Request, P, 0, 0, false, 0},
     {cmd_rc_cali_result, "cmd_rc_cali_result", K::Report, A, -1, 0, false, 0},
     {cmd_mc_log, "cmd_mc_log", K::Report, A, -1, 0, false, 0},
     {cmd_rc_reverse_write, "cmd_rc_reverse_write", K::Write, reqLen(SZ(tagRcReverse)), SZ(tagRcReverse), 0, false, 0},
     {cmd_autopilot_read, "cmd_autopilot_read", K::Request, P, 0, cmd_autopilot_ack, true, R, 0, 7, 3},
-    {cmd_autopilot_ack, "cmd_autopilot_ack", K::Reply, ackLen(SZ(tagAutoPilot)), SZ(tagAutoPilot), 0, false, 0, 0, 0, 0, CACHE(autoPilot)},
+    {cmd_autopilot_ack, "cmd_autopilot_ack", K::Reply, ackLen(SZ(tagAutoPilot)), SZ(tagAutoPilot), 0, false, 0, 0, 0, 0, CACHE(autoPilot), true},
     {cmd_autopilot_write, "cmd_autopilot_write", K::Write, reqLen(SZ(tagAutoPilot)), SZ(tagAutoPilot), cmd_autopilot_ack, false, 0},
     {cmd_flight_log_read, "cmd_flight_log_read", K::Request, P, 0, 0, false, 0},
     {cmd_load_start, "cmd_load_start", K::Flash, reqLen(LSZ(cmd_load_start)), LSZ(cmd_load_start), cmd_load_start_ack, false, 0},
@@ -57,51 +58,51 @@ const CmdInfo kTable[] = {
     {cmd_loader_enter, "cmd_loader_enter", K::Request, P, 0, cmd_loader_enter_ack, false, 0},
     {cmd_loader_enter_ack, "cmd_loader_enter_ack", K::Ack, A, -1, 0, false, 0},
     {cmd_live_voltage_read, "cmd_live_voltage_read", K::Request, P, 0, cmd_live_voltage_ack, true, 0, 0, 12, 0},
-    {cmd_live_voltage_ack, "cmd_live_voltage_ack", K::Reply, ackLen(4), 4, 0, false, 0, 0, 0, 0, CACHE(nVoltageMv)},
+    {cmd_live_voltage_ack, "cmd_live_voltage_ack", K::Reply, ackLen(4), 4, 0, false, 0, 0, 0, 0, CACHE(nVoltageMv), true},
     {cmd_voltage_read, "cmd_voltage_read", K::Request, P, 0, cmd_voltage_ack, true, 0, 0, 11, 0},
-    {cmd_voltage_ack, "cmd_voltage_ack", K::Reply, ackLen(SZ(tagVoltage)), SZ(tagVoltage), 0, false, 0, 0, 0, 0, CACHE(voltage)},
+    {cmd_voltage_ack, "cmd_voltage_ack", K::Reply, ackLen(SZ(tagVoltage)), SZ(tagVoltage), 0, false, 0, 0, 0, 0, CACHE(voltage), true},
     {cmd_voltage_write, "cmd_voltage_write", K::Write, reqLen(SZ(tagVoltage)), SZ(tagVoltage), cmd_voltage_ack, false, 0},
     {cmd_failsafe_read, "cmd_failsafe_read", K::Request, P, 0, cmd_failsafe_ack, true, R, 0, 10, 4},
-    {cmd_failsafe_ack, "cmd_failsafe_ack", K::Reply, ackLen(SZ(tagFailSafe)), SZ(tagFailSafe), 0, false, 0, 0, 0, 0, CACHE(failSafe)},
+    {cmd_failsafe_ack, "cmd_failsafe_ack", K::Reply, ackLen(SZ(tagFailSafe)), SZ(tagFailSafe), 0, false, 0, 0, 0, 0, CACHE(failSafe), true},
     {cmd_failsafe_write, "cmd_failsafe_write", K::Write, reqLen(SZ(tagFailSafe)), SZ(tagFailSafe), cmd_failsafe_ack, false, 0},
     {cmd_mc_version_read, "cmd_mc_version_read", K::Request, kQueuedLength, 1, cmd_mc_version_ack, true, 0, 0, 1, 0},
-    {cmd_mc_version_ack, "cmd_mc_version_ack", K::Reply, ackLen(SZ(tagMcVersion)), SZ(tagMcVersion), 0, false, 0, 0, 0, 0, CACHE(mcVersion)},
+    {cmd_mc_version_ack, "cmd_mc_version_ack", K::Reply, ackLen(SZ(tagMcVersion)), SZ(tagMcVersion), 0, false, 0, 0, 0, 0, CACHE(mcVersion), true},
     {cmd_gimbal_read, "cmd_gimbal_read", K::Request, P, 0, cmd_gimbal_ack, true, R, 0, 9, 8},
     {cmd_gimbal_write, "cmd_gimbal_write", K::Write, reqLen(SZ(tagGimbal)), SZ(tagGimbal), cmd_gimbal_ack, false, 0},
-    {cmd_gimbal_ack, "cmd_gimbal_ack", K::Reply, ackLen(SZ(tagGimbal)), SZ(tagGimbal), 0, false, 0, 0, 0, 0, CACHE(gimbal)},
+    {cmd_gimbal_ack, "cmd_gimbal_ack", K::Reply, ackLen(SZ(tagGimbal)), SZ(tagGimbal), 0, false, 0, 0, 0, 0, CACHE(gimbal), true},
     {cmd_fbl_read, "cmd_fbl_read", K::Request, P, 0, cmd_fbl_ack, true, R, 0, 6, 1},
-    {cmd_fbl_ack, "cmd_fbl_ack", K::Reply, ackLen(SZ(tagFBL)), SZ(tagFBL), 0, false, 0, 0, 0, 0, CACHE(fbl)},
+    {cmd_fbl_ack, "cmd_fbl_ack", K::Reply, ackLen(SZ(tagFBL)), SZ(tagFBL), 0, false, 0, 0, 0, 0, CACHE(fbl), true},
     {cmd_fbl_write, "cmd_fbl_write", K::Write, reqLen(SZ(tagFBL)), SZ(tagFBL), cmd_fbl_ack, false, 0},
     {cmd_hfknob_read, "cmd_hfknob_read", K::Request, P, 0, cmd_hfknob_ack, true, R, 0, 8, 2},
-    {cmd_hfknob_ack, "cmd_hfknob_ack", K::Reply, ackLen(SZ(tagHighFreqKnob)), SZ(tagHighFreqKnob), 0, false, 0, 0, 0, 0, CACHE(highFreqKnob)},
+    {cmd_hfknob_ack, "cmd_hfknob_ack", K::Reply, ackLen(SZ(tagHighFreqKnob)), SZ(tagHighFreqKnob), 0, false, 0, 0, 0, 0, CACHE(highFreqKnob), true},
     {cmd_hfknob_write, "cmd_hfknob_write", K::Write, reqLen(SZ(tagHighFreqKnob)), SZ(tagHighFreqKnob), cmd_hfknob_ack, false, 0},
     {cmd_eeprom_read, "cmd_eeprom_read", K::Request, reqLen(SZ(tagEepromRange)), SZ(tagEepromRange), cmd_eeprom_read_ack, false, 0},
     {cmd_eeprom_read_ack, "cmd_eeprom_read_ack", K::Reply, ackLen(SZ(tagEepromBlock)), SZ(tagEepromBlock), 0, false, 0},
     {cmd_eeprom_write, "cmd_eeprom_write", K::Write, reqLen(SZ(tagEepromBlock)), SZ(tagEepromBlock), cmd_eeprom_write_ack, false, 0},
     {cmd_eeprom_write_ack, "cmd_eeprom_write_ack", K::Reply, ackLen(SZ(tagEepromRange)), SZ(tagEepromRange), 0, false, 0},
     {cmd_receiver_write, "cmd_receiver_write", K::Write, reqLen(SZ(tagReceiver)), SZ(tagReceiver), cmd_receiver_ack, false, 0},
-    {cmd_receiver_ack, "cmd_receiver_ack", K::Reply, ackLen(SZ(tagReceiver)), SZ(tagReceiver), 0, false, 0, 0, 0, 0, CACHE(receiver)},
+    {cmd_receiver_ack, "cmd_receiver_ack", K::Reply, ackLen(SZ(tagReceiver)), SZ(tagReceiver), 0, false, 0, 0, 0, 0, CACHE(receiver), true},
     {cmd_receiver_read, "cmd_receiver_read", K::Request, P, 0, cmd_receiver_ack, true, 0, 0, 13, 0},
     {cmd_idle_speed_write, "cmd_idle_speed_write", K::Write, reqLen(SZ(tagIdleSpeed)), SZ(tagIdleSpeed), cmd_idle_speed_ack, false, 0},
-    {cmd_idle_speed_ack, "cmd_idle_speed_ack", K::Reply, ackLen(SZ(tagIdleSpeed)), SZ(tagIdleSpeed), 0, false, 0, 0, 0, 0, CACHE(idleSpeed)},
+    {cmd_idle_speed_ack, "cmd_idle_speed_ack", K::Reply, ackLen(SZ(tagIdleSpeed)), SZ(tagIdleSpeed), 0, false, 0, 0, 0, 0, CACHE(idleSpeed), true},
     {cmd_idle_speed_read, "cmd_idle_speed_read", K::Request, P, 0, cmd_idle_speed_ack, true, 0, 0, 5, 6},
     {cmd_product_switch_ack, "cmd_product_switch_ack", K::Report, ackLen(8), 8, 0, false, 0, 0, 0, 0, CACHE(productSwitchAck)},
     {cmd_gimbal_fw_start, "cmd_gimbal_fw_start", K::Request, P, 0, 0, false, 0},
     {cmd_gimbal_fw_length, "cmd_gimbal_fw_length", K::Write, reqLen(SZ(cmd_gimbal_length)), SZ(cmd_gimbal_length), 0, false, 0},
     {cmd_gimbal_fw_data, "cmd_gimbal_fw_data", K::Write, reqLen(SZ(cmd_gimbal_data)), SZ(cmd_gimbal_data), 0, false, 0},
     {cmd_can_flag_write, "cmd_can_flag_write", K::Write, reqLen(SZ(tagCanFlag)), SZ(tagCanFlag), cmd_can_flag_ack, false, 0},
-    {cmd_can_flag_ack, "cmd_can_flag_ack", K::Reply, ackLen(SZ(tagCanFlag)), SZ(tagCanFlag), 0, false, 0, 0, 0, 0, CACHE(canFlag)},
+    {cmd_can_flag_ack, "cmd_can_flag_ack", K::Reply, ackLen(SZ(tagCanFlag)), SZ(tagCanFlag), 0, false, 0, 0, 0, 0, CACHE(canFlag), true},
     {cmd_can_flag_read, "cmd_can_flag_read", K::Request, P, 0, cmd_can_flag_ack, true, 0, 0, 14, 0},
     {cmd_imu_cali_start, "cmd_imu_cali_start", K::Request, reqLen(4), 4, 0, false, 0},
-    {cmd_imu_ack, "cmd_imu_ack", K::Reply, ackLen(SZ(tagImuStatus)), SZ(tagImuStatus), 0, false, 0, 0, 0, 0, CACHE(imuStatus)},
+    {cmd_imu_ack, "cmd_imu_ack", K::Reply, ackLen(SZ(tagImuStatus)), SZ(tagImuStatus), 0, false, 0, 0, 0, 0, CACHE(imuStatus), true},
     {cmd_imu_read, "cmd_imu_read", K::Request, P, 0, cmd_imu_ack, true, 0, 0, 16, 0},
     {cmd_heartbeat_short, "cmd_heartbeat_short", K::Request, P, 0, 0, false, 0},
     {cmd_gps_version_write, "cmd_gps_version_write", K::Write, reqLen(4), 4, 0, false, 0},
-    {cmd_gps_version_ack, "cmd_gps_version_ack", K::Reply, ackLen(SZ(tagGpsVersion)), SZ(tagGpsVersion), 0, false, 0, 0, 0, 0, CACHE(gpsVersion)},
+    {cmd_gps_version_ack, "cmd_gps_version_ack", K::Reply, ackLen(SZ(tagGpsVersion)), SZ(tagGpsVersion), 0, false, 0, 0, 0, 0, CACHE(gpsVersion), true},
     {cmd_height_limit_write, "cmd_height_limit_write", K::Write, reqLen(SZ(tagHeightLimit)), SZ(tagHeightLimit), cmd_height_limit_ack, false, 0},
-    {cmd_height_limit_ack, "cmd_height_limit_ack", K::Reply, ackLen(SZ(tagHeightLimit)), SZ(tagHeightLimit), 0, false, 0, 0, 0, 0, CACHE(heightLimit)},
+    {cmd_height_limit_ack, "cmd_height_limit_ack", K::Reply, ackLen(SZ(tagHeightLimit)), SZ(tagHeightLimit), 0, false, 0, 0, 0, 0, CACHE(heightLimit), true},
     {cmd_radius_limit_write, "cmd_radius_limit_write", K::Write, reqLen(SZ(tagRadiusLimit)), SZ(tagRadiusLimit), cmd_radius_limit_ack, false, 0},
-    {cmd_radius_limit_ack, "cmd_radius_limit_ack", K::Reply, ackLen(SZ(tagRadiusLimit)), SZ(tagRadiusLimit), 0, false, 0, 0, 0, 0, CACHE(radiusLimit)},
+    {cmd_radius_limit_ack, "cmd_radius_limit_ack", K::Reply, ackLen(SZ(tagRadiusLimit)), SZ(tagRadiusLimit), 0, false, 0, 0, 0, 0, CACHE(radiusLimit), true},
     {cmd_btu_reset, "cmd_btu_reset", K::Request, reqLen(21), 21, cmd_btu_reset_ack, false, 0},
     {cmd_btu_reset_ack, "cmd_btu_reset_ack", K::Ack, A, -1, 0, false, 0},
     {cmd_heartbeat, "cmd_heartbeat", K::Request, reqLen(1), 1, 0, false, 0},
@@ -125,7 +126,7 @@ const CmdInfo kTable[] = {
     {cmd_device_info_read, "cmd_device_info_read", K::Request, reqLen(SZ(tagDeviceId)), SZ(tagDeviceId), cmd_device_info_ack, false, 0},
     {cmd_device_info_ack, "cmd_device_info_ack", K::Reply, ackLen(SZ(tagDeviceInfo)), SZ(tagDeviceInfo), 0, false, 0, 0, 0, 0, CACHE(deviceInfo)},
     {cmd_fly_limit_write, "cmd_fly_limit_write", K::Write, reqLen(SZ(tagFlyLimit)), SZ(tagFlyLimit), cmd_fly_limit_ack, false, 0},
-    {cmd_fly_limit_ack, "cmd_fly_limit_ack", K::Reply, ackLen(SZ(tagFlyLimit)), SZ(tagFlyLimit), 0, false, 0, 0, 0, 0, CACHE(flyLimit)},
+    {cmd_fly_limit_ack, "cmd_fly_limit_ack", K::Reply, ackLen(SZ(tagFlyLimit)), SZ(tagFlyLimit), 0, false, 0, 0, 0, 0, CACHE(flyLimit), true},
     // The fly-limit block's restore form is shorter than the others.
     {cmd_fly_limit_read, "cmd_fly_limit_read", K::Request, P, 0, cmd_fly_limit_ack, true, 38, 0, 15, 9},
 };
@@ -160,6 +161,12 @@ const CmdInfo *findCommand(uint16_t id)
         if (row.id == id)
             return &row;
     return nullptr;
+}
+
+bool isLatestOnly(uint16_t id, int length)
+{
+    const CmdInfo *row = findCommand(id);
+    return row && row->latestOnly && row->length == length;
 }
 
 std::vector<const CmdInfo *> parameterLoadReads()

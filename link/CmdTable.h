@@ -167,10 +167,20 @@ struct CmdInfo {
     int resetOrder = 0;
     // Replies kept in the data cache: the member the record is copied into.
     CacheSlot cache = {nullptr, 0};
+    // Replies the program only caches and shows: while the window's thread
+    // is behind, a newer one may take the place of one still waiting (see
+    // ReplyQueue). Not for replies that answer one request each (a device's
+    // information), nor for reports that are events.
+    bool latestOnly = false;
 };
 
 const CmdInfo *commandTable(int *count);
 const CmdInfo *findCommand(uint16_t id);
+
+// True when the frame 'id' with the length field 'length' is a reply marked
+// latestOnly, at the length its handlers take (a frame of another length is
+// handed on as it came, to be refused and logged there).
+bool isLatestOnly(uint16_t id, int length);
 
 // The reads of the parameter load, and those of the restore of the
 // defaults, in the order they are sent; each row's replyId is its answer.

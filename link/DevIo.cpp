@@ -53,12 +53,15 @@ bool ListenerList::contains(const DevListener *listener) const
     return std::find(items.begin(), items.end(), listener) != items.end();
 }
 
-void ListenerList::notify(const DevNotify &notify)
+void ListenerList::notify(const DevNotify &notify, const std::function<bool()> &current)
 {
     const std::vector<DevListener *> snapshot = items;
-    for (DevListener *l : snapshot)
+    for (DevListener *l : snapshot) {
+        if (current && !current())
+            return;
         if (contains(l))
             l->fireNotify(notify);
+    }
 }
 
 void ListenerList::detachAll(DevIo *device)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace uvo {
@@ -45,14 +46,16 @@ public:
 
 // The listeners of a device, in registration order; adding one twice has no
 // effect. A notification pass runs over a snapshot, and a listener removed
-// during the pass (itself or another one) is not called after its removal.
+// during the pass (itself or another one) is not called after its removal;
+// nor is any listener once 'current' (when given) says the notification has
+// been overtaken.
 class ListenerList {
 public:
     bool add(DevListener *listener);
     bool remove(DevListener *listener);
     bool contains(const DevListener *listener) const;
     int size() const { return int(items.size()); }
-    void notify(const DevNotify &notify);
+    void notify(const DevNotify &notify, const std::function<bool()> &current = {});
     // The device is going away: listeners still registered forget it.
     void detachAll(DevIo *device);
 

@@ -6,7 +6,36 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <poll.h>
+
 namespace uvo {
+
+namespace {
+
+// What QSerialPort buffers at most: when the reader pauses, the port stops
+// taking bytes once this much waits, and the device is held back.
+constexpr qint64 kPortReadBuffer = 64 * 1024;
+
+// Why a port that reported a read or resource error went away. A read that
+// returns end of file (the device end closed: a hang-up) sets no error
+// number, and the port's error text is then whatever an earlier call left
+// behind; the descriptor itself tells.
+QString lossCause(const QSerialPort &port)
+{
+    const qintptr fd = port.handle();
+    if (fd >= 0) {
+        pollfd p = {int(fd), POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP))
+            return QStringLiteral("the device end closed (hang-up)");
+        if (p.revents & POLLNVAL)
+            return QStringLiteral("the descriptor is no longer valid");
+    }
+    const QString kind = port.error() == QSerialPort::ResourceError ? QStringLiteral("resource error")
+                                                                     : QStringLiteral("read error");
+    return kind + QStringLiteral(", ") + port.errorString();
+}
+
+} // namespace
 
 // Lives in the I/O thread and is the only code that touches the QSerialPort.
 class SerialWorker : public QObject {
@@ -26,8 +55,10 @@ public:
         }
         current = session;
         delivering = false;
+        paused = false;
         hungUp = false;
         port->setPortName(name);
+        port->setReadBufferSize(kPortReadBuffer);
         if (!port->open(QIODevice::ReadWrite))
             return false;
         // Settings are applied to the open port; a port that refuses them is
@@ -45,6 +76,7 @@ public:
     void closePort()
     {
         delivering = false;
+        paused = false;
         if (port && port->isOpen())
             port->close();
         if (port)
@@ -72,6 +104,13 @@ public:
             onReadyRead(); // bytes that arrived before receiving started
     }
 
+    // The window's thread has taken frames: read what the port held back.
+    void resume()
+    {
+        paused = false;
+        onReadyRead();
+    }
+
     // Ends the thread's use of the port and hands the worker back to the
     // thread that will delete it.
     void release(QThread *home)
@@ -83,17 +122,24 @@ public:
     }
 
 signals:
-    void chunk(quint64 session, const QByteArray &data);
+    void framesWaiting(quint64 session);
     void lost(quint64 session);
 
 private:
     void onReadyRead()
     {
-        if (!delivering || !port || !port->isOpen() || hungUp)
+        if (!delivering || paused || !port || !port->isOpen() || hungUp)
             return;
         const QByteArray data = port->readAll();
-        if (!data.isEmpty())
-            emit chunk(current, data);
+        if (data.isEmpty())
+            return;
+        const ReplyQueue::Pushed pushed = owner->inbox.push(data);
+        // While the window's thread is behind, what it has not taken yet
+        // stays where it is: one wake-up stands for all of it.
+        if (pushed.wake)
+            emit framesWaiting(current);
+        if (pushed.pause)
+            paused = true;
     }
 
     void onError(QSerialPort::SerialPortError error)
@@ -110,7 +156,7 @@ private:
             hungUp = true;
             owner->failed = true;
             addLog(3, "Device", "port %s hung up: %s", qPrintable(port->portName()),
-                   qPrintable(port->errorString()));
+                   qPrintable(lossCause(*port)));
             if (port->isOpen())
                 port->close();
             emit lost(current);
@@ -128,6 +174,7 @@ private:
     QSerialPort *port = nullptr;
     quint64 current = 0;
     bool delivering = false;
+    bool paused = false; // the queue is full: the port holds bytes back
     bool hungUp = false;
 };
 
@@ -166,7 +213,8 @@ void ManageSerialPort::ensureThread()
     thread->setObjectName(QStringLiteral("serial-io"));
     worker = new SerialWorker(this);
     worker->moveToThread(thread);
-    connect(worker, &SerialWorker::chunk, this, &ManageSerialPort::onChunk, Qt::QueuedConnection);
+    connect(worker, &SerialWorker::framesWaiting, this, &ManageSerialPort::onFramesWaiting,
+            Qt::QueuedConnection);
     connect(worker, &SerialWorker::lost, this, &ManageSerialPort::onHungUp, Qt::QueuedConnection);
     thread->start();
 }
@@ -187,6 +235,7 @@ void ManageSerialPort::shutdownThread()
     thread = nullptr;
     portOpen = false;
     receiving = false;
+    inbox.clear();
 }
 
 void ManageSerialPort::setPort(const QString &name) { settings.name = name; }
@@ -270,6 +319,9 @@ bool ManageSerialPort::openPort()
                              c.flowControl, s);
         },
         Qt::BlockingQueuedConnection);
+    // Nothing is read before delivery starts: what waits belongs to an
+    // earlier session.
+    inbox.clear();
     portOpen = ok;
     return ok;
 }
@@ -311,12 +363,15 @@ void ManageSerialPort::close()
     sendingEnabled = false;
     receivingEnabled = false;
     receiving = false;
-    ++session; // drops queued arrays and undelivered chunks of this session
+    ++session; // drops queued arrays and undelivered frames of this session
     portOpen = false;
-    if (!thread)
-        return;
-    SerialWorker *w = worker;
-    QMetaObject::invokeMethod(w, [w] { w->closePort(); }, Qt::BlockingQueuedConnection);
+    if (thread) {
+        SerialWorker *w = worker;
+        QMetaObject::invokeMethod(w, [w] { w->closePort(); }, Qt::BlockingQueuedConnection);
+    }
+    // The I/O thread has stopped reading: nothing of this session comes in
+    // after this.
+    inbox.clear();
 }
 
 void ManageSerialPort::enableSending()
@@ -396,19 +451,43 @@ void ManageSerialPort::stopReceiving()
 void ManageSerialPort::setDelivering(bool on)
 {
     receiving = on;
+    // Frames that waited while delivery was stopped are told about anew.
+    if (on && inbox.waiting() > 0)
+        remindLater();
     if (!thread)
         return;
     SerialWorker *w = worker;
     QMetaObject::invokeMethod(w, [w, on] { w->setDelivering(on); }, Qt::QueuedConnection);
 }
 
-void ManageSerialPort::onChunk(quint64 s, const QByteArray &data)
+void ManageSerialPort::onFramesWaiting(quint64 s)
 {
-    // A chunk read before the last close (or before delivery was stopped)
+    // A wake-up from before the last close (or while delivery is stopped)
     // belongs to a session the device has already ended.
     if (s != session.load() || !receiving)
         return;
-    emit newDataReceived(data);
+    emit framesReady();
+}
+
+std::vector<QByteArray> ManageSerialPort::takeFrames(int max)
+{
+    uvo::ReplyQueue::Taken taken = inbox.take(max);
+    if (taken.resume && thread) {
+        SerialWorker *w = worker;
+        QMetaObject::invokeMethod(w, [w] { w->resume(); }, Qt::QueuedConnection);
+    }
+    return std::move(taken.frames);
+}
+
+void ManageSerialPort::remindLater()
+{
+    QMetaObject::invokeMethod(this, [this, s = session.load()] { onFramesWaiting(s); },
+                              Qt::QueuedConnection);
+}
+
+void ManageSerialPort::pushReceived(const QByteArray &bytes)
+{
+    inbox.push(bytes);
 }
 
 void ManageSerialPort::onHungUp(quint64 s)

@@ -4,18 +4,22 @@
 //
 // QSerialPort is not thread-safe, so one I/O thread owns the port and runs an
 // event loop: arrays handed to sendData are posted to it in order and each is
-// written whole; every chunk the port reads crosses back to the thread that
-// owns this object (the GUI thread) as a queued signal, in read order.
+// written whole. What the port reads is cut into frames on the I/O thread and
+// waits in a ReplyQueue (which keeps it bounded, see there) until the thread
+// that owns this object (the GUI thread) takes it: framesReady is emitted
+// there once frames wait, and takeFrames hands them over in read order.
 //
 // Each open starts a session and each close ends it: arrays still queued when
-// the port closes are dropped, and a chunk read in a closed session is never
-// delivered. A hung-up port (read or resource error) is logged once and
-// quiesced: the I/O thread stops reading it, sendData refuses until the port
-// is closed and opened again, and portHungUp is emitted once in the owner's
-// thread.
+// the port closes are dropped, and a frame read in a closed session is never
+// delivered. A hung-up port (read or resource error) is logged once, with its
+// cause, and quiesced: the I/O thread stops reading it, sendData refuses until
+// the port is closed and opened again, and portHungUp is emitted once in the
+// owner's thread.
 //
 // Nothing is created before the first open: no thread runs for a port that is
 // never used.
+
+#include "ReplyQueue.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -24,6 +28,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class QThread;
 
@@ -66,7 +71,7 @@ public:
     bool open(const QString &name, qint32 baudRate, QSerialPort::DataBits dataBits,
               QSerialPort::Parity parity, QSerialPort::StopBits stopBits,
               QSerialPort::FlowControl flowControl, unsigned long timeout);
-    // Ends the session (queued arrays are dropped, undelivered chunks are
+    // Ends the session (queued arrays are dropped, undelivered frames are
     // discarded) and closes the port; returns when the port is closed.
     void close();
 
@@ -81,21 +86,40 @@ public:
     int sendData(QByteArray &data);
     // Returns once every array queued so far has been handed to the port.
     void stopSending();
-    // Stops delivering chunks; bytes that arrive meanwhile wait in the port.
+    // Stops delivering frames; bytes that arrive meanwhile wait in the port.
     void stopReceiving();
+
+    // At most 'max' of the frames read so far (header through CRC), oldest
+    // first.
+    std::vector<QByteArray> takeFrames(int max);
+    // For a taker that leaves frames waiting: framesReady comes again after
+    // the events already queued on this thread.
+    void remindLater();
+    // Bytes read by other means, cut and queued as the I/O thread's reads
+    // are (they then wait for takeFrames like those).
+    void pushReceived(const QByteArray &bytes);
+    // A write of a record has been queued; its answer comes as 'replyId'
+    // and is never merged.
+    void expectAnswer(uint16_t replyId) { inbox.expectAnswer(replyId); }
+    // Replies merged into later ones since the last call.
+    quint64 takeMergedCount() { return inbox.takeMergedCount(); }
+    // Bytes of a frame not yet complete, and complete frames not yet taken.
+    int partialBytes() const { return inbox.partialBytes(); }
+    int waitingFrames() const { return inbox.waiting(); }
 
     // Used by tests: ends the I/O thread (it is made again by the next open).
     void shutdownThread();
     bool hasThread() const { return thread != nullptr; }
 
 signals:
-    void newDataReceived(const QByteArray &dataReceived);
+    // Frames wait for takeFrames.
+    void framesReady();
     // The open port hung up (the device end went away) or failed for good.
     // Not emitted for a session closed before the report came through.
     void portHungUp();
 
 private slots:
-    void onChunk(quint64 session, const QByteArray &data);
+    void onFramesWaiting(quint64 session);
     void onHungUp(quint64 session);
 
 private:
@@ -120,11 +144,13 @@ private:
     bool portOpen = false;
     bool sendingEnabled = false;
     bool receivingEnabled = false;
-    bool receiving = false; // chunks are being delivered
+    bool receiving = false; // frames are being delivered
     bool closeCalled = false;
     bool saveStateSendingEnabled = false;
     bool saveStateReceivingEnabled = false;
     bool saveStateReceiveData = false;
+
+    uvo::ReplyQueue inbox;
 
     // Read by the I/O thread before each write: an array queued in an older
     // session is dropped.

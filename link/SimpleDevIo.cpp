@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "qConnector.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 
 #include <exception>
@@ -36,7 +37,7 @@ SimpleDevIo::~SimpleDevIo()
 void SimpleDevIo::stopListeningToPort()
 {
     disconnect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose);
-    disconnect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived);
+    disconnect(&serial, &ManageSerialPort::framesReady, this, &SimpleDevIo::onFramesReady);
     disconnect(&serial, &ManageSerialPort::portHungUp, this, &SimpleDevIo::onPortHungUp);
 }
 
@@ -44,7 +45,7 @@ void SimpleDevIo::shutdown()
 {
     stopListeningToPort();
     if (serial.isOpen())
-        serial.close();
+        closePort();
     serial.shutdownThread();
 }
 
@@ -61,12 +62,12 @@ void SimpleDevIo::removeListener(DevListener *listener)
     listeners.remove(listener);
 }
 
-void SimpleDevIo::notifyAll(uint32_t type, const cmd_header *header)
+void SimpleDevIo::notifyAll(uint32_t type, const cmd_header *header, quint64 epoch)
 {
     DevNotify n;
     n.type = type;
     n.header = header;
-    listeners.notify(n);
+    listeners.notify(n, [this, epoch] { return linkEpoch == epoch; });
 }
 
 bool SimpleDevIo::Write(void *frame, int size)
@@ -76,6 +77,19 @@ bool SimpleDevIo::Write(void *frame, int size)
             return false;
         if (!frame || size <= 0 || !DevCodec::encode(frame, size))
             return false;
+        const auto *header =
+            reinterpret_cast<const cmd_header *>(static_cast<const char *>(frame) + kSyncSize);
+        const CmdInfo *row = findCommand(header->cmdId);
+        if (row && row->kind == CmdKind::Write) {
+            // The program shows "not connected" (the handshake has not been
+            // answered on this opening): nothing is written into the
+            // controller behind that.
+            const qConnector *c = SingletonEx<qConnector>::_instance;
+            if (c && !c->bConnected)
+                return false;
+            if (row->replyId)
+                serial.expectAnswer(row->replyId);
+        }
         QByteArray bytes(static_cast<const char *>(frame), size);
         return serial.sendData(bytes) == 1;
     } catch (const std::exception &) {
@@ -89,32 +103,43 @@ bool SimpleDevIo::Write(unsigned short cmdId)
     return DevIo::Write(makePlainRequest(cmdId));
 }
 
-void SimpleDevIo::DevClose()
+void SimpleDevIo::closePort()
 {
     stopListeningToPort();
     serial.setPort(QString());
     serial.close();
+    ++linkEpoch;
+    if (const quint64 merged = serial.takeMergedCount())
+        addLog("Device", "%llu replies were merged into later ones of the same ID while the window's "
+                         "thread was behind",
+               static_cast<unsigned long long>(merged));
+}
+
+void SimpleDevIo::DevClose()
+{
+    closePort();
     addLog("Device", "disconnect");
-    notifyAll(DEV_NOTIFY_DISCONNECTED);
+    notifyAll(DEV_NOTIFY_DISCONNECTED, nullptr, linkEpoch);
 }
 
 void SimpleDevIo::startPort()
 {
     addLog("Device", "connect success");
     // A port that opens is usable again, and nothing of an earlier session
-    // may be glued to its first bytes.
+    // may be glued to its first bytes (the port manager starts its session
+    // empty).
     portError = false;
-    rxBuffer.clear();
+    ++linkEpoch;
     serial.enableSending();
     serial.enableReceiving();
     serial.receiveData();
     connect(this, &SimpleDevIo::receiveClose, this, &SimpleDevIo::onReceiveClose,
             Qt::UniqueConnection);
-    connect(&serial, &ManageSerialPort::newDataReceived, this, &SimpleDevIo::onDataReceived,
+    connect(&serial, &ManageSerialPort::framesReady, this, &SimpleDevIo::onFramesReady,
             Qt::UniqueConnection);
     connect(&serial, &ManageSerialPort::portHungUp, this, &SimpleDevIo::onPortHungUp,
             Qt::UniqueConnection);
-    notifyAll(DEV_NOTIFY_OPENED);
+    notifyAll(DEV_NOTIFY_OPENED, nullptr, linkEpoch);
 }
 
 bool SimpleDevIo::DevOpen()
@@ -151,7 +176,6 @@ void SimpleDevIo::_fireDeviceArrival(const QString &_DevName)
     Helper::Sleep(arrivalDelayMs);
     const bool opened = serial.open();
     addLog("DevIo", "Device: %s, is opened: %d", qPrintable(_DevName), opened ? 1 : 0);
-    rxBuffer.clear();
     if (opened) {
         startPort();
     } else {
@@ -170,12 +194,7 @@ void SimpleDevIo::onReceiveClose(const QString &name)
 {
     if (name != portName)
         return;
-    portError = true;
-    DevClose();
-    addLog("DevIo", "Device Remove Completed : %s", qPrintable(name));
-    rxBuffer.clear();
-    addLog("Device", "disconnect");
-    notifyAll(DEV_NOTIFY_DISCONNECTED);
+    loseLink(name, false);
 }
 
 void SimpleDevIo::onPortHungUp()
@@ -183,9 +202,28 @@ void SimpleDevIo::onPortHungUp()
     // A port that hung up may never be reported removed (its path stays in
     // place, or the removal is seen too late), and whatever is written to it
     // goes nowhere: it is handled as the removal of this port.
-    const QString name = portName;
-    onReceiveClose(name);
-    emit portLost(name);
+    loseLink(portName, true);
+}
+
+void SimpleDevIo::loseLink(const QString &name, bool hungUp)
+{
+    portError = true;
+    closePort();
+    // The watcher of the path learns of the loss before any listener runs:
+    // a listener's event loop may see the port come back, and a watcher told
+    // only afterwards would report that port once more.
+    if (hungUp)
+        emit portLost(name);
+    // Both notices belong to this closing; a listener's event loop during
+    // the first may open the port again, and the rest is then history.
+    const quint64 epoch = linkEpoch;
+    addLog("Device", "disconnect");
+    notifyAll(DEV_NOTIFY_DISCONNECTED, nullptr, epoch);
+    if (linkEpoch != epoch)
+        return;
+    addLog("DevIo", "Device Remove Completed : %s", qPrintable(name));
+    addLog("Device", "disconnect");
+    notifyAll(DEV_NOTIFY_DISCONNECTED, nullptr, epoch);
 }
 
 void SimpleDevIo::ReopenDeviceComPort()
@@ -209,14 +247,38 @@ void SimpleDevIo::dumpFrame(const cmd_header *header)
 
 void SimpleDevIo::onDataReceived(const QByteArray &data)
 {
+    // Every complete frame is handed on now, also those behind a broken one.
+    serial.pushReceived(data);
+    const quint64 epoch = linkEpoch;
+    while (linkEpoch == epoch && serial.waitingFrames() > 0)
+        onFramesReady();
+}
+
+void SimpleDevIo::onFramesReady()
+{
     try {
-        rxBuffer.append(data);
-        // Every complete frame in the buffer is delivered now, also those
-        // behind a broken one.
-        drainFrames(rxBuffer, [this](const cmd_header *h) {
+        const quint64 epoch = linkEpoch;
+        QElapsedTimer turn;
+        turn.start();
+        // One frame at a time: what has not been taken yet can still be
+        // merged while the listeners work. A listener's event loop may hand
+        // on the next frames from in here; each is taken before it is
+        // handed on, so the order stays the order read.
+        for (;;) {
+            std::vector<QByteArray> next = serial.takeFrames(1);
+            if (next.empty())
+                return;
+            const auto *h = reinterpret_cast<const cmd_header *>(next.front().constData());
             dumpFrame(h);
-            notifyAll(DEV_NOTIFY_FRAME, h);
-        });
+            notifyAll(DEV_NOTIFY_FRAME, h, epoch);
+            if (linkEpoch != epoch)
+                return;
+            if (turn.elapsed() >= kTurnMs) {
+                if (serial.waitingFrames() > 0)
+                    serial.remindLater();
+                return;
+            }
+        }
     } catch (const std::exception &) {
         addLog(3, "Device", "Exception catched when Read Serial port");
     }

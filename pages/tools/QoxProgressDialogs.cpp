@@ -7,6 +7,8 @@
 
 #include <QProgressBar>
 
+#include <utility>
+
 using parammem::Step;
 
 QoxTransferDialog::QoxTransferDialog(QWidget *parent)
@@ -70,16 +72,30 @@ bool QoxTransferDialog::advance(Step step, const QByteArray &next, QProgressBar 
     return true;
 }
 
-bool QoxTransferDialog::finish(bool accepted)
+bool QoxTransferDialog::finish(bool accepted, std::function<void()> outcome)
 {
     if (bFinished)
         return false;
     bFinished = true;
+    pendingOutcome = std::move(outcome);
     if (accepted)
         accept();
     else
         reject();
     return true;
+}
+
+int QoxTransferDialog::exec()
+{
+    const int result = QDialog::exec();
+    if (auto outcome = std::exchange(pendingOutcome, {}))
+        outcome();
+    return result;
+}
+
+QWidget *QoxTransferDialog::owner()
+{
+    return parentWidget() ? parentWidget() : this;
 }
 
 // --------------------------------------------------------------- export
@@ -117,14 +133,12 @@ void QoxExportProgressDialog::onFrame(const uvo::cmd_header *header)
         fail();
         return;
     }
-    if (finish(true))
-        KelumMessageBox::information(this, windowTitle(), tr("Export Complete"), tr("OK"));
+    finish(true, [this] { KelumMessageBox::information(owner(), windowTitle(), tr("Export Complete"), tr("OK")); });
 }
 
 void QoxExportProgressDialog::fail()
 {
-    if (finish(false))
-        KelumMessageBox::information(this, windowTitle(), tr("Export Failure"), tr("OK"));
+    finish(false, [this] { KelumMessageBox::information(owner(), windowTitle(), tr("Export Failure"), tr("OK")); });
 }
 
 // --------------------------------------------------------------- import
@@ -160,19 +174,21 @@ void QoxImportProgressDialog::onFrame(const uvo::cmd_header *header)
     const Step step = transfer.onFrame(header, &next);
     if (!advance(step, next, ui.progressBar, transfer.progressValue(), transfer.progressMaximum()))
         return;
-    if (!finish(true))
+    if (!finish(true, [this] {
+            KelumMessageBox::information(AppFrame::of(this), tr("Import Complete"),
+                                         tr("Please re-power the controller."), tr("OK"));
+            if (AppFrame::of(this))
+                AppFrame::of(this)->_loadAllParameters();
+        }))
         return;
     file.close();
-    KelumMessageBox::information(AppFrame::of(this), tr("Import Complete"), tr("Please re-power the controller."),
-                                 tr("OK"));
-    if (AppFrame::of(this))
-        AppFrame::of(this)->_loadAllParameters();
 }
 
 void QoxImportProgressDialog::fail()
 {
-    if (!finish(false))
+    if (!finish(false, [this] {
+            KelumMessageBox::information(AppFrame::of(this), windowTitle(), tr("Import Failure"), tr("OK"));
+        }))
         return;
     file.close();
-    KelumMessageBox::information(AppFrame::of(this), windowTitle(), tr("Import Failure"), tr("OK"));
 }

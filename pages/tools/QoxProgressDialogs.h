@@ -4,7 +4,10 @@
 // Each is a device listener while its opener has it added; it drives its
 // transfer from the replies and ends by itself: on completion, on a failure
 // the controller reports, when the link goes away or refuses a frame, or
-// when the user presses Escape.
+// when the user presses Escape. What the end shows (a message box, the
+// reload after an import) comes once the modal run is over: a box opened
+// from inside a device notification would run its event loop in the middle
+// of the device's handling of that notice.
 
 #include "DevIo.h"
 #include "MemoryTransfer.h"
@@ -12,6 +15,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QString>
+
+#include <functional>
 
 #include "ui_ExportProgressDialog.h"
 #include "ui_ImportProgressDialog.h"
@@ -26,6 +31,9 @@ public:
     explicit QoxTransferDialog(QWidget *parent);
 
     void fireNotify(const uvo::DevNotify &notify) override;
+
+    // Runs the dialog modally, then shows how the transfer ended.
+    int exec() override;
 
     QString szFileName; // set by the opener
     QString szSuffix;   // the parameter-file suffix of this build
@@ -42,12 +50,16 @@ protected:
     // Sends the next frame (with the progress) or ends on a failure; true
     // when the transfer is done.
     bool advance(parammem::Step step, const QByteArray &next, QProgressBar *bar, int value, int maximum);
-    // Ends once: true the first time only.
-    bool finish(bool accepted);
+    // Ends once: true the first time only. 'outcome' runs after the modal
+    // run.
+    bool finish(bool accepted, std::function<void()> outcome = {});
+    // The window the end is shown over.
+    QWidget *owner();
 
     parammem::Layout layout;
 
 private:
+    std::function<void()> pendingOutcome;
     bool bFinished = false;
     bool bStarted = false;
 };

@@ -8,8 +8,12 @@
 #include "SimpleDevIo.h"
 #include "qConnector.h"
 
+#include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 using namespace uvo;
 
@@ -96,6 +100,10 @@ private slots:
                                                    DEV_NOTIFY_DISCONNECTED}),
                                   3000);
         QVERIFY(log.messages().contains("Device Remove Completed : " + r.port.path));
+        // The read that saw it returned end of file, which sets no error
+        // number: the line names the hang-up, not what an earlier call left.
+        QVERIFY2(log.messages().contains("port " + r.port.path + " hung up: the device end closed (hang-up)"),
+                 qPrintable(log.text));
         QVERIFY(!r.dev.isOpen());
         QVERIFY(!r.dev.Write(uint16_t(0x0101)));
 
@@ -107,6 +115,87 @@ private slots:
         QCOMPARE(r.dev.currentPortName(), r.port.path);
         QVERIFY(r.dev.Write(uint16_t(0x0101)));
         QVERIFY(r.port.sim.waitForFrame(0x0101, 3000) >= 0);
+        QVERIFY(queriedOn(r.port.sim, 2));
+    }
+
+    // A listener runs an event loop of its own inside the first loss
+    // notice (as a modal box does), and the watch of the path looks during
+    // it (it looks four times a second; here the test has it look): it
+    // finds the new port, which opens and connects before the loop ends.
+    // Whichever report of the loss came first, the rest of that loss is not
+    // handed on after the new opening, later looks do not report the port
+    // once more, and the connection stays up: one loss, one arrival.
+    void eventLoopInsideTheLossNotice_data()
+    {
+        QTest::addColumn<bool>("removalFirst");
+        QTest::newRow("the port reports the hang-up") << false;
+        QTest::newRow("a removal report comes first") << true;
+    }
+    void eventLoopInsideTheLossNotice()
+    {
+        QFETCH(bool, removalFirst);
+        Rig r;
+        QVERIFY(r.port.started);
+        qConnector connector;
+        r.dev.addListener(&connector);
+        struct Spinner : DevListener {
+            std::function<void()> whileOpen;
+            int openings = 0;
+            int noticesAfterOpening = 0;
+            bool spun = false;
+            QElapsedTimer sinceOpening;
+            void fireNotify(const DevNotify &n) override
+            {
+                if (n.type == DEV_NOTIFY_OPENED) {
+                    ++openings;
+                    sinceOpening.start();
+                    return;
+                }
+                if (n.type != DEV_NOTIFY_DISCONNECTED)
+                    return;
+                if (openings > 1)
+                    ++noticesAfterOpening;
+                if (!spun) {
+                    spun = true;
+                    whileOpen();
+                }
+            }
+        } spinner;
+        bool backInside = false;
+        spinner.whileOpen = [&] {
+            r.monitor.checkExtraPath();
+            backInside = QTest::qWaitFor([&] { return spinner.openings > 1 && connector.bConnected; }, 10000);
+        };
+        r.dev.addListener(&spinner);
+        int losses = 0;
+        bool up = false;
+        QObject scope;
+        connect(&connector, &qConnector::connectionChanged, &scope, [&](bool now) {
+            if (up && !now)
+                ++losses;
+            up = now;
+        });
+        r.monitor.checkExtraPath();
+        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 5000);
+
+        LogCapture log;
+        r.port.sim.hangUp();
+        if (removalFirst)
+            r.dev._fireDeviceRemoveComplete(r.port.path);
+        QTRY_VERIFY_WITH_TIMEOUT(spinner.spun, 5000);
+        QVERIFY(backInside);
+        // The looks of the next two seconds.
+        QTimer looks;
+        connect(&looks, &QTimer::timeout, &r.monitor, &DevMonitor::checkExtraPath);
+        looks.start(250);
+        QVERIFY(QTest::qWaitFor([&] { return spinner.sinceOpening.elapsed() >= 2000; }, 5000));
+        looks.stop();
+        QCOMPARE(losses, 1);
+        QCOMPARE(spinner.openings, 2);
+        QCOMPARE(spinner.noticesAfterOpening, 0);
+        QVERIFY(connector.bConnected);
+        QVERIFY(r.dev.isOpen());
+        QVERIFY2(!log.messages().contains("Protocol error,close it."), qPrintable(log.text));
         QVERIFY(queriedOn(r.port.sim, 2));
     }
 

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "ManageSerialPort.h"
 #include "RefFrame.h"
+#include "ReplyQueue.h"
 #include "Records.h"
 #include "SimpleDevIo.h"
 #include "qConnector.h"
@@ -49,6 +50,19 @@ QStringList deliveredIds(const RecordingListener &l)
         ids << QString::asprintf("%04x", h.cmdId());
     return ids;
 }
+
+// A device, heard by a recording listener, opened on a port.
+struct OpenedDevice {
+    bool open(const QString &path)
+    {
+        dev.setArrivalDelay(0);
+        dev.addListener(&heard);
+        dev._fireDeviceArrival(path);
+        return dev.isOpen();
+    }
+    SimpleDevIo dev;
+    RecordingListener heard;
+};
 
 } // namespace
 
@@ -132,13 +146,9 @@ private slots:
         dev.setArrivalDelay(0);
         RecordingListener l;
         dev.addListener(&l);
-        QList<QThread *> chunkThreads;
-        QByteArray raw;
-        connect(&dev.portManager(), &ManageSerialPort::newDataReceived, this,
-                [&](const QByteArray &c) {
-                    chunkThreads << QThread::currentThread();
-                    raw += c;
-                });
+        QList<QThread *> readyThreads;
+        connect(&dev.portManager(), &ManageSerialPort::framesReady, this,
+                [&] { readyThreads << QThread::currentThread(); });
         dev._fireDeviceArrival(p.path);
         QVERIFY(dev.isOpen());
         QRandomGenerator rng(1234);
@@ -169,17 +179,15 @@ private slots:
             p.sim.sendUnsolicited(0x7702, payload);
         }
         QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 150, 10000);
-        int total = 0;
         const QList<Heard> frames = l.frames();
         for (int i = 0; i < 150; ++i) {
             const Heard &h = frames[i];
             QCOMPARE(h.cmdId(), uint16_t(0x7702));
             QCOMPARE(h.frame.mid(26, h.frame.size() - 30), payloads[i]);
             QCOMPARE(h.thread, QThread::currentThread());
-            total += 4 + h.frame.size();
         }
-        QCOMPARE(int(raw.size()), total); // chunks hold exactly the frames, nothing lost
-        for (QThread *t : chunkThreads)
+        QVERIFY(!readyThreads.isEmpty());
+        for (QThread *t : readyThreads)
             QCOMPARE(t, QThread::currentThread());
         dev.removeListener(&l);
     }
@@ -520,6 +528,49 @@ private slots:
         QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
     }
 
+    // A record goes into the controller only while the connection
+    // supervisor reports the link connected; requests go out whatever it
+    // says (the handshake is made of them).
+    void recordsOnlyWhileConnected_data()
+    {
+        QTest::addColumn<bool>("answered"); // the handshake's status query
+        QTest::addColumn<quint16>("id");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("basic gains, handshake unanswered") << false << quint16(0x0282) << false;
+        QTest::newRow("memory block, handshake unanswered") << false << quint16(0x0294) << false;
+        QTest::newRow("read, handshake unanswered") << false << quint16(0x0280) << true;
+        QTest::newRow("basic gains, connected") << true << quint16(0x0282) << true;
+    }
+
+    void recordsOnlyWhileConnected()
+    {
+        QFETCH(bool, answered);
+        QFETCH(quint16, id);
+        QFETCH(bool, written);
+        SimPort p;
+        QVERIFY(p.started);
+        if (!answered)
+            p.sim.dropReplies(0x0102, -1);
+        SimpleDevIo dev;
+        dev.setArrivalDelay(0);
+        qConnector connector;
+        dev.addListener(&connector);
+        dev._fireDeviceArrival(p.path);
+        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        if (answered)
+            QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 3000);
+        QVERIFY(!connector.bConnected || answered);
+        const CmdInfo *row = findCommand(id);
+        QVERIFY(row);
+        const QByteArray record(qMax(row->recordSize, 0), '\x21');
+        QCOMPARE(dev.Write(makeFrame(id, record.constData(), int(record.size()))), written);
+        // A request behind it shows what went out before.
+        const int fence = p.sim.receivedCount();
+        QVERIFY(dev.Write(uint16_t(0x0256)));
+        QVERIFY(p.sim.waitForFrame(0x0256, 3000, nullptr, fence) >= 0);
+        QCOMPARE(p.sim.waitForFrame(id, 0) >= 0, written);
+    }
+
     void removalOfAnotherPortIgnored()
     {
         SimPort p;
@@ -641,7 +692,7 @@ private slots:
         QVERIFY(!dev.isOpen());
     }
 
-    void noChunkOfAClosedSession()
+    void noFrameOfAClosedSession()
     {
         SimPort a;
         SimPort b;
@@ -653,23 +704,66 @@ private slots:
         port.setPort(a.path);
         QVERIFY(port.open());
         port.enableReceiving();
-        QByteArray got;
-        connect(&port, &ManageSerialPort::newDataReceived, this,
-                [&](const QByteArray &c) { got += c; });
+        int got = 0;
+        connect(&port, &ManageSerialPort::framesReady, this,
+                [&] { got += int(port.takeFrames(1000).size()); });
         QCOMPARE(port.receiveData(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!got.isEmpty(), 3000);
-        // Keep the GUI thread busy so that chunks of the first session pile
-        // up in its event queue; none of them may show up in the next
-        // session (b stays silent).
+        QTRY_VERIFY_WITH_TIMEOUT(got > 0, 3000);
+        // Keep the GUI thread busy so that frames of the first session pile
+        // up for it; none of them may show up in the next session (b stays
+        // silent).
         QThread::msleep(60);
         port.close();
         port.setPort(b.path);
         QVERIFY(port.open());
         port.enableReceiving();
         QCOMPARE(port.receiveData(), 1);
-        got.clear();
+        got = 0;
         settle(400);
-        QCOMPARE(got, QByteArray());
+        QCOMPARE(got, 0);
+    }
+
+    // Frames that are never merged (memory blocks here) come faster than
+    // the window's thread takes them in: the I/O thread stops reading once
+    // the queue is full and the port holds the rest back, so what waits
+    // stays bounded; once the window's thread takes frames again, every
+    // one arrives, in order.
+    void unmergedFramesHeldBackNotLost()
+    {
+        SimPort p;
+        QVERIFY(p.started);
+        OpenedDevice opened;
+        QVERIFY(opened.open(p.path));
+        SimpleDevIo &dev = opened.dev;
+        const RecordingListener &l = opened.heard;
+        const int n = 2000;
+        for (int i = 0; i < n; ++i) {
+            QByteArray block(8 + 130, '\x33');
+            block[8] = char(i & 0xFF);
+            block[9] = char(i >> 8);
+            p.sim.sendUnsolicited(0x0293, QByteArray(1, '\0') + block);
+        }
+        // The window's thread is busy elsewhere meanwhile: nothing is
+        // taken, and the queue fills up to its cap.
+        QElapsedTimer busy;
+        busy.start();
+        while (dev.portManager().waitingFrames() < ReplyQueue::kMaxWaiting && busy.elapsed() < 5000)
+            QThread::msleep(1);
+        QVERIFY(dev.portManager().waitingFrames() >= ReplyQueue::kMaxWaiting);
+        // ... and no further: the rest waits in the port (whatever it
+        // would have read in the next 300 ms).
+        const qint64 full = busy.elapsed();
+        while (busy.elapsed() < full + 300)
+            QThread::msleep(1);
+        const int waiting = dev.portManager().waitingFrames();
+        QVERIFY2(waiting < n / 2, qPrintable(QString::number(waiting)));
+        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), n, 10000);
+        const QList<Heard> frames = l.frames();
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(frames[i].cmdId(), uint16_t(0x0293));
+            QCOMPARE(int(uint8_t(frames[i].frame[27 + 8])) | (int(uint8_t(frames[i].frame[27 + 9])) << 8), i);
+        }
+        qInfo("%d frames waited at most when the reader paused", waiting);
     }
 
     // ------------------------------------------------------- port manager

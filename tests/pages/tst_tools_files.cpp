@@ -12,6 +12,7 @@
 #include "qAppModel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
@@ -145,6 +146,19 @@ private:
         const QString path = files.filePath("good.kmlite");
         writeAll(path, kHeader + goodImage());
         return path;
+    }
+    // An export to 'path' (removed first) or an import of a good file ends
+    // by itself with its failure box.
+    void transferEndsInFailure(bool exporting, const QString &path)
+    {
+        QFile::remove(path);
+        bool escaped = false;
+        if (exporting)
+            exportTo(path, &escaped);
+        else
+            importFrom(goodFile(), &escaped);
+        QVERIFY(!escaped);
+        QCOMPARE(boxTexts(), QStringList{exporting ? "Export EEPROM / Export Failure" : "Import EEPROM / Import Failure"});
     }
     void reconnect()
     {
@@ -429,6 +443,93 @@ private slots:
         reconnect();
     }
 
+    // The controller hangs up while a transfer waits for a block's answer:
+    // its port closes and a new one takes the watched path at once, seen
+    // by the port itself and by the watch of the path, in either order. The
+    // failure box is answered at once, or only once the port is back and
+    // connected. Either way: one loss and one arrival, connected
+    // afterwards with the port open, and no further loss in the two
+    // seconds after the arrival (where a late report of the old port would
+    // come).
+    void hangUpDuringTransfer_data()
+    {
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<bool>("answerWhenBack");
+        QTest::newRow("import, box answered once the port is back") << false << true;
+        QTest::newRow("export, box answered once the port is back") << true << true;
+        QTest::newRow("import, box answered at once") << false << false;
+    }
+    void hangUpDuringTransfer()
+    {
+        QFETCH(bool, exporting);
+        QFETCH(bool, answerWhenBack);
+        QVERIFY(t.r.watchPort());
+        qConnector *link = SingletonEx<qConnector>::_instance;
+        // Losses: the connection going from up to down; arrivals: openings.
+        struct LinkEvents : uvo::DevListener {
+            int openings = 0;
+            int noticesAfterOpening = 0;
+            QElapsedTimer sinceOpening;
+            void fireNotify(const uvo::DevNotify &n) override
+            {
+                if (n.type == uvo::DEV_NOTIFY_OPENED) {
+                    ++openings;
+                    sinceOpening.start();
+                } else if (n.type == uvo::DEV_NOTIFY_DISCONNECTED && openings > 0) {
+                    ++noticesAfterOpening;
+                }
+            }
+        } events;
+        uvo::g_SimpleDevIo.addListener(&events);
+        int losses = 0;
+        bool up = link->bConnected;
+        QObject scope;
+        connect(link, &qConnector::connectionChanged, &scope, [&](bool now) {
+            if (up && !now)
+                ++losses;
+            up = now;
+        });
+        const quint16 awaited = exporting ? uvo::cmd_eeprom_read_ack : uvo::cmd_eeprom_write_ack;
+        const quint16 request = exporting ? uvo::cmd_eeprom_read : uvo::cmd_eeprom_write;
+        t.r.sim.dropReplies(awaited, -1);
+        const int from = t.r.mark();
+        QTimer hangUp;
+        bool hungUp = false;
+        QObject::connect(&hangUp, &QTimer::timeout, [&] {
+            if (!hungUp && t.r.frames(request, from).size() >= 1 && QApplication::activeModalWidget()) {
+                hungUp = true;
+                t.r.sim.hangUp();
+            }
+        });
+        hangUp.start(5);
+        bool backWhileOpen = false;
+        t.boxes.whileOpen = [&] {
+            if (answerWhenBack)
+                backWhileOpen = QTest::qWaitFor([&] { return events.openings > 0 && link->bConnected; }, 10000);
+        };
+        const QString path = files.filePath("hung-up.kmlite");
+        transferEndsInFailure(exporting, path);
+        hangUp.stop();
+        t.boxes.whileOpen = nullptr;
+        t.r.sim.clearFaults();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(hungUp);
+        QCOMPARE(backWhileOpen, answerWhenBack);
+
+        QVERIFY(QTest::qWaitFor([&] { return events.openings > 0 && link->bConnected; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return events.sinceOpening.elapsed() >= 2000; }, 5000));
+        uvo::g_SimpleDevIo.removeListener(&events);
+        t.r.monitor.reset();
+        QCOMPARE(losses, 1);
+        QCOMPARE(events.openings, 1);
+        QCOMPARE(events.noticesAfterOpening, 0);
+        QVERIFY(link->bConnected);
+        QVERIFY(uvo::g_SimpleDevIo.isOpen());
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(!QFile::exists(path));
+    }
+
     // The port hung up and its notice has not come through yet (held back
     // here): the first frame is refused, and the dialog ends at once instead
     // of waiting.
@@ -446,14 +547,9 @@ private slots:
         t.r.sim.unplug();
         QVERIFY(QTest::qWaitFor([&] { return log.text.contains("hung up"); }, 3000));
         const QString path = files.filePath("refused-first.kmlite");
-        QFile::remove(path);
-        bool escaped = false;
-        if (exporting)
-            exportTo(path, &escaped);
-        else
-            importFrom(goodFile(), &escaped);
-        QVERIFY(!escaped);
-        QCOMPARE(boxTexts(), QStringList{exporting ? "Export EEPROM / Export Failure" : "Import EEPROM / Import Failure"});
+        transferEndsInFailure(exporting, path);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!QFile::exists(path));
         late.unblock();
         uvo::g_SimpleDevIo._fireDeviceRemoveComplete(uvo::g_SimpleDevIo.currentPortName());

@@ -368,6 +368,13 @@ private slots:
         QTest::newRow("fault without parameter") << QString("split 0x020A") << "error: parameter expected" << false;
         QTest::newRow("fault count") << QString("drop 0x020A some") << "error: count expected" << false;
         QTest::newRow("fault") << QString("delay 0x7777 5 all") << "ok" << false;
+        QTest::newRow("flood count missing") << QString("flood 0x020A 100") << malformed + "flood 0x020A 100" << false;
+        QTest::newRow("flood id") << QString("flood 0x020A,zz 100 10") << "error: reply ID expected: zz" << false;
+        const QString floodRefused = "error: reply IDs with stored records, a rate and a count above 0";
+        QTest::newRow("flood without record") << QString("flood 0x1234 100 10") << floodRefused << false;
+        QTest::newRow("flood without rate") << QString("flood 0x020A 0 10") << floodRefused << false;
+        QTest::newRow("flood stopped") << QString("flood off") << "ok" << false;
+        QTest::newRow("flood report") << QString("flood") << "ok sent 0" << false;
         QTest::newRow("stray result") << QString("strayack 1 0x0234 x") << "error: result byte expected" << false;
         QTest::newRow("stray too many") << QString("strayack 1 0x0234 5 6") << malformed + "strayack 1 0x0234 5 6"
                                         << false;

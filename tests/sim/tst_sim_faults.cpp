@@ -1,4 +1,5 @@
 // Each injected fault seen taking effect on the wire.
+#include "SimCommands.h"
 #include "SimController.h"
 #include "SimWire.h"
 
@@ -205,6 +206,40 @@ private slots:
         Frame f;
         QVERIFY(m_client.readFrame(f));
         QCOMPARE(f.cmdId, quint16(0x0102));
+    }
+
+    // A flood goes round its IDs with their stored records, sealed as every
+    // reply, while requests are still answered in between.
+    void floodRoundTheIds()
+    {
+        QVERIFY(kelumsim::runCommand(*m_sim, "flood 0x020A,0x0281,0x0245 20000 3000").ok);
+        int flooded = 0;
+        bool answered = false;
+        QList<quint16> firstIds;
+        Frame f;
+        while (flooded < 3000 || !answered) {
+            if (flooded == 1000 && !answered && firstIds.size() == 1000)
+                QVERIFY(m_client.write(request(0x0101)));
+            QVERIFY2(m_client.readFrame(f, 5000), qPrintable(QString::number(flooded)));
+            QVERIFY(f.crcHost);
+            if (f.cmdId == 0x0102) {
+                answered = true;
+                continue;
+            }
+            QCOMPARE(f.record(), m_sim->record(f.cmdId));
+            QCOMPARE(f.result(), quint8(0));
+            if (firstIds.size() < 1000)
+                firstIds << f.cmdId;
+            ++flooded;
+        }
+        QCOMPARE(flooded, 3000);
+        for (int i = 0; i < firstIds.size(); ++i)
+            QCOMPARE(firstIds[i], (QList<quint16>{0x020A, 0x0281, 0x0245}).at(i % 3));
+        QCOMPARE(kelumsim::runCommand(*m_sim, "flood").text, QString("ok sent 3000"));
+        QVERIFY(m_sim->floodDone());
+        QVERIFY(m_client.pump(100));
+        Frame late;
+        QVERIFY(!m_client.readFrame(late, 50)); // nothing beyond the count
     }
 
     void pacingSpreadsBytesAtLineRate()

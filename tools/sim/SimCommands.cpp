@@ -316,6 +316,28 @@ const Command kCommands[] = {
          sim.sendUnsolicited(quint16(v1), bytes.isEmpty() ? QByteArray(1, '\0') : bytes);
          return ok();
      }},
+    {"flood", "flood [ID,ID... RATE COUNT | off]", Help::Inline,
+     [](S &sim, const Args &a) -> Reply {
+         if (a.size() == 1)
+             return ok(QStringLiteral("sent %1%2").arg(sim.floodSent()).arg(sim.floodDone() ? "" : " (running)"));
+         if (a.size() == 2 && a[1] == QLatin1String("off")) {
+             sim.flood({}, 0, 0);
+             return ok();
+         }
+         long long rate = 0, count = 0;
+         if (!(a.size() == 4 && a.num(2, rate) && a.num(3, count)))
+             return {};
+         QList<quint16> ids;
+         for (const QString &w : a[1].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+             long long id = 0;
+             if (!toInt(w, id))
+                 return error(QStringLiteral("reply ID expected: ") + w);
+             ids << quint16(id);
+         }
+         if (rate < 1 || count < 1 || !sim.flood(ids, int(rate), int(count)))
+             return error(QStringLiteral("reply IDs with stored records, a rate and a count above 0"));
+         return ok();
+     }},
     {"log", "log LINE TEXT...", Help::Inline,
      [](S &sim, const Args &a) -> Reply {
          long long v1 = 0;

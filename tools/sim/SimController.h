@@ -193,6 +193,18 @@ public:
     void sendUnsolicited(quint16 cmdId, const QByteArray &payload);
     void sendLogLine(quint8 line, const QByteArray &text);  // 0x0222
 
+    // --- flood ----------------------------------------------------------------
+    // Sends `total` replies at `perSecond` frames a second, round the reply
+    // IDs given (each with its stored record and result 0; no faults apply),
+    // beside everything else the controller does. A flood that falls behind
+    // (a busy machine, a host that does not read) catches up at most 100
+    // frames per millisecond and never queues more than 256 KiB. A new flood
+    // replaces a running one; `total` 0 stops it. False for an ID without a
+    // stored record or a rate below 1.
+    bool flood(const QList<quint16> &replyIds, int perSecond, int total);
+    int floodSent() const;   // frames of the last flood handed to the port
+    bool floodDone() const;  // the last flood has sent all its frames (or was stopped)
+
     // --- faults -----------------------------------------------------------
     void addFault(const Fault &fault);
     void dropReplies(quint16 cmdId, int count);     // -1 = all

@@ -9,6 +9,7 @@
 //   SimRequests.cpp    how the application firmware answers requests
 //   SimLoader.cpp      modes, the loaders and the flashing runs
 //   SimFaults.cpp      faults armed on outgoing frames and on flashing records
+//   SimFlood.cpp       a stream of replies faster than any line
 // Every member below is guarded by Impl::mu.
 #pragma once
 
@@ -202,9 +203,21 @@ struct FaultState {
     void clear();
 };
 
+// A flood: stored records sent as replies, round the IDs, at a rate no
+// serial line carries.
+struct FloodState {
+    QList<quint16> floodIds;
+    int floodRate = 0;      // frames a second
+    int floodTotal = 0;     // frames to send
+    int floodSent = 0;      // frames handed to the port so far
+    qint64 floodStartUs = 0;
+    int floodToken = 0;     // the running flood's; a new one (or stop) changes it
+};
+
 } // namespace detail
 
-struct SimController::Impl : detail::PortState, detail::RecordState, detail::LoaderState, detail::FaultState {
+struct SimController::Impl : detail::PortState, detail::RecordState, detail::LoaderState, detail::FaultState,
+                             detail::FloodState {
     // --- threading ---
     mutable std::mutex mu;
     mutable std::condition_variable cv;
@@ -272,6 +285,9 @@ struct SimController::Impl : detail::PortState, detail::RecordState, detail::Loa
     // A loader acknowledgement: the record's sequence number, or 0.
     void answerRecord(const ParsedFrame &f, quint16 ack, quint8 result, qint64 due);
     void verify(const ParsedFrame &f, qint64 due);
+
+    // SimFlood.cpp
+    void floodTick(int token);
 };
 
 } // namespace kelumsim
