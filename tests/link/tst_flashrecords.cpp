@@ -66,6 +66,18 @@ Run drive(DevUpgrade &up, QuietDevIo &dev, bool direct, int device, const QByteA
     return run;
 }
 
+// A direct run of `size` bytes whose loader is ready and whose start record
+// the two ticks after that have sent; the timer is left to the caller.
+void startDirectRun(DevUpgrade &up, QuietDevIo &dev, int size)
+{
+    up.nDeviceId = 1;
+    up.nDirect = 1;
+    up.upgradeData(flashImage(size).constData(), size, true);
+    dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0102, QByteArray(), 0xFE));
+    up.handleTimeout();
+    up.handleTimeout();
+}
+
 int sendsOf(const QuietDevIo &dev, uint16_t id)
 {
     int n = 0;
@@ -305,12 +317,7 @@ private slots:
         QFETCH(QString, then);
         QSignalSpy errors(up, &DevUpgrade::upgradeError);
         up->setTickInterval(60 * 60 * 1000);
-        up->nDeviceId = 1;
-        up->nDirect = 1;
-        up->upgradeData(flashImage(600).constData(), 600, true);
-        dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0102, QByteArray(), 0xFE));
-        up->handleTimeout();
-        up->handleTimeout();
+        startDirectRun(*up, dev, 600);
         const auto answer = [&](uint16_t id, uint16_t seq, uint8_t result = 0) {
             dev.notify(DEV_NOTIFY_FRAME, ref::withSeq(ref::reply(id, QByteArray(), result), echoed ? seq : 0));
         };
@@ -376,13 +383,8 @@ private slots:
         QFETCH(int, ticks);
         QFETCH(bool, success);
         LogCapture log;
-        up->nDeviceId = 1;
-        up->nDirect = 1;
-        up->upgradeData(flashImage(200).constData(), 200, true);
-        up->tickTimer()->stop();
-        dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0102, QByteArray(), 0xFE));
-        up->handleTimeout();
-        up->handleTimeout();
+        up->setTickInterval(60 * 60 * 1000);
+        startDirectRun(*up, dev, 200);
         const uint16_t acks[] = {0x0234, 0x0236, 0x0241};
         for (int i = 0; i < 3; ++i)
             dev.notify(DEV_NOTIFY_FRAME, ref::withSeq(ref::reply(acks[i], QByteArray()), echoed ? i + 1 : 0));

@@ -491,15 +491,14 @@ private slots:
         QFETCH(bool, zeroSeq);
         QFETCH(bool, success);
         QFETCH(QString, line);
-        const bool direct = device == 1;
         FlashRig rig(kFaultTickMs);
         kelumsim::SimController &sim = rig.port.sim;
-        sim.setReenumerationDelay(100);
-        sim.setAckSeqZero(zeroSeq);
         sim.setAckIdsOfOtherMode(true);
+        sim.setAckSeqZero(zeroSeq);
+        sim.setReenumerationDelay(100);
         LogCapture log;
         const QByteArray img = flashImage(3000);
-        QVERIFY2(rig.flashToEnd(device, direct, img, 30000), qPrintable(log.text));
+        QVERIFY2(rig.flashToEnd(device, device == 1, img, 30000), qPrintable(log.text));
         QVERIFY2(log.text.contains(line), qPrintable(log.text));
         QCOMPARE(rig.up.bResult, success);
         const FlashResult r = sim.flashResult(quint8(device));
