@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstring>
 
 namespace uvo {
@@ -72,7 +71,8 @@ void DevUpgrade::sendFront()
         return;
     cmd_base_t *c = cmdQueue.front();
     c->header()->seq = nSeq;
-    ++nFrontSendings;
+    ++nCountedSendings;
+    lastSending.start();
     if (DevIo *d = devIo())
         d->Write(c->addr(), c->length());
 }
@@ -148,11 +148,7 @@ void DevUpgrade::startRun(bool sendEntryFirst)
     nTicks = 0;
     bLastBlock = true;
     bVerifyPending = false;
-    bSeqEchoed = false;
-    nFrontSendings = 0;
-    nFrontHeard = 0;
-    nOwedAnswers = 0;
-    nOwedAckId = 0;
+    resetAnswers();
     qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_UPGRADING);
     if (sendEntryFirst)
         writeCanEntryCmd();
@@ -176,6 +172,8 @@ void DevUpgrade::shutdownUpgrade()
     nRetry = 0;
     bWaiting = false;
     bVerifyPending = false;
+    bAwaitingAnswers = false;
+    bEndPending = false;
     // Only the engine's own status is lifted: a parameter load (2) or a
     // restore (3) keeps its guard when a dialog shuts an idle engine down.
     qAppModel *model = qAppModel::_instance;
@@ -242,7 +240,7 @@ void DevUpgrade::handleFrame(const cmd_header *header)
     if (!isReadyForTransmit(id, r))
         return;
     bSending = true;
-    if (!isLoaderRecordAck(id) || !seqAcceptable(id, header->seq))
+    if (!isLoaderRecordAck(id) || !numberAcceptable(id, header->seq))
         return;
     if (nDirect == 0 && id == cmd_load_end_can_ack && endRecordInFlight()) {
         // The end record's own acknowledgement releases the verify request,
@@ -258,46 +256,7 @@ void DevUpgrade::handleFrame(const cmd_header *header)
         failOnResult(id);
         return;
     }
-    const uint16_t inFlight = cmdQueue.empty() ? 0 : cmdQueue.front()->header()->cmdId;
-    if (inFlight == 0 || loaderAckFor(inFlight) != id) {
-        addLog(2, kTag, "Ack 0x%.4X ignored: the record in flight is 0x%.4X", unsigned(id),
-               unsigned(inFlight));
-        return;
-    }
-    if (paysOwedAnswer(id))
-        return;
-    acceptFront();
-}
-
-// Decides from the acknowledgement's sequence number whether it may answer
-// the record in flight (nSeq); the first one that carries that number marks
-// the loader as echoing for the rest of the run.
-bool DevUpgrade::seqAcceptable(uint16_t id, uint16_t seq)
-{
-    if (seq != 0 && seq == nSeq) {
-        bSeqEchoed = true;
-        return true;
-    }
-    if (seq == 0 && !bSeqEchoed)
-        return true; // a loader that answers 0: the counting rule decides
-    addLog(2, kTag, "Ack 0x%.4X seq %d ignored: the record in flight is seq %d", unsigned(id), int(seq),
-           int(nSeq));
-    return false;
-}
-
-// A loader that answers 0: an answer of the kind in flight that may still
-// belong to an earlier sending pays for it and does not count.
-bool DevUpgrade::paysOwedAnswer(uint16_t id)
-{
-    if (bSeqEchoed)
-        return false;
-    ++nFrontHeard;
-    if (nOwedAnswers <= 0 || id != nOwedAckId)
-        return false;
-    --nOwedAnswers;
-    addLog(2, kTag, "Ack 0x%.4X taken for a late answer to an earlier sending (%d still owed)", unsigned(id),
-           nOwedAnswers);
-    return true;
+    takeAnswer(id);
 }
 
 void DevUpgrade::failOnResult(uint16_t id)
@@ -307,32 +266,6 @@ void DevUpgrade::failOnResult(uint16_t id)
     emit upgradeError(1);
     addLog(2, kTag, "failure !");
     endRun(false);
-}
-
-void DevUpgrade::acceptFront()
-{
-    nTicks = 0;
-    nRetry = 0;
-    // Sendings of this record whose answers have not come in yet may still
-    // answer (loader answering 0: see paysOwedAnswer).
-    nOwedAnswers = bSeqEchoed ? 0 : std::max(0, nFrontSendings - nFrontHeard);
-    nOwedAckId = loaderAckFor(cmdQueue.front()->header()->cmdId);
-    nFrontSendings = 0;
-    nFrontHeard = 0;
-    delete cmdQueue.front();
-    cmdQueue.pop_front();
-    const int left = int(cmdQueue.size());
-    nPercent = nTotal > 0 ? 100 - left * 100 / nTotal : 100;
-    if (left == 0) {
-        if (nDirect != 0) {
-            addLog(2, kTag, "success, re-power device !");
-            endRun(true);
-        }
-        return; // a relayed run waits for the verify answer
-    }
-    ++nSeq;
-    doprogress(nPercent);
-    sendFront();
 }
 
 bool DevUpgrade::isReadyForTransmit(uint16_t id, uint8_t r)
@@ -378,7 +311,7 @@ void DevUpgrade::handleTimeout()
             d->DevClose();
     }
     // An idle engine has nothing to wait for, resend or give up on.
-    if (!bActive)
+    if (!bActive || waitTick())
         return;
     const int t = nTicks++;
     if (t >= kGiveUpTicks) {
@@ -398,7 +331,7 @@ void DevUpgrade::handleTimeout()
             return;
         }
         ++nRetry;
-        if (nOwedAnswers > 0 && nFrontSendings > 0) {
+        if (nOwedAnswers > 0 && nCountedSendings > 0) {
             // A resend interval has passed without them: the resend's answer counts.
             addLog(2, kTag, "%d late answer(s) given up", nOwedAnswers);
             nOwedAnswers = 0;

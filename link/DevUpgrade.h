@@ -12,41 +12,90 @@
 // ready, releases the start record and resends; every later record goes out
 // from its predecessor's acknowledgement.
 //
-// An acknowledgement is taken only for the record in flight (0x0234 for the
-// start record 0x0233 ...): a stray or late acceptance must never remove a
-// record the loader did not confirm. Result 1 on any record acknowledgement
-// that carries an acceptable sequence number fails the run.
+// An acknowledgement is taken only for a record of its own kind: start
+// (0x0234 or 0x0FA3), data (0x0236 or 0x0FA5) or end (0x0241 or 0x0FA7),
+// either mode's ID; a stray or late acceptance of another kind never removes
+// a record. Only 0x0FA7 releases the verify request of a relayed run. Result
+// 1 on any record acknowledgement that is not ignored for its number fails
+// the run.
 //
 // Which record an acknowledgement answers. The kind alone cannot tell a late
-// answer to record k from the answer to record k+1: when record k is answered
-// after its resend has gone out, its second answer can arrive while k+1 is in
-// flight, and if k+1 was lost on the line, taking that answer for it would
-// leave a block out of the image. So the sequence number an acknowledgement
-// carries decides, per run:
-// - Echoing loader. Once an acknowledgement of the run has carried the
-//   number of the record it answers, every later one must carry the number
-//   of the record in flight; any other number, 0 included, is logged and
-//   ignored, and the record waits for its own answer or its resend.
-// - Loader that answers 0 (every acknowledgement of the run so far carried
-//   0). Nothing in an answer names its sending, so the engine counts: when a
-//   record that was sent s times is acknowledged after h answers of its kind
-//   came in while it was in flight, s - h answers may still be on their way
-//   (owed). While answers are owed, an answer of the same kind that arrives
-//   for the next record before that record has been resent pays one owed
-//   answer instead of acknowledging it; the record is acknowledged by the
-//   answer after the owed ones, or, once a resend interval has passed and it
-//   has been resent, by the next answer (the owed answers are then given up).
-//   A run in which no record is resent owes nothing and runs exactly as fast
-//   as without the rule; a lost answer costs the next record one resend
-//   interval. What this cannot catch is an answer that comes later than a
-//   whole resend interval after the next record's resend together with a
-//   further loss; a loader that echoes the numbers leaves no such doubt.
+// answer to record k from the answer to record k+1, and nothing obliges a
+// loader to put the record's sequence number in its answer: some echo it,
+// some answer 0, a constant or a count of their own. Numbers are compared
+// modulo 65536.
+// - The loader is taken as echoing once two consecutive acknowledgements each
+//   carried the number of the record they answer. From then on any other
+//   number that is not higher is logged and ignored, and the record waits
+//   for its own answer or its resend.
+// - An acknowledgement whose number is higher than the record in flight
+//   proves the loader does not echo (an echoing loader names only records it
+//   has received): from then on, as before the loader was taken as echoing,
+//   numbers are not read and the counting below decides. Sendings and
+//   answers are counted in both cases, so that this can happen mid-run.
+//
+// Fault model for a loader that does not echo: the line may lose any record
+// or answer and may delay an answer; every sending of a record is answered at
+// most once, and that answer comes within D of the sending or never. D is
+// kAnswerWindowTicks ticks, 6 s at the 600 ms tick, relay included in a
+// relayed run: two hundred times what a data record and its answer take on
+// the line. It is not longer because the dialog that runs the engine gives a
+// run up after 30 s without progress, and three lost records or answers
+// within one percent of progress have to fit in that.
+//
+// Guarantee under that model: no run ends in "Success" unless the loader
+// received every record. The counting that gives it:
+// - The first answer of a record's kind that comes while the record is in
+//   flight acknowledges it. It is the record's own answer, because when the
+//   record went out no earlier sending of its kind could still be answered:
+// - After a record has been sent more than once, the next record of the same
+//   kind (data after data) goes out only when every sending of it has been
+//   answered or D has passed since its last sending. While the engine waits,
+//   the tick sends nothing; the wait counts neither toward the resends nor
+//   toward the tick limit, and a result 1 that arrives meanwhile still fails
+//   the run. A record of another kind goes out at once.
+// - When D has passed with answers missing, answers of that kind that come
+//   in before the next record's first resend pay for them instead of
+//   acknowledging it; this still catches an answer somewhat later than D.
+// - A direct run whose end record is acknowledged before the loader has
+//   been taken as echoing ends on the second tick after (one to two tick
+//   intervals): an answer with result 1 meanwhile, or more end
+//   acknowledgements than the end record had sendings, ends it in "Failure",
+//   the image may be incomplete (a stray end acknowledgement may have been
+//   taken for the end record's). A relayed run ends on its verify answer,
+//   whose request goes out on the first accepted 0x0FA7; the verify covers
+//   only the last chunk and cannot stand in for the counting.
+// A run without resends keeps the pace of one record per answer. With a
+// loader that does not echo, a lost record or answer costs a resend interval,
+// D up to the next tick, and one more resend interval (about 8.5 s); with
+// an echoing loader, one resend interval.
+//
+// What this cannot catch:
+// - An answer sent twice, which the model excludes: with a loader that does
+//   not echo, the copy acknowledges the next record and the engine runs one
+//   record ahead of the loader, each record taken on its predecessor's
+//   answer; a record lost later, however much later, is then never resent.
+//   Without a check of the whole image this cannot be told from a clean run.
+//   (Without a later loss the run ends with the exact image: the end record
+//   is another kind, so the count is right again there. A duplicated end
+//   acknowledgement of a direct run ends it in "Failure", image whole.)
+// - An answer later than D that comes after the next record's first resend,
+//   together with a later loss.
+// - In a direct run, a stray end acknowledgement whose loader refuses the end
+//   record (or accepts it) later than the second tick after it.
+// - A loader that numbers its answers with a count of its own from 1 looks
+//   echoing while nothing goes wrong. If the answer to a record's first
+//   sending then comes after the record's resend but before the resend's own
+//   answer, that one is taken for the next record's, as above.
+// A loader that echoes the numbers leaves none of these doubts: an answer
+// that names another record is ignored.
 
 #include "DevIo.h"
 #include "LoaderRecords.h"
 #include "Singleton.h"
 #include "qCmdQueue.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -64,6 +113,8 @@ public:
         kTickMs = 600,
         kMaxResends = 6,
         kGiveUpTicks = 51, // the 52nd tick without progress ends the run
+        // D of the fault model (see the top of this file).
+        kAnswerWindowTicks = 10,
     };
 
     DevUpgrade();
@@ -115,12 +166,6 @@ public:
     bool bStop = false;
     // The CAN verify request is out and its answer not yet in.
     bool bVerifyPending = false;
-    // Sequence numbers in acknowledgements (see the top of this file).
-    bool bSeqEchoed = false; // an acknowledgement of this run carried its record's number
-    int nFrontSendings = 0;  // sendings of the record in flight
-    int nFrontHeard = 0;     // answers of its kind heard while it was in flight (loader answering 0)
-    int nOwedAnswers = 0;    // answers earlier sendings may still bring (loader answering 0)
-    uint16_t nOwedAckId = 0; // their acknowledgement ID
 
 signals:
     void upgradeError(int code);
@@ -132,12 +177,19 @@ public slots:
     void onUpgradeFinished(int result);
 
 private:
+    // How the run reads acknowledgement numbers (see the top of this file).
+    enum class AckNumbers { Unread, Echoed, NotEchoed };
+
     void handleFrame(const cmd_header *header);
     bool isReadyForTransmit(uint16_t id, uint8_t result);
     bool endRecordInFlight() const;
-    bool seqAcceptable(uint16_t id, uint16_t seq);
-    bool paysOwedAnswer(uint16_t id);
+    // DevUpgradeAnswers.cpp: which record an acknowledgement answers.
+    bool numberAcceptable(uint16_t id, uint16_t seq);
+    void takeAnswer(uint16_t id);
     void acceptFront();
+    void sendNext(int owedAnswers);
+    bool waitTick();
+    void resetAnswers();
     void failOnResult(uint16_t id);
     void endRun(bool success);
     void startRun(bool sendEntryFirst);
@@ -148,6 +200,20 @@ private:
     void setAckLogging(bool on);
 
     int tickMs = kTickMs;
+
+    // Which record an acknowledgement answers. The counted record is the one
+    // in flight, or the one just acknowledged while its answers are awaited
+    // or the end of a direct run waits its tick; nSeq is its number.
+    AckNumbers ackNumbers = AckNumbers::Unread;
+    int nEchoStreak = 0;       // consecutive acknowledgements that carried their record's number
+    LoaderKind countedKind = LoaderKind::None;
+    int nCountedSendings = 0;  // sendings of the counted record
+    int nCountedAnswers = 0;   // answers of its kind heard for them
+    QElapsedTimer lastSending; // since the counted record's last sending
+    bool bAwaitingAnswers = false; // the next record of the same kind waits for them or for D
+    bool bEndPending = false;      // a direct run's end record is acknowledged; "Success" waits
+    int nOwedAnswers = 0;      // answers still missing when D ran out
+    LoaderKind owedKind = LoaderKind::None;
 };
 
 } // namespace uvo

@@ -140,4 +140,22 @@ bool isLoaderRecordAck(uint16_t id)
     return id != 0 && loaderAckFor(uint16_t(id - 1)) == id;
 }
 
+LoaderKind loaderKind(uint16_t id)
+{
+    const uint16_t record = isLoaderRecordAck(id) ? uint16_t(id - 1) : id;
+    switch (record) {
+    case cmd_load_start:
+    case cmd_load_start_can:
+        return LoaderKind::Start;
+    case cmd_load_data:
+    case cmd_load_data_can:
+        return LoaderKind::Data;
+    case cmd_load_end:
+    case cmd_load_end_can:
+        return LoaderKind::End;
+    default:
+        return LoaderKind::None;
+    }
+}
+
 } // namespace uvo

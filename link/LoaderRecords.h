@@ -49,4 +49,9 @@ uint16_t loaderAckFor(uint16_t recordId);
 // True for the six record acknowledgements.
 bool isLoaderRecordAck(uint16_t id);
 
+// The kind of a loader record or of its acknowledgement, in either mode
+// (0x0233, 0x0234, 0x0FA2 and 0x0FA3 are all Start ...); None for anything else.
+enum class LoaderKind { None, Start, Data, End };
+LoaderKind loaderKind(uint16_t id);
+
 } // namespace uvo

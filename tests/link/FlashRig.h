@@ -60,6 +60,16 @@ struct FlashRig {
         up.upgradeData(image.constData(), int(image.size()), true);
     }
 
+    // Plugs the port in, starts a run on the target and waits for its end;
+    // false when the port did not open or the run did not end in time.
+    bool flashToEnd(int device, bool direct, const QByteArray &image, int timeoutMs)
+    {
+        if (!plugIn())
+            return false;
+        flash(device, direct, image);
+        return QTest::qWaitFor([this] { return up.bFinished; }, timeoutMs);
+    }
+
     // The start, data and end records the loader received, in order.
     QList<kelumsim::LoggedFrame> loaderRecords() const
     {

@@ -50,6 +50,15 @@ inline QByteArray frame(uint16_t id, const QByteArray &params = QByteArray(),
     return out;
 }
 
+// The frame with another sequence number, sealed again under 'seed'.
+inline QByteArray withSeq(QByteArray wire, uint16_t seq, uint16_t seed = 0x1012)
+{
+    put16(wire, 7, seq);
+    const int length = uint8_t(wire[4]) | (uint8_t(wire[5]) << 8);
+    put16(wire, 4 + length - 2, crc16(wire.mid(4, length - 4), seed));
+    return wire;
+}
+
 // A reply: result byte then the record.
 inline QByteArray reply(uint16_t id, const QByteArray &record, uint8_t result = 0,
                         uint16_t seed = 0x1012)

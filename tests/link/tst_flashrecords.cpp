@@ -33,7 +33,9 @@ struct Run {
 
 // A whole run against a device without a port: the loader reports ready,
 // two ticks release the start record, every record is acknowledged at once
-// and a relayed run's verify request is answered with 0.
+// (with 0 where the sequence number goes), a relayed run's verify request is
+// answered with 0, and a direct run gets the two ticks after its end record's
+// acknowledgement that such a loader's run ends on.
 Run drive(DevUpgrade &up, QuietDevIo &dev, bool direct, int device, const QByteArray &img)
 {
     Run run;
@@ -58,8 +60,30 @@ Run drive(DevUpgrade &up, QuietDevIo &dev, bool direct, int device, const QByteA
             dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0FA9, QByteArray()));
         }
     }
+    for (int tick = 0; tick < 2 && direct && !up.bFinished; ++tick)
+        up.handleTimeout();
     run.written = dev.written;
     return run;
+}
+
+// A direct run of `size` bytes whose loader is ready and whose start record
+// the two ticks after that have sent; the timer is left to the caller.
+void startDirectRun(DevUpgrade &up, QuietDevIo &dev, int size)
+{
+    up.nDeviceId = 1;
+    up.nDirect = 1;
+    up.upgradeData(flashImage(size).constData(), size, true);
+    dev.notify(DEV_NOTIFY_FRAME, ref::reply(0x0102, QByteArray(), 0xFE));
+    up.handleTimeout();
+    up.handleTimeout();
+}
+
+int sendsOf(const QuietDevIo &dev, uint16_t id)
+{
+    int n = 0;
+    for (const QByteArray &f : dev.written)
+        n += u16At(f, 9) == id ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -272,6 +296,110 @@ private slots:
             if (u16At(f, 9) == id)
                 QCOMPARE(u16At(f, 7), seq);
         QVERIFY(log.text.contains("try 6 times failed ,Stop upgrade!"));
+    }
+
+    void answersToAResentRecord_data()
+    {
+        QTest::addColumn<bool>("echoed");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("answers 0: the next record waits for both answers") << false << "second answer";
+        QTest::newRow("answers 0: the wait sends nothing and gives nothing up") << false << "ticks";
+        QTest::newRow("answers 0: result 1 during the wait fails the run") << false << "result 1";
+        QTest::newRow("answers 0: an end acknowledgement does not end the wait") << false << "other kind";
+        QTest::newRow("echoed: the next record goes out on the first answer") << true << "";
+    }
+
+    // Tick by tick, with a tick too long for the answer window to pass: data
+    // record 2 goes out, is resent, and one of its two sendings is answered.
+    void answersToAResentRecord()
+    {
+        QFETCH(bool, echoed);
+        QFETCH(QString, then);
+        QSignalSpy errors(up, &DevUpgrade::upgradeError);
+        up->setTickInterval(60 * 60 * 1000);
+        startDirectRun(*up, dev, 600);
+        const auto answer = [&](uint16_t id, uint16_t seq, uint8_t result = 0) {
+            dev.notify(DEV_NOTIFY_FRAME, ref::withSeq(ref::reply(id, QByteArray(), result), echoed ? seq : 0));
+        };
+        answer(0x0234, 1);
+        up->handleTimeout();
+        up->handleTimeout(); // resends record 2
+        QCOMPARE(sendsOf(dev, 0x0235), 2);
+        answer(0x0236, 2);
+        if (echoed) {
+            answer(0x0236, 2); // the earlier sending's answer names its record
+            QCOMPARE(sendsOf(dev, 0x0235), 3);
+            QVERIFY(!up->bFinished);
+            return;
+        }
+        QCOMPARE(sendsOf(dev, 0x0235), 2); // record 3 waits
+        QVERIFY(!up->bFinished);
+        const int written = int(dev.written.size());
+        if (then == "second answer") {
+            answer(0x0236, 2);
+            QCOMPARE(sendsOf(dev, 0x0235), 3);
+            QCOMPARE(u16At(dev.written.last(), 7), uint16_t(3));
+        } else if (then == "ticks") {
+            for (int t = 0; t < 2 * DevUpgrade::kGiveUpTicks; ++t)
+                up->handleTimeout();
+            QCOMPARE(int(dev.written.size()), written);
+            QVERIFY(!up->bFinished);
+        } else if (then == "result 1") {
+            answer(0x0236, 2, 1);
+            QCOMPARE(errors.size(), 1);
+            QVERIFY(up->bFinished);
+            QVERIFY(!up->bResult);
+            QCOMPARE(int(dev.written.size()), written);
+        } else if (then == "other kind") {
+            answer(0x0241, 4);
+            answer(0x0FA7, 4);
+            QCOMPARE(int(dev.written.size()), written);
+            QVERIFY(!up->bFinished);
+        }
+    }
+
+    void endOfADirectRun_data()
+    {
+        QTest::addColumn<bool>("echoed");
+        QTest::addColumn<int>("lateAck"); // 0: none
+        QTest::addColumn<int>("lateResult");
+        QTest::addColumn<int>("ticks");   // until the run ends
+        QTest::addColumn<bool>("success");
+        QTest::newRow("echoed: at once") << true << 0 << 0 << 0 << true;
+        QTest::newRow("answers 0: on the second tick") << false << 0 << 0 << 2 << true;
+        QTest::newRow("answers 0: refused within the tick") << false << 0x0241 << 1 << 0 << false;
+        QTest::newRow("answers 0: a second end acknowledgement") << false << 0x0241 << 0 << 0 << false;
+        QTest::newRow("answers 0: the other mode's second end acknowledgement") << false << 0x0FA7 << 0 << 0 << false;
+        QTest::newRow("answers 0: a data acknowledgement changes nothing") << false << 0x0236 << 0 << 2 << true;
+    }
+
+    // Tick by tick: a direct run of one data record whose end record has
+    // been acknowledged once; then perhaps one more acknowledgement.
+    void endOfADirectRun()
+    {
+        QFETCH(bool, echoed);
+        QFETCH(int, lateAck);
+        QFETCH(int, lateResult);
+        QFETCH(int, ticks);
+        QFETCH(bool, success);
+        LogCapture log;
+        up->setTickInterval(60 * 60 * 1000);
+        startDirectRun(*up, dev, 200);
+        const uint16_t acks[] = {0x0234, 0x0236, 0x0241};
+        for (int i = 0; i < 3; ++i)
+            dev.notify(DEV_NOTIFY_FRAME, ref::withSeq(ref::reply(acks[i], QByteArray()), echoed ? i + 1 : 0));
+        QCOMPARE(sendsOf(dev, 0x0240), 1);
+        QCOMPARE(up->nPercent, 100);
+        if (lateAck)
+            dev.notify(DEV_NOTIFY_FRAME, ref::reply(uint16_t(lateAck), QByteArray(), uint8_t(lateResult)));
+        for (int t = 0; t < ticks; ++t) {
+            QVERIFY(!up->bFinished);
+            up->handleTimeout();
+        }
+        QVERIFY(up->bFinished);
+        QCOMPARE(up->bResult, success);
+        QCOMPARE(log.text.contains("success, re-power device !"), success);
+        QCOMPARE(sendsOf(dev, 0x0240), 1);
     }
 
     void progressOfTenRecords()

@@ -350,6 +350,164 @@ private slots:
             QVERIFY2(rig.up.bResult, qPrintable(log.text));
     }
 
+    void heldAnswerThenLaterLoss_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::newRow("direct") << 1;
+        QTest::newRow("relayed") << 7;
+    }
+
+    // A loader that answers 0, on a line paced like the real one: the answer
+    // to data record 10 is held 3 s (less than the answer window at the real
+    // tick), so record 10 is resent and answered twice; much later the first
+    // sending of record 50 is lost. That loss must be resent like any other.
+    void heldAnswerThenLaterLoss()
+    {
+        QFETCH(int, device);
+        const bool direct = device == 1;
+        FlashRig rig(DevUpgrade::kTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        sim.setAckSeqZero(true);
+        sim.setRecordPace(28000);
+        sim.holdAnswer(10, 3000);
+        sim.loseRecord(50);
+        LogCapture log;
+        const QByteArray img = flashImage(64 * 256);
+        QVERIFY2(rig.flashToEnd(device, direct, img, 120000), qPrintable(log.text));
+        const kelumsim::LateAnswerReport late = sim.lateAnswerReport();
+        QCOMPARE(late.lostSeq, 50);
+        QVERIFY(sim.receivedFrames().at(late.lostAt).lost);
+        const FlashResult r = sim.flashResult(quint8(device));
+        QVERIFY2(rig.up.bResult, qPrintable(log.text));
+        QVERIFY(r.ended);
+        QCOMPARE(r.skippedRecords, 0);
+        QCOMPARE(r.image.toHex(), img.toHex());
+    }
+
+    void strayEndAcknowledgementUnnumbered_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("refused");
+        for (int size : {0, 256, 3000, 16 * 1024}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 bytes, end refused").arg(size))) << size << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 bytes, end accepted").arg(size))) << size << false;
+        }
+    }
+
+    // A loader that answers 0; a stray end acknowledgement arrives while the
+    // end record of a direct run is in flight, just ahead of the loader's own
+    // answer. Refused: the loader has not taken the image. Accepted: two
+    // end acknowledgements for one sending, which the engine cannot tell
+    // from a stray taken for the end record's after a lost record.
+    void strayEndAcknowledgementUnnumbered()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, refused);
+        FlashRig rig(kFaultTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        sim.setAckSeqZero(true);
+        const int records = recordsOf(1, size);
+        sim.strayAck(records, 0x0241, 0);
+        if (refused)
+            sim.failFlashRecord(records);
+        LogCapture log;
+        QVERIFY2(rig.flashToEnd(1, true, flashImage(size), 20000), qPrintable(log.text));
+        QVERIFY2(!rig.up.bResult, qPrintable(log.text));
+        QVERIFY(!log.text.contains("success, re-power device !"));
+        QVERIFY2(log.text.contains(refused ? "data transmit error!" : "2 end acknowledgements for 1 sendings"),
+                 qPrintable(log.text));
+        QCOMPARE(rig.received(0x0240), 1);
+        QCOMPARE(sim.flashResult(1).ended, !refused);
+    }
+
+    void otherNumberings_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("lostAnswers");
+        using N = kelumsim::AckNumbering;
+        const struct {
+            const char *name;
+            N::Kind kind;
+            int value;
+        } loaders[] = {{"constant 1", N::Constant, 1}, {"counter from 0", N::Counter, 0}, {"counter from 1", N::Counter, 1}};
+        for (const auto &l : loaders)
+            for (int lost : {0, 1, 2})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 lost answer(s)").arg(l.name).arg(lost)))
+                    << int(l.kind) << l.value << lost;
+    }
+
+    // Loaders that number their answers neither with the record's number nor
+    // with 0. A lost answer is lost on the line: a counter has moved on.
+    // Without losses the real tick leaves no room for a resend.
+    void otherNumberings()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, value);
+        QFETCH(int, lostAnswers);
+        FlashRig rig(lostAnswers ? kFaultTickMs : int(DevUpgrade::kTickMs));
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        kelumsim::AckNumbering n;
+        n.kind = kelumsim::AckNumbering::Kind(kind);
+        n.value = quint16(value);
+        sim.setAckNumbering(n);
+        if (lostAnswers >= 1)
+            sim.dropFlashAck(6, false);
+        if (lostAnswers >= 2)
+            sim.dropReplies(0x0236, 1); // the first data record's
+        LogCapture log;
+        const QByteArray img = flashImage(3000);
+        QVERIFY2(rig.flashToEnd(1, true, img, 30000), qPrintable(log.text));
+        QVERIFY2(rig.up.bResult, qPrintable(log.text));
+        const FlashResult r = sim.flashResult(1);
+        QVERIFY(r.ended);
+        QCOMPARE(r.image.toHex(), img.toHex());
+        if (lostAnswers)
+            QVERIFY(r.resentRecords >= lostAnswers);
+        else
+            QCOMPARE(r.resentRecords, 0);
+    }
+
+    void otherModeAcknowledgements_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<bool>("zeroSeq");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("direct, echoed") << 1 << false << true << "success, re-power device !";
+        QTest::newRow("direct, answers 0") << 1 << true << true << "success, re-power device !";
+        // 0x0241 acknowledges the relayed end record but asks for no verify.
+        QTest::newRow("relayed, echoed") << 7 << false << false << "Device is not responding ,Stop upgrade!";
+    }
+
+    // The loader answers every record with the other mode's acknowledgement
+    // of the same kind (0x0FA3, 0x0FA5, 0x0FA7 in a direct run).
+    void otherModeAcknowledgements()
+    {
+        QFETCH(int, device);
+        QFETCH(bool, zeroSeq);
+        QFETCH(bool, success);
+        QFETCH(QString, line);
+        FlashRig rig(kFaultTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setAckIdsOfOtherMode(true);
+        sim.setAckSeqZero(zeroSeq);
+        sim.setReenumerationDelay(100);
+        LogCapture log;
+        const QByteArray img = flashImage(3000);
+        QVERIFY2(rig.flashToEnd(device, device == 1, img, 30000), qPrintable(log.text));
+        QVERIFY2(log.text.contains(line), qPrintable(log.text));
+        QCOMPARE(rig.up.bResult, success);
+        const FlashResult r = sim.flashResult(quint8(device));
+        QVERIFY(r.ended);
+        QCOMPARE(r.image.toHex(), img.toHex());
+        QCOMPARE(r.resentRecords, 0);
+        QCOMPARE(rig.received(0x0FA8), 0);
+    }
+
     // The connection supervisor listens as in the program, with a short
     // handshake resend interval. The loader's status answers are lost for a
     // while after the re-enumeration: the supervisor must not resend its

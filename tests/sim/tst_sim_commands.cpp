@@ -380,6 +380,18 @@ private slots:
                                         << false;
         QTest::newRow("late answer sequence") << QString("lateack x") << malformed + "lateack x" << false;
         QTest::newRow("ack numbers") << QString("ackseq one") << malformed + "ackseq one" << false;
+        QTest::newRow("ack counter start") << QString("ackseq counter") << malformed + "ackseq counter" << false;
+        QTest::newRow("ack constant") << QString("ackseq const 5") << "ok" << false;
+        QTest::newRow("ack echo again") << QString("ackseq echo") << "ok" << false;
+        QTest::newRow("ack ids word") << QString("ackids sideways") << malformed + "ackids sideways" << false;
+        QTest::newRow("held answer time") << QString("holdack 3") << malformed + "holdack 3" << false;
+        QTest::newRow("answer twice gap") << QString("dupack 3 x") << "error: gap in ms expected" << false;
+        QTest::newRow("random percent") << QString("randomfaults 1 101 0 0 0")
+                                        << malformed + "randomfaults 1 101 0 0 0" << false;
+        QTest::newRow("random faults") << QString("randomfaults 9 0.5 1 1 300") << "ok" << false;
+        QTest::newRow("random report") << QString("randomfaults") << "ok records 0 lost 0 dropped 0 held 0" << false;
+        QTest::newRow("random off") << QString("randomfaults off") << "ok" << false;
+        QTest::newRow("record pace") << QString("recordpace x") << malformed + "recordpace x" << false;
         QTest::newRow("clear") << QString("clear now") << "ok" << false;
         QTest::newRow("quit") << QString("quit") << "ok" << true;
         QTest::newRow("exit") << QString("Exit") << "ok" << true;

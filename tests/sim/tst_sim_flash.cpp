@@ -59,6 +59,19 @@ class TstSimFlash : public QObject {
 
     static QByteArray ping(quint8 dev) { return request(0x0101, QByteArray(1, char(dev)) + QByteArray(1, 0)); }
 
+    // The acknowledgement of the same kind in the other mode.
+    static quint16 otherModeAck(quint16 ack)
+    {
+        const quint16 direct[] = {0x0234, 0x0236, 0x0241}, relayed[] = {0x0FA3, 0x0FA5, 0x0FA7};
+        for (int i = 0; i < 3; ++i) {
+            if (ack == direct[i])
+                return relayed[i];
+            if (ack == relayed[i])
+                return direct[i];
+        }
+        return 0;
+    }
+
     bool waitForNewPort(int gen)
     {
         // On a loaded machine the old port may vanish and the new one appear
@@ -382,6 +395,159 @@ private slots:
             QCOMPARE(fr.skippedRecords, 0);
             QCOMPARE(fr.image, img);
         }
+    }
+
+    void answerNumbersAndIds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<bool>("otherIds");
+        QTest::addColumn<QList<int>>("numbers");
+        using N = kelumsim::AckNumbering;
+        // Start, data, the same data again, data, end.
+        QTest::newRow("echo") << int(N::Echo) << 0 << true << false << QList<int>{1, 2, 2, 3, 4};
+        QTest::newRow("constant 0") << int(N::Constant) << 0 << true << false << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("constant 7") << int(N::Constant) << 7 << true << false << QList<int>{7, 7, 7, 7, 7};
+        QTest::newRow("counter from 0") << int(N::Counter) << 0 << true << false << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("counter from 1") << int(N::Counter) << 1 << true << false << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("counter from 1, relayed") << int(N::Counter) << 1 << false << false
+                                                 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("echo, other mode's IDs") << int(N::Echo) << 0 << true << true << QList<int>{1, 2, 2, 3, 4};
+        QTest::newRow("echo, relayed, other mode's IDs") << int(N::Echo) << 0 << false << true
+                                                         << QList<int>{1, 2, 2, 3, 4};
+    }
+
+    // How the loader numbers its acknowledgements and which IDs it answers
+    // with; the image arrives whole either way.
+    void answerNumbersAndIds()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, value);
+        QFETCH(bool, direct);
+        QFETCH(bool, otherIds);
+        QFETCH(QList<int>, numbers);
+        kelumsim::AckNumbering n;
+        n.kind = kelumsim::AckNumbering::Kind(kind);
+        n.value = quint16(value);
+        m_sim->setAckNumbering(n);
+        m_sim->setAckIdsOfOtherMode(otherIds);
+        const quint8 dev = direct ? 1 : 3;
+        QVERIFY(enterLoader(direct, dev) > 0);
+        const QByteArray img = image(512);
+        const QList<QByteArray> recs = records(direct, dev, img, 1);
+        const QList<QByteArray> sent = {recs[0], recs[1], recs[1], recs[2], recs[3]};
+        for (int i = 0; i < sent.size(); ++i) {
+            const quint16 id = u16(sent[i], 9);
+            const quint16 own = quint16(id + 1);
+            const Frame ack = send(sent[i]);
+            QCOMPARE(ack.cmdId, otherIds ? otherModeAck(own) : own);
+            QCOMPARE(ack.result(), quint8(0));
+            QCOMPARE(int(ack.seq), numbers[i]);
+        }
+        const kelumsim::FlashResult r = m_sim->flashResult(dev);
+        QVERIFY(r.ended);
+        QCOMPARE(r.resentRecords, 1);
+        QCOMPARE(r.image.toHex(), img.toHex());
+    }
+
+    // A held answer comes after the answer to a record sent behind it.
+    void heldAnswerComesLater()
+    {
+        QVERIFY(enterLoader(true, 1) == 0xFE);
+        m_sim->holdAnswer(2, 300);
+        const QList<QByteArray> recs = records(true, 1, image(600), 1);
+        QCOMPARE(send(recs[0]).seq, quint16(1));
+        m_client.write(recs[1] + recs[2]);
+        Frame first, second;
+        QVERIFY(m_client.readFrame(first));
+        QVERIFY(m_client.readFrame(second));
+        QCOMPARE(first.seq, quint16(3));
+        QCOMPARE(second.seq, quint16(2));
+        QCOMPARE(second.cmdId, quint16(0x0236));
+        // Only the first answer to a record is held.
+        m_sim->holdAnswer(4, 300);
+        m_client.write(recs[3] + recs[2]);
+        QVERIFY(m_client.readFrame(first));
+        QVERIFY(m_client.readFrame(second));
+        QCOMPARE(first.seq, quint16(3));
+        QCOMPARE(second.seq, quint16(4));
+    }
+
+    void answerSentTwice()
+    {
+        QVERIFY(enterLoader(true, 1) == 0xFE);
+        m_sim->answerTwice(2, 0);
+        const QList<QByteArray> recs = records(true, 1, image(600), 1);
+        QCOMPARE(send(recs[0]).seq, quint16(1));
+        QCOMPARE(send(recs[1]).seq, quint16(2));
+        Frame copy;
+        QVERIFY(m_client.readFrame(copy));
+        QCOMPARE(copy.cmdId, quint16(0x0236));
+        QCOMPARE(copy.seq, quint16(2));
+        QCOMPARE(send(recs[2]).seq, quint16(3)); // no third copy came before it
+        QCOMPARE(m_sim->flashResult(1).dataRecords, 2);
+    }
+
+    void recordPace_data()
+    {
+        QTest::addColumn<int>("paceUs");
+        QTest::newRow("off") << 0;
+        QTest::newRow("300 ms per record") << 300000;
+    }
+
+    // The pace holds loader records back, not the frames behind them.
+    void recordPace()
+    {
+        QFETCH(int, paceUs);
+        QVERIFY(enterLoader(true, 1) == 0xFE);
+        m_sim->setRecordPace(paceUs);
+        const QList<QByteArray> recs = records(true, 1, image(300), 1);
+        m_client.write(recs[0] + ping(1));
+        Frame first, second;
+        QVERIFY(m_client.readFrame(first));
+        QVERIFY(m_client.readFrame(second));
+        QCOMPARE(first.cmdId, quint16(paceUs ? 0x0102 : 0x0234));
+        QCOMPARE(second.cmdId, quint16(paceUs ? 0x0234 : 0x0102));
+    }
+
+    // The same seed draws the same faults; what was drawn is counted.
+    void randomFaultsFollowTheirSeed()
+    {
+        QVERIFY(enterLoader(true, 1) == 0xFE);
+        const QList<QByteArray> recs = records(true, 1, image(300), 1);
+        QList<QList<bool>> patterns; // per round: lost or not, for each sending
+        for (int round = 0; round < 2; ++round) {
+            kelumsim::RandomFaults rf;
+            rf.seed = 7;
+            rf.losePercent = 30;
+            rf.dropPercent = 30;
+            m_sim->setRandomFaults(rf);
+            m_sim->clearLog();
+            QByteArray burst;
+            for (int i = 0; i < 30; ++i)
+                burst += recs[0];
+            m_client.write(burst + ping(1));
+            Frame fence;
+            QList<Frame> answers;
+            QVERIFY(m_client.readUntil(0x0102, fence, 4000, &answers));
+            const kelumsim::RandomFaultReport r = m_sim->randomFaultReport();
+            QCOMPARE(r.records, 30);
+            QVERIFY(r.lost > 0);
+            QVERIFY(r.dropped > 0);
+            QCOMPARE(r.held, 0);
+            QCOMPARE(int(answers.size()), 30 - r.lost - r.dropped);
+            QList<bool> lost;
+            for (const kelumsim::LoggedFrame &f : m_sim->receivedFrames())
+                if (f.cmdId == 0x0233)
+                    lost << f.lost;
+            QCOMPARE(int(lost.count(true)), r.lost);
+            patterns << lost;
+        }
+        QCOMPARE(patterns[1], patterns[0]);
+        QCOMPARE(int(patterns[0].size()), 30);
+        m_sim->setRandomFaults(kelumsim::RandomFaults());
+        QCOMPARE(send(recs[0]).cmdId, quint16(0x0234));
     }
 
     void canEnterForAbsentDeviceIsIgnored()

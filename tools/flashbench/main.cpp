@@ -2,7 +2,14 @@
 // controller paced at 115200 baud (flash delay 0, the engine's real 600 ms
 // tick), compared with the wire time of its frames.
 //
-//   kelum-flash-bench [--sizes 64,256] [--modes direct,can]
+//   kelum-flash-bench [--sizes 64,256] [--modes direct,can] [--acks echo|zero]
+//                     [--lose-answer N] [--loss PCT] [--seed S] [--runs N]
+//
+// --acks: the loader echoes the records' sequence numbers (default) or
+// answers 0; --lose-answer: its answer to record N (sequence number) is lost
+// once; --loss: every sending of a record and every answer is lost with PCT
+// percent, drawn from seed S (S+1 for the next run ...); --runs: runs per
+// mode and size.
 //
 // For each run (sizes in KiB; direct = the main controller, can = the PMU
 // relayed by the controller) it prints
@@ -12,7 +19,9 @@
 // - streaming: from the start record to the last acknowledgement (direct) or
 //   the verify answer (CAN), measured and as the wire-time bound of the
 //   stop-and-wait exchange: every byte of every frame, both ways, at 86.8 us;
-// - the time the records would take at one record per tick.
+// - the time the records would take at one record per tick;
+// - the whole run, from its start to its end as the engine reports it, and
+//   its outcome: the exact image, a failure, or "Success" with another image.
 
 #include "DevCodec.h"
 #include "DevMonitor.h"
@@ -78,10 +87,19 @@ public:
 struct Figures {
     int records = 0;
     bool ok = false;
-    double setupMs = 0, setupWireMs = 0, streamMs = 0, streamWireMs = 0;
+    bool success = false;
+    double setupMs = 0, setupWireMs = 0, streamMs = 0, streamWireMs = 0, totalMs = 0;
 };
 
-Figures runOnce(bool direct, int kib)
+// What the simulated loader and the line do in a run.
+struct Faults {
+    bool zeroAcks = false;
+    int loseAnswer = 0;
+    double lossPercent = 0;
+    quint32 seed = 1;
+};
+
+Figures runOnce(bool direct, int kib, const Faults &faults)
 {
     Figures fig;
     QTemporaryDir dir;
@@ -89,6 +107,16 @@ Figures runOnce(bool direct, int kib)
     kelumsim::SimController sim;
     sim.setPacing(true);
     sim.setFlashRecordDelay(0);
+    sim.setAckSeqZero(faults.zeroAcks);
+    if (faults.loseAnswer > 0)
+        sim.dropFlashAck(faults.loseAnswer, false);
+    if (faults.lossPercent > 0) {
+        kelumsim::RandomFaults rf;
+        rf.seed = faults.seed;
+        rf.losePercent = faults.lossPercent;
+        rf.dropPercent = faults.lossPercent;
+        sim.setRandomFaults(rf);
+    }
     if (!sim.start(link))
         return fig;
 
@@ -131,6 +159,8 @@ Figures runOnce(bool direct, int kib)
     poll.start(5);
     loop.exec();
 
+    fig.totalMs = double(clock.nsecsElapsed()) / 1e6;
+    fig.success = up.bResult;
     fig.ok = up.bResult && sim.flashedImage(up.nDeviceId) == image;
     fig.setupMs = double(dev.startNs) / 1e6;
     fig.streamMs = double(answers.endNs - dev.startNs) / 1e6;
@@ -145,14 +175,31 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList sizes = {"64", "256"}, modes = {"direct", "can"};
+    Faults faults;
+    int runs = 1;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == "--sizes" && i + 1 < args.size())
+        const bool more = i + 1 < args.size();
+        bool ok = true;
+        if (args[i] == "--sizes" && more)
             sizes = args[++i].split(',', Qt::SkipEmptyParts);
-        else if (args[i] == "--modes" && i + 1 < args.size())
+        else if (args[i] == "--modes" && more)
             modes = args[++i].split(',', Qt::SkipEmptyParts);
-        else {
-            fprintf(stderr, "usage: kelum-flash-bench [--sizes 64,256] [--modes direct,can]\n");
+        else if (args[i] == "--acks" && more && (args[i + 1] == "echo" || args[i + 1] == "zero"))
+            faults.zeroAcks = args[++i] == "zero";
+        else if (args[i] == "--lose-answer" && more)
+            faults.loseAnswer = args[++i].toInt(&ok);
+        else if (args[i] == "--loss" && more)
+            faults.lossPercent = args[++i].toDouble(&ok);
+        else if (args[i] == "--seed" && more)
+            faults.seed = args[++i].toUInt(&ok);
+        else if (args[i] == "--runs" && more)
+            runs = args[++i].toInt(&ok);
+        else
+            ok = false;
+        if (!ok || runs < 1) {
+            fprintf(stderr, "usage: kelum-flash-bench [--sizes 64,256] [--modes direct,can] [--acks echo|zero]\n"
+                            "                         [--lose-answer N] [--loss PCT] [--seed S] [--runs N]\n");
             return 4;
         }
     }
@@ -169,27 +216,40 @@ int main(int argc, char **argv)
     QList<Row> rows;
     for (const QString &mode : modes) {
         for (const QString &size : sizes) {
-            const QString name = QString("%1 %2 KiB").arg(mode, size);
-            fprintf(stderr, "running %s ...\n", qPrintable(name));
-            rows.append({name, runOnce(mode == "direct", size.toInt())});
+            for (int run = 0; run < runs; ++run) {
+                Faults f = faults;
+                f.seed = faults.seed + quint32(run);
+                QString name = QString("%1 %2 KiB").arg(mode, size);
+                if (faults.lossPercent > 0)
+                    name += QString(" s%1").arg(f.seed);
+                fprintf(stderr, "running %s ...\n", qPrintable(name));
+                rows.append({name, runOnce(mode == "direct", size.toInt(), f)});
+            }
         }
     }
 
     printf("\nFlashing against the simulator paced at 115200 baud (86.8 us per byte), flash delay 0,\n"
-           "tick %d ms, re-enumeration %d ms. Times in ms; ratio = measured / wire time.\n\n",
-           int(uvo::DevUpgrade::kTickMs), kelumsim::SimController().reenumerationDelay());
-    printf("%-15s %7s | %7s %6s %6s | %8s %8s %6s %7s | %10s %5s | %s\n", "run", "records",
-           "set-up", "wire", "ratio", "stream", "wire", "ratio", "ms/rec", "1 per tick", "x", "image");
+           "tick %d ms, re-enumeration %d ms, loader answers %s",
+           int(uvo::DevUpgrade::kTickMs), kelumsim::SimController().reenumerationDelay(),
+           faults.zeroAcks ? "with 0" : "with the record's number");
+    if (faults.loseAnswer > 0)
+        printf(", its answer to record %d lost once", faults.loseAnswer);
+    if (faults.lossPercent > 0)
+        printf(", every sending and every answer lost with %g %%", faults.lossPercent);
+    printf(".\nTimes in ms; ratio = measured / wire time.\n\n");
+    printf("%-20s %7s | %7s %6s %6s | %8s %8s %6s %7s | %10s %5s | %8s | %s\n", "run", "records",
+           "set-up", "wire", "ratio", "stream", "wire", "ratio", "ms/rec", "1 per tick", "x", "total", "image");
     int failures = 0;
     for (const Row &r : rows) {
         const Figures &f = r.f;
         const double perTick = double(f.records) * uvo::DevUpgrade::kTickMs;
-        printf("%-15s %7d | %7.0f %6.1f %6.1f | %8.0f %8.0f %6.3f %7.2f | %10.0f %5.1f | %s\n",
+        printf("%-20s %7d | %7.0f %6.1f %6.1f | %8.0f %8.0f %6.3f %7.2f | %10.0f %5.1f | %8.0f | %s\n",
                qPrintable(r.name), f.records, f.setupMs, f.setupWireMs,
                f.setupWireMs > 0 ? f.setupMs / f.setupWireMs : 0, f.streamMs, f.streamWireMs,
                f.streamWireMs > 0 ? f.streamMs / f.streamWireMs : 0,
                f.records ? f.streamMs / f.records : 0, perTick,
-               f.streamMs > 0 ? perTick / f.streamMs : 0, f.ok ? "exact" : "FAILED");
+               f.streamMs > 0 ? perTick / f.streamMs : 0, f.totalMs,
+               f.ok ? "exact" : (f.success ? "\"Success\" WITH ANOTHER IMAGE" : "failed"));
         failures += f.ok ? 0 : 1;
     }
     printf("\nOne data record and its acknowledgement: 291 + 35 bytes = %.1f ms on the wire.\n"

@@ -26,6 +26,13 @@ bool toFloat(const QString &s, float &v)
     return ok;
 }
 
+bool toPercent(const QString &s, double &v)
+{
+    bool ok = false;
+    v = s.toDouble(&ok);
+    return ok && v >= 0 && v <= 100;
+}
+
 QByteArray hexArgs(const QStringList &a, int from, bool *ok)
 {
     QByteArray joined;
@@ -302,7 +309,8 @@ const Command kCommands[] = {
     {"reenum", "reenum MS", Help::Inline, setNumber<int, &S::setReenumerationDelay>},
     {"pace", "pace on|off", Help::Inline, setSwitch<&S::setPacing>},
     {"delay-ms", "delay-ms MS", Help::Inline, setNumber<int, &S::setProcessingDelay>},
-    {"flash-delay-ms", "flash-delay-ms MS", Help::LineEnd, setNumber<int, &S::setFlashRecordDelay>},
+    {"flash-delay-ms", "flash-delay-ms MS", Help::Inline, setNumber<int, &S::setFlashRecordDelay>},
+    {"recordpace", "recordpace US", Help::LineEnd, setNumber<int, &S::setRecordPace>},
 
     {"send", "send ID HEX...", Help::Inline,
      [](S &sim, const Args &a) -> Reply {
@@ -434,11 +442,72 @@ const Command kCommands[] = {
          return ok();
      }},
     {"lose", "lose SEQ", Help::Inline, setNumber<int, &S::loseRecord>},
-    {"ackseq", "ackseq echo|zero", Help::LineEnd,
+    {"holdack", "holdack SEQ MS", Help::Inline,
      [](S &sim, const Args &a) -> Reply {
-         if (!(a.size() == 2 && (a[1] == QLatin1String("echo") || a[1] == QLatin1String("zero"))))
+         long long v1 = 0, v2 = 0;
+         if (!(a.size() == 3 && a.num(1, v1) && a.num(2, v2)))
              return {};
-         sim.setAckSeqZero(a[1] == QLatin1String("zero"));
+         sim.holdAnswer(int(v1), int(v2));
+         return ok();
+     }},
+    {"dupack", "dupack SEQ [GAPMS]", Help::Inline,
+     [](S &sim, const Args &a) -> Reply {
+         long long v1 = 0, v2 = 0;
+         if (!((a.size() == 2 || a.size() == 3) && a.num(1, v1)))
+             return {};
+         if (a.size() == 3 && !a.num(2, v2))
+             return error(QStringLiteral("gap in ms expected"));
+         sim.answerTwice(int(v1), int(v2));
+         return ok();
+     }},
+    {"randomfaults", "randomfaults [SEED LOSE% DROP% HOLD% HOLDMS | off]", Help::LineEnd,
+     [](S &sim, const Args &a) -> Reply {
+         if (a.size() == 1) {
+             const RandomFaultReport r = sim.randomFaultReport();
+             return ok(QStringLiteral("records %1 lost %2 dropped %3 held %4")
+                           .arg(r.records).arg(r.lost).arg(r.dropped).arg(r.held));
+         }
+         if (a.size() == 2 && a[1] == QLatin1String("off")) {
+             sim.setRandomFaults(RandomFaults());
+             return ok();
+         }
+         long long seed = 0, holdMs = 0;
+         double lose = 0, drop = 0, hold = 0;
+         if (!(a.size() == 6 && a.num(1, seed) && toPercent(a[2], lose) && toPercent(a[3], drop)
+               && toPercent(a[4], hold) && a.num(5, holdMs)))
+             return {};
+         RandomFaults f;
+         f.seed = quint32(seed);
+         f.losePercent = lose;
+         f.dropPercent = drop;
+         f.holdPercent = hold;
+         f.holdMaxMs = int(holdMs);
+         sim.setRandomFaults(f);
+         return ok();
+     }},
+    {"ackseq", "ackseq echo|zero|const N|counter FROM", Help::Inline,
+     [](S &sim, const Args &a) -> Reply {
+         AckNumbering n;
+         long long v = 0;
+         if (a.size() == 2 && a[1] == QLatin1String("echo"))
+             n.kind = AckNumbering::Echo;
+         else if (a.size() == 2 && a[1] == QLatin1String("zero"))
+             n.kind = AckNumbering::Constant;
+         else if (a.size() == 3 && a[1] == QLatin1String("const") && a.num(2, v))
+             n.kind = AckNumbering::Constant;
+         else if (a.size() == 3 && a[1] == QLatin1String("counter") && a.num(2, v))
+             n.kind = AckNumbering::Counter;
+         else
+             return {};
+         n.value = quint16(v);
+         sim.setAckNumbering(n);
+         return ok();
+     }},
+    {"ackids", "ackids own|other", Help::LineEnd,
+     [](S &sim, const Args &a) -> Reply {
+         if (!(a.size() == 2 && (a[1] == QLatin1String("own") || a[1] == QLatin1String("other"))))
+             return {};
+         sim.setAckIdsOfOtherMode(a[1] == QLatin1String("other"));
          return ok();
      }},
 

@@ -103,6 +103,36 @@ struct FlashResult {
     bool verified = false;   // CAN verify answered with 0
 };
 
+// How the loader numbers its acknowledgements of start, data and end records.
+struct AckNumbering {
+    enum Kind {
+        Echo,     // the record's own sequence number
+        Constant, // `value` in every acknowledgement (0: a loader answering 0)
+        Counter,  // its own count of answers, from `value` at the start of a run
+    };
+    Kind kind = Echo;
+    quint16 value = 0;
+};
+
+// Faults drawn at random for every loader record and its answer, from a
+// seeded generator (the same seed draws the same sequence). Percentages
+// from 0 to 100.
+struct RandomFaults {
+    quint32 seed = 1;
+    double losePercent = 0;  // a sending of a start, data or end record is lost on the line
+    double dropPercent = 0;  // its answer is lost on the line
+    double holdPercent = 0;  // its answer is held for 1..holdMaxMs ms
+    int holdMaxMs = 0;
+};
+
+// What the random faults did since they were set.
+struct RandomFaultReport {
+    int records = 0; // loader records drawn for
+    int lost = 0;
+    int dropped = 0;
+    int held = 0;
+};
+
 // What the held-answer and lost-record controls did; indexes into
 // receivedFrames().
 struct LateAnswerReport {
@@ -139,6 +169,11 @@ public:
     void setPacing(bool on);              // 115200 8N1 in both directions (86.8 us per byte)
     void setProcessingDelay(int ms);      // per command
     void setFlashRecordDelay(int ms);     // per flashing record
+    // Loader records cross the line one after another, each taking `us`
+    // microseconds from the later of its arrival and the end of the one
+    // before (about 28000 for a 256-byte data record and its answer at
+    // 115200 baud); 0 = off.
+    void setRecordPace(int us);
     void setReenumerationDelay(int ms);   // port absence after a reboot (default 300)
     int reenumerationDelay() const;
 
@@ -229,8 +264,27 @@ public:
     // Loader acknowledgements carry sequence number 0 instead of the record's,
     // and the loader places each data record by its number alone: a skipped
     // number is left erased (0xFF), not refused.
-    // Not a fault: clearFaults() leaves it.
+    // Not a fault: clearFaults() leaves it. Same as setAckNumbering with
+    // Constant 0 (on) or Echo (off).
     void setAckSeqZero(bool on);
+    // How acknowledgements are numbered; every numbering but Echo places
+    // data records by their number as above. A counter counts every answer
+    // the loader gives, lost ones included. Not a fault.
+    void setAckNumbering(const AckNumbering &numbering);
+    // Start, data and end records are answered with the other mode's
+    // acknowledgement ID of the same kind (0x0FA3, 0x0FA5, 0x0FA7 for direct
+    // records; 0x0234, 0x0236, 0x0241 for relayed ones). Not a fault.
+    void setAckIdsOfOtherMode(bool on);
+    // The loader's first answer to record `seq` (sequence number) goes out
+    // `ms` later than it would. Once per record; several records may be armed.
+    void holdAnswer(int seq, int ms);
+    // The loader's first answer to record `seq` goes out twice, the copy
+    // `gapMs` after the first. Once per record.
+    void answerTwice(int seq, int gapMs);
+    // Random faults on every loader record from now on (all percentages 0:
+    // off); the report counts from this call.
+    void setRandomFaults(const RandomFaults &faults);
+    RandomFaultReport randomFaultReport() const;
 
     // --- received-frame log --------------------------------------------------
     QList<LoggedFrame> receivedFrames() const;

@@ -45,6 +45,13 @@ void FaultState::clear()
     holdSeq = 0;
     loseSeq = 0;
     held = HeldAnswer();
+    answerFaults.clear();
+    randomOn = false;
+}
+
+bool FaultState::draw(double percent)
+{
+    return percent > 0 && std::uniform_real_distribution<double>(0.0, 100.0)(rng) < percent;
 }
 
 void FrameFaults::applyToParams(QByteArray &params) const
@@ -115,6 +122,34 @@ void SimController::loseRecord(int seq)
     d->loseSeq = std::max(0, seq);
     d->late.lostSeq = 0;
     d->late.lostAt = -1;
+}
+
+void SimController::holdAnswer(int seq, int ms)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->answerFaults[seq].holdMs = std::max(0, ms);
+}
+
+void SimController::answerTwice(int seq, int gapMs)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->answerFaults[seq].twiceGapMs = std::max(0, gapMs);
+}
+
+void SimController::setRandomFaults(const RandomFaults &faults)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->random = faults;
+    d->randomOn = faults.losePercent > 0 || faults.dropPercent > 0
+        || (faults.holdPercent > 0 && faults.holdMaxMs > 0);
+    d->rng.seed(faults.seed);
+    d->randomReport = RandomFaultReport();
+}
+
+RandomFaultReport SimController::randomFaultReport() const
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    return d->randomReport;
 }
 
 LateAnswerReport SimController::lateAnswerReport() const

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -141,7 +142,13 @@ struct LoaderState {
     Mode mode = Mode::Normal;
     quint8 loaderDev = 0;
     bool controllerCanEntry = false;
-    bool ackSeqZero = false;
+    AckNumbering numbering;
+    quint16 nextNumber = 0;   // a counter's next answer
+    bool otherModeIds = false;
+    int recordPaceUs = 0;
+    qint64 recordFreeUs = 0;  // when the line is free for the next loader record (paced)
+
+    bool echoes() const { return numbering.kind == AckNumbering::Echo; }
 
     struct Run {
         bool active = false;
@@ -196,6 +203,20 @@ struct FaultState {
         quint16 seq = 0;
     } held;
     LateAnswerReport late;
+    // Per record (sequence number): the loader's first answer held (ms) or
+    // sent twice (gap in ms).
+    struct AnswerFault {
+        int holdMs = 0;
+        int twiceGapMs = -1; // -1: sent once
+    };
+    std::map<int, AnswerFault> answerFaults;
+    RandomFaults random;
+    bool randomOn = false;
+    std::mt19937 rng;
+    RandomFaultReport randomReport;
+
+    // True with the given chance (percent), drawn from the seeded generator.
+    bool draw(double percent);
 
     // The faults that apply to the next frame with this ID; each one taken
     // counts down.
@@ -282,8 +303,17 @@ struct SimController::Impl : detail::PortState, detail::RecordState, detail::Loa
     // SimLoader.cpp
     void handleLoader(const ParsedFrame &f, qint64 arrival, qint64 due);
     void flashRecord(const ParsedFrame &f, bool direct, qint64 due);
-    // A loader acknowledgement: the record's sequence number, or 0.
-    void answerRecord(const ParsedFrame &f, quint16 ack, quint8 result, qint64 due);
+    // When a loader record that arrived at `arrival` is handled: after the
+    // record pace and the flash delay.
+    qint64 recordDue(qint64 arrival);
+    // The number the loader puts in its next acknowledgement of record `seq`
+    // (a counter moves on).
+    quint16 answerNumber(int seq);
+    // The acknowledgement ID the loader answers a record with.
+    quint16 answerId(quint16 recordId) const;
+    // Sends the loader's acknowledgement of a record; `first` = the loader's
+    // first answer to that record (the per-record answer faults apply).
+    void answerRecord(const ParsedFrame &f, quint8 result, quint16 number, bool first, qint64 due);
     void verify(const ParsedFrame &f, qint64 due);
 
     // SimFlood.cpp

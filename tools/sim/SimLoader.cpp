@@ -20,7 +20,7 @@ void SimController::Impl::handleLoader(const ParsedFrame &f, qint64 arrival, qin
     case 0x0233:
     case 0x0235:
     case 0x0240:
-        flashRecord(f, true, dueAfter(arrival, flashDelayMs));
+        flashRecord(f, true, recordDue(arrival));
         return;
     default:
         return; // the loader knows nothing else
@@ -30,7 +30,6 @@ void SimController::Impl::handleLoader(const ParsedFrame &f, qint64 arrival, qin
 void SimController::Impl::flashRecord(const ParsedFrame &f, bool direct, qint64 due)
 {
     const quint16 id = f.cmdId;
-    const quint16 ack = quint16(id + 1);
     if (id == 0x0FA8) {
         verify(f, due);
         return;
@@ -52,6 +51,14 @@ void SimController::Impl::flashRecord(const ParsedFrame &f, bool direct, qint64 
         log[logIndex].lost = true;
         return;
     }
+    if (randomOn) {
+        ++randomReport.records;
+        if (draw(random.losePercent)) {
+            ++randomReport.lost;
+            log[logIndex].lost = true;
+            return;
+        }
+    }
     if (strayNth > 0 && ++strayCounted == strayNth) {
         strayNth = 0;
         emitFrame(strayId, QByteArray(1, char(strayResult)), 0, due);
@@ -64,7 +71,7 @@ void SimController::Impl::flashRecord(const ParsedFrame &f, bool direct, qint64 
         dev = f.param(isStart || isEnd ? 0 : 1);
         body = isStart || isEnd ? 2 : 0;
         if (dev != loaderDev) {
-            answerRecord(f, ack, 1, due);
+            answerRecord(f, 1, answerNumber(f.seq), false, due);
             return;
         }
     }
@@ -82,6 +89,7 @@ void SimController::Impl::flashRecord(const ParsedFrame &f, bool direct, qint64 
             run.lastSeq = seq;
             run.index = 1;
             flashDropDone = false;
+            nextNumber = numbering.value;
             FlashResult r;
             r.device = dev;
             r.direct = direct;
@@ -92,14 +100,14 @@ void SimController::Impl::flashRecord(const ParsedFrame &f, bool direct, qint64 
         }
     } else if (!run.active || run.dev != dev || run.direct != direct) {
         result = 1;
-    } else if (seq == run.lastSeq || (ackSeqZero && seq < run.lastSeq && seq > 1)) {
+    } else if (seq == run.lastSeq || (!echoes() && seq < run.lastSeq && seq > 1)) {
         resent = true;
-    } else if (seq != run.lastSeq + 1 && !(ackSeqZero && seq > run.lastSeq)) {
+    } else if (seq != run.lastSeq + 1 && (echoes() || seq <= run.lastSeq)) {
         ++flashes[dev].sequenceErrors;
         result = 1;
     } else {
-        // A loader answering 0 places records by their number: what a
-        // gap skipped stays erased.
+        // A loader that does not echo places records by their number:
+        // what a gap skipped stays erased.
         FlashResult &g = flashes[dev];
         for (; run.lastSeq + 1 < seq; ++run.lastSeq, ++run.index) {
             const int chunk = run.chunk ? run.chunk : (dev == 17 ? 128 : 256);
@@ -136,25 +144,86 @@ void SimController::Impl::flashRecord(const ParsedFrame &f, bool direct, qint64 
     }
     if (resent)
         ++flashes[dev].resentRecords;
+    // The answer is numbered when the loader gives it, lost or held.
+    const quint16 number = answerNumber(seq);
     if (run.index == flashDropNth && (flashDropAlways || !flashDropDone)) {
         flashDropDone = true;
         return;
     }
     if (holdSeq != 0 && seq == holdSeq && !resent && late.heldAt < 0) {
         held.pending = true;
-        held.id = ack;
+        held.id = answerId(id);
         held.result = result;
-        held.seq = ackSeqZero ? 0 : quint16(seq);
+        held.seq = number;
         late.heldSeq = seq;
         late.heldAt = logIndex;
         return;
     }
-    answerRecord(f, ack, result, due);
+    answerRecord(f, result, number, !resent, due);
 }
 
-void SimController::Impl::answerRecord(const ParsedFrame &f, quint16 ack, quint8 result, qint64 due)
+qint64 SimController::Impl::recordDue(qint64 arrival)
 {
-    emitFrame(ack, QByteArray(1, char(result)), ackSeqZero ? 0 : f.seq, due);
+    if (recordPaceUs > 0) {
+        arrival = std::max(arrival, recordFreeUs) + recordPaceUs;
+        recordFreeUs = arrival;
+    }
+    return dueAfter(arrival, flashDelayMs);
+}
+
+quint16 SimController::Impl::answerNumber(int seq)
+{
+    switch (numbering.kind) {
+    case AckNumbering::Echo:
+        return quint16(seq);
+    case AckNumbering::Constant:
+        return numbering.value;
+    case AckNumbering::Counter:
+        return nextNumber++;
+    }
+    return 0;
+}
+
+quint16 SimController::Impl::answerId(quint16 recordId) const
+{
+    if (!otherModeIds)
+        return quint16(recordId + 1);
+    switch (recordId) {
+    case 0x0233: return 0x0FA3;
+    case 0x0235: return 0x0FA5;
+    case 0x0240: return 0x0FA7;
+    case 0x0FA2: return 0x0234;
+    case 0x0FA4: return 0x0236;
+    case 0x0FA6: return 0x0241;
+    default: return quint16(recordId + 1);
+    }
+}
+
+void SimController::Impl::answerRecord(const ParsedFrame &f, quint8 result, quint16 number, bool first, qint64 due)
+{
+    int copies = 1;
+    qint64 gapUs = 0;
+    auto it = first ? answerFaults.find(f.seq) : answerFaults.end();
+    if (it != answerFaults.end()) {
+        due += qint64(it->second.holdMs) * 1000;
+        if (it->second.twiceGapMs >= 0) {
+            copies = 2;
+            gapUs = qint64(it->second.twiceGapMs) * 1000;
+        }
+        answerFaults.erase(it);
+    }
+    if (randomOn) {
+        if (draw(random.dropPercent)) {
+            ++randomReport.dropped;
+            return;
+        }
+        if (random.holdMaxMs > 0 && draw(random.holdPercent)) {
+            ++randomReport.held;
+            due += qint64(std::uniform_int_distribution<int>(1, random.holdMaxMs)(rng)) * 1000;
+        }
+    }
+    for (int i = 0; i < copies; ++i)
+        emitFrame(answerId(f.cmdId), QByteArray(1, char(result)), number, due + i * gapUs);
 }
 
 void SimController::Impl::verify(const ParsedFrame &f, qint64 due)
@@ -199,8 +268,28 @@ void SimController::setControllerCanEntry(bool on)
 
 void SimController::setAckSeqZero(bool on)
 {
+    AckNumbering n;
+    n.kind = on ? AckNumbering::Constant : AckNumbering::Echo;
+    setAckNumbering(n);
+}
+
+void SimController::setAckNumbering(const AckNumbering &numbering)
+{
     std::lock_guard<std::mutex> lk(d->mu);
-    d->ackSeqZero = on;
+    d->numbering = numbering;
+    d->nextNumber = numbering.value;
+}
+
+void SimController::setAckIdsOfOtherMode(bool on)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->otherModeIds = on;
+}
+
+void SimController::setRecordPace(int us)
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    d->recordPaceUs = std::max(0, us);
 }
 
 FlashResult SimController::flashResult(quint8 device) const

@@ -126,7 +126,7 @@ void SimController::Impl::handle(const ParsedFrame &f, qint64 arrival)
     case 0x0FA6:
     case 0x0FA8:
         if (mode == Mode::CanLoader)
-            flashRecord(f, false, dueAfter(arrival, flashDelayMs));
+            flashRecord(f, false, recordDue(arrival));
         return;
     default:
         break;
