@@ -7,6 +7,17 @@
 
 namespace uvo {
 
+namespace {
+
+// The command table's row of a reply the store keeps; null for any other.
+const CmdInfo *keptRow(uint16_t replyId)
+{
+    const CmdInfo *row = findCommand(replyId);
+    return row && row->cache.at ? row : nullptr;
+}
+
+} // namespace
+
 RecordStore &RecordStore::instance()
 {
     static RecordStore *store = new RecordStore;
@@ -16,6 +27,11 @@ RecordStore &RecordStore::instance()
 bool RecordStore::received(uint16_t replyId) const
 {
     return arrived.count(replyId) != 0;
+}
+
+bool RecordStore::takes(uint16_t replyId)
+{
+    return keptRow(replyId) != nullptr;
 }
 
 void RecordStore::fireNotify(const DevNotify &notify)
@@ -41,8 +57,8 @@ void RecordStore::fireNotify(const DevNotify &notify)
     GlobalDataCache &cache = *GlobalDataCache::_instance;
     if (GlobalDataCache::carriesStatus(h))
         cache.takeStatus(h);
-    const CmdInfo *row = findCommand(h->cmdId);
-    if (!row || !row->cache.at || !acceptReply(h, row->id, row->length))
+    const CmdInfo *row = keptRow(h->cmdId);
+    if (!row || !acceptReply(h, row->id, row->length))
         return;
     memcpy(row->cache.at(cache), replyRecord(h), size_t(row->cache.size));
     const bool first = arrived.insert(row->id).second;

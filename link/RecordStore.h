@@ -28,6 +28,10 @@ public:
 
     // True when the reply 'replyId' has been taken since the port opened.
     bool received(uint16_t replyId) const;
+    // True when the store takes the reply at all: the command table binds it
+    // to a member of the data cache. A record it does not take never counts
+    // as received and never reaches a page.
+    static bool takes(uint16_t replyId);
 
 signals:
     // The record of reply 'replyId' has just been copied into the cache;

@@ -1,6 +1,9 @@
 #include "RecordWatch.h"
 
+#include "Log.h"
 #include "RecordStore.h"
+
+#include <algorithm>
 
 namespace uvo {
 
@@ -20,8 +23,19 @@ RecordWatch::Watched *RecordWatch::find(uint16_t replyId)
     return nullptr;
 }
 
+void RecordWatch::name(uint16_t replyId)
+{
+    if (std::find(named.begin(), named.end(), replyId) != named.end())
+        return;
+    named.push_back(replyId);
+    if (!RecordStore::takes(replyId))
+        addLog(3, "Page", "record 0x%.4x is named but never taken: no cache binding in the command table",
+               unsigned(replyId));
+}
+
 void RecordWatch::watch(uint16_t replyId, std::function<void()> show)
 {
+    name(replyId);
     if (Watched *w = find(replyId)) {
         if (show)
             w->show = std::move(show);
@@ -32,11 +46,13 @@ void RecordWatch::watch(uint16_t replyId, std::function<void()> show)
 
 void RecordWatch::noteReplies(uint16_t replyId, std::function<void(uint8_t)> note)
 {
+    name(replyId);
     notes.emplace_back(replyId, std::move(note));
 }
 
 void RecordWatch::followArrival(uint16_t replyId, std::function<void()> follow)
 {
+    name(replyId);
     arrivals.emplace_back(replyId, follow);
     whenLinkLost(std::move(follow));
 }

@@ -44,6 +44,11 @@ public:
     void whenLinkLost(std::function<void()> lost);
     void whenLinkLost(std::function<void(const QList<quint16> &arrivedBefore)> lost);
 
+    // Every record named above, in the order first named. A reply the
+    // record store does not take (no cache binding in the command table) is
+    // logged under "Page" as it is named: it would never show.
+    const std::vector<uint16_t> &recordIds() const { return named; }
+
     bool received(uint16_t replyId) const;
     // Some watched record has changed since it was last shown.
     bool changed() const;
@@ -62,11 +67,13 @@ private:
         bool changed;
     };
     Watched *find(uint16_t replyId);
+    void name(uint16_t replyId);
     void onRecordChanged(quint16 replyId, quint8 result);
     void onRecordArrived(quint16 replyId);
     void onLinkLost(const QList<quint16> &arrivedBefore);
 
     RecordStore &store;
+    std::vector<uint16_t> named;
     std::vector<Watched> watched;
     std::vector<std::pair<uint16_t, std::function<void(uint8_t)>>> notes;
     std::vector<std::pair<uint16_t, std::function<void()>>> arrivals;

@@ -12,10 +12,14 @@
 // the record's first reply of each port opening and again when the port
 // closes, and what follows a loss is told which records had arrived on the
 // opening that ended; "received" is the store's answer for this port opening.
+// A page may also name a record the store never takes (a reply without a
+// cache binding, a request, an unknown ID): the watch logs it as it is
+// named, once, since no reply of it would ever show.
 
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "LinkFixture.h"
+#include "LogCapture.h"
 #include "RecordStore.h"
 #include "RecordWatch.h"
 #include "RefFrame.h"
@@ -181,6 +185,41 @@ private slots:
         }
         QCOMPARE(log, expected);
         dev.removeListener(&records());
+    }
+
+    void namingARecordTheStoreNeverTakes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("logged");
+        const QString never = "record 0x%1 is named but never taken: no cache binding in the command table";
+        QTest::newRow("a kept record, shown") << "watch" << int(cmd_swash_ack) << QStringList{};
+        QTest::newRow("a kept record, noted") << "note" << int(cmd_mounting_ack) << QStringList{};
+        QTest::newRow("a kept record, followed") << "follow" << int(cmd_rc_ack) << QStringList{};
+        QTest::newRow("a reply without a cache member") << "watch" << int(cmd_eeprom_read_ack)
+                                                        << QStringList{never.arg("0293")};
+        QTest::newRow("a read request") << "follow" << int(cmd_swash_read) << QStringList{never.arg("0209")};
+        QTest::newRow("an unknown ID") << "note" << 0x7777 << QStringList{never.arg("7777")};
+    }
+    void namingARecordTheStoreNeverTakes()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, id);
+        QFETCH(QStringList, logged);
+        LogCapture log;
+        RecordWatch watch(records());
+        // Named twice, the second way alike: listed and logged once.
+        for (int round = 0; round < 2; ++round) {
+            if (how == "watch")
+                watch.watch(uint16_t(id));
+            else if (how == "note")
+                watch.noteReplies(uint16_t(id), [](uint8_t) {});
+            else
+                watch.followArrival(uint16_t(id), [] {});
+        }
+        watch.watch(cmd_gimbal_ack);
+        QCOMPARE(log.tagged("Page"), logged);
+        QCOMPARE(watch.recordIds(), (std::vector<uint16_t>{uint16_t(id), cmd_gimbal_ack}));
     }
 
     // Naming a record twice keeps one entry: one show per reply.
