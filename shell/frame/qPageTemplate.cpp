@@ -277,6 +277,14 @@ bool qPageTemplate::recordReceived(uint16_t replyId) const
     return uvo::records().received(replyId);
 }
 
+QList<quint16> qPageTemplate::namedRecords() const
+{
+    if (!pRecordWatch)
+        return {};
+    const std::vector<uint16_t> &ids = pRecordWatch->recordIds();
+    return QList<quint16>(ids.begin(), ids.end());
+}
+
 void qPageTemplate::watch(uint16_t replyId, std::function<void()> show)
 {
     recordWatch().watch(replyId, std::move(show));
@@ -447,7 +455,14 @@ void qPageTemplate::focusPage(int index)
         return;
     tabStrip->highlight(index);
     showPage(index);
-    showHtmlHelp(pages[index]->whatsThis());
+    // A widget's item may have no document (its tip says it all), a page
+    // beside a help pane always has one: without it the pane would go on
+    // showing the page before.
+    const QString item = pages[index]->whatsThis();
+    const QString file = helpItemUrl(item);
+    if (nHelpWidth > 0 && !QFileInfo::exists(file))
+        addLog(3, "Help", "no help document for the page \"%s\": %s", qPrintable(item), qPrintable(file));
+    showHtmlHelp(item);
 }
 
 void qPageTemplate::showPage(int n)
@@ -535,17 +550,6 @@ void qPageTemplate::onOpenUrl(QUrl url)
 {
     // Help pages now come from downloadable packs: only web links leave.
     UrlOpener::open(url, window());
-}
-
-void qPageTemplate::_printUnloadablePages() const
-{
-    if (!lpHelper)
-        return;
-    for (const QString &item : lpHelper->registeredItems()) {
-        const QString file = helpItemUrl(item);
-        if (!QFileInfo::exists(file))
-            addLog("Help", "%s", file.toLocal8Bit().constData());
-    }
 }
 
 AppFrame *qPageTemplate::frame() const

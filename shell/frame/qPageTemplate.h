@@ -58,6 +58,8 @@ public:
     // The record has arrived since the port opened: only then does a page
     // write it, starting from the cached copy.
     bool recordReceived(uint16_t replyId) const;
+    // The records the page names with the binding below, in the order named.
+    QList<quint16> namedRecords() const;
 
     // The main window the page asks for tips, tabs, the login and the
     // parameter load: the one handed over, else the one that holds the page.
@@ -76,7 +78,6 @@ public:
     void refreshTabs();
     QString helpItemUrl(const QString &item) const;
     QString getToolTipText(const QString &item) const;
-    void _printUnloadablePages() const;
 
     int pageId() const { return nPageId; }
     int currentPage() const { return nCurPage; }

@@ -191,6 +191,8 @@ private slots:
     void scrollGuards();
     void tickStartsOnce();
     void helpAndTipFallback();
+    void pageWithoutHelpIsLogged_data();
+    void pageWithoutHelpIsLogged();
     void clickedHelpLinkGoesToDesktop();
     void spinBoxHooks();
 
@@ -659,6 +661,47 @@ void tst_PageFrame::helpAndTipFallback()
     writeFile(docRoot + lang + tipsDir + QStringLiteral("knob.tips"), "local tip");
     QCOMPARE(container.getToolTipText(QStringLiteral("knob")), QStringLiteral("local tip"));
     QCOMPARE(container.getToolTipText(QStringLiteral("other")), QString());
+}
+
+// A page focused beside a help pane whose item has no document in either
+// tree would leave the pane on the page before: said in the log. A page
+// without a pane, or a widget's item (a tip may be all it has), is no fault.
+void tst_PageFrame::pageWithoutHelpIsLogged_data()
+{
+    QTest::addColumn<int>("helpWidth");
+    QTest::addColumn<QString>("doc");  // where the item's document is: "en_US", "local" or "none"
+    QTest::addColumn<bool>("focused"); // focused as a page, else shown as a widget's item
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("page, no document") << 240 << "none" << true << true;
+    QTest::newRow("page, English only") << 240 << "en_US" << true << false;
+    QTest::newRow("page, its language") << 240 << "local" << true << false;
+    QTest::newRow("page without a pane, no document") << 0 << "none" << true << false;
+    QTest::newRow("widget item, no document") << 240 << "none" << false << false;
+}
+
+void tst_PageFrame::pageWithoutHelpIsLogged()
+{
+    QFETCH(int, helpWidth);
+    QFETCH(QString, doc);
+    QFETCH(bool, focused);
+    QFETCH(bool, logged);
+    static int row = 0;
+    const QString item = itemPrefix + QStringLiteral("logged%1").arg(++row);
+    if (doc != QLatin1String("none"))
+        writeFile(docRoot + (doc == QLatin1String("local") ? lang : doc) + QLatin1Char('/') + item
+                      + QStringLiteral(".html"),
+                  "<p>help</p>");
+    PlainPage container(nullptr, helpWidth, 0, 19, QStringLiteral("Basic"));
+    container.addTabPage(new PlainPage(nullptr, 0, 0, 1, QStringLiteral("Mounting"), item));
+    LogCapture log;
+    if (focused)
+        container.focusPage(0);
+    else
+        container.showHtmlHelp(item);
+    const QStringList expected = logged ? QStringList{QStringLiteral("no help document for the page \"%1\": %2")
+                                                          .arg(item, container.helpItemUrl(item))}
+                                        : QStringList{};
+    QCOMPARE(log.tagged(QStringLiteral("Help")), expected);
 }
 
 void tst_PageFrame::clickedHelpLinkGoesToDesktop()
