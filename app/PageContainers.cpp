@@ -248,3 +248,16 @@ void qInternalPageBase::doLoadParameters()
     for (qPageTemplate *p : pages)
         p->doLoadParameters();
 }
+
+PageContainerSet buildPageContainers()
+{
+    PageContainerSet set;
+    set.basic = new qBasicPageBase(nullptr, 240, 0, 19);
+    set.view = new qMainPageBase(nullptr, 0, 0, 17);
+    set.advanced = new qAdvancedPageBase(nullptr, 240, 0, 21);
+    set.info = new qInfoPageBase(nullptr, 0, 0, 25);
+    set.tools = new qToolsPageBase(nullptr, 0, 0, 23);
+    set.upgrade = new qUpgradePageBase(nullptr, 0, 0, 25);
+    set.internal = new qInternalPageBase(nullptr, 0, 0, 27);
+    return set;
+}

@@ -114,3 +114,22 @@ public:
     void doLoadParameters() override;
     qInternalPage *pInternalPage = nullptr;
 };
+
+// Every page container of the program, built as the program builds them and
+// in that order; the window takes the tabs, the internal page's container is
+// never one. Whoever builds them owns them (all() lists them).
+struct PageContainerSet {
+    qBasicPageBase *basic = nullptr;
+    qMainPageBase *view = nullptr;
+    qAdvancedPageBase *advanced = nullptr;
+    qInfoPageBase *info = nullptr;
+    qToolsPageBase *tools = nullptr;
+    qUpgradePageBase *upgrade = nullptr;
+    qInternalPageBase *internal = nullptr;
+
+    QList<qPageTemplate *> all() const
+    {
+        return {basic, view, advanced, info, tools, upgrade, internal};
+    }
+};
+PageContainerSet buildPageContainers();

@@ -142,32 +142,26 @@ int kelumRunAssistant(int argc, char **argv)
     device->addListener(window);
     context.mainFrame = window;
 
-    auto *basicBase = new qBasicPageBase(nullptr, 240, 0, 19);
-    auto *mainBase = new qMainPageBase(nullptr, 0, 0, 17);
-    auto *advancedBase = new qAdvancedPageBase(nullptr, 240, 0, 21);
-    auto *infoBase = new qInfoPageBase(nullptr, 0, 0, 25);
-    auto *toolsBase = new qToolsPageBase(nullptr, 0, 0, 23);
-    auto *upgradeBase = new qUpgradePageBase(nullptr, 0, 0, 25);
+    const PageContainerSet containers = buildPageContainers();
     // Built like the others but never a tab.
-    std::unique_ptr<qInternalPageBase> internalBase(new qInternalPageBase(nullptr, 0, 0, 27));
+    std::unique_ptr<qInternalPageBase> internalBase(containers.internal);
     // The containers learn the window before they are its tabs (some pages
     // follow its login dialog or parent their dialogs to it), in the order
     // they were built; so do the pages that use the service client.
-    for (qPageTemplate *container : std::initializer_list<qPageTemplate *>{
-             basicBase, mainBase, advancedBase, infoBase, toolsBase, upgradeBase, internalBase.get()})
+    for (qPageTemplate *container : containers.all())
         container->setFrame(window);
-    mainBase->pMainPage->setServiceClient(client);
-    infoBase->pInfoPage->setServiceClient(client);
-    toolsBase->pToolsPage->setServiceClient(client);
-    upgradeBase->pUpgradePage->setServiceClient(client);
+    containers.view->pMainPage->setServiceClient(client);
+    containers.info->pInfoPage->setServiceClient(client);
+    containers.tools->pToolsPage->setServiceClient(client);
+    containers.upgrade->pUpgradePage->setServiceClient(client);
 
     window->setAttribute(Qt::WA_TranslucentBackground);
-    window->addTabPage(mainBase);
-    window->addTabPage(basicBase);
-    window->addTabPage(advancedBase);
-    window->addTabPage(toolsBase);
-    window->addTabPage(upgradeBase);
-    window->addTabPage(infoBase);
+    window->addTabPage(containers.view);
+    window->addTabPage(containers.basic);
+    window->addTabPage(containers.advanced);
+    window->addTabPage(containers.tools);
+    window->addTabPage(containers.upgrade);
+    window->addTabPage(containers.info);
     window->refreshTabs();
     window->focusPage(0);
 

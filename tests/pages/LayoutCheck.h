@@ -7,6 +7,7 @@
 // these without any layout noticing, so every screenshot test runs them.
 
 #include "Fonts.h"
+#include "qAppModel.h"
 #include "qResources.h"
 
 #include <QAbstractButton>
@@ -71,6 +72,24 @@ public:
 private:
     QTranslator translator;
     bool installed = false;
+};
+
+// The language pages read when they are built: the texts above and the
+// language whose help tree they look their documents up in.
+class PageLanguage {
+public:
+    explicit PageLanguage(const QString &lang) : texts(lang), before(qAppModel::_instance->valueAt("language"))
+    {
+        qAppModel::_instance->valueAt("language") = lang;
+    }
+    ~PageLanguage() { qAppModel::_instance->valueAt("language") = before; }
+    PageLanguage(const PageLanguage &) = delete;
+    PageLanguage &operator=(const PageLanguage &) = delete;
+    bool ok(const QString &lang) const { return texts.ok(lang); }
+
+private:
+    ScopedLanguage texts;
+    const QString before;
 };
 
 inline QString shotDir()

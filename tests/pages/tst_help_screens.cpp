@@ -58,17 +58,6 @@ class TestHelpScreens : public QObject {
 private:
     Rig r;
 
-    // The language the window and containers read when they are built.
-    struct Language {
-        explicit Language(const QString &lang) : texts(lang), before(qAppModel::_instance->valueAt("language"))
-        {
-            qAppModel::_instance->valueAt("language") = lang;
-        }
-        ~Language() { qAppModel::_instance->valueAt("language") = before; }
-        layout::ScopedLanguage texts;
-        const QString before;
-    };
-
     std::unique_ptr<qPageTemplate> makeContainer(const QString &tab)
     {
         if (tab == QLatin1String("basic"))
@@ -127,8 +116,8 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, item);
         QFETCH(int, read);
-        Language language(lang);
-        QVERIFY(language.texts.ok(lang));
+        layout::PageLanguage language(lang);
+        QVERIFY(language.ok(lang));
         // The item last shown is remembered across containers.
         qPageTemplate::resetShownHelpItem();
         std::unique_ptr<qPageTemplate> container = makeContainer(tab);
@@ -154,8 +143,8 @@ private slots:
     void mixerTip()
     {
         QFETCH(QString, lang);
-        Language language(lang);
-        QVERIFY(language.texts.ok(lang));
+        layout::PageLanguage language(lang);
+        QVERIFY(language.ok(lang));
         qPageTemplate::resetShownHelpItem();
         qBasicPageBase basic(nullptr, 240, 0, 19);
         basic.show();
@@ -193,8 +182,8 @@ private slots:
     void errorWindow()
     {
         QFETCH(QString, lang);
-        Language language(lang);
-        QVERIFY(language.texts.ok(lang));
+        layout::PageLanguage language(lang);
+        QVERIFY(language.ok(lang));
         qMainFrame frame(nullptr);
         const int code = 7;
         emit frame.showErrorMessage(code);
