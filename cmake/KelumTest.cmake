@@ -8,6 +8,10 @@
 function(kelum_add_test)
   cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  foreach(src IN LISTS T_SOURCES)
+    get_filename_component(src ${src} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY KELUM_TEST_SOURCES ${src})
+  endforeach()
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   # Helpers shared by the suites of every folder (tests/*.h).
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
