@@ -90,6 +90,21 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
+    // The pages shot here are the Basic container's, in its order: a
+    // sub-page added to one of them only fails here.
+    void shotsCoverTheContainer()
+    {
+        r.container->doLeavePage();
+        qBasicPageBase basic(nullptr, 240, 0, 19);
+        QStringList shot;
+        for (const qPageTemplate *p : std::as_const(pages))
+            shot << QLatin1String(p->metaObject()->className());
+        QStringList hosted;
+        for (int i = 0; i < basic.pageCount(); ++i)
+            hosted << QLatin1String(basic.page(i)->metaObject()->className());
+        QCOMPARE(shot, hosted);
+    }
+
     void calibrationRunning()
     {
         r.container->focusPage(2);
