@@ -257,6 +257,40 @@ private slots:
         QCOMPARE(f.result(), quint8(0xFE));
     }
 
+    // The controller reboots into a loader only once the host has read the
+    // entry's acknowledgement: closing the port earlier would take the
+    // unread answer with it. A host that reads nothing does not hold the
+    // reboot up for good.
+    void rebootAwaitsTheHostReading_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<int>("readAfterMs"); // -1: the host never reads
+        QTest::newRow("controller's loader, host reads late") << true << 200;
+        QTest::newRow("CAN device's loader, host reads late") << false << 200;
+        QTest::newRow("controller's loader, host never reads") << true << -1;
+    }
+
+    void rebootAwaitsTheHostReading()
+    {
+        QFETCH(bool, direct);
+        QFETCH(int, readAfterMs);
+        const quint16 answer = direct ? 0x0243 : 0x0FA1;
+        const int gen = m_sim->portGeneration();
+        if (direct)
+            m_client.write(request(0x0242));
+        else
+            m_client.write(request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0)));
+        if (readAfterMs >= 0) {
+            // A host too busy to read for a while.
+            QThread::msleep(ulong(readAfterMs));
+            Frame f;
+            QVERIFY(m_client.readUntil(answer, f));
+            QCOMPARE(f.result(), quint8(0));
+        }
+        QVERIFY(waitForNewPort(gen));
+        QCOMPARE(m_sim->mode(), direct ? kelumsim::Mode::McLoader : kelumsim::Mode::CanLoader);
+    }
+
     void slowReappearance()
     {
         m_sim->setReenumerationDelay(600);
