@@ -294,15 +294,23 @@ private slots:
     void slowReappearance()
     {
         m_sim->setReenumerationDelay(600);
+        // Started before the request: the port's absence begins after it,
+        // so the time to its return can only be longer than the delay.
+        const int gen = m_sim->portGeneration();
+        QElapsedTimer t;
+        t.start();
         m_client.write(request(0x0242));
         Frame f;
         QVERIFY(m_client.readUntil(0x0243, f));
-        QVERIFY(m_sim->waitPlugged(false, 1000));
-        QElapsedTimer t;
-        t.start();
-        QVERIFY(!QFileInfo(link()).isSymLink());
+        const auto away = [&] { return !m_sim->isPlugged() && m_sim->portGeneration() == gen; };
+        QTRY_VERIFY_WITH_TIMEOUT(away() || m_sim->portGeneration() > gen, 3000);
+        // The link is gone while the port is away (when this thread looks
+        // before the port is back).
+        const bool linkGone = !QFileInfo(link()).isSymLink();
+        QVERIFY(linkGone || !away());
         QVERIFY(m_sim->waitPlugged(true, 3000));
-        QVERIFY(t.elapsed() >= 500);
+        QCOMPARE(m_sim->portGeneration(), gen + 1);
+        QVERIFY(t.elapsed() >= 600);
         QVERIFY(QFileInfo(link()).isSymLink());
     }
 
