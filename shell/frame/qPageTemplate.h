@@ -89,6 +89,7 @@ public:
     QWidget *buttonStrip() const { return tabStrip; }
     QTextBrowser *helpView() const { return lpHelpView; }
     bool isTicking() const { return tickTimer.isActive(); }
+    QTimer *pageTickTimer() { return &tickTimer; }
     int tabsPerView() const { return tabStrip ? tabStrip->tabsPerView() : 0; }
     int tabView() const { return tabStrip ? tabStrip->tabView() : 0; }
     int lastTabView() const { return tabStrip ? tabStrip->lastTabView() : 0; }

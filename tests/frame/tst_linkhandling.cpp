@@ -228,8 +228,13 @@ void tst_LinkHandling::loadOnConnection()
 {
     QList<int> statusAtConnection;
     QObject scope;
-    connect(connector, &qConnector::connectionChanged, &scope,
-            [&](bool) { statusAtConnection << qAppModel::_instance->getAppStatus(); });
+    connect(connector, &qConnector::connectionChanged, &scope, [&](bool) {
+        statusAtConnection << qAppModel::_instance->getAppStatus();
+        // The window has started the load. Nothing is lost here; on a loaded
+        // machine the running 300 ms timer would resend a read whose answer
+        // is still on its way.
+        queue->retryTimer()->stop();
+    });
     QSignalSpy finished(queue, &uvo::qCmdQueue::queuefinished);
     connectSim();
     QCOMPARE(statusAtConnection, QList<int>{2}); // loading from the connection on

@@ -615,13 +615,15 @@ void tst_PageFrame::tickStartsOnce()
     QSignalSpy ticks(&page, &qPageTemplate::signal_PageTick);
     page.doEnterPage();
     QVERIFY(page.isTicking());
-    // Measured over a short window: a restart by the second entry would put
-    // the first tick 500 ms after it instead of about 200 ms.
-    QTest::qWait(300);
-    QCOMPARE(ticks.count(), 0);
+    QTimer *timer = page.pageTickTimer();
+    QCOMPARE(timer->interval(), 500);
+    // A mark on the running timer that starting it again would wipe out.
+    timer->setInterval(20);
     page.doEnterPage();
     QCOMPARE(page.enters, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(ticks.count(), 1, 400);
+    QVERIFY(page.isTicking());
+    QCOMPARE(timer->interval(), 20);
+    QVERIFY(ticks.wait());
     page.doLeavePage();
     QVERIFY(!page.isTicking());
     QCOMPARE(page.leaves, 1);

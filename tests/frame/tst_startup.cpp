@@ -129,11 +129,15 @@ int runChild(const QString &which, int argc, char **argv)
                 qWelcome *splash = c.splash;
                 check("skip at start=%d", splash->ui.skip->isVisible());
                 // Measured: the skip button appears after one second.
-                // The one-second timer runs from the splash's construction.
+                // The one-second timer runs from the splash's construction;
+                // what is left of it now (nothing, when building the window
+                // took longer) is the least the wait for the button may last.
                 auto *clock = new QElapsedTimer;
                 clock->start();
-                const int remaining = splash->skipTimer().remainingTime();
-                check("skip timer=%d interval=%d", remaining > 0, splash->skipTimer().interval());
+                const QTimer &timer = splash->skipTimer();
+                const int remaining = timer.remainingTime();
+                check("skip timer=%d single=%d interval=%d", timer.isActive(), timer.isSingleShot(),
+                      timer.interval());
                 whenReady([splash] { return splash->ui.skip->isVisible(); }, 5000,
                           [splash, clock, remaining](bool ok) {
                               const qint64 ms = clock->elapsed();
@@ -343,7 +347,7 @@ void tst_Startup::skipWithoutController()
     const Run r = runCase(QStringLiteral("skip"), baseEnv(tmp.filePath(QStringLiteral("cfg-skip"))));
     QCOMPARE(r.lines.value(0), QStringLiteral("Product:kelum_rivu "));
     QVERIFY2(r.all.contains(QStringLiteral("CHECK skip at start=0")), qPrintable(r.all));
-    QVERIFY2(r.all.contains(QStringLiteral("CHECK skip timer=1 interval=1000")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK skip timer=1 single=1 interval=1000")), qPrintable(r.all));
     QVERIFY2(r.all.contains(QStringLiteral("CHECK skip shown=1 late-enough=1")), qPrintable(r.all));
     QVERIFY2(r.all.contains(QStringLiteral("CHECK wait connected=0 splash=0 tab=0")), qPrintable(r.all));
     QCOMPARE(r.exitCode, 0);

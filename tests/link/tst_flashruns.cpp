@@ -166,11 +166,17 @@ private slots:
         QFETCH(bool, success);
         QFETCH(QString, line);
         const bool direct = device == 1;
-        FlashRig rig(kFaultTickMs);
-        kelumsim::SimController &sim = rig.port.sim;
-        sim.setReenumerationDelay(100);
         const QStringList words = fault.split(' ');
         const int nth = words.last().toInt();
+        // Where the rows count the sendings of a record, an answer must come
+        // before the engine resends (two ticks after a sending): those rows
+        // give the loader the engine's own tick, not the shortened one.
+        const bool countsSendings = words[0] == "fail" || (words[0] == "drop" && words[1] != "always")
+                                    || fault == "late" || fault == "badcrc";
+        const int tickMs = countsSendings ? int(DevUpgrade::kTickMs) : kFaultTickMs;
+        FlashRig rig(tickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
         if (words[0] == "fail")
             sim.failFlashRecord(nth);
         if (words[0] == "fail" && words[1] == "stray")
@@ -188,7 +194,7 @@ private slots:
         else if (fault == "unplug" || fault == "late")
             sim.setFlashRecordDelay(20);
         if (fault == "late")
-            sim.addFault({kelumsim::Fault::Delay, 0x0236, 1, 4 * kFaultTickMs});
+            sim.addFault({kelumsim::Fault::Delay, 0x0236, 1, 4 * tickMs});
         else if (fault == "badcrc")
             sim.addFault({kelumsim::Fault::BadCrc, 0x0236, 1, 0});
         QVERIFY(rig.plugIn());
@@ -250,7 +256,7 @@ private slots:
             // loaded machine, so the engine's own report is what counts.
             const int verifies = nth == records && !direct ? 1 : 0;
             QCOMPARE(verifying.size(), verifies);
-            QTest::qWait(3 * kFaultTickMs);
+            QTest::qWait(3 * tickMs);
             QCOMPARE(rig.loaderRecords().size(), nth);
             QVERIFY(rig.received(0x0FA8) <= verifies);
             QCOMPARE(checks.size(), 0); // the late verify answer finds the run over

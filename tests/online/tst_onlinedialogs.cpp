@@ -48,7 +48,8 @@ private slots:
 
 private:
     // Runs `action` once each time the dialog runs modally; returns how
-    // often it ran while `body` did.
+    // often it ran while `body` did (a body returns once the event that may
+    // start a modal run has been handled).
     int whileModal(QDialog *dlg, const std::function<void()> &action, const std::function<void()> &body);
     void storeNews(int version);
     // Sends a software check and waits until its answer was handled (a
@@ -77,9 +78,11 @@ void tst_OnlineDialogs::cleanup()
 
 void tst_OnlineDialogs::checkSoftware()
 {
+    // The spy listens after the info page: it sees the result once its
+    // handling (and a modal run in it) is over.
+    QSignalSpy handled(rig->client, &DataUploader::softwareCheckResult);
     rig->client->requestSoftware();
-    QTRY_VERIFY_WITH_TIMEOUT(!rig->web->requestsTo(websim::Software).isEmpty(), 10000);
-    QTest::qWait(300);
+    QVERIFY(handled.wait(10000));
 }
 
 void tst_OnlineDialogs::storeNews(int version)
@@ -109,7 +112,6 @@ int tst_OnlineDialogs::whileModal(QDialog *dlg, const std::function<void()> &act
     });
     t.start(20);
     body();
-    QTest::qWait(100);
     return runs;
 }
 

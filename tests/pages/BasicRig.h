@@ -207,10 +207,15 @@ public:
     }
 
     // Closes and reopens the port: a new "port opening" for the pages.
+    // The controller's end starts afresh too (a fresh pty behind the same
+    // path, while the port is closed): whatever it answered to the earlier
+    // opening, written or still on its way, never reaches this one, so no
+    // page takes an earlier opening's answer as a record received since
+    // this one.
     bool reopen()
     {
         uvo::g_SimpleDevIo.DevClose();
-        QTest::qWait(50);
+        sim.hangUp();
         return open();
     }
 

@@ -437,7 +437,6 @@ private slots:
 
     void noWriteBeforeTheRecordsArrive()
     {
-        r.settle(); // replies to the last test's writes land before the reopening
         r.sim.dropReplies(uvo::cmd_fbl_ack, -1);
         r.sim.dropReplies(uvo::cmd_hfknob_ack, -1);
         r.sim.dropReplies(uvo::cmd_autopilot_ack, -1);

@@ -486,12 +486,11 @@ private slots:
         page->findChild<QAbstractButton *>(trigger)->click();
         QVERIFY(r.waitFrames(uvo::cmd_can_flag_write, again));
         QVERIFY(!tip->isVisibleTo(page));
-        // Take the controller's answer on this opening, so it cannot reach
-        // the next row's fresh opening; counted, since a write of the bit
-        // editor as read leaves the cache as it was.
+        // The controller's answer to the write (the write may equal the
+        // cached record, so only the answer itself shows it came).
         QTRY_VERIFY(r.replies.of(uvo::cmd_can_flag_ack) > answers);
         const QByteArray written = r.frames(uvo::cmd_can_flag_write, again).first().params();
-        QTRY_COMPARE(cachedFlag().toHex(), written.toHex());
+        QCOMPARE(cachedFlag().toHex(), written.toHex());
     }
 
     // --- GPS version -----------------------------------------------------------------

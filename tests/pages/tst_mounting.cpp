@@ -37,14 +37,10 @@ private:
     bool red(QWidget *w) const { return w->styleSheet().contains("red"); }
     void deliver(const qox::tagMounting &m)
     {
-        // The record may repeat the one before: wait on the cache holding it
-        // and the page having shown it.
-        r.reply(uvo::cmd_mounting_ack, rig::bytesOf(m));
-        QVERIFY(QTest::qWaitFor([&] {
-            return memcmp(&Singleton<uvo::GlobalDataCache>::_instance->mounting, &m, sizeof m) == 0
-                   && page->mountingReceived() && !page->updatePending();
-        }, 2000));
-        QTest::qWait(30);
+        // The record may repeat the one before: the rig then sends another
+        // first, so that the wait ends on this reply.
+        QVERIFY(r.deliver(uvo::cmd_mounting_ack, m, Singleton<uvo::GlobalDataCache>::_instance->mounting,
+                          [this] { return page->mountingReceived() && !page->updatePending(); }));
     }
 
 private slots:

@@ -712,9 +712,15 @@ private slots:
             qToolsPageBase base(t.r.container->parentWidget(), 0, 0, 23);
             qToolsPage &chinese = *base.pToolsPage;
             QCOMPARE(child<QPushButton>(&chinese, "pushButtonExport")->text(), QStringLiteral("导出参数"));
-            QSignalSpy shown(&chinese, &qTabPage::devValueChanged);
-            t.r.reply(uvo::cmd_imu_ack, imuRecord(0x02, 60, 0.3f, -0.1f, 0.2f, 0.01f, 7.0f, 0.99f));
-            QVERIFY(QTest::qWaitFor([&] { return shown.count() > 0; }, 2000));
+            // The pages poll the IMU, and the controller's answer to a poll
+            // may come before or after this record: it answers with the
+            // same record from now on, and the wait is for the page
+            // showing it (only this record's Y acceleration reads ERROR).
+            const QByteArray calibrating = imuRecord(0x02, 60, 0.3f, -0.1f, 0.2f, 0.01f, 7.0f, 0.99f);
+            t.r.sim.setRecord(uvo::cmd_imu_ack, calibrating);
+            t.r.reply(uvo::cmd_imu_ack, calibrating);
+            auto *accY = child<QLineEdit>(&chinese, "lineEdit_AY");
+            QVERIFY(QTest::qWaitFor([&] { return accY->text() == QStringLiteral("错误"); }, 5000));
             uvo::g_SimpleDevIo.removeListener(&chinese);
             chinese.onShowTipText(QStringLiteral("重置成功"));
             base.setGeometry(t.r.container->geometry());
@@ -722,7 +728,7 @@ private slots:
             base.show();
             base.focusPage(0);
             QCoreApplication::processEvents();
-            QCOMPARE(child<QLineEdit>(&chinese, "lineEdit_AY")->text(), QStringLiteral("错误"));
+            QCOMPARE(accY->text(), QStringLiteral("错误"));
             KELUM_CHECK_SCREEN(&chinese, "tools_calibrating_zh_CN.png",
                                (layout::Allow{{}, {}, {}, {QStringLiteral("tW_cali")}}));
             QVERIFY(layout::saveShot(t.frame, "tools_mainwindow_zh_CN.png"));

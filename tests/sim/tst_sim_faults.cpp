@@ -191,17 +191,22 @@ private slots:
 
     void unplugMidRun()
     {
-        m_sim->setProcessingDelay(100);
+        // The reply is due a second after the request arrived: the unplug
+        // comes first even when this thread is kept waiting.
+        m_sim->setProcessingDelay(1000);
+        QElapsedTimer t;
+        t.start();
         m_client.write(request(0x0209));
-        QTest::qWait(20);
-        m_sim->unplug();                           // the reply was still pending
+        QVERIFY(m_sim->waitForFrame(0x0209, 2000) >= 0);
+        m_sim->unplug();                           // the reply is still pending
         QVERIFY(!m_client.pump(300));
         m_sim->setProcessingDelay(0);
         m_sim->replug();
         QVERIFY(m_client.open(m_dir.filePath("port")));
+        // Until past the time the reply was due: nothing stale on the new port.
         QList<QByteArray> chunks;
-        QVERIFY(m_client.pump(200, &chunks));
-        QVERIFY(chunks.isEmpty());                 // nothing stale on the new port
+        QVERIFY(m_client.pump(qMax(200, 1500 - int(t.elapsed())), &chunks));
+        QVERIFY(chunks.isEmpty());
         m_client.write(request(0x0101));
         Frame f;
         QVERIFY(m_client.readFrame(f));

@@ -270,18 +270,60 @@ private slots:
         QCOMPARE(f.result(), quint8(0xFE));
     }
 
+    // The controller reboots into a loader only once the host has read the
+    // entry's acknowledgement: closing the port earlier would take the
+    // unread answer with it. A host that reads nothing does not hold the
+    // reboot up for good.
+    void rebootAwaitsTheHostReading_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<int>("readAfterMs"); // -1: the host never reads
+        QTest::newRow("controller's loader, host reads late") << true << 200;
+        QTest::newRow("CAN device's loader, host reads late") << false << 200;
+        QTest::newRow("controller's loader, host never reads") << true << -1;
+    }
+
+    void rebootAwaitsTheHostReading()
+    {
+        QFETCH(bool, direct);
+        QFETCH(int, readAfterMs);
+        const quint16 answer = direct ? 0x0243 : 0x0FA1;
+        const int gen = m_sim->portGeneration();
+        if (direct)
+            m_client.write(request(0x0242));
+        else
+            m_client.write(request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0)));
+        if (readAfterMs >= 0) {
+            // A host too busy to read for a while.
+            QThread::msleep(ulong(readAfterMs));
+            Frame f;
+            QVERIFY(m_client.readUntil(answer, f));
+            QCOMPARE(f.result(), quint8(0));
+        }
+        QVERIFY(waitForNewPort(gen));
+        QCOMPARE(m_sim->mode(), direct ? kelumsim::Mode::McLoader : kelumsim::Mode::CanLoader);
+    }
+
     void slowReappearance()
     {
         m_sim->setReenumerationDelay(600);
+        // Started before the request: the port's absence begins after it,
+        // so the time to its return can only be longer than the delay.
+        const int gen = m_sim->portGeneration();
+        QElapsedTimer t;
+        t.start();
         m_client.write(request(0x0242));
         Frame f;
         QVERIFY(m_client.readUntil(0x0243, f));
-        QVERIFY(m_sim->waitPlugged(false, 1000));
-        QElapsedTimer t;
-        t.start();
-        QVERIFY(!QFileInfo(link()).isSymLink());
+        const auto away = [&] { return !m_sim->isPlugged() && m_sim->portGeneration() == gen; };
+        QTRY_VERIFY_WITH_TIMEOUT(away() || m_sim->portGeneration() > gen, 3000);
+        // The link is gone while the port is away (when this thread looks
+        // before the port is back).
+        const bool linkGone = !QFileInfo(link()).isSymLink();
+        QVERIFY(linkGone || !away());
         QVERIFY(m_sim->waitPlugged(true, 3000));
-        QVERIFY(t.elapsed() >= 500);
+        QCOMPARE(m_sim->portGeneration(), gen + 1);
+        QVERIFY(t.elapsed() >= 600);
         QVERIFY(QFileInfo(link()).isSymLink());
     }
 

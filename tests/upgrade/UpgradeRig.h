@@ -20,6 +20,7 @@
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
+#include "UpdaterLogic.h"
 #include "UpgradeLogic.h"
 #include "qUpgradePage.h"
 
@@ -236,6 +237,19 @@ public:
         return out;
     }
     int checks() const { return int(web.requestsTo(websim::Firmware).size()); }
+    // The firmware checks of one device type, in the order sent: the
+    // Upgrade page also checks every CAN device its poll finds, whenever
+    // that poll gets to it.
+    QList<websim::LoggedRequest> checksOf(int deviceType) const
+    {
+        const QByteArray series = updater::updateFlagString(deviceType).toLatin1();
+        QList<websim::LoggedRequest> out;
+        for (const auto &request : web.requestsTo(websim::Firmware)) {
+            if (request.field("series") == series)
+                out << request;
+        }
+        return out;
+    }
 
     // The device types of the 0x0FB1 queries since 'from'.
     QList<int> polled(int from) const

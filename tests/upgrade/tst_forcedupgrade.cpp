@@ -95,13 +95,16 @@ void tst_ForcedUpgrade::controllerBelowTheGate()
 
     r->frame->focusPage(5); // the Info tab stays open
     r->login();
-    // The tab's check; a forced dialog sends its own right after it.
-    QTRY_VERIFY(r->checks() >= 1);
-    QCOMPARE(r->web.requestsTo(websim::Firmware)[0].field("firmware"), QByteArray("0.05 "));
+    // The tab's check of the controller; a forced dialog sends its own
+    // right after it. (Checks of the CAN devices the tab's poll finds may
+    // come between them.)
+    const int mc = uvo::kDevMainController;
+    QTRY_VERIFY(!r->checksOf(mc).isEmpty());
+    QCOMPARE(r->checksOf(mc)[0].field("firmware"), QByteArray("0.05 "));
     const QString label = (forced ? "New version available:" : "Latest version:") + QString::fromLatin1(offered);
     QTRY_COMPARE(r->ui().BTN_MC->text(), label);
     QCOMPARE(r->updater()->isVisible(), forced);
-    QTRY_COMPARE(r->checks(), forced ? 2 : 1);
+    QTRY_COMPARE(r->checksOf(mc).size(), forced ? 2 : 1);
     if (forced) {
         QCOMPARE(r->frame->currentPage(), 4);
         QCOMPARE(r->updater()->nDeviceType, 1);
@@ -155,7 +158,7 @@ void tst_ForcedUpgrade::newerLedFirmware()
     }
     r->base.reply(0x0FB2, upgraderig::ledInfo());
     QTRY_COMPARE(r->ui().BTN_LED->text(), QStringLiteral("New version available:1.0.2.0"));
-    QCOMPARE(r->web.requestsTo(websim::Firmware).last().field("series"), QByteArray("kelum_rivu_led"));
+    QCOMPARE(r->checksOf(uvo::kDevLed).size(), 1);
     QCOMPARE(r->frame->currentPage(), 4);
     QVERIFY(r->updater()->isVisible());
     QCOMPARE(r->updater()->nDeviceType, dialogOpen ? 9 : 4);
@@ -183,7 +186,7 @@ void tst_ForcedUpgrade::forcedDuringParameterLoad()
     QCOMPARE(engineShutDown, QList<bool>{true});
     QCOMPARE(finished.count(), 0);
     // The tab's check of the controller, then the dialog's.
-    QTRY_COMPARE(r->checkedSeries().count(QByteArray("kelum_rivu")), 2);
+    QTRY_COMPARE(r->checksOf(uvo::kDevMainController).size(), 2);
     // The keep-alive holds back for the rest of the load.
     const int from = r->base.mark();
     r->frame->_porcessheardbeat();

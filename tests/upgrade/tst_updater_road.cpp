@@ -226,6 +226,9 @@ void tst_UpdaterRoad::road()
     QVERIFY2(checking[0].startsWith(QStringLiteral("1:"))
                  && checking[0].contains(QStringLiteral("Checking for Main Controller firmware updates, please wait...")),
              qPrintable(checking[0]));
+    // The statuses of the run that flashes (the forced dialog's own, for
+    // the controller, may have downloaded its image already).
+    qsizetype runFrom = 0;
     if (type != 1) {
         // The user leaves the forced dialog and presses the device's button
         // once the tab has checked it.
@@ -234,6 +237,7 @@ void tst_UpdaterRoad::road()
                      qPrintable(r.tab->form().BTN_PMU->text()));
         r.dialog->ui.buttonExit->click();
         QVERIFY(!r.dialog->isVisible());
+        runFrom = r.statuses.size();
         r.tab->form().BTN_PMU->click();
         QVERIFY(r.dialog->isVisible());
         QCOMPARE(r.dialog->nDeviceType, type);
@@ -241,7 +245,9 @@ void tst_UpdaterRoad::road()
         QVERIFY2(checking[1].contains(QStringLiteral("Checking for %1 firmware updates, please wait...").arg(name)),
                  qPrintable(checking[1]));
     }
-    QVERIFY(QTest::qWaitFor([&] { return r.statuses.join('|').contains("Download successfully!"); }, 10000));
+    // Upgrade is offered once this run's download has finished.
+    QVERIFY(QTest::qWaitFor([&] { return r.statuses.mid(runFrom).join(QLatin1Char('|')).contains("Download successfully!"); }, 10000));
+    QVERIFY(r.dialog->ui.buttonUpgrade->isEnabled());
     // The tab's check, then the dialog's; the release note and the
     // download in either order (the web engine fetches on its own).
     const QString note = QStringLiteral("note &type=0&language=en_US");

@@ -19,8 +19,9 @@
 // symlink and closes the pty; replug() opens a fresh pty and links it again.
 // hangUp() closes the pty (the host's open port hangs up) and links a fresh
 // one at the same path in the same step: the link is never removed.
-// An enter-loader command makes it "reboot": the port vanishes and comes back
-// on a new pty after reenumerationDelay() milliseconds.
+// An enter-loader command makes it "reboot": once the host has read the
+// acknowledgement (or nobody has read for two seconds), the port vanishes and
+// comes back on a new pty after reenumerationDelay() milliseconds.
 #pragma once
 
 #include <QByteArray>

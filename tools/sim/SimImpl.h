@@ -36,6 +36,9 @@ constexpr int kEepromBlockSize = 130;
 constexpr double kUsPerByte = 1e6 * 10.0 / 115200.0; // 8N1: ten bits per byte
 constexpr qint64 kStallUs = 200 * 1000;
 constexpr qint64 kRebootAfterAckUs = 30 * 1000;
+// Bytes written that the host has not read in this long: nobody reads.
+constexpr qint64 kNobodyReadsUs = 2000 * 1000;
+constexpr qint64 kTakenPollUs = 2 * 1000;
 
 inline void putU16(QByteArray &b, int at, quint16 v)
 {
@@ -285,6 +288,10 @@ struct SimController::Impl : detail::PortState, detail::RecordState, detail::Loa
     // later: closing the master at once would flush the acknowledgement out
     // of the slave before the host has read it.
     void rebootAfterQueued(qint64 due, Mode m, quint8 dev);
+    // Closing the pty drops what the host has not read yet: the reboot
+    // waits until the host has taken every byte written (or, should nobody
+    // read, until giveUpUs).
+    void rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs);
     HeaderValues headerFor(quint16 seq) const;
     // Schedules one outgoing frame; the faults of its ID apply here.
     void emitFrame(quint16 id, QByteArray params, quint16 seq, qint64 due);

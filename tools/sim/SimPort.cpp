@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -121,8 +122,26 @@ void SimController::Impl::rebootAfterQueued(qint64 due, Mode m, quint8 dev)
 {
     at(due + kRebootAfterAckUs, [this, m, dev] {
         Out o;
-        o.action = [this, m, dev] { reboot(m, dev); };
+        o.action = [this, m, dev] { rebootOnceTaken(m, dev, nowUs() + kNobodyReadsUs); };
         outq.push_back(o);
+    });
+}
+
+void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs)
+{
+    int unread = 0;
+    if (slave < 0 || ::ioctl(slave, FIONREAD, &unread) != 0)
+        unread = 0;
+    if (unread <= 0 || nowUs() >= giveUpUs) {
+        reboot(m, dev);
+        return;
+    }
+    const int g = gen;
+    at(nowUs() + kTakenPollUs, [this, m, dev, giveUpUs, g] {
+        if (gen == g && plugged)
+            rebootOnceTaken(m, dev, giveUpUs);
+        else
+            reboot(m, dev);
     });
 }
 
@@ -208,7 +227,7 @@ bool SimController::Impl::flushOut()
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 if (outStuckSinceUs < 0)
                     outStuckSinceUs = now;
-                if (now - outStuckSinceUs > 2000 * 1000) { // nobody reads: give the frame up
+                if (now - outStuckSinceUs > kNobodyReadsUs) { // nobody reads: give the frame up
                     outq.pop_front();
                     outStuckSinceUs = -1;
                     continue;
