@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -132,6 +133,22 @@ int readNumber(const QString &text)
     return ok ? v : 0;
 }
 
+namespace {
+
+// An announced image length. A number past what an int holds is kept as the
+// largest int, which no device's loader takes, so such an offer is refused
+// as too large instead of reading as "no update".
+int readImageSize(const QString &text)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : readNumber(text);
+}
+
+} // namespace
+
 QString noteAddress(const QString &queryInfoUrl, const QString &id, int type,
                     const QString &language)
 {
@@ -212,7 +229,7 @@ FirmwareDataInfo readFirmwareReply(const QDomElement &root, int type,
     info.url = f0.text();
     info.checksum = f0.attribute(QStringLiteral("checksum"));
     info.noteUrl = noteAddress(queryInfoUrl, childText(latest, "id"), 0, language);
-    info.size = readNumber(f0.attribute(QStringLiteral("size")));
+    info.size = readImageSize(f0.attribute(QStringLiteral("size")));
     return info;
 }
 

@@ -305,22 +305,25 @@ void tst_Updater::checkRefusals()
 void tst_Updater::offerSizeCeiling_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<int>("size"); // 0: the stand-in's "image huge"
+    QTest::addColumn<qint64>("size"); // 0: the stand-in's "image huge"
     QTest::addColumn<bool>("fetched");
     const int wide = 256 * 65533, narrow = 128 * 65533;
-    QTest::newRow("controller, 2,000,000,000 bytes") << 1 << 0 << false;
-    QTest::newRow("controller, one byte past") << 1 << wide + 1 << false;
-    QTest::newRow("controller, at the ceiling") << 1 << wide << true;
-    QTest::newRow("PMU, one byte past") << 7 << wide + 1 << false;
-    QTest::newRow("gimbal IMU, one byte past") << 17 << narrow + 1 << false;
-    QTest::newRow("gimbal IMU, at the ceiling") << 17 << narrow << true;
-    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << wide << false;
+    QTest::newRow("controller, 2,000,000,000 bytes") << 1 << qint64(0) << false;
+    // A size past what a 32-bit number holds is still a size, not "none".
+    QTest::newRow("controller, 4,294,967,296 bytes") << 1 << (qint64(1) << 32) << false;
+    QTest::newRow("PMU, 99,999,999,999 bytes") << 7 << qint64(99999999999) << false;
+    QTest::newRow("controller, one byte past") << 1 << qint64(wide + 1) << false;
+    QTest::newRow("controller, at the ceiling") << 1 << qint64(wide) << true;
+    QTest::newRow("PMU, one byte past") << 7 << qint64(wide + 1) << false;
+    QTest::newRow("gimbal IMU, one byte past") << 17 << qint64(narrow + 1) << false;
+    QTest::newRow("gimbal IMU, at the ceiling") << 17 << qint64(narrow) << true;
+    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << qint64(wide) << false;
 }
 
 void tst_Updater::offerSizeCeiling()
 {
     QFETCH(int, type);
-    QFETCH(int, size);
+    QFETCH(qint64, size);
     QFETCH(bool, fetched);
     websim::WebSim &web = rig->web.sim;
     if (size == 0) {
