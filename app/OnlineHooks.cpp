@@ -11,18 +11,17 @@
 #include "qResources.h"
 #include "qUpdater.h"
 
-OnlineHooks::OnlineHooks(qMainFrame *frame, DataUploader *client)
-    : QObject(frame), frame(frame), client(client)
+OnlineHooks::OnlineHooks(qMainFrame *frame, DataUploader *client, uvo::DevIo *device,
+                         bool fetchOnFirstActivation)
+    : QObject(frame), frame(frame), client(client), fetchOnFirstActivation(fetchOnFirstActivation)
 {
     pLogin = new qLogin(frame);
     if (client)
         connect(client, &DataUploader::serverAddressStatus, this, &OnlineHooks::doAutoLogin);
 
     pUpdater = new qUpdater(frame);
-    if (qConnector *c = qConnector::_instance) {
-        if (uvo::DevIo *dev = c->devIo())
-            dev->addListener(pUpdater);
-    }
+    if (device)
+        device->addListener(pUpdater);
 
     pSoftwareUpdater = new qSoftwareUpdater(frame);
     pNewsletter = new newsletter(frame);
@@ -46,7 +45,7 @@ OnlineHooks::~OnlineHooks()
 
 void OnlineHooks::firstActivation()
 {
-    if (client)
+    if (client && fetchOnFirstActivation)
         client->requestServerAddress();
 }
 

@@ -10,6 +10,9 @@
 #include <QString>
 
 class DataUploader;
+namespace uvo {
+class DevIo;
+}
 class newsletter;
 class qLogin;
 class qMainFrame;
@@ -19,8 +22,12 @@ class qUpdater;
 class OnlineHooks : public QObject, public FrameOnline {
     Q_OBJECT
 public:
-    // A child of the window; client may be null (no online side).
-    OnlineHooks(qMainFrame *frame, DataUploader *client);
+    // A child of the window; client may be null (no online side). The
+    // upgrade dialog listens to 'device' (null: to none). Without
+    // 'fetchOnFirstActivation' the window's first activation fetches no
+    // server configuration: whoever built it asks the client when it wants.
+    OnlineHooks(qMainFrame *frame, DataUploader *client, uvo::DevIo *device = nullptr,
+                bool fetchOnFirstActivation = true);
     ~OnlineHooks() override;
 
     void firstActivation() override;
@@ -45,4 +52,5 @@ private:
     qSoftwareUpdater *pSoftwareUpdater = nullptr;
     newsletter *pNewsletter = nullptr;
     int _nCount = 0; // failed server-configuration requests; never reset
+    bool fetchOnFirstActivation = true;
 };

@@ -249,15 +249,51 @@ void qInternalPageBase::doLoadParameters()
         p->doLoadParameters();
 }
 
-PageContainerSet buildPageContainers()
+PageContainerKinds allPageContainers()
 {
+    return {PageContainer::View, PageContainer::Basic, PageContainer::Advanced, PageContainer::Tools,
+            PageContainer::Upgrade, PageContainer::Info, PageContainer::Internal};
+}
+
+qPageTemplate *PageContainerSet::of(PageContainer kind) const
+{
+    switch (kind) {
+    case PageContainer::View:
+        return view;
+    case PageContainer::Basic:
+        return basic;
+    case PageContainer::Advanced:
+        return advanced;
+    case PageContainer::Tools:
+        return tools;
+    case PageContainer::Upgrade:
+        return upgrade;
+    case PageContainer::Info:
+        return info;
+    case PageContainer::Internal:
+        return internal;
+    }
+    return nullptr;
+}
+
+PageContainerSet buildPageContainers(const PageContainerKinds &kinds)
+{
+    // Always in this order, whichever are chosen: each page joins the
+    // device's listeners as its container takes it.
     PageContainerSet set;
-    set.basic = new qBasicPageBase(nullptr, 240, 0, 19);
-    set.view = new qMainPageBase(nullptr, 0, 0, 17);
-    set.advanced = new qAdvancedPageBase(nullptr, 240, 0, 21);
-    set.info = new qInfoPageBase(nullptr, 0, 0, 25);
-    set.tools = new qToolsPageBase(nullptr, 0, 0, 23);
-    set.upgrade = new qUpgradePageBase(nullptr, 0, 0, 25);
-    set.internal = new qInternalPageBase(nullptr, 0, 0, 27);
+    if (kinds.contains(PageContainer::Basic))
+        set.basic = new qBasicPageBase(nullptr, 240, 0, 19);
+    if (kinds.contains(PageContainer::View))
+        set.view = new qMainPageBase(nullptr, 0, 0, 17);
+    if (kinds.contains(PageContainer::Advanced))
+        set.advanced = new qAdvancedPageBase(nullptr, 240, 0, 21);
+    if (kinds.contains(PageContainer::Info))
+        set.info = new qInfoPageBase(nullptr, 0, 0, 25);
+    if (kinds.contains(PageContainer::Tools))
+        set.tools = new qToolsPageBase(nullptr, 0, 0, 23);
+    if (kinds.contains(PageContainer::Upgrade))
+        set.upgrade = new qUpgradePageBase(nullptr, 0, 0, 25);
+    if (kinds.contains(PageContainer::Internal))
+        set.internal = new qInternalPageBase(nullptr, 0, 0, 27);
     return set;
 }

@@ -115,9 +115,16 @@ public:
     qInternalPage *pInternalPage = nullptr;
 };
 
-// Every page container of the program, built as the program builds them and
+// The program's page containers by kind.
+enum class PageContainer { View, Basic, Advanced, Tools, Upgrade, Info, Internal };
+using PageContainerKinds = QList<PageContainer>;
+// Every kind: the window's six tabs in the window's order, then the internal
+// page's container, which is never a tab.
+PageContainerKinds allPageContainers();
+
+// The page containers of the program, built as the program builds them and
 // in that order; the window takes the tabs, the internal page's container is
-// never one. Whoever builds them owns them (all() lists them).
+// never one. Whoever builds them owns them (all() lists the ones built).
 struct PageContainerSet {
     qBasicPageBase *basic = nullptr;
     qMainPageBase *view = nullptr;
@@ -129,7 +136,18 @@ struct PageContainerSet {
 
     QList<qPageTemplate *> all() const
     {
-        return {basic, view, advanced, info, tools, upgrade, internal};
+        QList<qPageTemplate *> out;
+        for (qPageTemplate *c : {static_cast<qPageTemplate *>(basic), static_cast<qPageTemplate *>(view),
+                                 static_cast<qPageTemplate *>(advanced), static_cast<qPageTemplate *>(info),
+                                 static_cast<qPageTemplate *>(tools), static_cast<qPageTemplate *>(upgrade),
+                                 static_cast<qPageTemplate *>(internal)}) {
+            if (c)
+                out << c;
+        }
+        return out;
     }
+    // The container of that kind; null when it was not built.
+    qPageTemplate *of(PageContainer kind) const;
 };
-PageContainerSet buildPageContainers();
+// Builds the containers of the kinds named (the others stay null).
+PageContainerSet buildPageContainers(const PageContainerKinds &kinds = allPageContainers());

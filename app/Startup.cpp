@@ -1,27 +1,17 @@
 #include "Startup.h"
 
+#include "AppAssembly.h"
+#include "LinkAssembly.h"
 #include "Log.h"
 #include "AppGlobals.h"
 #include "DataUploader.h"
-#include "DevMonitor.h"
-#include "DevUpgrade.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"
-#include "GlobalDataCache.h"
-#include "DevModel.h"
 #include "Language.h"
-#include "OnlineHooks.h"
-#include "PageContainers.h"
 #include "PowerWatch.h"
-#include "ToolsPages.h"
-#include "qInfoPage.h"
-#include "qMainPage.h"
-#include "qUpgradePage.h"
 #include "SimpleDevIo.h"
 #include "VersionGate.h"
-#include "RecordStore.h"
 #include "qAppModel.h"
-#include "qCmdQueue.h"
 #include "qConnector.h"
 #include "qHtmlHelper.h"
 #include "qMainFrame.h"
@@ -72,7 +62,6 @@ int kelumRunAssistant(int argc, char **argv)
     QApplication app(argc, argv);
 
     new qResources(&app);
-    new uvo::qCmdQueue(&app);
     auto *client = new DataUploader(nullptr);
 
     logPrint("Product:%s \n", cfg->szSeries.toLatin1().constData());
@@ -116,60 +105,16 @@ int kelumRunAssistant(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
-    auto *connector = new qConnector(&app);
     new qHtmlHelper(&app);
 
-    uvo::DevAckID ackLogger;
-    ackLogger.verbose = true;
-    uvo::DevUpgrade upgrade;
-
-    uvo::DevIo *device = uvo::DevIo::devIoPtr;
-    device->addListener(&ackLogger);
-    device->addListener(&upgrade);
-    device->addListener(connector);
-    device->addListener(uvo::qCmdQueue::_instance);
-    // Before the window and every page: they read what the store took.
-    device->addListener(&uvo::records());
-
-    uvo::DevCodec::crc_init = cfg->nCrcSeed;
-    uvo::DevCodec::enable_crc = cfg->bCrcEnable;
-
-    uvo::DevModel::_instance->addListener(connector);
-
-    auto *window = new qMainFrame(nullptr);
-    // The dialogs first: the upgrade dialog listens before the window.
-    new OnlineHooks(window, client);
-    device->addListener(window);
+    LinkAssembly link;
+    qConnector *connector = link.connector();
+    AppOptions options;
+    options.client = client;
+    AppAssembly assembly(&link, options);
+    qMainFrame *window = assembly.window();
     context.mainFrame = window;
-
-    const PageContainerSet containers = buildPageContainers();
-    // Built like the others but never a tab.
-    std::unique_ptr<qInternalPageBase> internalBase(containers.internal);
-    // The containers learn the window before they are its tabs (some pages
-    // follow its login dialog or parent their dialogs to it), in the order
-    // they were built; so do the pages that use the service client.
-    for (qPageTemplate *container : containers.all())
-        container->setFrame(window);
-    containers.view->pMainPage->setServiceClient(client);
-    containers.info->pInfoPage->setServiceClient(client);
-    containers.tools->pToolsPage->setServiceClient(client);
-    containers.upgrade->pUpgradePage->setServiceClient(client);
-
-    window->setAttribute(Qt::WA_TranslucentBackground);
-    window->addTabPage(containers.view);
-    window->addTabPage(containers.basic);
-    window->addTabPage(containers.advanced);
-    window->addTabPage(containers.tools);
-    window->addTabPage(containers.upgrade);
-    window->addTabPage(containers.info);
-    window->refreshTabs();
-    window->focusPage(0);
-
-    std::unique_ptr<DevMonitor> monitor(new DevMonitor(nullptr));
-    context.monitor = monitor.get();
-    auto *serial = static_cast<uvo::SimpleDevIo *>(device);
-    monitor->connectDevice(serial);
-    monitor->Setup();
+    context.monitor = link.monitor();
 
     if (bEnableWelcome) {
         probe(StartupStage::SplashShown, context);
@@ -206,9 +151,7 @@ int kelumRunAssistant(int argc, char **argv)
     // The port closes and its thread ends before anything it could still
     // notify goes away.
     uvo::g_SimpleDevIo.shutdown();
-    delete window;
-    internalBase.reset();
-    monitor.reset();
+    assembly.tearDown();
     context.mainFrame = nullptr;
     context.monitor = nullptr;
     probe(StartupStage::ShutDownDone, context);

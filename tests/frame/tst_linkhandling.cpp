@@ -3,10 +3,12 @@
 // keep-alive, the reply-header table, version gate and forced upgrade; and
 // the controller error display with its sliding message window.
 
+#include "AppAssembly.h"
 #include "CmdTable.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
+#include "LinkAssembly.h"
 #include "MessageBox.h"
 #include "RecordStore.h"
 #include "SimController.h"
@@ -14,7 +16,6 @@
 #include "qAppModel.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
-#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qMessageWin.h"
 #include "qPageButton.h"
@@ -37,14 +38,6 @@
 #include <QTimer>
 
 namespace {
-
-class TabPage : public qPageTemplate {
-public:
-    explicit TabPage(const QString &name) : qPageTemplate(nullptr, 0, 0, 17)
-    {
-        setPageProperities(name, nullptr, QString());
-    }
-};
 
 QList<quint16> ids(const QList<kelumsim::LoggedFrame> &frames, std::function<bool(const kelumsim::LoggedFrame &)> keep)
 {
@@ -149,6 +142,8 @@ private slots:
 private:
     void connectSim();
     void finishSlide();
+    std::unique_ptr<LinkAssembly> link;
+    std::unique_ptr<AppAssembly> app;
     qMainFrame *frame = nullptr;
     qConnector *connector = nullptr;
     uvo::qCmdQueue *queue = nullptr;
@@ -165,9 +160,6 @@ void tst_LinkHandling::initTestCase()
     res->initial();
     lang = QStringLiteral("xy_T%1").arg(QCoreApplication::applicationPid());
     qAppModel::_instance->valueAt("language") = lang;
-    uvo::DevIo::devIoPtr = &uvo::g_SimpleDevIo;
-    uvo::DevCodec::crc_init = GlobalCfg::_instance->nCrcSeed;
-    uvo::DevCodec::enable_crc = GlobalCfg::_instance->bCrcEnable;
     uvo::g_SimpleDevIo.setArrivalDelay(0);
     // An error text in the window's own language beside the en_US tree.
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/doc/") + lang + QStringLiteral("/errorcode");
@@ -189,18 +181,19 @@ void tst_LinkHandling::init()
     qAppModel::_instance->setAppStatus(0);
     *uvo::GlobalDataCache::_instance = uvo::GlobalDataCache();
     qAppModel::_instance->valueAt("fw_mc").clear();
-    connector = new qConnector(nullptr);
-    queue = new uvo::qCmdQueue(nullptr);
-    uvo::g_SimpleDevIo.addListener(connector);
-    uvo::g_SimpleDevIo.addListener(queue);
-    uvo::g_SimpleDevIo.addListener(&uvo::records());
-    frame = new qMainFrame(nullptr);
-    new OnlineHooks(frame, nullptr);
-    uvo::g_SimpleDevIo.addListener(frame);
-    for (const char *n : {"View", "Basic", "Advanced", "Tools", "Upgrade", "Info"})
-        frame->addTabPage(new TabPage(QString::fromLatin1(n)));
-    frame->refreshTabs();
-    frame->focusPage(0);
+    // The program's link with its command queue, and its window with six
+    // stand-in tabs; the test reports the port to the device itself.
+    LinkOptions parts;
+    parts.frameLog = false;
+    parts.engine = false;
+    link = std::make_unique<LinkAssembly>(parts);
+    connector = link->connector();
+    queue = link->queue();
+    AppOptions options;
+    options.containers.clear();
+    options.monitor = false;
+    app = std::make_unique<AppAssembly>(link.get(), options);
+    frame = app->window();
     sim = new kelumsim::SimController;
 }
 
@@ -208,9 +201,10 @@ void tst_LinkHandling::cleanup()
 {
     KelumMessageBox::setResponder(nullptr);
     uvo::g_SimpleDevIo.DevClose();
-    delete frame;
-    delete queue;
-    delete connector;
+    app.reset();
+    link.reset();
+    queue = nullptr;
+    connector = nullptr;
     frame = nullptr;
     delete sim;
     sim = nullptr;

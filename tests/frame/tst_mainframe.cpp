@@ -1,6 +1,7 @@
 // Main window: tab strip arithmetic and scrolling, tab focus and show rules,
 // dragging, the traffic lamp, error-code tips; language selection and menu.
 
+#include "AppAssembly.h"
 #include "AppGlobals.h"
 #include "FileChooser.h"
 #include "Language.h"
@@ -9,7 +10,6 @@
 #include "StdoutCapture.h"
 #include "qAppModel.h"
 #include "qImageButton.h"
-#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qPageTemplate.h"
@@ -99,6 +99,7 @@ private slots:
     void choosingALanguageStoresIt();
 
 private:
+    std::unique_ptr<AppAssembly> app;
     qMainFrame *frame = nullptr;
     QList<CountingPage *> tabs;
     void addTabs(int n);
@@ -116,14 +117,14 @@ void tst_MainFrame::initTestCase()
 void tst_MainFrame::init()
 {
     qPageButton::bEnableAll = true;
-    frame = new qMainFrame(nullptr);
-    new OnlineHooks(frame, nullptr);
+    app = std::make_unique<AppAssembly>(nullptr, windowOnly());
+    frame = app->window();
     tabs.clear();
 }
 
 void tst_MainFrame::cleanup()
 {
-    delete frame;
+    app.reset();
     frame = nullptr;
     KelumMessageBox::setResponder(nullptr);
 }

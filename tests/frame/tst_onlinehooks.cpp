@@ -2,6 +2,7 @@
 // local web stand-in: the configuration request on the first activation and
 // its retries, the automatic login, newsletter announcements and the login
 // entry without a configuration.
+#include "AppAssembly.h"
 #include "DataUploader.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"
@@ -44,6 +45,7 @@ private:
     void activate();
     int configRequests() const { return web->requestsTo(websim::Config).size(); }
     std::unique_ptr<websim::WebSim> web;
+    std::unique_ptr<AppAssembly> app;
     qMainFrame *frame = nullptr;
     OnlineHooks *hooks = nullptr;
     DataUploader *client = nullptr;
@@ -72,8 +74,9 @@ void tst_OnlineHooks::init()
     QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu")).clear();
     QFile::remove(userDataDir() + QStringLiteral("/app.conf"));
     client = new DataUploader(nullptr);
-    frame = new qMainFrame(nullptr);
-    hooks = new OnlineHooks(frame, client);
+    app = std::make_unique<AppAssembly>(nullptr, windowOnly(client));
+    frame = app->window();
+    hooks = app->online();
     loginRuns = 0;
     loginCloser.disconnect();
     connect(&loginCloser, &QTimer::timeout, this, [this] {
@@ -89,8 +92,9 @@ void tst_OnlineHooks::cleanup()
 {
     loginCloser.stop();
     KelumMessageBox::setResponder(nullptr);
-    delete frame;
+    app.reset();
     frame = nullptr;
+    hooks = nullptr;
     delete client;
     client = nullptr;
     web.reset();

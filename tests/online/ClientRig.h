@@ -41,19 +41,6 @@ inline void pointModelAt(const websim::WebSim &sim)
     m->setAppStatus(qAppModel::APP_STATUS_IDLE);
 }
 
-// Spends the server-configuration fetch the main window makes on its first
-// activation, without a request. Whether showing a window activates it
-// depends on the platform: the offscreen platform activates every window it
-// shows, a bare X server (no window manager) none. Rigs that bring the
-// configuration themselves spend it before they show the window, so the
-// same requests and dialogs follow on both; they spend it before the
-// window's online side is attached.
-inline void spendFirstActivation(QObject *mainWindow)
-{
-    QEvent activation(QEvent::ActivationChange);
-    QCoreApplication::sendEvent(mainWindow, &activation);
-}
-
 class ClientRig {
 public:
     ClientRig()

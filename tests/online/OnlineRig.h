@@ -5,13 +5,13 @@
 // at the stand-in as an accepted configuration leaves it, and the desktop's
 // opener replaced by a recorder for every scheme.
 
+#include "AppAssembly.h"
 #include "ClientRig.h"
 #include "DataUploader.h"
 #include "OnlineDialogs.h"
 #include "WebSim.h"
 #include "qAppModel.h"
 #include "qInfoPage.h"
-#include "OnlineHooks.h"
 #include "qMainFrame.h"
 
 #include <QDesktopServices>
@@ -66,10 +66,11 @@ public:
             qAppModel::_instance->valueAt(k).clear();
         client = new DataUploader(nullptr);
         client->bConfigLoaded = true;
-        frame = new qMainFrame(nullptr);
+        AppOptions options = windowOnly(client);
         // The configuration is in place already (above).
-        spendFirstActivation(frame);
-        new OnlineHooks(frame, client);
+        options.fetchOnFirstActivation = false;
+        app = std::make_unique<AppAssembly>(nullptr, options);
+        frame = app->window();
         if (withInfoPage)
             info = new qInfoPage(nullptr, 0, 1, 26);
         if (info) {
@@ -80,7 +81,8 @@ public:
     ~OnlineRig()
     {
         delete info;
-        delete frame;
+        app.reset();
+        frame = nullptr;
         delete client;
         client = nullptr;
     }
@@ -93,6 +95,7 @@ public:
     }
 
     std::unique_ptr<websim::WebSim> web;
+    std::unique_ptr<AppAssembly> app;
     qMainFrame *frame = nullptr;
     DataUploader *client = nullptr;
     qInfoPage *info = nullptr;

@@ -1,24 +1,25 @@
 #pragma once
 
 // Pages hosted the way the program hosts them, talking to the simulated
-// controller over a real pseudo-terminal: shared resources, the serial
-// device, the connection supervisor, the record store that takes every
-// reply (and the controller status in its header), and a container (by default
-// like the Basic one: help pane 240 wide, page id 19).
+// controller over a real pseudo-terminal: shared resources, the program's
+// link side as the program assembles it (LinkAssembly: the serial device,
+// the connection supervisor, the record store that takes every reply and
+// the controller status in its header; by default without the command
+// queue, the flashing engine and the frame log, which only the window and
+// the upgrade use), and a container (by default like the Basic one: help
+// pane 240 wide, page id 19). No window: WindowRig.h puts the program's
+// main window around the link.
 
 #include "CmdTable.h"
-#include "DevMonitor.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
+#include "LinkAssembly.h"
 #include "MessageBox.h"
 #include "RecordStore.h"
 #include "SimController.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
-#include "qCmdQueue.h"
 #include "qConnector.h"
-#include "OnlineHooks.h"
-#include "qMainFrame.h"
 #include "qPageTemplate.h"
 #include "qResources.h"
 
@@ -147,28 +148,39 @@ private:
     QHash<quint16, int> seen;
 };
 
+// The link side the page suites use: the pages need neither the command
+// queue nor the flashing engine.
+inline LinkOptions pageLink()
+{
+    return LinkOptions{false, false, false};
+}
+
 class Rig {
 public:
-    // Starts the simulator; pages are added to the container afterwards,
-    // then open() opens the port.
-    bool start(int helpWidth = 240, int containerId = 19)
+    // Starts the simulator and the link; pages are added to the container
+    // afterwards, then open() opens the port.
+    bool start(int helpWidth = 240, int containerId = 19, const LinkOptions &parts = pageLink())
+    {
+        if (!startLink(parts))
+            return false;
+        container.reset(new qPageTemplate(nullptr, helpWidth, 0, containerId));
+        return true;
+    }
+
+    // Starts the simulator and the link with the parts named (no container:
+    // a rig with a window takes the program's own).
+    bool startLink(const LinkOptions &parts)
     {
         if (!SingletonEx<qResources>::_instance) {
             auto *res = new qResources(qApp);
             res->initial();
         }
-        uvo::DevIo::devIoPtr = &uvo::g_SimpleDevIo;
-        uvo::DevCodec::crc_init = Singleton<GlobalCfg>::_instance->nCrcSeed;
-        uvo::DevCodec::enable_crc = Singleton<GlobalCfg>::_instance->bCrcEnable;
         uvo::g_SimpleDevIo.setArrivalDelay(0);
         if (!dir.isValid() || !sim.start(dir.filePath("port")))
             return false;
-        if (!SingletonEx<qConnector>::_instance)
-            connector.reset(new qConnector);
-        uvo::g_SimpleDevIo.addListener(SingletonEx<qConnector>::_instance);
-        uvo::g_SimpleDevIo.addListener(&uvo::records());
-        uvo::g_SimpleDevIo.addListener(&replies);
-        container.reset(new qPageTemplate(nullptr, helpWidth, 0, containerId));
+        link = std::make_unique<LinkAssembly>(parts);
+        // After the store: a reply counted here has been taken by it.
+        link->addListener(&replies);
         return true;
     }
 
@@ -193,25 +205,27 @@ public:
         return from;
     }
 
-    // Opens the port through a watch of its path, as the program follows
-    // KELUM_RIVU_PORT: the port comes back by itself when the controller
-    // re-enumerates (a reboot into its loader). Instead of open().
+    // Opens the port through the USB monitor watching its path, as the
+    // program follows KELUM_RIVU_PORT: the port comes back by itself when
+    // the controller re-enumerates (a reboot into its loader). Instead of
+    // open().
     bool watchPort()
     {
-        monitor.reset(new DevMonitor);
-        monitor->setExtraPortPath(dir.filePath("port"));
-        monitor->connectDevice(&uvo::g_SimpleDevIo);
-        monitor->Setup();
+        link->stopMonitor();
+        link->startMonitor(dir.filePath("port"));
         return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
                && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
     }
+    // The path is no longer watched: nothing opens the port again by itself.
+    void stopWatchingPort() { link->stopMonitor(); }
 
     // Closes and reopens the port: a new "port opening" for the pages.
     // The controller's end starts afresh too (a fresh pty behind the same
     // path, while the port is closed): whatever it answered to the earlier
-    // opening, written or still on its way, never reaches this one, so no
-    // page takes an earlier opening's answer as a record received since
-    // this one.
+    // opening, written or still on its way, is discarded and never reaches
+    // this one, so no page takes an earlier opening's answer as a record
+    // received since this one. (Waiting for those answers instead has no
+    // event to wait for: nothing says the last one has come.)
     bool reopen()
     {
         uvo::g_SimpleDevIo.DevClose();
@@ -219,46 +233,16 @@ public:
         return open();
     }
 
-    // The main window around the container, as the program builds it: the
-    // command queue and the window listen to the device, and the container
-    // is the window's tab 'tab' behind empty ones. Call after start(); the
-    // window owns the container from then on.
-    qMainFrame *hostInMainFrame(int tab)
-    {
-        if (!SingletonEx<uvo::qCmdQueue>::_instance)
-            queue.reset(new uvo::qCmdQueue);
-        uvo::g_SimpleDevIo.addListener(SingletonEx<uvo::qCmdQueue>::_instance);
-        frame = new qMainFrame(nullptr);
-        new OnlineHooks(frame, nullptr);
-        uvo::g_SimpleDevIo.addListener(frame);
-        for (int i = 0; i < tab; ++i)
-            frame->addTabPage(new qPageTemplate(nullptr, 0, 0, 17));
-        frame->addTabPage(container.get());
-        frame->refreshTabs();
-        return frame;
-    }
-
     void stop()
     {
-        monitor.reset();
         uvo::g_SimpleDevIo.DevClose();
         if (container) {
             for (int i = 0; i < container->pageCount(); ++i)
                 uvo::g_SimpleDevIo.removeListener(container->page(i));
         }
-        if (frame) {
-            uvo::g_SimpleDevIo.removeListener(frame);
-            uvo::g_SimpleDevIo.removeListener(SingletonEx<uvo::qCmdQueue>::_instance);
-            container.release(); // deleted with the window
-            delete frame;
-            frame = nullptr;
-        }
-        queue.reset();
         container.reset();
         uvo::g_SimpleDevIo.removeListener(&replies);
-        if (connector)
-            uvo::g_SimpleDevIo.removeListener(connector.get());
-        connector.reset();
+        link.reset();
         sim.stop();
     }
 
@@ -345,11 +329,8 @@ public:
     QTemporaryDir dir;
     kelumsim::SimController sim;
     ReplyCount replies;
-    std::unique_ptr<qConnector> connector;
+    std::unique_ptr<LinkAssembly> link;
     std::unique_ptr<qPageTemplate> container;
-    std::unique_ptr<uvo::qCmdQueue> queue;
-    qMainFrame *frame = nullptr;
-    std::unique_ptr<DevMonitor> monitor;
 };
 
 // A named widget of a page; a missing one is a broken fixture, not a result.

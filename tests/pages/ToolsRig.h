@@ -4,11 +4,11 @@
 // a real main window, on the simulated controller over a real pty, with
 // message boxes and file dialogs answered by the test.
 
-#include "BasicRig.h"
 #include "FileChooser.h"
 #include "LayoutCheck.h"
 #include "PageContainers.h"
 #include "ToolsPages.h"
+#include "WindowRig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,24 +17,21 @@
 
 namespace rig {
 
-struct ToolsRig {
-    Rig r;
+struct ToolsRig : WindowRig {
     BoxLog boxes;
+    qToolsPageBase *container = nullptr; // the window's Tools tab
     qToolsPage *page = nullptr;
-    qMainFrame *frame = nullptr;
     QList<KelumFileChooser::Request> fileRequests;
     QString fileAnswer;
 
     bool start()
     {
         layout::useProgramFonts();
-        if (!r.start(0, 23))
-            return false;
         // The program's own container for the tab.
-        auto *base = new qToolsPageBase(nullptr, 0, 0, 23);
-        r.container.reset(base);
-        page = base->pToolsPage;
-        frame = r.hostInMainFrame(3);
+        if (!WindowRig::start(windowOptions({PageContainer::Tools})))
+            return false;
+        container = containers().tools;
+        page = container->pToolsPage;
         boxes.install();
         KelumFileChooser::setResponder([this](const KelumFileChooser::Request &q) {
             fileRequests << q;
@@ -47,7 +44,7 @@ struct ToolsRig {
     void stop()
     {
         KelumFileChooser::setResponder(nullptr);
-        r.stop();
+        WindowRig::stop();
     }
 
     // Sends the IMU record as a reply and waits until the page has shown

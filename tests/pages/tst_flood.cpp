@@ -16,7 +16,7 @@
 // - a record written during the flood is answered.
 // Replies are counted in the rig's own log of what the listeners got.
 
-#include "BasicRig.h"
+#include "WindowRig.h"
 #include "Log.h"
 #include "PageContainers.h"
 
@@ -205,9 +205,9 @@ public:
 class TestFlood : public QObject {
     Q_OBJECT
 
-    rig::Rig r;
+    rig::WindowRig window;
+    rig::Rig &r = window.r;
     qMainFrame *frame = nullptr;
-    uvo::DevAckID ackLogger;
     SlowListener slow;
     StallWatch stalls;
     QStringList mergeLines;
@@ -225,17 +225,11 @@ private slots:
                 mergeLines << QString::fromUtf8(line).trimmed();
         });
         QVERIFY(stalls.start());
-        uvo::g_SimpleDevIo.addListener(&ackLogger);
-        QVERIFY(r.start(0, 17));
-        auto *view = new qMainPageBase(nullptr, 0, 0, 17);
-        r.container.reset(view);
-        frame = r.hostInMainFrame(0);
-        frame->addTabPage(new qBasicPageBase(nullptr, 240, 0, 19));
-        frame->addTabPage(new qAdvancedPageBase(nullptr, 240, 0, 21));
-        frame->addTabPage(new qToolsPageBase(nullptr, 0, 0, 23));
-        frame->addTabPage(new qUpgradePageBase(nullptr, 0, 0, 25));
-        frame->addTabPage(new qInfoPageBase(nullptr, 0, 0, 25));
-        frame->refreshTabs();
+        // The program's six tabs; the frame log first, as the program has it.
+        PageContainerKinds tabs = allPageContainers();
+        tabs.removeAll(PageContainer::Internal);
+        QVERIFY(window.start(rig::windowOptions(tabs), rig::windowLink(true)));
+        frame = window.frame;
         frame->show();
         frame->focusPage(0);
         QVERIFY(r.open());
@@ -249,8 +243,7 @@ private slots:
     void cleanupTestCase()
     {
         uvo::g_SimpleDevIo.removeListener(&slow);
-        r.stop();
-        uvo::g_SimpleDevIo.removeListener(&ackLogger);
+        window.stop();
         Helper::setLogSink(nullptr);
     }
 

@@ -4,11 +4,10 @@
 // grabbed with the program's own fonts into the build's artifacts folder.
 // The pane has no scroll bars, so a document must fit it whole.
 
-#include "BasicRig.h"
 #include "LayoutCheck.h"
 #include "BasicPages.h"
 #include "PageContainers.h"
-#include "qMainFrame.h"
+#include "WindowRig.h"
 #include "qMessageWin.h"
 #include "PersistentToolTip.h"
 
@@ -184,7 +183,8 @@ private slots:
         QFETCH(QString, lang);
         layout::PageLanguage language(lang);
         QVERIFY(language.ok(lang));
-        qMainFrame frame(nullptr);
+        AppAssembly window(nullptr, windowOnly());
+        qMainFrame &frame = *window.window();
         const int code = 7;
         emit frame.showErrorMessage(code);
         qMessageWin *win = frame.messageWindow();

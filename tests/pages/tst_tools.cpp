@@ -709,7 +709,7 @@ private slots:
             // The tab's container as the program builds it, over the
             // English one in the main window.
             enterTools();
-            qToolsPageBase base(t.r.container->parentWidget(), 0, 0, 23);
+            qToolsPageBase base(t.container->parentWidget(), 0, 0, 23);
             qToolsPage &chinese = *base.pToolsPage;
             QCOMPARE(child<QPushButton>(&chinese, "pushButtonExport")->text(), QStringLiteral("导出参数"));
             // The pages poll the IMU, and the controller's answer to a poll
@@ -723,7 +723,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return accY->text() == QStringLiteral("错误"); }, 5000));
             uvo::g_SimpleDevIo.removeListener(&chinese);
             chinese.onShowTipText(QStringLiteral("重置成功"));
-            base.setGeometry(t.r.container->geometry());
+            base.setGeometry(t.container->geometry());
             base.raise();
             base.show();
             base.focusPage(0);

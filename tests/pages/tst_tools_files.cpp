@@ -520,7 +520,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return events.openings > 0 && link->bConnected; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return events.sinceOpening.elapsed() >= 2000; }, 5000));
         uvo::g_SimpleDevIo.removeListener(&events);
-        t.r.monitor.reset();
+        t.r.stopWatchingPort();
         QCOMPARE(losses, 1);
         QCOMPARE(events.openings, 1);
         QCOMPARE(events.noticesAfterOpening, 0);

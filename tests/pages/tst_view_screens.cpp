@@ -3,12 +3,9 @@
 // window after the parameter load, in English and Chinese, grabbed with the
 // program's own fonts and put through the shared layout checks.
 
-#include "BasicRig.h"
 #include "LayoutCheck.h"
 #include "PageContainers.h"
-#include "qCmdQueue.h"
-#include "OnlineHooks.h"
-#include "qMainFrame.h"
+#include "WindowRig.h"
 #include "qMainPage.h"
 
 #include <QGroupBox>
@@ -20,14 +17,6 @@
 using rig::Rig;
 
 namespace {
-
-class TabPage : public qPageTemplate {
-public:
-    explicit TabPage(const QString &name) : qPageTemplate(nullptr, 0, 0, 17)
-    {
-        setPageProperities(name, nullptr, QString());
-    }
-};
 
 // The form puts neighbouring rows and groups one pixel into each other, so
 // that they share a border line.
@@ -115,7 +104,9 @@ private slots:
     void initTestCase()
     {
         layout::useProgramFonts();
-        QVERIFY(r.start(0, 17));
+        // With the command queue: the last test puts the window around the
+        // link.
+        QVERIFY(r.start(0, 17, rig::windowLink()));
         seedController();
         QVERIFY(r.open());
     }
@@ -189,19 +180,10 @@ private slots:
         QFETCH(QString, file);
         useLanguage(lang);
         uvo::g_SimpleDevIo.DevClose();
-        uvo::qCmdQueue queue(nullptr);
-        uvo::g_SimpleDevIo.addListener(&queue);
-        uvo::g_SimpleDevIo.addListener(&uvo::records());
-        QSignalSpy finished(&queue, &uvo::qCmdQueue::queuefinished);
-        auto *frame = new qMainFrame(nullptr);
-        new OnlineHooks(frame, nullptr);
-        uvo::g_SimpleDevIo.addListener(frame);
-        auto *view = new qMainPageBase(nullptr, 0, 0, 17);
-        frame->addTabPage(view);
-        for (int i = 1; i < 6; ++i)
-            frame->addTabPage(new TabPage(SingletonEx<qResources>::_instance->pageName[i]));
-        frame->refreshTabs();
-        frame->focusPage(0);
+        QSignalSpy finished(r.link->queue(), &uvo::qCmdQueue::queuefinished);
+        AppAssembly window(r.link.get(), rig::windowOptions({PageContainer::View}));
+        qMainFrame *frame = window.window();
+        qMainPageBase *view = window.containers().view;
         frame->show();
         QVERIFY(r.open());
         QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 8000));
@@ -209,8 +191,7 @@ private slots:
         r.settle(500);
         QVERIFY(layout::saveShot(frame, file));
         const QStringList problems = layout::problems(view->pMainPage, designedOverlaps());
-        uvo::g_SimpleDevIo.removeListener(frame);
-        delete frame;
+        window.tearDown();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 };

@@ -2,10 +2,11 @@
 
 // The upgrade dialog as the program hosts it: the simulated controller on a
 // real pty whose path is watched (so the port comes back after a reboot into
-// the loader), the connection supervisor, the flashing engine registered
-// after it, the service client against the local web stand-in on loopback,
-// and the dialog, opened the way the Upgrade tab opens it. Message boxes are
-// answered by a BoxLog; every status text the dialog shows is recorded.
+// the loader), the program's link side with its flashing engine (no command
+// queue), the service client against the local web stand-in on loopback,
+// and the dialog, listening after the link as in the program, opened the way
+// the Upgrade tab opens it. Message boxes are answered by a BoxLog; every
+// status text the dialog shows is recorded.
 
 #include "../online/ClientRig.h"
 #include "../pages/BasicRig.h"
@@ -25,15 +26,16 @@ public:
     // Starts everything and opens the port; false when the fixture broke.
     bool start()
     {
-        if (!link.start())
+        LinkOptions parts = rig::pageLink();
+        parts.engine = true;
+        if (!link.start(240, 19, parts))
             return false;
         link.sim.setReenumerationDelay(100);
-        engine = std::make_unique<uvo::DevUpgrade>();
+        engine = link.link->engine();
         engine->setTickInterval(60);
-        uvo::g_SimpleDevIo.addListener(engine.get());
         dialog = std::make_unique<qUpdater>(nullptr);
         dialog->setServiceClient(&web.client);
-        uvo::g_SimpleDevIo.addListener(dialog.get());
+        link.link->addListener(dialog.get());
         // Every text the status line shows, in order (the line changes
         // faster than a test can poll it).
         QObject::connect(dialog.get(), &qUpdater::statusInfoChanged,
@@ -48,11 +50,10 @@ public:
         KelumMessageBox::setResponder(nullptr);
         if (dialog)
             uvo::g_SimpleDevIo.removeListener(dialog.get());
-        if (engine)
-            uvo::g_SimpleDevIo.removeListener(engine.get());
-        link.stop();
+        // The dialog goes before the engine it drives.
         dialog.reset();
-        engine.reset();
+        link.stop();
+        engine = nullptr;
         qPageButton::bEnableAll = true;
         qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
     }
@@ -90,7 +91,7 @@ public:
 
     rig::Rig link;
     ClientRig web;
-    std::unique_ptr<uvo::DevUpgrade> engine;
+    uvo::DevUpgrade *engine = nullptr;
     std::unique_ptr<qUpdater> dialog;
     rig::BoxLog boxes;
     QStringList statuses;

@@ -4,20 +4,15 @@
 // six tabs (the Upgrade tab real, the others stand-ins), the command queue
 // and its parameter load, the flashing engine, the service client against
 // the local web stand-in, and the simulated controller on a real pty
-// (rig::Rig from the page tests).
+// (rig::WindowRig from the page tests).
 
-#include "pages/BasicRig.h"
 #include "pages/LayoutCheck.h"
+#include "pages/WindowRig.h"
 
 #include "DataUploader.h"
 #include "DevUpgrade.h"
 #include "OnlineDialogs.h"
-#include "PageContainers.h"
-#include "RecordStore.h"
 #include "WebSim.h"
-#include "qCmdQueue.h"
-#include "OnlineHooks.h"
-#include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
 #include "UpdaterLogic.h"
@@ -28,14 +23,6 @@
 #include <QPushButton>
 
 namespace upgraderig {
-
-class StandInTab : public qPageTemplate {
-public:
-    explicit StandInTab(const QString &name) : qPageTemplate(nullptr, 0, 0, 17)
-    {
-        setPageProperities(name, nullptr, QString());
-    }
-};
 
 inline kelumsim::CanDevice device(quint8 type, const QByteArray &hwid, quint32 fw, quint32 loader, quint8 band = 0)
 {
@@ -97,8 +84,6 @@ class Rig {
 public:
     bool start()
     {
-        if (!base.start())
-            return false;
         qAppModel *m = qAppModel::_instance;
         m->setAppStatus(qAppModel::APP_STATUS_IDLE);
         for (const char *key : {"ssid", "login_server_url", "receiver_freq", "fw_mc", "hwid_mc"})
@@ -117,23 +102,13 @@ public:
         m->valueAt("request_xml_url") = web.configUrl();
 
         client = new DataUploader(nullptr);
-        queue = std::make_unique<uvo::qCmdQueue>(nullptr);
-        uvo::g_SimpleDevIo.addListener(queue.get());
-        engine = std::make_unique<uvo::DevUpgrade>();
-        uvo::g_SimpleDevIo.addListener(engine.get());
-        uvo::g_SimpleDevIo.addListener(&uvo::records());
-        frame = new qMainFrame(nullptr);
-        hooks = new OnlineHooks(frame, client);
-        uvo::g_SimpleDevIo.addListener(frame);
-        for (const char *n : {"View", "Basic", "Advanced", "Tools"})
-            frame->addTabPage(new StandInTab(QString::fromLatin1(n)));
-        container = new qUpgradePageBase(nullptr, 0, 0, 25);
-        container->setFrame(frame);
-        container->pUpgradePage->setServiceClient(client);
-        frame->addTabPage(container);
-        frame->addTabPage(new StandInTab(QStringLiteral("Info")));
-        frame->refreshTabs();
-        frame->focusPage(0);
+        if (!window.start(rig::windowOptions({PageContainer::Upgrade}, client), rig::windowLink(false, true)))
+            return false;
+        queue = window.queue();
+        engine = base.link->engine();
+        frame = window.frame;
+        hooks = window.app->online();
+        container = window.containers().upgrade;
         page = container->pUpgradePage;
         return page != nullptr;
     }
@@ -164,13 +139,13 @@ public:
     void stop()
     {
         KelumMessageBox::setResponder(nullptr);
-        uvo::g_SimpleDevIo.DevClose();
-        delete frame;
+        window.stop();
         frame = nullptr;
         page = nullptr;
-        engine.reset();
-        queue.reset();
-        base.stop();
+        container = nullptr;
+        hooks = nullptr;
+        engine = nullptr;
+        queue = nullptr;
         delete client;
         client = nullptr;
         qPageButton::bEnableAll = true;
@@ -263,10 +238,11 @@ public:
     qUpdater *updater() const { return frame->updater(); }
     const Ui_qUpgradePage &ui() const { return page->form(); }
 
-    rig::Rig base;
+    rig::WindowRig window;
+    rig::Rig &base = window.r;
     websim::WebSim web;
-    std::unique_ptr<uvo::qCmdQueue> queue;
-    std::unique_ptr<uvo::DevUpgrade> engine;
+    uvo::qCmdQueue *queue = nullptr;
+    uvo::DevUpgrade *engine = nullptr;
     qMainFrame *frame = nullptr;
     OnlineHooks *hooks = nullptr;
     DataUploader *client = nullptr;

@@ -179,7 +179,7 @@ void tst_ForcedUpgrade::forcedDuringParameterLoad()
         engineShutDown << r->engine->bFinished;
     });
     r->engine->bFinished = false; // as a run left it
-    QSignalSpy finished(r->queue.get(), &uvo::qCmdQueue::queuefinished);
+    QSignalSpy finished(r->queue, &uvo::qCmdQueue::queuefinished);
     QVERIFY(r->base.open());
     QTRY_VERIFY(r->updater()->isVisible());
     QCOMPARE(statusAfterCheck, QList<int>{qAppModel::APP_STATUS_LOADING});

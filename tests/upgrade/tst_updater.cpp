@@ -273,7 +273,7 @@ void tst_Updater::checkRefusals()
     } else if (situation == "html") {
         web.setMode(websim::Firmware, websim::BodyMode::Html);
     } else if (situation == "down") {
-        rig->link.monitor.reset();
+        rig->link.stopWatchingPort();
         uvo::g_SimpleDevIo.DevClose();
         QTRY_VERIFY(!SingletonEx<qConnector>::_instance->bConnected);
     } else if (situation == "login") {

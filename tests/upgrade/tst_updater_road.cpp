@@ -8,13 +8,13 @@
 // confirmation flashes it; the window's tabs unlock at the end.
 #include "../online/ClientRig.h"
 #include "../pages/BasicRig.h"
+#include "AppAssembly.h"
 #include "DevMonitor.h"
 #include "DevUpgrade.h"
 #include "Fonts.h"
+#include "LinkAssembly.h"
 #include "PageContainers.h"
-#include "qCmdQueue.h"
 #include "qLogin.h"
-#include "OnlineHooks.h"
 #include "qMainFrame.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
@@ -28,46 +28,25 @@
 #include <QTimer>
 #include <QTest>
 
-namespace {
-
-class TabPage : public qPageTemplate {
-public:
-    explicit TabPage(const QString &name) : qPageTemplate(nullptr, 0, 0, 17)
-    {
-        setPageProperities(name, nullptr, QString());
-    }
-};
-
-} // namespace
-
-// The program's parts as main() builds them (the logger and the engine
-// listen first), the main window with its six tabs (the Upgrade tab real),
-// the stand-in, and the controller on a port watched through
-// KELUM_RIVU_PORT.
+// The program's assembly (the frame log and the engine listen first), the
+// main window with its six tabs (the Upgrade tab real), the stand-in, and the
+// controller on a port watched through KELUM_RIVU_PORT.
 struct RoadRig {
     RoadRig()
     {
         qPageButton::bEnableAll = true;
         qAppModel::_instance->setAppStatus(0);
-        engine.setTickInterval(60);
-        for (uvo::DevListener *l : listeners())
-            uvo::g_SimpleDevIo.addListener(l);
-        uvo::g_SimpleDevIo.addListener(&uvo::records());
-        frame = std::make_unique<qMainFrame>(nullptr);
+        link.engine()->setTickInterval(60);
+        AppOptions options;
+        options.client = &web.client;
         // The configuration comes when the test asks for it.
-        spendFirstActivation(frame.get());
-        new OnlineHooks(frame.get(), &web.client);
-        uvo::g_SimpleDevIo.addListener(frame.get());
-        for (const char *n : {"View", "Basic", "Advanced", "Tools"})
-            frame->addTabPage(new TabPage(QString::fromLatin1(n)));
-        auto *upgradeTab = new qUpgradePageBase(nullptr, 0, 0, 25);
-        tab = upgradeTab->pUpgradePage;
-        upgradeTab->setFrame(frame.get());
-        tab->setServiceClient(&web.client);
-        frame->addTabPage(upgradeTab);
-        frame->addTabPage(new TabPage(QStringLiteral("Info")));
-        frame->refreshTabs();
-        frame->focusPage(0);
+        options.fetchOnFirstActivation = false;
+        options.containers = {PageContainer::Upgrade};
+        // The monitor starts when the controller is plugged in.
+        options.monitor = false;
+        app = std::make_unique<AppAssembly>(&link, options);
+        frame = app->window();
+        tab = app->containers().upgrade->pUpgradePage;
         frame->show();
         boxes.install();
         dialog = frame->updater();
@@ -85,9 +64,8 @@ struct RoadRig {
         if (!sim.start(port))
             return false;
         qputenv(DevMonitor::kExtraPortVariable, port.toLocal8Bit());
-        monitor.connectDevice(&uvo::g_SimpleDevIo);
-        monitor.Setup();
-        return QTest::qWaitFor([this] { return connector.bConnected != 0; }, 5000);
+        link.startMonitor();
+        return QTest::qWaitFor([this] { return link.connector()->bConnected != 0; }, 5000);
     }
 
     // Not logged in yet; the server configuration comes as after the start
@@ -143,28 +121,20 @@ struct RoadRig {
     {
         KelumMessageBox::setResponder(nullptr);
         uvo::g_SimpleDevIo.DevClose();
-        uvo::g_SimpleDevIo.removeListener(frame.get());
-        frame.reset();
-        for (uvo::DevListener *l : listeners())
-            uvo::g_SimpleDevIo.removeListener(l);
+        app.reset();
         qunsetenv(DevMonitor::kExtraPortVariable);
     }
 
-    QList<uvo::DevListener *> listeners() { return {&ack, &engine, &connector, &queue}; }
-
     ClientRig web;
-    uvo::DevAckID ack;
-    uvo::DevUpgrade engine;
-    qConnector connector{nullptr};
-    uvo::qCmdQueue queue{nullptr};
-    std::unique_ptr<qMainFrame> frame;
+    QTemporaryDir tmp;
+    kelumsim::SimController sim;
+    LinkAssembly link;
+    std::unique_ptr<AppAssembly> app;
+    qMainFrame *frame = nullptr;
     qUpgradePage *tab = nullptr;
     qUpdater *dialog = nullptr;
     rig::BoxLog boxes;
     QStringList statuses;
-    QTemporaryDir tmp;
-    kelumsim::SimController sim;
-    DevMonitor monitor;
 };
 
 class tst_UpdaterRoad : public QObject {
@@ -183,9 +153,6 @@ void tst_UpdaterRoad::initTestCase()
     KelumFonts::setupApplication(*qobject_cast<QApplication *>(qApp));
     auto *res = new qResources(qApp);
     res->initial();
-    uvo::DevIo::devIoPtr = &uvo::g_SimpleDevIo;
-    uvo::DevCodec::crc_init = GlobalCfg::_instance->nCrcSeed;
-    uvo::DevCodec::enable_crc = GlobalCfg::_instance->bCrcEnable;
     uvo::g_SimpleDevIo.setArrivalDelay(0);
 }
 
