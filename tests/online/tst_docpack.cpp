@@ -330,7 +330,7 @@ void tst_DocPack::nonLatinDataFolder()
 void tst_DocPack::helpViewReadsThePackFirst()
 {
     // A page of the pack lies over the shipped page of its language.
-    for (const QString lang : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+    for (const QString &lang : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
         QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + "/doc/" + lang + "/Info.html"));
         writeFile(data + "/doc/" + lang + "/Info.html", "from pack");
         QCOMPARE(localisedDocFile(lang, "Info.html"), data + "/doc/" + lang + "/Info.html");

@@ -158,10 +158,13 @@ void tst_ForcedUpgrade::newerLedFirmware()
     }
     r->base.reply(0x0FB2, upgraderig::ledInfo());
     QTRY_COMPARE(r->ui().BTN_LED->text(), QStringLiteral("New version available:1.0.2.0"));
-    QCOMPARE(r->checksOf(uvo::kDevLed).size(), 1);
     QCOMPARE(r->frame->currentPage(), 4);
     QVERIFY(r->updater()->isVisible());
     QCOMPARE(r->updater()->nDeviceType, dialogOpen ? 9 : 4);
+    // The tab's check of the LED; a dialog it opens for the LED sends its
+    // own (which may go out before the tab's label changes), an open
+    // dialog for another device none.
+    QTRY_COMPARE(r->checksOf(uvo::kDevLed).size(), dialogOpen ? 1 : 2);
 }
 
 void tst_ForcedUpgrade::forcedDuringParameterLoad()
