@@ -4,6 +4,7 @@
 #include "BasicRig.h"
 #include "LayoutCheck.h"
 #include "LogCapture.h"
+#include "WaitBound.h"
 #include "qVoltage.h"
 #include "voltageCalibrationDialog.h"
 
@@ -93,11 +94,22 @@ private:
         QVERIFY(r.deliver(uvo::cmd_voltage_ack, v, Singleton<uvo::GlobalDataCache>::_instance->voltage,
                           [&] { return page->voltageReceived() && !page->updatePending(); }));
     }
+    // The controller reports 'mv' from now on; a tick asks for it, and the
+    // wait ends once a live-voltage answer has been taken since the tick and
+    // the page shows 'text'. The text alone does not say the answer came:
+    // entering the page shows "DISCONNECTED" before any answer, and an
+    // answer to an earlier request may still be on its way.
     void setLive(int mv, const QString &text)
     {
         r.sim.setLiveVoltage(quint16(mv));
+        const int before = r.replies.of(uvo::cmd_live_voltage_ack);
         QMetaObject::invokeMethod(page, "signal_PageTick");
-        QVERIFY2(QTest::qWaitFor([&] { return w<QLineEdit>("CNT_VOLTAGE")->text() == text; }, 2000),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return r.replies.of(uvo::cmd_live_voltage_ack) > before
+                                && w<QLineEdit>("CNT_VOLTAGE")->text() == text;
+                     },
+                     testwait::kEventMs),
                  qPrintable(w<QLineEdit>("CNT_VOLTAGE")->text()));
     }
     // Runs the calibration dialog from the page's button; 'drive' gets the
