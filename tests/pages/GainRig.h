@@ -8,6 +8,7 @@
 #include "BasicRig.h"
 #include "QoxSpinBox.h"
 #include "SimpleDevIo.h"
+#include "WaitBound.h"
 
 #include <QLabel>
 
@@ -93,7 +94,7 @@ inline bool waitCommitLock(QoxSpinBox *box)
     struct Probe : QoxSpinBox {
         static bool armed(const QoxSpinBox *b) { return b->*(&Probe::bArmed); }
     };
-    return QTest::qWaitFor([box] { return Probe::armed(box); }, 5000);
+    return QTest::qWaitFor([box] { return Probe::armed(box); }, testwait::kEventMs);
 }
 
 // A value typed without Enter into a box whose record the controller then

@@ -103,7 +103,7 @@ protected:
         page->doLeavePage();
         // Let the answers to the entry reads land before the tests deliver
         // their own records.
-        QVERIFY(QTest::qWaitFor([&] { return page->autoPilotReceived(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->autoPilotReceived(); }, testwait::kEventMs));
         r.settle(200);
     }
     // A value typed without Enter for one controller, then an unplug and a
@@ -133,7 +133,7 @@ protected:
         r.sim.replug();
         QVERIFY(r.open());
         QMetaObject::invokeMethod(page, "OnPageTick");
-        QVERIFY(QTest::qWaitFor([&] { return page->fblReceived() && page->hfKnobReceived() && pitch->value() == 159; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->fblReceived() && page->hfKnobReceived() && pitch->value() == 159; }, testwait::kEventMs));
         r.sim.dropReplies(0, -1);
         const int from = r.mark();
         choose("CBB_ElevFB", (child<QComboBox>("CBB_ElevFB")->currentIndex() + 1) % 3);

@@ -118,7 +118,7 @@ private:
     {
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
-            QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000));
+            QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, testwait::kEventMs));
             auto *dlg = qobject_cast<voltageCalibrationDialog *>(QApplication::activeModalWidget());
             QVERIFY(dlg);
             ran = true;
@@ -161,7 +161,7 @@ private slots:
         const QList<quint16> ids = r.ids(from);
         QVERIFY(ids.contains(uvo::cmd_voltage_read));
         QVERIFY(ids.indexOf(uvo::cmd_voltage_read) < ids.indexOf(uvo::cmd_live_voltage_read));
-        QVERIFY(QTest::qWaitFor([&] { return page->voltageReceived(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->voltageReceived(); }, testwait::kEventMs));
         // Every tick asks for the live voltage.
         const int ticks = r.mark();
         QMetaObject::invokeMethod(page, "signal_PageTick");
@@ -471,10 +471,10 @@ private slots:
             QCOMPARE(dlg->ui.sbCalibration->value(), 11.8);
             r.sim.setLiveVoltage(12345);
             QMetaObject::invokeMethod(page, "signal_PageTick");
-            QVERIFY(QTest::qWaitFor([&] { return dlg->ui.CNTVOLTAGE->text() == "12.3 V"; }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return dlg->ui.CNTVOLTAGE->text() == "12.3 V"; }, testwait::kEventMs));
             r.sim.setLiveVoltage(3999);
             QMetaObject::invokeMethod(page, "signal_PageTick");
-            QVERIFY(QTest::qWaitFor([&] { return dlg->ui.CNTVOLTAGE->text() == "DISCONNECTED"; }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return dlg->ui.CNTVOLTAGE->text() == "DISCONNECTED"; }, testwait::kEventMs));
         });
         setLive(11800, "11.8 V");
     }
@@ -518,7 +518,7 @@ private slots:
         expected.nCaliVoltage = 12340;
         QCOMPARE(oneWrite(from), rig::bytesOf(expected));
         // The controller confirms with result 2: one message.
-        QVERIFY(QTest::qWaitFor([&] { return !boxes.boxes.isEmpty(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !boxes.boxes.isEmpty(); }, testwait::kEventMs));
         QCOMPARE(boxes.boxes.first().title, QString("Calibration"));
         QCOMPARE(boxes.boxes.first().text, QString("Set the calibration voltage successful"));
         QCOMPARE(boxes.boxes.first().buttons, QStringList({"OK"}));
@@ -546,7 +546,7 @@ private slots:
         QByteArray bad = id == uvo::cmd_voltage_ack ? rig::bytesOf(record(5, 100, 20000, 19000)) : QByteArray(5, '\x01');
         bad.resize(size);
         r.reply(quint16(id), bad);
-        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, testwait::kEventMs));
         r.settle(50);
         QVERIFY(sameVoltage(Singleton<uvo::GlobalDataCache>::_instance->voltage, distinctive()));
         QCOMPARE(box("sbFirstWarnning")->value(), 10.80);

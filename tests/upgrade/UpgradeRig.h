@@ -186,7 +186,7 @@ public:
     {
         return base.open()
                && QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == qAppModel::APP_STATUS_IDLE; },
-                                  10000);
+                                  testwait::kEventMs);
     }
 
     // The server configuration, as the first activation fetches it, but
@@ -196,7 +196,7 @@ public:
     {
         QObject::disconnect(client, &DataUploader::serverAddressStatus, hooks, &OnlineHooks::doAutoLogin);
         client->requestServerAddress();
-        return QTest::qWaitFor([this] { return client->bConfigLoaded; }, 5000);
+        return QTest::qWaitFor([this] { return client->bConfigLoaded; }, testwait::kEventMs);
     }
 
     // An accepted login, as the login dialog announces it.
