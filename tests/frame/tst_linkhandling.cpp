@@ -4,6 +4,7 @@
 // the controller error display with its sliding message window.
 
 #include "AppAssembly.h"
+#include "WaitBound.h"
 #include "CmdTable.h"
 #include "Fonts.h"
 #include "GlobalCfg.h"
@@ -513,7 +514,7 @@ void tst_LinkHandling::forcedUpgrade()
     const QString link = tmp.filePath(QStringLiteral("port%1").arg(++linkNo));
     QVERIFY(sim->start(link));
     uvo::g_SimpleDevIo._fireDeviceArrival(link);
-    QTRY_VERIFY_WITH_TIMEOUT(abnormal.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(abnormal.count() >= 1, testwait::kEventMs);
     QCOMPARE(connector->nDeviceState, state);
     QCOMPARE(frame->currentPage(), 4);
     QVERIFY(!qPageButton::bEnableAll);

@@ -2,6 +2,7 @@
 // dragging, the traffic lamp, error-code tips; language selection and menu.
 
 #include "AppAssembly.h"
+#include "WaitBound.h"
 #include "AppGlobals.h"
 #include "FileChooser.h"
 #include "Language.h"
@@ -307,7 +308,7 @@ void tst_MainFrame::trafficLamp()
 
     frame->_dataTransfer(false);
     timer->start();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->trafficLampIdle(), 1000); // the 40 ms timer fires
+    QTRY_VERIFY_WITH_TIMEOUT(frame->trafficLampIdle(), testwait::kEventMs); // the 40 ms timer fires
     QCOMPARE(backgroundOf(frame->trafficLamp()), send);
 }
 
@@ -462,7 +463,7 @@ void tst_MainFrame::saveDialogSpeaksTheLanguage()
         seen.sort();
         // The listing fills from a worker thread.
         auto *view = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
-        (void)QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, 2000);
+        (void)QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, testwait::kEventMs);
         layout::saveShot(dialog, QStringLiteral("save_dialog_%1.png").arg(language));
         dialog->reject();
     });

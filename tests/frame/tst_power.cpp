@@ -5,6 +5,7 @@
 #include "DevIo.h"
 #include "PowerWatch.h"
 #include "StdoutCapture.h"
+#include "WaitBound.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -72,7 +73,7 @@ void tst_Power::initTestCase()
 {
     daemon.start(QStringLiteral("dbus-daemon"),
                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted(5000))
+    if (!daemon.waitForStarted(testwait::kEventMs))
         QSKIP("dbus-daemon is not available");
     QTRY_VERIFY(daemon.canReadLine() || daemon.waitForReadyRead(100));
     address = QString::fromLatin1(daemon.readLine()).trimmed();
@@ -89,7 +90,7 @@ void tst_Power::cleanupTestCase()
     logindThread.quit();
     logindThread.wait();
     daemon.terminate();
-    daemon.waitForFinished(3000);
+    daemon.waitForFinished(testwait::kEventMs);
 }
 
 void tst_Power::emitPrepare(bool start)

@@ -18,6 +18,7 @@
 #include "GlobalCfg.h"
 #include "OnlineDialogs.h"
 #include "WebSim.h"
+#include "WaitBound.h"
 
 #include <QApplication>
 #include <QDir>
@@ -477,13 +478,13 @@ void tst_Startup::productSwitchRestartsTheProgram()
         p.waitForReadyRead(50);
         out += QString::fromLocal8Bit(p.readAllStandardOutput());
         return out.contains(QStringLiteral("CHECK ready=")) || p.state() == QProcess::NotRunning;
-    }, 20000));
+    }, testwait::kEventMs));
     QVERIFY2(out.contains(QStringLiteral("CHECK ready=1")), qPrintable(out));
     // A report of the wrong length first (length field 40): logged, the
     // program goes on; then the report itself (result byte and 8 bytes).
     sim.sendUnsolicited(0x029D, QByteArray(10, '\0'));
     sim.sendUnsolicited(0x029D, QByteArray(9, '\0'));
-    if (!p.waitForFinished(20000))
+    if (!p.waitForFinished(testwait::kEventMs))
         p.kill();
     out += QString::fromLocal8Bit(p.readAllStandardOutput());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);

@@ -11,6 +11,7 @@
 #include "LinkFixture.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
+#include "WaitBound.h"
 
 #include <QList>
 
@@ -48,7 +49,7 @@ struct FlashRig {
     bool plugIn()
     {
         monitor.Setup();
-        return QTest::qWaitFor([this] { return dev.isOpen(); }, 3000);
+        return QTest::qWaitFor([this] { return dev.isOpen(); }, testwait::kEventMs);
     }
 
     // Starts a run on the target.

@@ -9,6 +9,7 @@
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
 #include "qConnector.h"
+#include "WaitBound.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(connector.bAwaitingDeviceInfo, 1);
 
         // Exactly the two handshake frames, in order.
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs) >= 0);
         const QList<kelumsim::LoggedFrame> wire = p.sim.receivedFrames();
         QCOMPARE(wire.size(), 2);
         QCOMPARE(wire[0].bytes.size(), 36);
@@ -133,11 +134,11 @@ private slots:
         QCOMPARE(wire[1].bytes, ref::frame(0x0101));
 
         const int before = int(signalOrder.count("transfer(0)")) - extraPings;
-        QTRY_COMPARE_WITH_TIMEOUT(int(sig->count("transfer(0)")), before, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sig->count("transfer(0)")), before, testwait::kEventMs);
         for (int i = 0; i < extraPings; ++i) {
             const int n = int(sig->count("transfer(0)"));
             QVERIFY(dev.Write(uint16_t(0x0101)));
-            QTRY_COMPARE_WITH_TIMEOUT(int(sig->count("transfer(0)")), n + 1, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(int(sig->count("transfer(0)")), n + 1, testwait::kEventMs);
         }
         QTest::qWait(50); // nothing further is expected
         QCOMPARE(*sig, signalOrder);
@@ -244,9 +245,9 @@ private slots:
         LogCapture log;
         dev._fireDeviceArrival(p.path);
         if (connected)
-            QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, testwait::kEventMs);
         else
-            QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, testwait::kEventMs);
         QTest::qWait(600); // two retry intervals: nothing further is sent
         int queries = 0;
         for (const kelumsim::LoggedFrame &f : p.sim.receivedFrames())
@@ -268,7 +269,7 @@ private slots:
         dev.addListener(&connector);
         dev.notify(DEV_NOTIFY_OPENED);
         // The handshake pair, then one status query again.
-        QVERIFY(QTest::qWaitFor([&] { return dev.written.size() >= 3; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return dev.written.size() >= 3; }, testwait::kEventMs));
         QCOMPARE(dev.written.size(), 3);
         QCOMPARE(dev.written.last(), makePlainRequest(0x0101));
         dev.notify(DEV_NOTIFY_DISCONNECTED);
@@ -277,7 +278,7 @@ private slots:
         QCOMPARE(dev.written.size(), 3);
         // The next opening starts a fresh count.
         dev.notify(DEV_NOTIFY_OPENED);
-        QTRY_COMPARE_WITH_TIMEOUT(dev.written.size(), 8, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(dev.written.size(), 8, testwait::kEventMs);
         QTest::qWait(400);
         QCOMPARE(dev.written.size(), 8);
     }
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(failed.count(), 0);
         QVERIFY(connector.handshakePending());
         qAppModel::_instance->setAppStatus(qAppModel::APP_STATUS_IDLE);
-        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, testwait::kEventMs);
         QCOMPARE(dev.written.size(), 2 + qConnector::kStatusResends);
         QCOMPARE(dev.written.last(), makePlainRequest(0x0101));
     }

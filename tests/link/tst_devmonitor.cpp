@@ -2,6 +2,7 @@
 // on removal, and the watch on the extra port path.
 
 #include "DevMonitor.h"
+#include "WaitBound.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -155,10 +156,10 @@ private slots:
         QCOMPARE(arrivals.at(0).at(0).toString(), path);
 
         QVERIFY(QFile::remove(path));
-        QTRY_COMPARE_WITH_TIMEOUT(removals.size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(removals.size(), 1, testwait::kEventMs);
         QCOMPARE(removals.at(0).at(0).toString(), path);
         QVERIFY(link("/dev/zero", path));
-        QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 2, testwait::kEventMs);
         QCOMPARE(removals.size(), 1);
     }
 };

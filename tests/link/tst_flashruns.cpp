@@ -6,6 +6,7 @@
 #include "FlashRig.h"
 #include "LogCapture.h"
 #include "qConnector.h"
+#include "WaitBound.h"
 
 #include <QtTest>
 
@@ -75,7 +76,7 @@ private slots:
         const QByteArray img = flashImage(size);
         rig.flash(device, direct, img);
         QCOMPARE(qAppModel::_instance->getAppStatus(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, testwait::kEventMs);
         QVERIFY(rig.up.bResult);
         QCOMPARE(rig.up.nPercent, 100);
         QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
@@ -114,11 +115,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rig.dev.isOpen(), 2 * DevUpgrade::kTickMs);
         QVERIFY(!rig.up.tickTimer()->isActive());
         sim.powerCycle();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.dev.isOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.dev.isOpen(), testwait::kEventMs);
         QCOMPARE(sim.mode(), Mode::Normal);
         const int from = sim.receivedCount();
         QVERIFY(rig.dev.Write(uint16_t(0x0101)));
-        QVERIFY(sim.waitForFrame(0x0101, 2000, nullptr, from) >= 0);
+        QVERIFY(sim.waitForFrame(0x0101, testwait::kEventMs, nullptr, from) >= 0);
     }
 
     void faults_data()
@@ -218,7 +219,7 @@ private slots:
             rig.up.handleTimeout();
             QVERIFY(rig.up.bFinished);
         } else if (fault == "verify silent") {
-            QTRY_VERIFY2_WITH_TIMEOUT(rig.received(0x0FA8) == 1, qPrintable(log.text), 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(rig.received(0x0FA8) == 1, qPrintable(log.text), testwait::kEventMs);
             QCOMPARE(rig.up.queuedRecords(), 0);
             // Counted from the end record's acknowledgement, which reset the
             // count; the real tick may have run a few times since.
@@ -229,10 +230,10 @@ private slots:
             rig.up.handleTimeout();
             QVERIFY(rig.up.bFinished);
         } else if (fault == "unplug") {
-            QTRY_VERIFY_WITH_TIMEOUT(rig.loaderRecords().size() >= 5, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.loaderRecords().size() >= 5, testwait::kEventMs);
             sim.unplug();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, testwait::kEventMs);
         // The console progress bar shares lines with the log: look at the text.
         QVERIFY2(log.text.contains(line), qPrintable(log.text));
         QCOMPARE(qAppModel::_instance->getAppStatus(), 0);
@@ -316,7 +317,7 @@ private slots:
         LogCapture log;
         const QByteArray img = flashImage(20 * 256);
         rig.flash(device, direct, img);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, testwait::kEventMs);
 
         // The scenario happened: k's first answer held, k resent before the
         // release, the release triggered by k+1's first sending, which was
@@ -530,13 +531,13 @@ private slots:
         connector.setHandshakeRetryInterval(kFaultTickMs / 4);
         rig.dev.addListener(&connector);
         QVERIFY(rig.plugIn());
-        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, testwait::kEventMs);
         const int generation = sim.portGeneration();
         sim.dropReplies(0x0102, 6);
         LogCapture log;
         const QByteArray img = flashImage(600);
         rig.flash(1, true, img);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, testwait::kEventMs);
         QVERIFY2(rig.up.bResult, qPrintable(log.text));
         QCOMPARE(sim.flashResult(1).image.toHex(), img.toHex());
         QVERIFY(sim.portGeneration() > generation);
@@ -584,7 +585,7 @@ private slots:
         LogCapture log;
         const QByteArray img = flashImage(512);
         rig.flash(device, device == 1, img);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, testwait::kEventMs);
         QVERIFY2(log.text.contains(line), qPrintable(log.text));
         QCOMPARE(rig.up.bResult, success);
         QCOMPARE(qAppModel::_instance->getAppStatus(), 0);

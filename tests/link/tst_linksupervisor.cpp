@@ -11,6 +11,7 @@
 #include "qAppModel.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
+#include "WaitBound.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -41,8 +42,8 @@ struct SimLink {
         dev.addListener(&connector);
         dev.addListener(&queue);
         dev._fireDeviceArrival(port.path);
-        up = QTest::qWaitFor([&] { return connector.bConnected != 0; }, 5000)
-            && QTest::qWaitFor([&] { return connector.nDeviceState != qConnector::DEVICE_STATE_PENDING; }, 5000);
+        up = QTest::qWaitFor([&] { return connector.bConnected != 0; }, testwait::kEventMs)
+            && QTest::qWaitFor([&] { return connector.nDeviceState != qConnector::DEVICE_STATE_PENDING; }, testwait::kEventMs);
         QObject::connect(&queue, &qCmdQueue::queuefinished, &sup, &LinkSupervisor::queueFinished);
         port.sim.clearLog();
     }
@@ -50,7 +51,7 @@ struct SimLink {
     // here, resends it three times and then drops it.
     bool giveUpOn(quint16 readId)
     {
-        if (!QTest::qWaitFor([&] { return port.sim.waitForFrame(readId, 0) >= 0; }, 5000))
+        if (!QTest::qWaitFor([&] { return port.sim.waitForFrame(readId, 0) >= 0; }, testwait::kEventMs))
             return false;
         for (int i = 0; i < 4; ++i)
             queue.handleTimeout();
@@ -191,7 +192,7 @@ private slots:
         QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_LOADING));
         if (silentBlock)
             QVERIFY(link.giveUpOn(reads.at(5)));
-        QVERIFY(finished.wait(20000) || finished.size() == 1);
+        QVERIFY(finished.wait(testwait::kEventMs) || finished.size() == 1);
         QCOMPARE(finished.first().first().toBool(), !silentBlock);
         QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_IDLE));
         QCOMPARE(resets.size(), 0);
@@ -258,7 +259,7 @@ private slots:
         QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_RESETTING));
         if (silentBlock)
             QVERIFY(link.giveUpOn(reads.at(2)));
-        QVERIFY(resets.wait(20000) || resets.size() == 1);
+        QVERIFY(resets.wait(testwait::kEventMs) || resets.size() == 1);
         QCOMPARE(resets.size(), 1);
         QCOMPARE(resets.first().first().toBool(), !silentBlock);
         QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_IDLE));

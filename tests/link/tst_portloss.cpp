@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "SimpleDevIo.h"
 #include "qConnector.h"
+#include "WaitBound.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -68,18 +69,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(r.heard.types(),
                                   (QList<uint32_t>{DEV_NOTIFY_OPENED, DEV_NOTIFY_DISCONNECTED,
                                                    DEV_NOTIFY_DISCONNECTED}),
-                                  3000);
+                                  testwait::kEventMs);
         QVERIFY(!r.dev.isOpen());
         QVERIFY(!r.dev.Write(uint16_t(0x0101)));
 
         r.port.sim.replug();
-        QTRY_COMPARE_WITH_TIMEOUT(r.heard.count(DEV_NOTIFY_OPENED), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.heard.count(DEV_NOTIFY_OPENED), 2, testwait::kEventMs);
         QCOMPARE(r.heard.types().size(), 4);
         QVERIFY(r.dev.Write(uint16_t(0x0101)));
         kelumsim::LoggedFrame f;
-        QVERIFY(r.port.sim.waitForFrame(0x0101, 3000, &f) >= 0);
+        QVERIFY(r.port.sim.waitForFrame(0x0101, testwait::kEventMs, &f) >= 0);
         QCOMPARE(f.portGeneration, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(r.heard.frames().size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.heard.frames().size(), 1, testwait::kEventMs);
     }
 
     // The device end closes and a new port takes the same path at once: no
@@ -98,7 +99,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(r.heard.types(),
                                   (QList<uint32_t>{DEV_NOTIFY_OPENED, DEV_NOTIFY_DISCONNECTED,
                                                    DEV_NOTIFY_DISCONNECTED}),
-                                  3000);
+                                  testwait::kEventMs);
         QVERIFY(log.messages().contains("Device Remove Completed : " + r.port.path));
         // The read that saw it returned end of file, which sets no error
         // number: the line names the hang-up, not what an earlier call left.
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(r.heard.types().last(), uint32_t(DEV_NOTIFY_OPENED));
         QCOMPARE(r.dev.currentPortName(), r.port.path);
         QVERIFY(r.dev.Write(uint16_t(0x0101)));
-        QVERIFY(r.port.sim.waitForFrame(0x0101, 3000) >= 0);
+        QVERIFY(r.port.sim.waitForFrame(0x0101, testwait::kEventMs) >= 0);
         QVERIFY(queriedOn(r.port.sim, 2));
     }
 
@@ -164,7 +165,7 @@ private slots:
         bool backInside = false;
         spinner.whileOpen = [&] {
             r.monitor.checkExtraPath();
-            backInside = QTest::qWaitFor([&] { return spinner.openings > 1 && connector.bConnected; }, 10000);
+            backInside = QTest::qWaitFor([&] { return spinner.openings > 1 && connector.bConnected; }, testwait::kEventMs);
         };
         r.dev.addListener(&spinner);
         int losses = 0;
@@ -176,19 +177,19 @@ private slots:
             up = now;
         });
         r.monitor.checkExtraPath();
-        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, testwait::kEventMs);
 
         LogCapture log;
         r.port.sim.hangUp();
         if (removalFirst)
             r.dev._fireDeviceRemoveComplete(r.port.path);
-        QTRY_VERIFY_WITH_TIMEOUT(spinner.spun, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(spinner.spun, testwait::kEventMs);
         QVERIFY(backInside);
         // The looks of the next two seconds.
         QTimer looks;
         connect(&looks, &QTimer::timeout, &r.monitor, &DevMonitor::checkExtraPath);
         looks.start(250);
-        QVERIFY(QTest::qWaitFor([&] { return spinner.sinceOpening.elapsed() >= 2000; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return spinner.sinceOpening.elapsed() >= 2000; }, testwait::kEventMs));
         looks.stop();
         QCOMPARE(losses, 1);
         QCOMPARE(spinner.openings, 2);
@@ -213,7 +214,7 @@ private slots:
         qConnector connector;
         r.dev.addListener(&connector);
         r.monitor.Setup();
-        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, testwait::kEventMs);
 
         r.port.sim.unplug();
         QThread::msleep(500);
@@ -222,7 +223,7 @@ private slots:
 
         // Connected again means: the handshake went out on the new port and
         // was answered.
-        QTRY_VERIFY_WITH_TIMEOUT(queriedOn(r.port.sim, 2) && connector.bConnected, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(queriedOn(r.port.sim, 2) && connector.bConnected, testwait::kEventMs);
         QVERIFY(r.dev.isOpen());
     }
 };

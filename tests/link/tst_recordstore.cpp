@@ -8,6 +8,7 @@
 #include "SimpleDevIo.h"
 #include "qCmdQueue.h"
 #include "qConnector.h"
+#include "WaitBound.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -71,10 +72,10 @@ private slots:
         QSignalSpy finished(&queue, &qCmdQueue::queuefinished);
 
         dev._fireDeviceArrival(p.path);
-        QVERIFY(QTest::qWaitFor([&] { return connector.bConnected != 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return connector.bConnected != 0; }, testwait::kEventMs));
         QVERIFY(queueParameterLoad(queue));
         queue.start();
-        QVERIFY(finished.wait(10000) || finished.size() == 1);
+        QVERIFY(finished.wait(testwait::kEventMs) || finished.size() == 1);
         QCOMPARE(finished.first().first().toBool(), true);
 
         QSet<quint16> signalled;
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(c.fwVersion), 4), QByteArray::fromHex("01020304"));
 
         dev.DevClose();
-        QVERIFY(QTest::qWaitFor([&] { return !dev.isOpen(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !dev.isOpen(); }, testwait::kEventMs));
         for (const CmdInfo *read : reads)
             QVERIFY2(!store.received(read->replyId), findCommand(read->replyId)->name);
         dev.removeListener(&store);

@@ -10,6 +10,7 @@
 #include "Records.h"
 #include "SimpleDevIo.h"
 #include "qConnector.h"
+#include "WaitBound.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(dev.isOpen());
         QVERIFY(dev.Write(uint16_t(0x0101)));
         kelumsim::LoggedFrame f;
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000, &f) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs, &f) >= 0);
         const QByteArray golden = QByteArray::fromHex(
             "55aa55aa1e000100000101008000000000000000000000000000000000000000540f");
         QCOMPARE(f.bytes.size(), 34);
@@ -130,7 +131,7 @@ private slots:
             QVERIFY(dev.Write(frame.data(), int(frame.size())));
             expected << ref::frame(id, params);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(p.sim.receivedCount(), 60, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.sim.receivedCount(), 60, testwait::kEventMs);
         const QList<kelumsim::LoggedFrame> got = p.sim.receivedFrames();
         for (int i = 0; i < 60; ++i) {
             QVERIFY2(got[i].crcOk, qPrintable(QString::number(i)));
@@ -163,7 +164,7 @@ private slots:
             QVERIFY(dev.Write(frame.data(), int(frame.size())));
             sent << ref::frame(0x7701, params);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(p.sim.receivedCount(), 150, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.sim.receivedCount(), 150, testwait::kEventMs);
         const QList<kelumsim::LoggedFrame> got = p.sim.receivedFrames();
         for (int i = 0; i < 150; ++i)
             QCOMPARE(got[i].bytes, sent[i]);
@@ -178,7 +179,7 @@ private slots:
             payloads << payload;
             p.sim.sendUnsolicited(0x7702, payload);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 150, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 150, testwait::kEventMs);
         const QList<Heard> frames = l.frames();
         for (int i = 0; i < 150; ++i) {
             const Heard &h = frames[i];
@@ -479,7 +480,7 @@ private slots:
         QVERIFY(dev.Write(uint16_t(0x0101)));
         QVERIFY(dev.Write(uint16_t(0x0101)));
         QVERIFY(dev.Write(uint16_t(0x0256))); // a third answer closes the stream
-        QTRY_VERIFY_WITH_TIMEOUT(!l.frames().isEmpty() && l.frames().last().cmdId() == 0x0257, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!l.frames().isEmpty() && l.frames().last().cmdId() == 0x0257, testwait::kEventMs);
         QStringList ids;
         for (const Heard &h : l.frames())
             ids << QString::asprintf("%04x", h.cmdId());
@@ -525,7 +526,7 @@ private slots:
         QVERIFY2(log.messages().contains(line), qPrintable(log.text));
         QVERIFY(dev.isOpen());
         QVERIFY(dev.Write(uint16_t(0x0101)));
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs) >= 0);
     }
 
     // A record goes into the controller only while the connection
@@ -556,9 +557,9 @@ private slots:
         qConnector connector;
         dev.addListener(&connector);
         dev._fireDeviceArrival(p.path);
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs) >= 0);
         if (answered)
-            QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(connector.bConnected, testwait::kEventMs);
         QVERIFY(!connector.bConnected || answered);
         const CmdInfo *row = findCommand(id);
         QVERIFY(row);
@@ -567,7 +568,7 @@ private slots:
         // A request behind it shows what went out before.
         const int fence = p.sim.receivedCount();
         QVERIFY(dev.Write(uint16_t(0x0256)));
-        QVERIFY(p.sim.waitForFrame(0x0256, 3000, nullptr, fence) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0256, testwait::kEventMs, nullptr, fence) >= 0);
         QCOMPARE(p.sim.waitForFrame(id, 0) >= 0, written);
     }
 
@@ -629,7 +630,7 @@ private slots:
         dev._fireDeviceArrival(p.path);
         QVERIFY(!dev.hasPortError());
         QVERIFY(dev.Write(uint16_t(0x0101)));
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs) >= 0);
     }
 
     void reopenAfterRemovalClearsTheError()
@@ -651,7 +652,7 @@ private slots:
         QCOMPARE(l.types(), QList<uint32_t>{DEV_NOTIFY_OPENED});
         QCOMPARE(dev.bufferedBytes(), 0);
         QVERIFY(dev.Write(uint16_t(0x0101)));
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs) >= 0);
     }
 
     void sleepAndWake()
@@ -670,8 +671,8 @@ private slots:
         QVERIFY(dev.DevOpen());
         QCOMPARE(l.types(), (QList<uint32_t>{DEV_NOTIFY_DISCONNECTED, DEV_NOTIFY_OPENED}));
         QVERIFY(dev.Write(uint16_t(0x0101)));
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
-        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 1, 3000);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs) >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), 1, testwait::kEventMs);
     }
 
     void hungUpPortLoggedOnceAndQuiet()
@@ -684,7 +685,7 @@ private slots:
         QVERIFY(dev.isOpen());
         LogCapture log;
         p.sim.unplug(); // the pty goes away; nobody reports the removal
-        QTRY_VERIFY_WITH_TIMEOUT(log.text.contains("hung up"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.text.contains("hung up"), testwait::kEventMs);
         settle(300);
         QCOMPARE(int(log.text.count("hung up")), 1);
         QVERIFY(!dev.Write(uint16_t(0x0101)));
@@ -708,7 +709,7 @@ private slots:
         connect(&port, &ManageSerialPort::framesReady, this,
                 [&] { got += int(port.takeFrames(1000).size()); });
         QCOMPARE(port.receiveData(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(got > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(got > 0, testwait::kEventMs);
         // Keep the GUI thread busy so that frames of the first session pile
         // up for it; none of them may show up in the next session (b stays
         // silent).
@@ -757,7 +758,7 @@ private slots:
             QThread::msleep(1);
         const int waiting = dev.portManager().waitingFrames();
         QVERIFY2(waiting < n / 2, qPrintable(QString::number(waiting)));
-        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), n, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(l.frames().size(), n, testwait::kEventMs);
         const QList<Heard> frames = l.frames();
         for (int i = 0; i < n; ++i) {
             QCOMPARE(frames[i].cmdId(), uint16_t(0x0293));
@@ -787,7 +788,7 @@ private slots:
         QCOMPARE(port.receiveData(), 1);
         QCOMPARE(port.receiveData(), 1);
         QCOMPARE(port.sendData(ping), 1);
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs) >= 0);
         // A close and a plain open bring back what was enabled.
         port.close();
         QVERIFY(!port.isOpen());
@@ -795,7 +796,7 @@ private slots:
         QVERIFY(port.open());
         QVERIFY(port.isSendingEnabled() && port.isReceivingEnabled());
         QCOMPARE(port.sendData(ping), 1);
-        QVERIFY(p.sim.waitForFrame(0x0101, 3000, nullptr, 1) >= 0);
+        QVERIFY(p.sim.waitForFrame(0x0101, testwait::kEventMs, nullptr, 1) >= 0);
     }
 
     void portManagerTexts()

@@ -6,6 +6,7 @@
 #include "DataUploader.h"
 #include "WebSim.h"
 #include "qAppModel.h"
+#include "WaitBound.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -106,7 +107,7 @@ public:
 
     // Waits until no reply of the type is awaited any more; for the pack
     // download, also until the pack it brought is unpacked (or refused).
-    bool settle(int type, int timeoutMs = 10000)
+    bool settle(int type, int timeoutMs = testwait::kEventMs)
     {
         QDeadlineTimer deadline(timeoutMs);
         const auto busy = [this, type] {

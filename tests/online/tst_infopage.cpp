@@ -244,7 +244,8 @@ void tst_InfoPage::tips()
     online->frame->showTipsMsg("first");
     QVERIFY(!tip->isHidden());
     QCOMPARE(tip->text(), QStringLiteral("first"));
-    QTRY_VERIFY(timer->remainingTime() < 4950);
+    // A second of it gone: a restart shows however busy the machine is.
+    QTRY_VERIFY(timer->remainingTime() < 4000);
     const int left = timer->remainingTime();
     online->frame->showTipsMsg("second");
     QCOMPARE(tip->text(), QStringLiteral("second"));

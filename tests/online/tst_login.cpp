@@ -11,6 +11,7 @@
 #include "qAppModel.h"
 #include "qLogin.h"
 #include "qResources.h"
+#include "WaitBound.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,10 +149,10 @@ void tst_Login::settle(int n)
 {
     // (The access manager sends a request once more when the connection is
     // reset before any answer: a reset row may log two.)
-    QTRY_VERIFY_WITH_TIMEOUT(web->requestsTo(websim::Login).size() >= n, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(web->requestsTo(websim::Login).size() >= n, testwait::kEventMs);
     // A modal run the reply starts happens inside its handling: once no
     // reply is awaited, both are over.
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg->isWaiting(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->isWaiting(), testwait::kEventMs);
     QCoreApplication::processEvents();
 }
 

@@ -9,6 +9,7 @@
 #include "OnlineRig.h"
 #include "WebTestMain.h"
 #include "qResources.h"
+#include "WaitBound.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -55,7 +56,7 @@ private:
     // Sends a software check and waits until its answer was handled (a
     // modal run it starts happens inside that handling).
     void checkSoftware();
-    static bool waitLoaded(qWebView *view, int timeoutMs = 15000);
+    static bool waitLoaded(qWebView *view, int timeoutMs = testwait::kEventMs);
     std::unique_ptr<OnlineRig> rig;
 };
 
@@ -82,7 +83,7 @@ void tst_OnlineDialogs::checkSoftware()
     // handling (and a modal run in it) is over.
     QSignalSpy handled(rig->client, &DataUploader::softwareCheckResult);
     rig->client->requestSoftware();
-    QVERIFY(handled.wait(10000));
+    QVERIFY(handled.wait(testwait::kEventMs));
 }
 
 void tst_OnlineDialogs::storeNews(int version)
@@ -166,7 +167,7 @@ void tst_OnlineDialogs::newsletterShowRule()
     }, [&] {
         QSignalSpy shown(rig->client, &DataUploader::showNewsLetter);
         rig->client->requestNewsletter();
-        QVERIFY(shown.wait(10000));
+        QVERIFY(shown.wait(testwait::kEventMs));
     });
     QCOMPARE(runs, opened ? 1 : 0);
     if (opened)
@@ -245,7 +246,7 @@ void tst_OnlineDialogs::newsletterRefresh()
     QTRY_VERIFY(!rig->web->requestsTo(websim::Newsletter).isEmpty());
     QCOMPARE(rig->web->requestsTo(websim::Newsletter).constFirst().method, QByteArray("POST"));
     // Whatever came, a later answer can be asked for.
-    QTRY_VERIFY_WITH_TIMEOUT(dlg->refreshButton()->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->refreshButton()->isEnabled(), testwait::kEventMs);
     if (!failed) {
         QVERIFY(dlg->url().contains("id=n1&type=1"));
         return;
@@ -256,7 +257,7 @@ void tst_OnlineDialogs::newsletterRefresh()
     rig->client->setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
     applyShape(*rig, websim::Newsletter, "answer", "<r><id>n2</id><code>2</code></r>");
     dlg->refreshButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(dlg->url().contains("id=n2&type=1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->url().contains("id=n2&type=1"), testwait::kEventMs);
     QVERIFY(dlg->refreshButton()->isEnabled());
 }
 
@@ -302,7 +303,7 @@ void tst_OnlineDialogs::webViewStartsOnFirstShow()
     rig->frame->softwareUpdater()->show();
     QVERIFY(view->isStarted());
     QVERIFY(qWebView::engineStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(rig->web->requestsTo(websim::Info).size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->web->requestsTo(websim::Info).size(), 1, testwait::kEventMs);
     QCOMPARE(view->contextMenuPolicy(), Qt::NoContextMenu);
     rig->frame->softwareUpdater()->hide();
 }
@@ -398,7 +399,7 @@ void tst_OnlineDialogs::softwareResultWhileOpen()
         QCOMPARE(dlg->ui.webView->html(), QStringLiteral("Checking for software updates..."));
         // The new result arrives while the dialog is open: the note is
         // fetched again in place.
-        QTRY_COMPARE_WITH_TIMEOUT(rig->web->requestsTo(websim::Info).size(), notesBefore + 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig->web->requestsTo(websim::Info).size(), notesBefore + 1, testwait::kEventMs);
         QVERIFY(dlg->ui.pushButtonRefresh->isEnabled());
         dlg->ui.pushButtonClose->click();
     }, [&] { checkSoftware(); });
@@ -450,7 +451,7 @@ void tst_OnlineDialogs::softwareCheckFailed()
     QSignalSpy tips(rig->frame, &qMainFrame::signal_showTipText);
     dlg->ui.pushButtonRefresh->click();
     QVERIFY(!dlg->ui.pushButtonRefresh->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(dlg->ui.pushButtonRefresh->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->ui.pushButtonRefresh->isEnabled(), testwait::kEventMs);
     const QString net = qResources::_instance->msgNetworkError;
     QCOMPARE(dlg->ui.webView->html(), failed ? net : QStringLiteral("No Updates!"));
     QCOMPARE(infoButton->text(), failed ? QStringLiteral("Check failed") : QStringLiteral("No updates"));
@@ -465,7 +466,7 @@ void tst_OnlineDialogs::softwareCheckFailed()
     rig->client->setTransferTimeout(DataUploader::kDefaultTransferTimeoutMs);
     rig->web->clear(websim::Software);
     dlg->ui.pushButtonRefresh->click();
-    QTRY_VERIFY_WITH_TIMEOUT(dlg->ui.pushButtonUpdate->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->ui.pushButtonUpdate->isVisible(), testwait::kEventMs);
     QCOMPARE(infoButton->text(), QStringLiteral("New version:1.01"));
     QVERIFY(dlg->ui.pushButtonRefresh->isEnabled());
     dlg->bMustUpdate = false;

@@ -3,6 +3,7 @@
 // program's console, which never shows a request body.
 #include "WebSim.h"
 #include "ZipBuild.h"
+#include "WaitBound.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
@@ -359,7 +360,7 @@ void tst_WebSim::programPrintsNoBodies()
     QByteArray body = "email=demo%40kelum.test&password=bodysecret";
     fetch(nam, req, &body);
     p.write("log\nquit\n");
-    QVERIFY(p.waitForFinished(5000));
+    QVERIFY(p.waitForFinished(testwait::kEventMs));
     QCOMPARE(p.exitCode(), 0);
     const QByteArray out = p.readAllStandardOutput();
     QVERIFY2(out.contains("ok newsletter empty"), out.constData());

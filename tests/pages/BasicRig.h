@@ -22,6 +22,7 @@
 #include "qConnector.h"
 #include "qPageTemplate.h"
 #include "qResources.h"
+#include "WaitBound.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -187,8 +188,8 @@ public:
     bool open()
     {
         uvo::g_SimpleDevIo._fireDeviceArrival(dir.filePath("port"));
-        return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
-               && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
+        return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, testwait::kEventMs)
+               && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, testwait::kEventMs);
     }
 
     // Adds the page to the container, shows it, opens the port and enters
@@ -213,8 +214,8 @@ public:
     {
         link->stopMonitor();
         link->startMonitor(dir.filePath("port"));
-        return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, 5000)
-               && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, 5000);
+        return QTest::qWaitFor([] { return uvo::g_SimpleDevIo.isOpen(); }, testwait::kEventMs)
+               && QTest::qWaitFor([] { return SingletonEx<qConnector>::_instance->bConnected != 0; }, testwait::kEventMs);
     }
     // The path is no longer watched: nothing opens the port again by itself.
     void stopWatchingPort() { link->stopMonitor(); }
@@ -288,7 +289,7 @@ public:
         return out;
     }
     // Waits until 'count' frames with the ID have arrived since 'from'.
-    bool waitFrames(quint16 id, int from, int count = 1, int timeoutMs = 5000) const
+    bool waitFrames(quint16 id, int from, int count = 1, int timeoutMs = testwait::kEventMs) const
     {
         return QTest::qWaitFor([&] { return frames(id, from).size() >= count; }, timeoutMs);
     }
@@ -300,7 +301,7 @@ public:
     // The same, waiting until a reply with that ID has reached the pages
     // (one already in flight may be the one counted: callers that need
     // their own check its content, in the cache say).
-    bool replyTaken(quint16 id, const QByteArray &record, int timeoutMs = 3000)
+    bool replyTaken(quint16 id, const QByteArray &record, int timeoutMs = testwait::kEventMs)
     {
         const int before = replies.of(id);
         reply(id, record);
@@ -319,11 +320,11 @@ public:
             T other = record;
             reinterpret_cast<unsigned char *>(&other)[0] ^= 1;
             reply(id, bytesOf(other));
-            if (!QTest::qWaitFor([&] { return holds(other) && shown(); }, 2000))
+            if (!QTest::qWaitFor([&] { return holds(other) && shown(); }, testwait::kEventMs))
                 return false;
         }
         reply(id, bytesOf(record));
-        return QTest::qWaitFor([&] { return holds(record) && shown(); }, 2000);
+        return QTest::qWaitFor([&] { return holds(record) && shown(); }, testwait::kEventMs);
     }
 
     QTemporaryDir dir;

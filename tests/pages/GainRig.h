@@ -7,10 +7,48 @@
 
 #include "BasicRig.h"
 #include "QoxSpinBox.h"
+#include "SimpleDevIo.h"
+#include "WaitBound.h"
 
 #include <QLabel>
 
 namespace gain_rig {
+
+// The records of the replies the serial device has handed to its listeners,
+// by command ID, in the order taken: a record listed here has reached every
+// page. Unlike the cache, which holds only the latest record, it still shows
+// a record that a later reply replaced at once (a page that answers a record
+// with a write gets the controller's answer to that write right after it).
+class TakenReplies : public uvo::DevListener {
+public:
+    TakenReplies() { uvo::g_SimpleDevIo.addListener(this); }
+    ~TakenReplies() override { uvo::g_SimpleDevIo.removeListener(this); }
+    void fireNotify(const uvo::DevNotify &notify) override
+    {
+        if (notify.type != uvo::DEV_NOTIFY_FRAME || !notify.header)
+            return;
+        // A reply: result byte at header offset 26, record from 27 up to the
+        // four trailer bytes.
+        const int size = int(notify.header->length) - 31;
+        if (size >= 0)
+            taken[notify.header->cmdId] << QByteArray(reinterpret_cast<const char *>(notify.header) + 27, size);
+    }
+    int count(quint16 id) const { return int(taken.value(id).size()); }
+    // Whether a reply with the ID carrying 'record' (in its first bytes) has
+    // been taken since count(id) was 'from'.
+    bool takenSince(quint16 id, int from, const QByteArray &record) const
+    {
+        const QList<QByteArray> all = taken.value(id);
+        for (int i = from; i < all.size(); ++i) {
+            if (all[i].startsWith(record))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QHash<quint16, QList<QByteArray>> taken;
+};
 
 // Records with the given knob words and gains; the bytes the pages do not
 // interpret carry values of their own, so that a byte lost or invented shows.
@@ -56,7 +94,7 @@ inline bool waitCommitLock(QoxSpinBox *box)
     struct Probe : QoxSpinBox {
         static bool armed(const QoxSpinBox *b) { return b->*(&Probe::bArmed); }
     };
-    return QTest::qWaitFor([box] { return Probe::armed(box); }, 5000);
+    return QTest::qWaitFor([box] { return Probe::armed(box); }, testwait::kEventMs);
 }
 
 // A value typed without Enter into a box whose record the controller then

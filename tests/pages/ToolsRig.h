@@ -9,6 +9,7 @@
 #include "PageContainers.h"
 #include "ToolsPages.h"
 #include "WindowRig.h"
+#include "WaitBound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,7 +55,7 @@ struct ToolsRig : WindowRig {
         r.sim.setRecord(uvo::cmd_imu_ack, record);
         QSignalSpy shown(page, &qTabPage::devValueChanged);
         r.reply(uvo::cmd_imu_ack, record);
-        return QTest::qWaitFor([&] { return shown.count() > 0 && !page->updatePending(); }, 2000);
+        return QTest::qWaitFor([&] { return shown.count() > 0 && !page->updatePending(); }, testwait::kEventMs);
     }
 
     // Runs a click that opens a modal transfer dialog; presses Escape on

@@ -8,6 +8,7 @@
 #include "GainRig.h"
 #include "QoxSpinBox.h"
 #include "qMainPage.h"
+#include "WaitBound.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -139,7 +140,7 @@ protected:
         const auto field = cacheField(reply);
         memset(field.first, 0xEE, size_t(field.second));
         uvo::DevIo::devIoPtr->Write(static_cast<unsigned short>(readFor(reply)));
-        return QTest::qWaitFor([&] { return cached(reply) == record && !page->updatePending(); }, 2000);
+        return QTest::qWaitFor([&] { return cached(reply) == record && !page->updatePending(); }, testwait::kEventMs);
     }
     // Channel entries: (function, value) for entries 0.., the rest function 0.
     bool deliverChannels(const QList<QPair<int, int>> &entries)
@@ -188,7 +189,7 @@ protected:
         r.container->show();
         QVERIFY(r.open());
         r.container->focusPage(0);
-        QVERIFY(QTest::qWaitFor([&] { return page->fblReceived() && page->hfKnobReceived(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return page->fblReceived() && page->hfKnobReceived(); }, testwait::kEventMs));
         page->doLeavePage();
         r.settle(200);
     }

@@ -9,6 +9,7 @@
 #include "qFailSafe.h"
 #include "qIOC.h"
 #include "qMotor.h"
+#include "WaitBound.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -65,10 +66,10 @@ private:
         r.sim.setStatusWord(present ? 0 : 0x0100);
         // Any reply carries the status.
         r.reply(uvo::cmd_failsafe_ack, r.sim.record(uvo::cmd_failsafe_ack));
-        QVERIFY(QTest::qWaitFor([&] { return (cache().bGpsMissing != 0) == !present; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (cache().bGpsMissing != 0) == !present; }, testwait::kEventMs));
         QWidget *choice = page->findChild<QWidget *>(group);
         QLabel *tip = page->findChild<QLabel *>("label_tip");
-        QVERIFY(QTest::qWaitFor([&] { return choice->isEnabled() == present && tip->isVisible() == !present; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return choice->isEnabled() == present && tip->isVisible() == !present; }, testwait::kEventMs));
     }
 
 private slots:
@@ -135,7 +136,7 @@ private slots:
         auto *page = base->pIOC;
         setGps(page, "gbFCType", gps);
         QTRY_VERIFY(page->findChild<QGroupBox *>("gbFCType")->isChecked());
-        QVERIFY(QTest::qWaitFor([&] { return page->findChild<QSlider *>("CFSwitch_Type")->value() == -800; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return page->findChild<QSlider *>("CFSwitch_Type")->value() == -800; }, testwait::kEventMs));
         QCOMPARE(page->switchPosition(), 1);
         QCOMPARE(page->findChild<QGroupBox *>("gbFCType")->isEnabled(), gps);
         check(2, file);

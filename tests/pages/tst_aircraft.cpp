@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "qAircraft.h"
 #include "qMotorTestDlg.h"
+#include "WaitBound.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -48,10 +49,10 @@ private:
     {
         if (page->mixerType() == code) { // make the arrival observable
             r.reply(uvo::cmd_swash_ack, rig::bytesOf(swashRecord(99)));
-            QVERIFY(QTest::qWaitFor([&] { return page->mixerType() == 99; }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return page->mixerType() == 99; }, testwait::kEventMs));
         }
         r.reply(uvo::cmd_swash_ack, rig::bytesOf(swashRecord(code)));
-        QVERIFY(QTest::qWaitFor([&] { return page->mixerType() == code && page->swashReceived(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->mixerType() == code && page->swashReceived(); }, testwait::kEventMs));
     }
     QString checkedName() const
     {
@@ -226,7 +227,7 @@ private slots:
         deliver(2);
         LogCapture log;
         r.reply(uvo::cmd_swash_ack, rig::bytesOf(swashRecord(20)) + QByteArray(1, '\0'));
-        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("Ack Len:65,desire Len:64 ,ID = 0x020a"); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("Ack Len:65,desire Len:64 ,ID = 0x020a"); }, testwait::kEventMs));
         QCOMPARE(page->mixerType(), 2);
         QCOMPARE(checkedName(), QString("RB_4M_X"));
     }

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "qFailSafe.h"
 #include "qIOC.h"
+#include "WaitBound.h"
 
 #include <QEnterEvent>
 #include <QGroupBox>
@@ -82,7 +83,7 @@ private:
         QVERIFY(QTest::qWaitFor([&] {
             return rig::bytesOf(cache().failSafe) == rig::bytesOf(record) && fs->failSafeReceived()
                    && ioc->failSafeReceived() && !fs->updatePending() && !ioc->updatePending();
-        }, 3000));
+        }, testwait::kEventMs));
     }
     // A click on the group's check box, as the keyboard gives it.
     void clickGroup()
@@ -132,7 +133,7 @@ private slots:
         const int from = r.mark();
         r.container->focusPage(0);
         QVERIFY(r.waitFrames(uvo::cmd_failsafe_read, from));
-        QVERIFY(QTest::qWaitFor([&] { return fsChild<QRadioButton>("RB_GOHOME_KELU")->isChecked(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return fsChild<QRadioButton>("RB_GOHOME_KELU")->isChecked(); }, testwait::kEventMs));
         // Its ticks poll nothing.
         QVERIFY(fs->isTicking());
         emit fs->signal_PageTick();
@@ -148,7 +149,7 @@ private slots:
     {
         const int from = r.mark();
         showIoc();
-        QVERIFY(r.waitFrames(uvo::cmd_fbl_read, from, 3, 3000));
+        QVERIFY(r.waitFrames(uvo::cmd_fbl_read, from, 3, testwait::kEventMs));
         const QList<quint16> ids = r.ids(from, {uvo::cmd_heartbeat, uvo::cmd_heartbeat_short});
         QCOMPARE(ids.mid(0, 4), (QList<quint16>{uvo::cmd_failsafe_read, uvo::cmd_fbl_read, uvo::cmd_fbl_read,
                                                  uvo::cmd_fbl_read}));
@@ -193,7 +194,7 @@ private slots:
             ++n;
             QVERIFY(r.waitFrames(uvo::cmd_failsafe_write, from, n));
             // The controller's answer (the echo) refreshes both pages.
-            QVERIFY(QTest::qWaitFor([&] { return cache().failSafe.nIocMode == modes[n - 1]; }, 3000));
+            QVERIFY(QTest::qWaitFor([&] { return cache().failSafe.nIocMode == modes[n - 1]; }, testwait::kEventMs));
         }
         r.settle();
         const auto writes = r.frames(uvo::cmd_failsafe_write, from);
@@ -319,9 +320,9 @@ private slots:
         showIoc();
         // Away from the value first, so that the row sees its own reading.
         r.sim.setIocSwitch(value == 0 ? 1 : 0);
-        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == (value == 0 ? 1 : 0); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == (value == 0 ? 1 : 0); }, testwait::kEventMs));
         r.sim.setIocSwitch(value);
-        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == value; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == value; }, testwait::kEventMs));
         QCOMPARE(lit(), label.isEmpty() ? QStringList() : QStringList{label});
         QCOMPARE(ioc->switchPosition(), position);
     }
@@ -331,10 +332,10 @@ private slots:
         deliver(seeded(1, 1));
         showIoc();
         r.sim.setIocSwitch(-700);
-        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == -700; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == -700; }, testwait::kEventMs));
         QCOMPARE(lit(), QStringList{"lCF_HOF"});
         deliver(seeded(1, 0));
-        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == 1001; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == 1001; }, testwait::kEventMs));
         QCOMPARE(lit(), QStringList());
         QCOMPARE(ioc->switchPosition(), 0);
         r.sim.setIocSwitch(0);
@@ -358,20 +359,20 @@ private slots:
         QLabel *tip = rig::child<QLabel>(page, "label_tip");
         deliver(seeded(1, 1));
         r.container->focusPage(pageIndex);
-        QVERIFY(QTest::qWaitFor([&] { return box->isEnabled() && !tip->isVisible(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return box->isEnabled() && !tip->isVisible(); }, testwait::kEventMs));
 
         r.sim.setStatusWord(0x0100);
         deliver(seeded(1, 1)); // any reply carries the status
-        QVERIFY(QTest::qWaitFor([&] { return !box->isEnabled() && tip->isVisible(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !box->isEnabled() && tip->isVisible(); }, testwait::kEventMs));
         QCOMPARE(tip->text(), QString("GPS needed."));
         QCOMPARE(tip->styleSheet(), SingletonEx<qResources>::_instance->styleTipLabel);
         if (pageIndex == 1) {
             const int from = r.mark();
-            QVERIFY(r.waitFrames(uvo::cmd_fbl_read, from, 2, 3000));
+            QVERIFY(r.waitFrames(uvo::cmd_fbl_read, from, 2, testwait::kEventMs));
         }
         r.sim.setStatusWord(0);
         deliver(seeded(1, 1));
-        QVERIFY(QTest::qWaitFor([&] { return box->isEnabled() && !tip->isVisible(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return box->isEnabled() && !tip->isVisible(); }, testwait::kEventMs));
 
         // A new port opening: GPS present, but no record yet.
         r.sim.dropReplies(uvo::cmd_failsafe_ack, -1);
@@ -394,7 +395,7 @@ private slots:
         QVERIFY(r.frames(uvo::cmd_failsafe_write, from).isEmpty());
         r.sim.clearFaults();
         deliver(seeded(1, 1));
-        QVERIFY(QTest::qWaitFor([&] { return box->isEnabled(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return box->isEnabled(); }, testwait::kEventMs));
     }
 
     // The hidden go-home switch: "Standby" from -1000 to -100, "Start" from
@@ -458,7 +459,7 @@ private slots:
         deliver(seeded(1, 1));
         showIoc();
         r.sim.setIocSwitch(150);
-        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == 150; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return slider()->value() == 150; }, testwait::kEventMs));
         const int from = r.mark();
         iocChild<QRadioButton>(qPrintable(button))->click();
         QCOMPARE(iocChild<QLabel>("lCF_HOF")->text(), left);
@@ -489,7 +490,7 @@ private slots:
         const int sliderValue = slider()->value();
         LogCapture log;
         r.reply(quint16(id), QByteArray(recordSize, char(0x7F)));
-        QVERIFY(QTest::qWaitFor([&] { return log.messages().contains(line); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return log.messages().contains(line); }, testwait::kEventMs));
         r.settle();
         // Both pages show the failsafe record; the reply is refused once.
         QCOMPARE(log.messages().count(line), 1);

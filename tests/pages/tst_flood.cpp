@@ -19,6 +19,7 @@
 #include "WindowRig.h"
 #include "Log.h"
 #include "PageContainers.h"
+#include "WaitBound.h"
 
 #include <QApplication>
 #include <QFile>
@@ -236,8 +237,8 @@ private slots:
         uvo::g_SimpleDevIo.addListener(&slow);
         // The load after connecting has ended and the View tab shows the
         // gains.
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 15000));
-        QVERIFY(QTest::qWaitFor([] { return uvo::records().received(uvo::cmd_fbl_ack); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
+        QVERIFY(QTest::qWaitFor([] { return uvo::records().received(uvo::cmd_fbl_ack); }, testwait::kEventMs));
     }
 
     void cleanupTestCase()

@@ -5,6 +5,7 @@
 #include "LayoutCheck.h"
 #include "LogCapture.h"
 #include "qFlyLimit.h"
+#include "WaitBound.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -65,7 +66,7 @@ private slots:
         QVERIFY(from >= 0);
         QVERIFY(r.waitFrames(uvo::cmd_fly_limit_read, from));
         QCOMPARE(r.frames(uvo::cmd_fly_limit_read, from).first().bytes.size(), 34);
-        QVERIFY(QTest::qWaitFor([&] { return page->flyLimitReceived(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->flyLimitReceived(); }, testwait::kEventMs));
         QVERIFY(!w<QWidget>("widget_JYX")->isVisibleTo(page));
         QVERIFY(w<QWidget>("widget_KELUM")->isVisibleTo(page));
     }
@@ -204,7 +205,7 @@ private slots:
         QCOMPARE(f.status, quint16(0x4000));
         QCOMPARE(f.bytes.mid(30, 8), QByteArray(8, '\0'));
         const QByteArray factory = kelumsim::SimController::factoryRecord(uvo::cmd_fly_limit_ack);
-        QVERIFY(QTest::qWaitFor([&] { return rig::bytesOf(cache().flyLimit) == factory; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return rig::bytesOf(cache().flyLimit) == factory; }, testwait::kEventMs));
     }
 
     void compare()
@@ -222,7 +223,7 @@ private slots:
         deliverFly(150.0f, 800.0f);
         LogCapture log;
         r.reply(uvo::cmd_fly_limit_ack, rig::bytesOf(qox::tagFlyLimit{900.0f, 900.0f}) + QByteArray(1, '\0'));
-        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("Ack Len:40,desire Len:39 ,ID = 0xa001"); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("Ack Len:40,desire Len:39 ,ID = 0xa001"); }, testwait::kEventMs));
         r.settle(50);
         QCOMPARE(rig::value(cache().flyLimit.fHeight), 150.0f);
         QCOMPARE(w<QoxDoubleSpinBox>("heightValue2")->value(), 150.0);
@@ -266,7 +267,7 @@ private slots:
         page = rig::enterFresh<qFlyLimit>(container, 9);
         QVERIFY(QTest::qWaitFor([&] { return !page->updatePending() && w<QoxDoubleSpinBox>("heightValue2")->value() == 120.0
                                              && w<QoxDoubleSpinBox>("radiusValue2")->value() == 500.0; },
-                                3000));
+                                testwait::kEventMs));
         layout::dropFocus(page);
         QVERIFY(layout::saveShot(&container, file));
         const QStringList problems = layout::problems(page);

@@ -2,6 +2,7 @@
 
 #include "BasicRig.h"
 #include "GainRig.h"
+#include "WaitBound.h"
 #include "qGain.h"
 #include "qGain_kelu.h"
 
@@ -41,6 +42,7 @@ class GainFixture : public QObject {
     Q_OBJECT
 protected:
     Rig r;
+    gain_rig::TakenReplies taken;
     GainPageBase *page = nullptr;
     int serial = 0;
 
@@ -50,31 +52,38 @@ protected:
         return rig::child<T>(page, name);
     }
     bool red(const char *name) const { return child<QWidget>(name)->styleSheet().contains("red"); }
+    // Sends the record as a reply and waits until the page has taken that
+    // reply and shown it. Not until the cache holds it: an unmarked autopilot
+    // record is rewritten at once, and the controller's answer to that write
+    // may replace it in the cache before a check of the cache comes round.
     template <class T>
-    bool deliver(quint16 id, const T &record, const T &cached)
+    bool deliver(quint16 id, const T &record)
     {
+        const int from = taken.count(id);
         r.reply(id, rig::bytesOf(record));
-        return QTest::qWaitFor([&] { return memcmp(&cached, &record, sizeof record) == 0 && !page->updatePending(); }, 2000);
+        return QTest::qWaitFor(
+            [&] { return taken.takenSince(id, from, rig::bytesOf(record)) && !page->updatePending(); },
+            testwait::kEventMs);
     }
     bool deliverFbl(qox::tagFBL f)
     {
         f.reserved2[15] = quint8(++serial);
-        return deliver(uvo::cmd_fbl_ack, f, Singleton<uvo::GlobalDataCache>::_instance->fbl);
+        return deliver(uvo::cmd_fbl_ack, f);
     }
     bool deliverHf(const qox::tagHighFreqKnob &h)
     {
         if (memcmp(&Singleton<uvo::GlobalDataCache>::_instance->highFreqKnob, &h, sizeof h) == 0) {
             qox::tagHighFreqKnob other = h;
             other.nVerticalGain += 1;
-            if (!deliver(uvo::cmd_hfknob_ack, other, Singleton<uvo::GlobalDataCache>::_instance->highFreqKnob))
+            if (!deliver(uvo::cmd_hfknob_ack, other))
                 return false;
         }
-        return deliver(uvo::cmd_hfknob_ack, h, Singleton<uvo::GlobalDataCache>::_instance->highFreqKnob);
+        return deliver(uvo::cmd_hfknob_ack, h);
     }
     bool deliverAutoPilot(qox::tagAutoPilot a)
     {
         a.reserved0[0] = quint8(++serial);
-        return deliver(uvo::cmd_autopilot_ack, a, Singleton<uvo::GlobalDataCache>::_instance->autoPilot);
+        return deliver(uvo::cmd_autopilot_ack, a);
     }
     bool deliverAll()
     {
@@ -94,7 +103,7 @@ protected:
         page->doLeavePage();
         // Let the answers to the entry reads land before the tests deliver
         // their own records.
-        QVERIFY(QTest::qWaitFor([&] { return page->autoPilotReceived(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->autoPilotReceived(); }, testwait::kEventMs));
         r.settle(200);
     }
     // A value typed without Enter for one controller, then an unplug and a
@@ -124,7 +133,7 @@ protected:
         r.sim.replug();
         QVERIFY(r.open());
         QMetaObject::invokeMethod(page, "OnPageTick");
-        QVERIFY(QTest::qWaitFor([&] { return page->fblReceived() && page->hfKnobReceived() && pitch->value() == 159; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->fblReceived() && page->hfKnobReceived() && pitch->value() == 159; }, testwait::kEventMs));
         r.sim.dropReplies(0, -1);
         const int from = r.mark();
         choose("CBB_ElevFB", (child<QComboBox>("CBB_ElevFB")->currentIndex() + 1) % 3);

@@ -4,6 +4,7 @@
 #include "LayoutCheck.h"
 #include "LogCapture.h"
 #include "qGimbal.h"
+#include "WaitBound.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(reads.contains(uvo::cmd_swash_read));
         QVERIFY(reads.indexOf(uvo::cmd_swash_read) < reads.indexOf(uvo::cmd_gimbal_read));
         QCOMPARE(r.frames(uvo::cmd_gimbal_read, from).first().bytes.size(), 34);
-        QVERIFY(QTest::qWaitFor([&] { return page->gimbalReceived() && page->mixerReceived(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->gimbalReceived() && page->mixerReceived(); }, testwait::kEventMs));
     }
     void cleanupTestCase() { r.stop(); }
     void init() { r.sim.clearFaults(); }
@@ -376,7 +377,7 @@ private slots:
         const auto factory = rig::recordOf<qox::tagGimbal>(kelumsim::SimController::factoryRecord(uvo::cmd_gimbal_ack));
         QVERIFY(QTest::qWaitFor([&] {
             return sameGimbal(Singleton<uvo::GlobalDataCache>::_instance->gimbal, factory) && !page->updatePending();
-        }, 2000));
+        }, testwait::kEventMs));
         QCOMPARE(ibox("PitchMax")->value(), factory.nPitchMax);
         QCOMPARE(dbox("PitchFeedback")->value(), double(factory.fPitchGain) / 10);
         QCOMPARE(w<QRadioButton>("RB_OFF")->isChecked(), factory.bOutput == 0);
@@ -445,7 +446,7 @@ private slots:
         QByteArray bad = id == uvo::cmd_gimbal_ack ? rig::bytesOf(distinctive(0)) : swash(64);
         bad.resize(size);
         r.reply(quint16(id), bad);
-        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, testwait::kEventMs));
         r.settle(50);
         QVERIFY(sameGimbal(Singleton<uvo::GlobalDataCache>::_instance->gimbal, distinctive()));
         QCOMPARE(page->mixerType(), 2);
@@ -527,7 +528,7 @@ private slots:
         page = rig::enterFresh<qGimbal>(container, 8);
         QVERIFY(QTest::qWaitFor([&] { return page->mixerType() == 2 && groupsEnabled(true) && !page->updatePending()
                                              && ibox("PitchMax")->value() == distinctive().nPitchMax; },
-                                3000));
+                                testwait::kEventMs));
         layout::dropFocus(page);
         QVERIFY(layout::saveShot(&container, file));
         const QStringList problems = layout::problems(page);

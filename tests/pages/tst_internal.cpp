@@ -12,6 +12,7 @@
 #include "PageContainers.h"
 #include "StdoutCapture.h"
 #include "ToolsPages.h"
+#include "WaitBound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +71,7 @@ private:
     {
         r.sim.setRecord(uvo::cmd_can_flag_ack, record);
         page->PageEnter();
-        QVERIFY(QTest::qWaitFor([&] { return cachedFlag() == record && !page->updatePending(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return cachedFlag() == record && !page->updatePending(); }, testwait::kEventMs));
         QTRY_COMPARE(w<QLabel>("label_2")->text(), QString::number(quint8(record[0]), 2));
     }
     // An unsolicited reply whose length field is one too long.
@@ -265,7 +266,7 @@ private slots:
         QLineEdit *edit = page->findChild<QLineEdit *>(field);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(clicked.wait(1000));
+        QVERIFY(clicked.wait(testwait::kEventMs));
         QCOMPARE(clicked.size(), 1);
     }
 

@@ -4,6 +4,7 @@
 #include "BasicRig.h"
 #include "LogCapture.h"
 #include "qMotor.h"
+#include "WaitBound.h"
 
 #include <QRadioButton>
 
@@ -55,7 +56,7 @@ private:
         QVERIFY(r.sim.setRecord(id, rig::bytesOf(record)));
         QVERIFY(r.replyTaken(id, rig::bytesOf(record)));
         QVERIFY(QTest::qWaitFor([&] { return memcmp(&cached, &record, sizeof record) == 0 && !page->updatePending(); },
-                                3000));
+                                testwait::kEventMs));
     }
     void deliverIdle(const qox::tagIdleSpeed &m) { deliver(uvo::cmd_idle_speed_ack, m, cache().idleSpeed); }
     void deliverReceiver(const qox::tagReceiver &m) { deliver(uvo::cmd_receiver_ack, m, cache().receiver); }
@@ -84,8 +85,8 @@ private slots:
         QCOMPARE(r.frames(uvo::cmd_idle_speed_read, from).first().bytes.size(), 34);
         QCOMPARE(r.frames(uvo::cmd_receiver_read, from).first().bytes.size(), 34);
         // Both answers are shown: level 9 and "Intelligent".
-        QVERIFY(QTest::qWaitFor([&] { return checkedIdle() == QStringList{"radioButtonHR"}; }, 3000));
-        QVERIFY(QTest::qWaitFor([&] { return checkedCutOff() == QStringList{"rbArmStart"}; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return checkedIdle() == QStringList{"radioButtonHR"}; }, testwait::kEventMs));
+        QVERIFY(QTest::qWaitFor([&] { return checkedCutOff() == QStringList{"rbArmStart"}; }, testwait::kEventMs));
         QVERIFY(button("radioButtonL")->isEnabled());
         QVERIFY(button("rbNormalStart")->isEnabled());
     }
@@ -201,7 +202,7 @@ private slots:
         deliverReceiver(qox::tagReceiver{3, 0});
         LogCapture log;
         r.reply(quint16(id), QByteArray(recordSize, char(10)));
-        QVERIFY(QTest::qWaitFor([&] { return log.messages().contains(line); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return log.messages().contains(line); }, testwait::kEventMs));
         r.settle();
         QCOMPARE(rig::bytesOf(cache().idleSpeed), rig::bytesOf(idle(7)));
         QCOMPARE(rig::bytesOf(cache().receiver), rig::bytesOf(qox::tagReceiver{3, 0}));

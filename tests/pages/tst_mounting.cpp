@@ -3,6 +3,7 @@
 #include "BasicRig.h"
 #include "LogCapture.h"
 #include "qMounting.h"
+#include "WaitBound.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -225,7 +226,7 @@ private slots:
         QByteArray bad = rig::bytesOf(mounting(0.5f, 0.5f, 0.5f, 0.5f, 3));
         bad.resize(recordSize);
         r.reply(uvo::cmd_mounting_ack, bad);
-        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, testwait::kEventMs));
         QCOMPARE(memcmp(&Singleton<uvo::GlobalDataCache>::_instance->mounting, &before, sizeof before), 0);
         QCOMPARE(box("DSB_GPSx")->value(), 10.0);
     }

@@ -11,6 +11,7 @@
 #include "BasicRig.h"
 #include "LayoutCheck.h"
 #include "PageContainers.h"
+#include "WaitBound.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,7 +159,7 @@ private slots:
             return;
         uvo::DevIo *device = &uvo::g_SimpleDevIo;
         QVERIFY(device->Write(request));
-        QVERIFY2(QTest::qWaitFor([id] { return uvo::records().received(id); }, 5000),
+        QVERIFY2(QTest::qWaitFor([id] { return uvo::records().received(id); }, testwait::kEventMs),
                  qPrintable(QStringLiteral("the simulated controller does not answer %1 with %2 (%3), which %4 names")
                                 .arg(hex(uvo::readFor(id)), hex(id), QLatin1String(row->name), page)));
     }

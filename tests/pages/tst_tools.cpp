@@ -10,6 +10,7 @@
 #include "PageContainers.h"
 #include "QoxProgressDialogs.h"
 #include "qAppModel.h"
+#include "WaitBound.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -75,7 +76,7 @@ private slots:
     {
         QVERIFY(t.start());
         page = t.page;
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
         // The page's own polls answer with the simulator's record: keep it
         // still while reports are placed by hand.
         t.r.sim.setImuCalibration(0, 0x00);
@@ -277,10 +278,10 @@ private slots:
         QSignalSpy updates(page, &qTabPage::devValueChanged);
         t.r.reply(quint16(id), record);
         if (shown) {
-            QVERIFY(QTest::qWaitFor([&] { return updates.count() > 0; }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return updates.count() > 0; }, testwait::kEventMs));
             QCOMPARE(text("lineEdit_GX"), QStringLiteral("3.5"));
         } else {
-            QVERIFY(QTest::qWaitFor([&] { return log.text.contains(logged); }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return log.text.contains(logged); }, testwait::kEventMs));
             QCOMPARE(updates.count(), 0);
             QCOMPARE(rig::bytesOf(Singleton<uvo::GlobalDataCache>::_instance->imuStatus), before);
         }
@@ -296,7 +297,7 @@ private slots:
         const auto frame = t.r.frames(uvo::cmd_btu_reset, from).first();
         QCOMPARE(frame.bytes.size(), 55);
         QCOMPARE(frame.params(), QByteArray(21, '\0'));
-        QVERIFY(QTest::qWaitFor([&] { return t.boxes.boxes.size() == 2; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return t.boxes.boxes.size() == 2; }, testwait::kEventMs));
         QCOMPARE(t.boxes.boxes[1].text, QStringLiteral("Reset OK, Please re-power you main controller!"));
     }
 
@@ -304,7 +305,7 @@ private slots:
     void btuAcknowledgement()
     {
         t.r.reply(uvo::cmd_btu_reset_ack, QByteArray(3, '\x07'));
-        QVERIFY(QTest::qWaitFor([&] { return t.boxes.boxes.size() == 1; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return t.boxes.boxes.size() == 1; }, testwait::kEventMs));
         QCOMPARE(t.boxes.boxes[0].text, QStringLiteral("Reset OK, Please re-power you main controller!"));
     }
 
@@ -440,7 +441,7 @@ private slots:
         plugBack.dismiss();
         const int from = t.r.mark();
         QVERIFY(t.r.replug());
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
         QVERIFY(t.deliverImu(imuRecord(0x01, 0, 0.3f, -0.1f, 0.2f, 0.01f, -0.02f, 0.99f)));
         QCOMPARE(text("lineEdit_GX"), QStringLiteral("0.3"));
         QCOMPARE(w<QLabel>("label_3")->text(), QStringLiteral("ready"));
@@ -513,7 +514,7 @@ private slots:
             page->PageTick();
             sawCalibrating = sawCalibrating || w<QLabel>("label_3")->text() == "calibrating";
             return sawCalibrating && w<QLabel>("label_4")->isVisibleTo(page);
-        }, 5000));
+        }, testwait::kEventMs));
         QCOMPARE(w<QLabel>("label_3")->text(), QStringLiteral("ready"));
         QVERIFY(w<QPushButton>("PB_Calibration")->isEnabled());
         t.r.sim.setImuCalibration(0, 0x00);
@@ -554,7 +555,7 @@ private slots:
 
     void restoreDefaults()
     {
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
         enterTools();
         auto *button = w<QPushButton>("pushButton");
         qAppModel::_instance->setOperationStatus(qAppModel::OPERATION_STATUS_IDLE);
@@ -563,7 +564,7 @@ private slots:
         QCOMPARE(qAppModel::_instance->getOperationStatus(), int(qAppModel::OPERATION_STATUS_BUSY));
         // The run ends with the main window's tip.
         auto *tip = w<QLabel>("label_tip");
-        QVERIFY(QTest::qWaitFor([&] { return tip->isVisibleTo(page); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return tip->isVisibleTo(page); }, testwait::kEventMs));
         QCOMPARE(tip->text(), QStringLiteral(" Reset OK.  "));
         QVERIFY(button->isEnabled());
         QCOMPARE(qAppModel::_instance->getOperationStatus(), int(qAppModel::OPERATION_STATUS_IDLE));
@@ -572,18 +573,18 @@ private slots:
         QVERIFY(tip->isVisibleTo(page));
         page->PageTick();
         QVERIFY(!tip->isVisibleTo(page));
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
     }
 
     void leavingDuringTheRun()
     {
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
         enterTools();
         auto *button = w<QPushButton>("pushButton");
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!button->isEnabled());
         t.frame->focusPage(0);
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
         QVERIFY(!button->isEnabled());
         enterTools();
         QVERIFY(button->isEnabled());
@@ -661,7 +662,7 @@ private slots:
         QCOMPARE(t.r.frames(uvo::cmd_can_flag_write, from).size(), 0);
         t.r.sim.clearFaults();
         page->on_checkBox_Novice_clicked();
-        QVERIFY(QTest::qWaitFor([this] { return page->flagRecordReceived(); }, 3000));
+        QVERIFY(QTest::qWaitFor([this] { return page->flagRecordReceived(); }, testwait::kEventMs));
         from = t.r.mark();
         page->on_checkBox_Novice_clicked();
         QVERIFY(t.r.waitFrames(uvo::cmd_can_flag_write, from));
@@ -720,7 +721,7 @@ private slots:
             t.r.sim.setRecord(uvo::cmd_imu_ack, calibrating);
             t.r.reply(uvo::cmd_imu_ack, calibrating);
             auto *accY = child<QLineEdit>(&chinese, "lineEdit_AY");
-            QVERIFY(QTest::qWaitFor([&] { return accY->text() == QStringLiteral("错误"); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return accY->text() == QStringLiteral("错误"); }, testwait::kEventMs));
             uvo::g_SimpleDevIo.removeListener(&chinese);
             chinese.onShowTipText(QStringLiteral("重置成功"));
             base.setGeometry(t.container->geometry());

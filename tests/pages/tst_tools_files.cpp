@@ -10,6 +10,7 @@
 #include "ParameterLoad.h"
 #include "QoxProgressDialogs.h"
 #include "qAppModel.h"
+#include "WaitBound.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +29,8 @@ using rig::child;
 
 namespace {
 
-const int kLimitMs = 6000;
+// A modal run still open after this long is ended with Escape (and fails).
+const int kLimitMs = testwait::kEventMs;
 
 QByteArray readAll(const QString &path)
 {
@@ -165,7 +167,7 @@ private:
         if (!t.r.sim.isPlugged())
             t.r.sim.replug();
         QVERIFY(t.r.reopen());
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
     }
 
 private slots:
@@ -173,7 +175,7 @@ private slots:
     {
         QVERIFY(files.isValid());
         QVERIFY(t.start());
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
     }
     void cleanupTestCase() { t.stop(); }
     void init()
@@ -208,7 +210,7 @@ private slots:
 
         scrambleSim();
         t.boxes.boxes.clear();
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
         from = t.r.mark();
         importFrom(path + ".kmlite", &escaped);
         QVERIFY(!escaped);
@@ -225,8 +227,8 @@ private slots:
             if (all[i].cmdId == uvo::cmd_eeprom_write)
                 lastWrite = i;
         for (const uvo::CmdInfo *read : uvo::parameterLoadReads())
-            QVERIFY2(t.r.waitFrames(read->id, lastWrite + 1, 1, 4000), qPrintable(QString::number(read->id, 16)));
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+            QVERIFY2(t.r.waitFrames(read->id, lastWrite + 1, 1, testwait::kEventMs), qPrintable(QString::number(read->id, 16)));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
     }
 
     void refusedFiles_data()
@@ -297,7 +299,7 @@ private slots:
         importFrom(path, &escaped);
         QVERIFY(!escaped);
         QCOMPARE(boxTexts(), QStringList{"Import Complete / Please re-power the controller."});
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
     }
 
     void refusedBlock_data()
@@ -360,7 +362,7 @@ private slots:
             }
         } late;
         uvo::g_SimpleDevIo.addListener(&late);
-        const bool arrived = QTest::qWaitFor([&] { return late.blocks > 0; }, 4000);
+        const bool arrived = QTest::qWaitFor([&] { return late.blocks > 0; }, testwait::kEventMs);
         uvo::g_SimpleDevIo.removeListener(&late);
         t.r.sim.setProcessingDelay(0);
         QVERIFY(arrived);
@@ -505,7 +507,7 @@ private slots:
         bool backWhileOpen = false;
         t.boxes.whileOpen = [&] {
             if (answerWhenBack)
-                backWhileOpen = QTest::qWaitFor([&] { return events.openings > 0 && link->bConnected; }, 10000);
+                backWhileOpen = QTest::qWaitFor([&] { return events.openings > 0 && link->bConnected; }, testwait::kEventMs);
         };
         const QString path = files.filePath("hung-up.kmlite");
         transferEndsInFailure(exporting, path);
@@ -517,8 +519,8 @@ private slots:
         QVERIFY(hungUp);
         QCOMPARE(backWhileOpen, answerWhenBack);
 
-        QVERIFY(QTest::qWaitFor([&] { return events.openings > 0 && link->bConnected; }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return events.sinceOpening.elapsed() >= 2000; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return events.openings > 0 && link->bConnected; }, testwait::kEventMs));
+        QVERIFY(QTest::qWaitFor([&] { return events.sinceOpening.elapsed() >= 2000; }, testwait::kEventMs));
         uvo::g_SimpleDevIo.removeListener(&events);
         t.r.stopWatchingPort();
         QCOMPARE(losses, 1);
@@ -526,7 +528,7 @@ private slots:
         QCOMPARE(events.noticesAfterOpening, 0);
         QVERIFY(link->bConnected);
         QVERIFY(uvo::g_SimpleDevIo.isOpen());
-        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -545,7 +547,7 @@ private slots:
         LogCapture log;
         QSignalBlocker late(uvo::g_SimpleDevIo.portManager());
         t.r.sim.unplug();
-        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("hung up"); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("hung up"); }, testwait::kEventMs));
         const QString path = files.filePath("refused-first.kmlite");
         transferEndsInFailure(exporting, path);
         if (QTest::currentTestFailed())
@@ -678,7 +680,7 @@ private slots:
     void notConnected()
     {
         t.r.unplug();
-        QVERIFY(QTest::qWaitFor([] { return !SingletonEx<qConnector>::_instance->bConnected; }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return !SingletonEx<qConnector>::_instance->bConnected; }, testwait::kEventMs));
         QTest::mouseClick(child<QPushButton>(t.page, "pushButtonExport"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(t.page, "pushButtonImport"), Qt::LeftButton);
         QCOMPARE(boxTexts(), (QStringList{"Info / Please connect to the controller!",

@@ -2,6 +2,7 @@
 
 #include "BasicRig.h"
 #include "qTxCali.h"
+#include "WaitBound.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -68,7 +69,7 @@ private:
         QVERIFY(QTest::qWaitFor([&] {
             return memcmp(&Singleton<uvo::GlobalDataCache>::_instance->rcChannels, &rc, sizeof rc) == 0
                    && !page->updatePending();
-        }, 2000));
+        }, testwait::kEventMs));
     }
     void deliverFlags(qox::tagCanFlag flags)
     {
@@ -77,7 +78,7 @@ private:
         r.reply(uvo::cmd_can_flag_ack, rig::bytesOf(flags));
         QVERIFY(QTest::qWaitFor([&] {
             return memcmp(&Singleton<uvo::GlobalDataCache>::_instance->canFlag, &flags, sizeof flags) == 0;
-        }, 2000));
+        }, testwait::kEventMs));
     }
     static qox::tagCanFlag flags(quint8 product, quint8 mode, quint8 onOff)
     {

@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "PageContainers.h"
 #include "SliderStyle.h"
+#include "WaitBound.h"
 
 #include <QScopeGuard>
 #include <QSlider>
@@ -314,7 +315,7 @@ private slots:
         const QByteArray before = cached(0x0281);
         LogCapture log;
         r.reply(0x0281, fblRecord(0x8000, 300, 300, 300).left(34)); // length field 65
-        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("Ack Len"); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains("Ack Len"); }, testwait::kEventMs));
         r.settle();
         QVERIFY2(log.messages().contains("Ack Len:65,desire Len:66 ,ID = 0x0281"), qPrintable(log.text));
         QCOMPARE(cached(0x0281), before);

@@ -97,7 +97,7 @@ private:
                 return mixer->text() != QLatin1String("NONE") && cells->text() != QLatin1String("NONE")
                        && voltage->text() != QLatin1String("NONE") && page->fblReceived() && page->hfKnobReceived();
             },
-            3000);
+            testwait::kEventMs);
     }
 
 private slots:
@@ -145,7 +145,7 @@ private slots:
         auto *voltage = rig::child<QLabel>(page, "label_tip_30");
         if (liveMv) {
             const QString disconnected = QCoreApplication::translate("qMainPage", "DISCONNECTED");
-            QVERIFY(QTest::qWaitFor([&] { return voltage->text() == disconnected; }, 3000));
+            QVERIFY(QTest::qWaitFor([&] { return voltage->text() == disconnected; }, testwait::kEventMs));
         }
         r.settle(500);
         const QString file = liveMv ? QStringLiteral("view-disconnected-%1.png").arg(lang)
@@ -186,7 +186,7 @@ private slots:
         qMainPageBase *view = window.containers().view;
         frame->show();
         QVERIFY(r.open());
-        QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, testwait::kEventMs));
         QVERIFY(filled(view->pMainPage));
         r.settle(500);
         QVERIFY(layout::saveShot(frame, file));
@@ -199,3 +199,4 @@ private slots:
 QTEST_MAIN(TestViewScreens)
 #include "tst_view_screens.moc"
 #include "RecordStore.h"
+#include "WaitBound.h"

@@ -4,6 +4,7 @@
 #include "BasicRig.h"
 #include "LayoutCheck.h"
 #include "LogCapture.h"
+#include "WaitBound.h"
 #include "qVoltage.h"
 #include "voltageCalibrationDialog.h"
 
@@ -93,11 +94,22 @@ private:
         QVERIFY(r.deliver(uvo::cmd_voltage_ack, v, Singleton<uvo::GlobalDataCache>::_instance->voltage,
                           [&] { return page->voltageReceived() && !page->updatePending(); }));
     }
+    // The controller reports 'mv' from now on; a tick asks for it, and the
+    // wait ends once a live-voltage answer has been taken since the tick and
+    // the page shows 'text'. The text alone does not say the answer came:
+    // entering the page shows "DISCONNECTED" before any answer, and an
+    // answer to an earlier request may still be on its way.
     void setLive(int mv, const QString &text)
     {
         r.sim.setLiveVoltage(quint16(mv));
+        const int before = r.replies.of(uvo::cmd_live_voltage_ack);
         QMetaObject::invokeMethod(page, "signal_PageTick");
-        QVERIFY2(QTest::qWaitFor([&] { return w<QLineEdit>("CNT_VOLTAGE")->text() == text; }, 2000),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return r.replies.of(uvo::cmd_live_voltage_ack) > before
+                                && w<QLineEdit>("CNT_VOLTAGE")->text() == text;
+                     },
+                     testwait::kEventMs),
                  qPrintable(w<QLineEdit>("CNT_VOLTAGE")->text()));
     }
     // Runs the calibration dialog from the page's button; 'drive' gets the
@@ -106,7 +118,7 @@ private:
     {
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
-            QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000));
+            QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, testwait::kEventMs));
             auto *dlg = qobject_cast<voltageCalibrationDialog *>(QApplication::activeModalWidget());
             QVERIFY(dlg);
             ran = true;
@@ -149,7 +161,7 @@ private slots:
         const QList<quint16> ids = r.ids(from);
         QVERIFY(ids.contains(uvo::cmd_voltage_read));
         QVERIFY(ids.indexOf(uvo::cmd_voltage_read) < ids.indexOf(uvo::cmd_live_voltage_read));
-        QVERIFY(QTest::qWaitFor([&] { return page->voltageReceived(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return page->voltageReceived(); }, testwait::kEventMs));
         // Every tick asks for the live voltage.
         const int ticks = r.mark();
         QMetaObject::invokeMethod(page, "signal_PageTick");
@@ -459,10 +471,10 @@ private slots:
             QCOMPARE(dlg->ui.sbCalibration->value(), 11.8);
             r.sim.setLiveVoltage(12345);
             QMetaObject::invokeMethod(page, "signal_PageTick");
-            QVERIFY(QTest::qWaitFor([&] { return dlg->ui.CNTVOLTAGE->text() == "12.3 V"; }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return dlg->ui.CNTVOLTAGE->text() == "12.3 V"; }, testwait::kEventMs));
             r.sim.setLiveVoltage(3999);
             QMetaObject::invokeMethod(page, "signal_PageTick");
-            QVERIFY(QTest::qWaitFor([&] { return dlg->ui.CNTVOLTAGE->text() == "DISCONNECTED"; }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return dlg->ui.CNTVOLTAGE->text() == "DISCONNECTED"; }, testwait::kEventMs));
         });
         setLive(11800, "11.8 V");
     }
@@ -506,7 +518,7 @@ private slots:
         expected.nCaliVoltage = 12340;
         QCOMPARE(oneWrite(from), rig::bytesOf(expected));
         // The controller confirms with result 2: one message.
-        QVERIFY(QTest::qWaitFor([&] { return !boxes.boxes.isEmpty(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !boxes.boxes.isEmpty(); }, testwait::kEventMs));
         QCOMPARE(boxes.boxes.first().title, QString("Calibration"));
         QCOMPARE(boxes.boxes.first().text, QString("Set the calibration voltage successful"));
         QCOMPARE(boxes.boxes.first().buttons, QStringList({"OK"}));
@@ -534,7 +546,7 @@ private slots:
         QByteArray bad = id == uvo::cmd_voltage_ack ? rig::bytesOf(record(5, 100, 20000, 19000)) : QByteArray(5, '\x01');
         bad.resize(size);
         r.reply(quint16(id), bad);
-        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return log.text.contains(line); }, testwait::kEventMs));
         r.settle(50);
         QVERIFY(sameVoltage(Singleton<uvo::GlobalDataCache>::_instance->voltage, distinctive()));
         QCOMPARE(box("sbFirstWarnning")->value(), 10.80);

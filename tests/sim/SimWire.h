@@ -3,6 +3,8 @@
 // checks itself.
 #pragma once
 
+#include "WaitBound.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -124,7 +126,7 @@ public:
 
     // The next complete frame within `ms`; garbage before a sync word is
     // skipped (and kept in `skipped`).
-    bool readFrame(Frame &f, int ms = 2000)
+    bool readFrame(Frame &f, int ms = testwait::kEventMs)
     {
         QElapsedTimer t;
         t.start();
@@ -138,7 +140,7 @@ public:
     }
 
     // Reads frames until one with `cmd` arrives; the others are kept in `others`.
-    bool readUntil(quint16 cmd, Frame &f, int ms = 2000, QList<Frame> *others = nullptr)
+    bool readUntil(quint16 cmd, Frame &f, int ms = testwait::kEventMs, QList<Frame> *others = nullptr)
     {
         QElapsedTimer t;
         t.start();

@@ -2,6 +2,7 @@
 #include "SimCommands.h"
 #include "SimController.h"
 #include "SimWire.h"
+#include "WaitBound.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -146,7 +147,7 @@ private slots:
             m_client.write(request(0x0209) + request(0x0101));
             Frame f;
             QList<Frame> others;
-            QVERIFY(m_client.readUntil(0x0102, f, 2000, &others));
+            QVERIFY(m_client.readUntil(0x0102, f, testwait::kEventMs, &others));
             got += int(others.size());
         }
         QCOMPARE(got, answered);
@@ -197,7 +198,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         m_client.write(request(0x0209));
-        QVERIFY(m_sim->waitForFrame(0x0209, 2000) >= 0);
+        QVERIFY(m_sim->waitForFrame(0x0209, testwait::kEventMs) >= 0);
         m_sim->unplug();                           // the reply is still pending
         QVERIFY(!m_client.pump(300));
         m_sim->setProcessingDelay(0);
@@ -225,7 +226,7 @@ private slots:
         while (flooded < 3000 || !answered) {
             if (flooded == 1000 && !answered && firstIds.size() == 1000)
                 QVERIFY(m_client.write(request(0x0101)));
-            QVERIFY2(m_client.readFrame(f, 5000), qPrintable(QString::number(flooded)));
+            QVERIFY2(m_client.readFrame(f, testwait::kEventMs), qPrintable(QString::number(flooded)));
             QVERIFY(f.crcHost);
             if (f.cmdId == 0x0102) {
                 answered = true;

@@ -2,6 +2,7 @@
 // and the loader faults.
 #include "SimController.h"
 #include "SimWire.h"
+#include "WaitBound.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -96,7 +97,7 @@ class TstSimFlash : public QObject {
         m_client.write(request(0x0FA0, QByteArray(1, char(dev)) + QByteArray(5, 0)));
         if (direct) {
             m_client.write(ping(1));
-            if (!m_client.readUntil(0x0102, f, 2000, &others) || !others.isEmpty() || f.result() == 0xFE)
+            if (!m_client.readUntil(0x0102, f, testwait::kEventMs, &others) || !others.isEmpty() || f.result() == 0xFE)
                 return -1;
             m_client.write(request(0x0242));
             if (!m_client.readUntil(0x0243, f))
@@ -112,7 +113,7 @@ class TstSimFlash : public QObject {
         return f.result();
     }
 
-    Frame send(const QByteArray &rec, int ms = 4000)
+    Frame send(const QByteArray &rec, int ms = testwait::kEventMs)
     {
         Frame f;
         m_client.write(rec);
@@ -316,7 +317,7 @@ private slots:
         Frame f;
         QVERIFY(m_client.readUntil(0x0243, f));
         const auto away = [&] { return !m_sim->isPlugged() && m_sim->portGeneration() == gen; };
-        QTRY_VERIFY_WITH_TIMEOUT(away() || m_sim->portGeneration() > gen, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(away() || m_sim->portGeneration() > gen, testwait::kEventMs);
         // The link is gone while the port is away (when this thread looks
         // before the port is back).
         const bool linkGone = !QFileInfo(link()).isSymLink();
@@ -572,7 +573,7 @@ private slots:
             m_client.write(burst + ping(1));
             Frame fence;
             QList<Frame> answers;
-            QVERIFY(m_client.readUntil(0x0102, fence, 4000, &answers));
+            QVERIFY(m_client.readUntil(0x0102, fence, testwait::kEventMs, &answers));
             const kelumsim::RandomFaultReport r = m_sim->randomFaultReport();
             QCOMPARE(r.records, 30);
             QVERIFY(r.lost > 0);

@@ -2,6 +2,7 @@
 // loader conditions, header values, unsolicited frames and live values.
 #include "SimController.h"
 #include "SimWire.h"
+#include "WaitBound.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -357,7 +358,7 @@ private slots:
         });
         kelumsim::LoggedFrame lf;
         QCOMPARE(m_sim->waitForFrame(0x0246, 50, &lf), -1);
-        QVERIFY(m_sim->waitForFrame(0x0246, 2000, &lf) >= 0);
+        QVERIFY(m_sim->waitForFrame(0x0246, testwait::kEventMs, &lf) >= 0);
         QVERIFY(t.elapsed() >= 290);
         writer.join();
         QCOMPARE(lf.bytes, request(0x0246));

@@ -1,6 +1,7 @@
 // The standalone simulator: one command starts it, it prints its port and
 // takes control commands on standard input while it runs.
 #include "SimWire.h"
+#include "WaitBound.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -28,7 +29,7 @@ class TstSimProgram : public QObject {
     bool startSim(QProcess &p)
     {
         p.start(QStringLiteral(KELUM_SIM_PROGRAM), {"--link", link(), "--reenum-ms", "50"});
-        return p.waitForStarted(5000);
+        return p.waitForStarted(testwait::kEventMs);
     }
 
 private slots:
@@ -105,7 +106,7 @@ private slots:
 
         p.write("quit\n");
         QCOMPARE(line(p), QString("ok"));
-        QVERIFY(p.waitForFinished(5000));
+        QVERIFY(p.waitForFinished(testwait::kEventMs));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(!QFileInfo(link()).isSymLink()); // the port goes away with it
@@ -128,7 +129,7 @@ private slots:
             ::kill(pid_t(p.processId()), SIGTERM);
         else
             p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(5000));
+        QVERIFY(p.waitForFinished(testwait::kEventMs));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(!QFileInfo(link()).isSymLink());
     }

@@ -14,6 +14,7 @@
 #include "LoaderRecords.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
+#include "WaitBound.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -68,7 +69,7 @@ public:
 
     QString status() const { return dialog->ui.label_Status->text(); }
     QString note() const { return dialog->ui.webView->html(); }
-    bool waitStatus(const QString &text, int ms = 10000) const
+    bool waitStatus(const QString &text, int ms = testwait::kEventMs) const
     {
         return QTest::qWaitFor([&] { return statuses.join('\n').contains(text); }, ms);
     }

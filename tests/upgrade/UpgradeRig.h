@@ -8,6 +8,7 @@
 
 #include "pages/LayoutCheck.h"
 #include "pages/WindowRig.h"
+#include "WaitBound.h"
 
 #include "DataUploader.h"
 #include "DevUpgrade.h"
@@ -21,6 +22,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace upgraderig {
 
@@ -158,7 +161,7 @@ public:
     {
         return base.open()
                && QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == qAppModel::APP_STATUS_IDLE; },
-                                  10000);
+                                  testwait::kEventMs);
     }
 
     // The server configuration, as the first activation fetches it, but
@@ -168,7 +171,7 @@ public:
     {
         QObject::disconnect(client, &DataUploader::serverAddressStatus, hooks, &OnlineHooks::doAutoLogin);
         client->requestServerAddress();
-        return QTest::qWaitFor([this] { return client->bConfigLoaded; }, 5000);
+        return QTest::qWaitFor([this] { return client->bConfigLoaded; }, testwait::kEventMs);
     }
 
     // An accepted login, as the login dialog announces it.
@@ -188,18 +191,31 @@ public:
             page->PageTick();
     }
 
-    // One armed poll cycle driven by hand, each query given time for its
-    // answer.
+    // One armed poll cycle driven by hand, each query followed by its answer
+    // when the simulated bus has the device: the page has taken the answer
+    // before the next query goes out (the last query ends the cycle, so its
+    // answer comes after the cycle's ageing, as it does in the program).
     void pollCycle()
     {
         armPoll();
-        for (int i = 0; i < upgrade::pollOrder().size(); ++i) {
+        for (const int type : upgrade::pollOrder()) {
+            const int answers = base.replies.of(uvo::cmd_device_info_ack);
             const int from = base.mark();
             page->onTimeout2();
-            base.waitFrames(0x0FB1, from, 1, 1000);
-            base.settle(40);
+            if (!base.waitFrames(0x0FB1, from, 1, testwait::kEventMs))
+                continue;
+            const auto devices = base.sim.canDevices();
+            const bool present = std::any_of(devices.begin(), devices.end(),
+                                             [type](const kelumsim::CanDevice &d) { return d.type == type && d.sub == 0; });
+            if (present)
+                QVERIFY2(QTest::qWaitFor(
+                             [&] {
+                                 return base.replies.of(uvo::cmd_device_info_ack) > answers && page->age(type) == 0
+                                        && !page->updatePending();
+                             },
+                             testwait::kEventMs),
+                         qPrintable(QString("no answer from CAN device %1").arg(type)));
         }
-        base.settle(60);
     }
 
     // The series fields of the firmware checks since 'from'.

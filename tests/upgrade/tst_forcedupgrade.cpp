@@ -9,6 +9,7 @@
 #include "WebTestMain.h"
 #include "pages/LayoutCheck.h"
 #include "UpgradeRig.h"
+#include "WaitBound.h"
 
 #include <QSignalSpy>
 
@@ -196,7 +197,7 @@ void tst_ForcedUpgrade::forcedDuringParameterLoad()
     r->base.settle();
     QVERIFY(r->base.frames(0x060C, from).isEmpty());
     QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_LOADING));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, testwait::kEventMs);
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_IDLE));
 }

@@ -8,6 +8,7 @@
 #include "UpdaterRig.h"
 
 #include "WebTestMain.h"
+#include "WaitBound.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -570,10 +571,10 @@ void tst_Updater::onlyWebLinksReachTheDesktop()
     const QUrl note = view->url();
     QTRY_VERIFY_WITH_TIMEOUT(engineView->page() && engineView->page()->url() == note && !loaded.isEmpty()
                                  && loaded.last().value(0).toBool(),
-                             15000);
+                             testwait::kEventMs);
     for (const char *id : {"a", "b", "c"})
         engineView->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(id));
-    QTRY_COMPARE_WITH_TIMEOUT(opened.urls.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.urls.size(), 2, testwait::kEventMs);
     // Addresses that reach the dialog some other way meet the same rule.
     for (const char *u : {"file:///etc/hosts", "smb://host/share", "javascript:alert(1)", ""})
         emit view->linkClicked(QUrl(QString::fromLatin1(u)));

@@ -8,6 +8,7 @@
 #include "qDebugModeCheckDlg.h"
 
 #include "WebTestMain.h"
+#include "WaitBound.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -258,7 +259,7 @@ void tst_UpdaterDebug::answers()
     auto out = std::make_unique<StdoutCapture>();
     typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
     const int stateAfterSend = rig->dialog->nDebugState;
-    const bool answered = QTest::qWaitFor([&] { return rig->dialog->nDebugState == 0; }, 10000);
+    const bool answered = QTest::qWaitFor([&] { return rig->dialog->nDebugState == 0; }, testwait::kEventMs);
     const bool downloaded = !downloads || rig->waitStatus(QStringLiteral("Download successfully!"));
     rig->link.settle(200);
     const QByteArray console = out->finish();

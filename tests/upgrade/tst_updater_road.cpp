@@ -7,6 +7,7 @@
 // stand-in again, downloads and checks the image, and after the
 // confirmation flashes it; the window's tabs unlock at the end.
 #include "../online/ClientRig.h"
+#include "WaitBound.h"
 #include "../pages/BasicRig.h"
 #include "AppAssembly.h"
 #include "DevMonitor.h"
@@ -65,7 +66,7 @@ struct RoadRig {
             return false;
         qputenv(DevMonitor::kExtraPortVariable, port.toLocal8Bit());
         link.startMonitor();
-        return QTest::qWaitFor([this] { return link.connector()->bConnected != 0; }, 5000);
+        return QTest::qWaitFor([this] { return link.connector()->bConnected != 0; }, testwait::kEventMs);
     }
 
     // Not logged in yet; the server configuration comes as after the start
@@ -87,7 +88,7 @@ struct RoadRig {
         });
         typist.start(10);
         web.client.requestServerAddress();
-        return QTest::qWaitFor([login] { return login->isLoginOK(); }, 10000);
+        return QTest::qWaitFor([login] { return login->isLoginOK(); }, testwait::kEventMs);
     }
 
     // The stand-in's log for one device as a trace: "check" for its
@@ -176,7 +177,7 @@ void tst_UpdaterRoad::road()
             [&] { checking << QStringLiteral("%1:%2").arg(r.dialog->nDeviceType).arg(r.dialog->ui.webView->html()); });
     QVERIFY(r.plugIn());
     // The version gate locked the tabs on the Upgrade tab.
-    QTRY_VERIFY_WITH_TIMEOUT(!qPageButton::bEnableAll, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!qPageButton::bEnableAll, testwait::kEventMs);
     QCOMPARE(r.frame->currentPage(), 4);
     QTRY_COMPARE_WITH_TIMEOUT(qAppModel::_instance->getAppStatus(), 0, 10000); // the load ended
     QVERIFY(!r.dialog->isVisible());
@@ -185,7 +186,7 @@ void tst_UpdaterRoad::road()
     // The login through the login dialog; the tab checks the controller
     // and, offered newer firmware, forces the dialog open for it.
     QVERIFY(r.logInThroughDialog());
-    QTRY_VERIFY_WITH_TIMEOUT(r.dialog->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.dialog->isVisible(), testwait::kEventMs);
     QCOMPARE(r.dialog->nDeviceType, 1);
     QCOMPARE(r.frame->currentPage(), 4);
     QCOMPARE(r.tab->form().BTN_MC->text(), QStringLiteral("New version available:1.0.0.1"));
@@ -199,7 +200,7 @@ void tst_UpdaterRoad::road()
     if (type != 1) {
         // The user leaves the forced dialog and presses the device's button
         // once the tab has checked it.
-        QTRY_VERIFY_WITH_TIMEOUT(r.trace(type).contains(QStringLiteral("check")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.trace(type).contains(QStringLiteral("check")), testwait::kEventMs);
         QTRY_VERIFY2(r.tab->form().BTN_PMU->text().endsWith(QStringLiteral("version:1.0.0.1")),
                      qPrintable(r.tab->form().BTN_PMU->text()));
         r.dialog->ui.buttonExit->click();
@@ -213,7 +214,7 @@ void tst_UpdaterRoad::road()
                  qPrintable(checking[1]));
     }
     // Upgrade is offered once this run's download has finished.
-    QVERIFY(QTest::qWaitFor([&] { return r.statuses.mid(runFrom).join(QLatin1Char('|')).contains("Download successfully!"); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return r.statuses.mid(runFrom).join(QLatin1Char('|')).contains("Download successfully!"); }, testwait::kEventMs));
     QVERIFY(r.dialog->ui.buttonUpgrade->isEnabled());
     // The tab's check, then the dialog's; the release note and the
     // download in either order (the web engine fetches on its own).
@@ -306,14 +307,14 @@ void tst_UpdaterRoad::firstRunOffers()
     r.frame->focusPage(4); // the user opens the Upgrade tab, which lists the bus
     auto *offer = rig::child<QPushButton>(r.tab, qPrintable(button));
     const QString none = offer->text();
-    QTRY_VERIFY_WITH_TIMEOUT(offer->isVisibleTo(r.tab) && offer->text() != none, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(offer->isVisibleTo(r.tab) && offer->text() != none, testwait::kEventMs);
     const QString own = rig::child<QLabel>(r.tab, qPrintable(firmware))->text().trimmed();
     QVERIFY(!own.isEmpty());
     if (newer) {
         QVERIFY2(offer->text().startsWith(QStringLiteral("New version available:")), qPrintable(offer->text()));
         QVERIFY2(!offer->text().endsWith(own), qPrintable(offer->text()));
         // Newer controller firmware opens the dialog for it at once.
-        QTRY_VERIFY_WITH_TIMEOUT(r.dialog->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.dialog->isVisible(), testwait::kEventMs);
         QCOMPARE(r.dialog->nDeviceType, 1);
     } else {
         QCOMPARE(offer->text(), QStringLiteral("Latest version:") + own);

@@ -6,6 +6,7 @@
 #include "qDebugModeCheckDlg.h"
 
 #include "WebTestMain.h"
+#include "WaitBound.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -45,7 +46,7 @@ void tst_UpdaterScreens::downloaded()
     const QUrl note = rig->dialog->ui.webView->url();
     QTRY_VERIFY_WITH_TIMEOUT(view->page() && view->page()->url() == note && !loaded.isEmpty()
                                  && loaded.last().value(0).toBool(),
-                             15000);
+                             testwait::kEventMs);
     QTest::qWait(200); // painted
     KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_downloaded.png");
 

@@ -7,6 +7,7 @@
 #include "WebTestMain.h"
 #include "pages/LayoutCheck.h"
 #include "UpgradeRig.h"
+#include "WaitBound.h"
 
 #include <QTimer>
 
@@ -193,7 +194,7 @@ void tst_UpgradeActions::failedChecks()
     // a silent server may time out checks still queued for a connection.)
     r->login();
     for (QPushButton *b : checked)
-        QTRY_COMPARE_WITH_TIMEOUT(b->text(), text, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(b->text(), text, testwait::kEventMs);
     QVERIFY(!r->updater()->isVisible());
     const QLabel *tipLabel = r->ui().label_tip;
     QCOMPARE(tipLabel->isVisibleTo(r->page), tip);
