@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -129,9 +130,18 @@ void SimController::Impl::rebootAfterQueued(qint64 due, Mode m, quint8 dev)
 
 void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs)
 {
+    // The pty hands written bytes to the host's end in the background, so a
+    // count taken right after the write may read 0 for an acknowledgement
+    // the host has not even been given. A poll of that end first passes on
+    // what is still under way; then the count says what the host has not
+    // read.
     int unread = 0;
-    if (slave < 0 || ::ioctl(slave, FIONREAD, &unread) != 0)
-        unread = 0;
+    if (slave >= 0) {
+        pollfd p{slave, POLLIN, 0};
+        (void)::poll(&p, 1, 0);
+        if (::ioctl(slave, FIONREAD, &unread) != 0)
+            unread = 0;
+    }
     if (unread <= 0 || nowUs() >= giveUpUs) {
         reboot(m, dev);
         return;
