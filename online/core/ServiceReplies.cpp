@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <limits>
@@ -73,6 +74,19 @@ void scanVersion(const QString &text, int fields[4])
     }
 }
 
+// An announced image length. A number past what an int holds is kept as the
+// largest int, which no device's loader takes, so such an offer is refused
+// as too large instead of reading as "no update"; text that is no number,
+// or a negative past an int, reads 0 as before.
+int readImageSize(const QString &text)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<int>::min())
+        return 0;
+    return int(std::min<qlonglong>(v, std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 const char *deviceKeySuffix(int deviceType)
@@ -132,22 +146,6 @@ int readNumber(const QString &text)
     const int v = text.toInt(&ok);
     return ok ? v : 0;
 }
-
-namespace {
-
-// An announced image length. A number past what an int holds is kept as the
-// largest int, which no device's loader takes, so such an offer is refused
-// as too large instead of reading as "no update".
-int readImageSize(const QString &text)
-{
-    bool ok = false;
-    const qlonglong v = text.toLongLong(&ok);
-    if (!ok)
-        return 0;
-    return v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : readNumber(text);
-}
-
-} // namespace
 
 QString noteAddress(const QString &queryInfoUrl, const QString &id, int type,
                     const QString &language)
