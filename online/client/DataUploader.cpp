@@ -38,6 +38,9 @@ DataUploader::DataUploader(QObject *parent)
     : QObject(parent), docUnpacker(this), netManager(this)
 {
     connect(&docUnpacker, &HelpPackUnpacker::finished, this, &DataUploader::onDocPackDone);
+    // Staging folders an earlier run left when it quit, was killed or
+    // crashed: off this thread, as they may hold thousands of files.
+    docUnpacker.removeLeftovers(userDataDir());
     for (bool &f : bReplyFinished)
         f = true;
     netManager.setTransferTimeout(kDefaultTransferTimeoutMs);

@@ -50,7 +50,8 @@ public:
     // before it; its version is stored once it is unpacked. A pack refused
     // or not wholly unpacked stays, and the version with it.
     void updateLocalDocFiles(const QByteArray &pack);
-    // True while a downloaded pack waits or is being unpacked.
+    // True while a downloaded pack waits or is being unpacked, or the
+    // staging folders of an earlier run are being removed.
     bool isUpdatingDocs() const;
 
     void setTransferTimeout(int ms);

@@ -168,7 +168,8 @@ int listEntries(unzFile zf, const QString &topFolder, QList<Entry> &entries)
 // Second pass: the same entries, in the same order, written into a staging
 // folder inside the target (the same file system, so the final moves are
 // renames), then moved into place. The staging folder goes in every case.
-int unpack(unzFile zf, const char *password, const QString &target, const QList<Entry> &entries)
+int unpack(unzFile zf, const char *password, const QString &target, const QList<Entry> &entries,
+           const KeepGoing &keepGoing)
 {
     QTemporaryDir staging(target + QStringLiteral("/.unzip-XXXXXX"));
     const QString staged = staging.path() + QStringLiteral("/new");
@@ -179,7 +180,10 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
     // The progress lines tell what reached the tree: they wait for the move.
     QByteArrayList progress;
     int index = 0;
+    const int total = int(entries.size());
     int result = forEachEntry(zf, [&]() -> int {
+        if (keepGoing && !keepGoing(index, total))
+            return int(Stopped);
         const Entry &e = entries.at(index++);
         if (e.skipped)
             return int(Ok);
@@ -200,6 +204,8 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
             return WriteFailed;
         return r == UNZ_OK ? int(Ok) : int(BadData);
     });
+    if (result == Ok && keepGoing && !keepGoing(total, total))
+        result = Stopped;
     if (result == Ok) {
         QStringList paths;
         for (const Entry &e : entries)
@@ -264,7 +270,7 @@ bool makedir(const QString &path)
 }
 
 int do_unZip(const QString &archive, const QString &targetDir, const char *password,
-             const QString &topFolder)
+             const QString &topFolder, const KeepGoing &keepGoing)
 {
     if (archive.isEmpty())
         return CannotOpen;
@@ -287,7 +293,7 @@ int do_unZip(const QString &archive, const QString &targetDir, const char *passw
     if (result == Ok && !makedir(target))
         result = WriteFailed;
     if (result == Ok)
-        result = unpack(zf, password, target, entries);
+        result = unpack(zf, password, target, entries, keepGoing);
     unzClose(zf);
     return result;
 }

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace zipx {
 
 // A pack is refused before anything is written when the sizes its entries
@@ -36,7 +38,13 @@ enum Result {
     TooLarge = 6,     // the declared sizes add up past kMaxUnpackedBytes
     TooDeep = 7,      // a name has more than kMaxDepth levels
     TooMany = 8,      // the archive holds more than kMaxEntries entries
+    Stopped = 9,      // the caller asked to stop before the entries were moved
 };
+
+// Asked before each entry is written (`done` of `total` written so far) and
+// once more, with `done` equal to `total`, before the written entries are
+// moved into place; returning false stops there, the folder as it was.
+using KeepGoing = std::function<bool(int done, int total)>;
 
 // Unpacks `archive` into `targetDir` (the current directory when empty).
 // Both are handed to the file system through QFile::encodeName; the target
@@ -46,7 +54,8 @@ enum Result {
 // folder beside it) is skipped with a line, and nothing outside the folder
 // is touched.
 int do_unZip(const QString &archive, const QString &targetDir = QString(),
-             const char *password = nullptr, const QString &topFolder = QString());
+             const char *password = nullptr, const QString &topFolder = QString(),
+             const KeepGoing &keepGoing = KeepGoing());
 
 // The entry name as a path relative to the target, "\" read as "/"; empty
 // when the name is absolute, holds a ".." component or names nothing.

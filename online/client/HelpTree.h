@@ -1,0 +1,72 @@
+#pragma once
+
+// The help tree "doc" in a data folder, replaced as one piece. A new tree is
+// built whole in a staging folder beside it (the current tree's files linked
+// in, the pack's written over them) and then swapped with the current one
+// in a single exchange of the two folders, so whoever reads the tree, or a
+// process that dies at any moment, finds the old tree or the new one, never
+// a mixture. Where the file system cannot exchange two folders the swap
+// takes two renames; a tree left aside between them is put back by the
+// next clean-up.
+//
+// Each staging folder ".unzip-<id>" has an owner mark ".unzip-<id>.lock"
+// beside it, taken before the folder is made and held until it is gone;
+// the mark names its process, so it dies with it. A clean-up removes only
+// folders whose mark no running process holds: a second copy of the program
+// on the same data folder keeps the folder it is filling.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+namespace helptree {
+
+// The tree's folder name below the data folder.
+inline QString treeName()
+{
+    return QStringLiteral("doc");
+}
+
+// A staging folder in `dir` owned by this process until destroyed, when it
+// is removed with everything in it.
+class Staging {
+public:
+    explicit Staging(const QString &dir);
+    ~Staging();
+    Staging(const Staging &) = delete;
+    Staging &operator=(const Staging &) = delete;
+
+    bool isValid() const { return !folder.isEmpty(); }
+    QString path() const { return folder; }
+    // Where the new tree is built.
+    QString tree() const { return folder + QLatin1Char('/') + treeName(); }
+
+private:
+    QString folder;
+    std::unique_ptr<QLockFile> mark;
+};
+
+// Fills `staging.tree()` with the current tree of `dir`: folders made, files
+// linked (copied where the file system has no links), links kept as links.
+// A missing tree gives an empty one. False when the current tree is not a
+// folder, something cannot be made, or `keepGoing` says stop.
+bool copyCurrent(const QString &dir, const Staging &staging, const std::function<bool()> &keepGoing);
+
+// Puts the staged tree in place of `dir`'s tree in one step; the replaced
+// tree is left in the staging folder. `betweenRenames` runs only where the
+// swap takes two renames, after the first. False when the tree could not
+// be swapped; it is then as it was.
+bool swapIn(const QString &dir, const Staging &staging,
+            const std::function<void()> &betweenRenames = {});
+
+// Removes the staging folders in `dir` that no running process owns, with
+// their marks, after putting back a tree a swap had set aside.
+void removeLeftovers(const QString &dir);
+
+// For tests: swap by two renames even where an exchange is possible.
+void setSwapByRenames(bool on);
+
+} // namespace helptree
