@@ -89,18 +89,20 @@ int runChild(int argc, char **argv)
     HelpPackUnpacker::setMomentHook([wanted](Moment m, const HelpPackUnpacker &u) {
         stopAt(wanted, m, u);
     });
-    DataUploader client;
+    // As in the program, the client lives until the process ends: no
+    // destructor of its runs at exit.
+    auto *client = new DataUploader;
     if (args.value(0) == "unpack") {
         QFile pack(args.value(1));
         if (!pack.open(QIODevice::ReadOnly))
             return 2;
-        client.nDocVersion = kPackVersion;
-        client.updateLocalDocFiles(pack.readAll());
+        client->nDocVersion = kPackVersion;
+        client->updateLocalDocFiles(pack.readAll());
     }
     // The end of the work is no signal of the client's: look each turn.
     QTimer done;
-    QObject::connect(&done, &QTimer::timeout, &app, [&client] {
-        if (!client.isUpdatingDocs())
+    QObject::connect(&done, &QTimer::timeout, &app, [client] {
+        if (!client->isUpdatingDocs())
             QCoreApplication::quit();
     });
     done.start(5);
