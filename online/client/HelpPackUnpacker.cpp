@@ -135,13 +135,13 @@ bool HelpPackUnpacker::saveAndUnpack(const QByteArray &pack, const QString &dir)
         QFile::remove(archive);
         return false;
     };
-    moment(Moment::Saved);
-    if (stopping)
-        return dropped();
     const auto goOn = [this] { return !stopping; };
     helptree::Staging staging(dir);
     if (!staging.isValid() || !helptree::copyCurrent(dir, staging, goOn))
         return stopping ? dropped() : false;
+    moment(Moment::StagingBegun);
+    if (stopping)
+        return dropped();
 
     // Every entry is checked before any is written; a refused or damaged
     // pack keeps "doc.zip", so the next run asks again. Only the help tree

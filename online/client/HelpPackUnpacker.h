@@ -52,7 +52,7 @@ public:
     // The moments of one pack's unpacking, in order; a test may stop the
     // worker at each one. BetweenRenames comes only where the swap takes
     // two renames.
-    enum class Moment { Saved, MidStaging, Staged, BetweenRenames, Swapped };
+    enum class Moment { StagingBegun, MidStaging, Staged, BetweenRenames, Swapped };
     using MomentHook = std::function<void(Moment, const HelpPackUnpacker &)>;
     // For tests: called on the worker thread at each moment.
     static void setMomentHook(MomentHook hook);

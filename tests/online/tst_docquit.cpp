@@ -45,7 +45,7 @@ const int kPackVersion = 7;
 const char *momentName(Moment m)
 {
     switch (m) {
-    case Moment::Saved: return "Saved";
+    case Moment::StagingBegun: return "StagingBegun";
     case Moment::MidStaging: return "MidStaging";
     case Moment::Staged: return "Staged";
     case Moment::BetweenRenames: return "BetweenRenames";
@@ -249,12 +249,12 @@ void tst_DocQuit::endAtAMoment_data()
     QTest::addColumn<bool>("treeNew");  // the tree afterwards: new, else old
     QTest::addColumn<bool>("stored");   // the new version stored
 
-    QTest::newRow("quit early") << "Saved" << false << false << false << false;
+    QTest::newRow("quit early") << "StagingBegun" << false << false << false << false;
     QTest::newRow("quit mid-staging") << "MidStaging" << false << false << false << false;
     QTest::newRow("quit at the swap") << "Staged" << false << false << false << false;
     QTest::newRow("quit right after the swap") << "Swapped" << false << false << true << true;
     QTest::newRow("quit between two renames") << "BetweenRenames" << false << true << true << true;
-    QTest::newRow("kill early") << "Saved" << true << false << false << false;
+    QTest::newRow("kill early") << "StagingBegun" << true << false << false << false;
     QTest::newRow("kill mid-staging") << "MidStaging" << true << false << false << false;
     QTest::newRow("kill at the swap") << "Staged" << true << false << false << false;
     QTest::newRow("kill right after the swap") << "Swapped" << true << false << true << false;
@@ -280,8 +280,7 @@ void tst_DocQuit::endAtAMoment()
             QVERIFY(child.kill());
             if (moment == "BetweenRenames")
                 QVERIFY(!QFileInfo::exists(data + "/doc"));
-            if (moment != "Saved")
-                QVERIFY(!stagingFolders(data).isEmpty());
+            QVERIFY(!stagingFolders(data).isEmpty());
             // The next start clears what the killed run left.
             Child next({"start"});
             QVERIFY(next.endsWell());
