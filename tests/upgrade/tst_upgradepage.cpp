@@ -132,12 +132,33 @@ void tst_UpgradePage::rotationInRealTime()
     QVERIFY(r->base.waitFrames(0x0FB1, from, 8, testwait::kEventMs));
     const auto frames = r->base.frames(0x0FB1, from);
     QCOMPARE(r->polled(from).mid(0, 8), (QList<int>{9, 7, 12, 14, 16, 17, 3, 9}));
-    // The pace is the page's own timers': a query every 100 ms, and a cycle
-    // armed on every fifth page tick, 2.5 s apart. (The gaps between the
-    // frames are the machine's: a busy one delays and bunches timer shots.)
-    QCOMPARE(r->page->pollTimer()->interval(), 100);
-    QCOMPARE(r->page->pageTickTimer()->interval() * 5, 2500);
     QCOMPARE(frames[0].length, quint16(32));
+    // The pace is the page's own: its timers' settings, a query every 100 ms
+    // and a tick every 500 ms, and what it does on each of their shots.
+    // (The gaps between the frames are the machine's: a busy one delays and
+    // bunches timer shots.)
+    QCOMPARE(r->page->pollTimer()->interval(), 100);
+    QCOMPARE(r->page->pageTickTimer()->interval(), 500);
+    r->page->pollTimer()->stop();
+    r->page->pageTickTimer()->stop();
+    r->pollCycle();
+    // After a cycle, the fifth tick arms the next one (2.5 s apart).
+    int ticks = 0;
+    while (!r->page->pollArmed() && ticks < 100) {
+        r->page->PageTick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 5);
+    // Then one query per shot of the poll timer, and none once the cycle has
+    // ended; the ping after them arrives after anything they sent.
+    const int start = r->base.mark();
+    const QList<int> &order = upgrade::pollOrder();
+    for (int i = 0; i <= order.size(); ++i)
+        r->page->onTimeout2();
+    QVERIFY(uvo::DevIo::devIoPtr->Write(uvo::cmd_ping));
+    QVERIFY(r->base.waitFrames(uvo::cmd_ping, start));
+    QCOMPARE(r->polled(start), order);
+    QVERIFY(!r->page->pollArmed());
 }
 
 void tst_UpgradePage::noPolling_data()
