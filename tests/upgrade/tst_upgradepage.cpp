@@ -243,9 +243,9 @@ void tst_UpgradePage::silentDeviceHidden()
 }
 
 // The CAN devices answer on one reply ID. While the window's thread is
-// behind, the answers of a whole cycle wait for it together (with cached
-// replies, which may merge meanwhile): each device's answer is still taken
-// and shown, none stands in for another's.
+// behind, the answers of a whole cycle wait for it together, among cached
+// replies that may merge meanwhile: each device's answer is still taken and
+// shown, none stands in for another's.
 void tst_UpgradePage::answersWaitingTogether()
 {
     QVERIFY(r->connectController());
@@ -255,8 +255,11 @@ void tst_UpgradePage::answersWaitingTogether()
     r->armPoll();
     const int from = r->base.mark();
     const QList<int> &order = upgrade::pollOrder();
-    for (int i = 0; i < order.size(); ++i)
+    const QByteArray rc = r->base.sim.record(uvo::cmd_rc_ack);
+    for (int i = 0; i < order.size(); ++i) {
         r->page->onTimeout2();
+        r->base.reply(uvo::cmd_rc_ack, rc);
+    }
     // The window's thread does nothing until the simulator has had every
     // query, and a little longer for its answers to come in.
     int at = from;
