@@ -36,6 +36,11 @@ QMap<QString, Tally> &tallies()
     return t;
 }
 
+QString loaderKind(bool zeroSeq, bool direct)
+{
+    return QStringLiteral("%1, %2").arg(zeroSeq ? "answers 0" : "echoed", direct ? "direct" : "relayed");
+}
+
 } // namespace
 
 class TestFlashRandom : public QObject {
@@ -57,9 +62,7 @@ private slots:
             for (int i = 0; i < kRuns; ++i) {
                 const int device = i % 2 ? 7 : 1;
                 const int seed = (zero ? 1000 : 2000) + i;
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2, seed %3")
-                                             .arg(zero ? "answers 0" : "echoed", device == 1 ? "direct" : "relayed")
-                                             .arg(seed)))
+                QTest::newRow(qPrintable(QStringLiteral("%1, seed %2").arg(loaderKind(zero, device == 1)).arg(seed)))
                     << zero << device << seed;
             }
     }
@@ -89,7 +92,7 @@ private slots:
 
         const kelumsim::FlashResult r = sim.flashResult(quint8(device));
         const bool exact = r.ended && r.image == img;
-        Tally &t = tallies()[zeroSeq ? "answers 0" : "echoed"];
+        Tally &t = tallies()[loaderKind(zeroSeq, direct)];
         const kelumsim::RandomFaultReport f = sim.randomFaultReport();
         t.faults.records += f.records;
         t.faults.lost += f.lost;
@@ -105,15 +108,22 @@ private slots:
         QCOMPARE(log.text.contains("success, re-power device !"), rig.up.bResult);
     }
 
-    void cleanupTestCase()
+    // After the runs (alone it has nothing to count).
+    void everyKindMetEveryFault()
     {
+        QCOMPARE(tallies().size(), 4);
         for (auto it = tallies().cbegin(); it != tallies().cend(); ++it) {
             const Tally &t = it.value();
+            const QByteArray kind = it.key().toUtf8();
             qInfo("%s: %d runs: %d \"Success\" with the exact image, %d \"Failure\", %d \"Success\" with another "
                   "image; faults drawn over %d record sendings: %d records lost, %d answers lost, %d answers held",
-                  qPrintable(it.key()), t.exact + t.failed + t.wrong, t.exact, t.failed, t.wrong, t.faults.records,
+                  kind.constData(), t.exact + t.failed + t.wrong, t.exact, t.failed, t.wrong, t.faults.records,
                   t.faults.lost, t.faults.dropped, t.faults.held);
-            QVERIFY(t.exact > 0);
+            QCOMPARE(t.exact + t.failed + t.wrong, kRuns / 2);
+            QVERIFY2(t.faults.lost > 0, kind.constData());
+            QVERIFY2(t.faults.dropped > 0, kind.constData());
+            QVERIFY2(t.faults.held > 0, kind.constData());
+            QVERIFY2(t.exact > 0, kind.constData());
         }
     }
 };

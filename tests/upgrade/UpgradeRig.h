@@ -195,15 +195,30 @@ public:
     // when the simulated bus has the device: the page has taken the answer
     // before the next query goes out (the last query ends the cycle, so its
     // answer comes after the cycle's ageing, as it does in the program).
+    // The page's own timers run until a test stops them, and on a busy
+    // machine a cycle of its own may have begun by then (the upgrade dialog
+    // enters the page afresh, say): that cycle is finished first, so the
+    // one driven here is whole.
     void pollCycle()
     {
+        if (page->pollStep() != 0)
+            finishCycle();
         armPoll();
-        for (const int type : upgrade::pollOrder()) {
+        finishCycle();
+    }
+
+    // The steps of the armed cycle from the page's current one to its end,
+    // each device the one the page queries at that step.
+    void finishCycle()
+    {
+        for (int steps = 0; steps < int(upgrade::pollOrder().size()); ++steps) {
+            const int type = upgrade::pollOrder().at(page->pollStep());
             const int answers = base.replies.of(uvo::cmd_device_info_ack);
             const int from = base.mark();
             page->onTimeout2();
-            if (!base.waitFrames(0x0FB1, from, 1, testwait::kEventMs))
-                continue;
+            // (A query the page sent itself before may still be on its way.)
+            QVERIFY2(QTest::qWaitFor([&] { return polled(from).contains(type); }, testwait::kEventMs),
+                     qPrintable(QString("no query for CAN device %1").arg(type)));
             const auto devices = base.sim.canDevices();
             const bool present = std::any_of(devices.begin(), devices.end(),
                                              [type](const kelumsim::CanDevice &d) { return d.type == type && d.sub == 0; });
@@ -215,6 +230,8 @@ public:
                              },
                              testwait::kEventMs),
                          qPrintable(QString("no answer from CAN device %1").arg(type)));
+            if (page->pollStep() == 0)
+                return;
         }
     }
 

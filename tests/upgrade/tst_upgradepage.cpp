@@ -10,6 +10,8 @@
 #include "UpgradeRig.h"
 #include "WaitBound.h"
 
+#include <QThread>
+
 using upgraderig::Rig;
 
 class tst_UpgradePage : public QObject {
@@ -26,6 +28,8 @@ private slots:
     void noPolling();
     void halfCycleResumes();
     void silentDeviceHidden();
+    void answersWaitingTogether();
+    void receiverWithoutBand_data();
     void receiverWithoutBand();
     void linkLoss_data();
     void linkLoss();
@@ -128,12 +132,33 @@ void tst_UpgradePage::rotationInRealTime()
     QVERIFY(r->base.waitFrames(0x0FB1, from, 8, testwait::kEventMs));
     const auto frames = r->base.frames(0x0FB1, from);
     QCOMPARE(r->polled(from).mid(0, 8), (QList<int>{9, 7, 12, 14, 16, 17, 3, 9}));
-    // The pace is the page's own timers': a query every 100 ms, and a cycle
-    // armed on every fifth page tick, 2.5 s apart. (The gaps between the
-    // frames are the machine's: a busy one delays and bunches timer shots.)
-    QCOMPARE(r->page->pollTimer()->interval(), 100);
-    QCOMPARE(r->page->pageTickTimer()->interval() * 5, 2500);
     QCOMPARE(frames[0].length, quint16(32));
+    // The pace is the page's own: its timers' settings, a query every 100 ms
+    // and a tick every 500 ms, and what it does on each of their shots.
+    // (The gaps between the frames are the machine's: a busy one delays and
+    // bunches timer shots.)
+    QCOMPARE(r->page->pollTimer()->interval(), 100);
+    QCOMPARE(r->page->pageTickTimer()->interval(), 500);
+    r->page->pollTimer()->stop();
+    r->page->pageTickTimer()->stop();
+    r->pollCycle();
+    // After a cycle, the fifth tick arms the next one (2.5 s apart).
+    int ticks = 0;
+    while (!r->page->pollArmed() && ticks < 100) {
+        r->page->PageTick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 5);
+    // Then one query per shot of the poll timer, and none once the cycle has
+    // ended; the ping after them arrives after anything they sent.
+    const int start = r->base.mark();
+    const QList<int> &order = upgrade::pollOrder();
+    for (int i = 0; i <= order.size(); ++i)
+        r->page->onTimeout2();
+    QVERIFY(uvo::DevIo::devIoPtr->Write(uvo::cmd_ping));
+    QVERIFY(r->base.waitFrames(uvo::cmd_ping, start));
+    QCOMPARE(r->polled(start), order);
+    QVERIFY(!r->page->pollArmed());
 }
 
 void tst_UpgradePage::noPolling_data()
@@ -217,8 +242,65 @@ void tst_UpgradePage::silentDeviceHidden()
     QVERIFY(ui.label_gimbal_imu->isVisibleTo(r->page));
 }
 
+// The CAN devices answer on one reply ID. While the window's thread is
+// behind, the answers of a whole cycle wait for it together, among cached
+// replies that may merge meanwhile: each device's answer is still taken and
+// shown, none stands in for another's.
+void tst_UpgradePage::answersWaitingTogether()
+{
+    QVERIFY(r->connectController());
+    r->showUpgradeTab();
+    r->page->pollTimer()->stop();
+    r->pollCycle();
+    r->armPoll();
+    const int from = r->base.mark();
+    const QList<int> &order = upgrade::pollOrder();
+    const QByteArray rc = r->base.sim.record(uvo::cmd_rc_ack);
+    for (int i = 0; i < order.size(); ++i) {
+        r->page->onTimeout2();
+        r->base.reply(uvo::cmd_rc_ack, rc);
+    }
+    // The window's thread does nothing until the simulator has had every
+    // query, and a little longer for its answers to come in.
+    int at = from;
+    for (int i = 0; i < order.size(); ++i) {
+        at = r->base.sim.waitForFrame(0x0FB1, testwait::kEventMs, nullptr, at);
+        QVERIFY(at >= 0);
+        ++at;
+    }
+    QThread::msleep(300);
+    QCOMPARE(r->polled(from), order);
+    // The query of the last step aged every device before any answer was
+    // taken: each answer that is shown sets its own device back to 0.
+    const auto ages = [&] {
+        QList<int> out;
+        for (int type : order)
+            out << r->page->age(type);
+        return out;
+    };
+    const QList<int> answered(order.size(), 0);
+    QTest::qWaitFor([&] { return !r->page->updatePending() && ages() == answered; }, testwait::kEventMs);
+    QCOMPARE(ages(), answered);
+    QVERIFY(r->ui().label_gps->isVisibleTo(r->page));
+    for (int type : order) {
+        if (type != uvo::kDevGps)
+            QVERIFY2(r->page->deviceButton(type)->isVisibleTo(r->page), qPrintable(QString::number(type)));
+    }
+}
+
+void tst_UpgradePage::receiverWithoutBand_data()
+{
+    // Whether the page's own rotation has begun a cycle when the test takes
+    // the polling over (on a busy machine the dialog's entry can come that
+    // long before).
+    QTest::addColumn<bool>("ownCycleBegun");
+    QTest::newRow("taken over at once") << false;
+    QTest::newRow("taken over in the page's own cycle") << true;
+}
+
 void tst_UpgradePage::receiverWithoutBand()
 {
+    QFETCH(bool, ownCycleBegun);
     QVERIFY(r->loadConfiguration());
     r->login();
     r->base.sim.setCanDevice(upgraderig::device(9, "KRRX000009", 0x01000400, 0x01000002, 0));
@@ -229,6 +311,8 @@ void tst_UpgradePage::receiverWithoutBand()
     // The cycle is driven by hand once that has happened.
     QVERIFY(QTest::qWaitFor([&] { return r->updater()->isVisible(); }, testwait::kEventMs));
     r->showUpgradeTab();
+    if (ownCycleBegun)
+        QVERIFY(QTest::qWaitFor([&] { return r->page->pollStep() > 0; }, testwait::kEventMs));
     r->page->pollTimer()->stop();
     r->pollCycle();
     const Ui_qUpgradePage &ui = r->ui();
