@@ -1,7 +1,7 @@
 // The help a user reads, in English and Chinese: the Basic and Advanced
 // tabs with their help panes beside a page filled by the simulated
-// controller, the tips of a mixer, of the mounting picture and of a receiver
-// type, and the controller error window. Each is
+// controller, the tips of widgets on the Basic pages, and the controller
+// error window. Each is
 // grabbed with the program's own fonts into the build's artifacts folder.
 // The pane has no scroll bars, so a document must fit it whole.
 
@@ -150,12 +150,19 @@ private slots:
         QTest::addColumn<QString>("widget");
         QTest::addColumn<int>("read"); // the record the page asks for on entry
         QTest::addColumn<QString>("shot");
+        QTest::addColumn<bool>("corner"); // the mouse in a group's free corner, not on a child
         for (const char *lang : {"zh_CN", "en_US"}) {
-            QTest::addRow("mixer %s", lang) << lang << 0 << "RB_4M_X" << int(uvo::cmd_swash_read) << "mixer";
+            QTest::addRow("mixer %s", lang) << lang << 0 << "RB_4M_X" << int(uvo::cmd_swash_read) << "mixer" << false;
             QTest::addRow("mounting location %s", lang)
-                << lang << 1 << "label_4" << int(uvo::cmd_mounting_read) << "mounting-location";
+                << lang << 1 << "label_4" << int(uvo::cmd_mounting_read) << "mounting-location" << false;
+            QTest::addRow("controller orientation %s", lang)
+                << lang << 1 << "groupBox" << int(uvo::cmd_mounting_read) << "controller-orientation" << true;
+            QTest::addRow("receiver type %s", lang)
+                << lang << 2 << "groupBox" << int(uvo::cmd_receiver_read) << "receiver-type" << true;
             QTest::addRow("receiver d-bus %s", lang)
-                << lang << 2 << "RB_SBUS" << int(uvo::cmd_receiver_read) << "receiver-dbus";
+                << lang << 2 << "RB_SBUS" << int(uvo::cmd_receiver_read) << "receiver-dbus" << false;
+            QTest::addRow("mode switch %s", lang)
+                << lang << 2 << "GB_MODE" << int(uvo::cmd_rc_read) << "mode-switch" << true;
         }
     }
     void widgetTip()
@@ -165,6 +172,7 @@ private slots:
         QFETCH(QString, widget);
         QFETCH(int, read);
         QFETCH(QString, shot);
+        QFETCH(bool, corner);
         layout::PageLanguage language(lang);
         QVERIFY(language.ok(lang));
         qPageTemplate::resetShownHelpItem();
@@ -181,7 +189,9 @@ private slots:
         QTRY_VERIFY(target->isEnabled());
         // The user moves the mouse onto the widget.
         QVERIFY(QTest::qWaitForWindowExposed(&basic));
-        QTest::mouseMove(target, target->rect().center());
+        const QPoint spot = corner ? target->rect().bottomRight() - QPoint(4, 4) : target->rect().center();
+        QVERIFY2(target->childAt(spot) == nullptr, qPrintable(widget + QStringLiteral(": the spot is on a child")));
+        QTest::mouseMove(target, spot);
         QTRY_VERIFY(PersistentToolTip::isVisible());
         checkPane(&basic, lang, target->whatsThis());
         if (QTest::currentTestFailed())
