@@ -177,12 +177,16 @@ void GainPageBase::CompareWithMemory()
     mark(basic::autopilotClose(ap.fPitchRollI, w.SB_PitchI->value()), w.SB_PitchI);
     mark(basic::autopilotClose(ap.fVerticalI, w.SB_VerticalI->value()), w.SB_VerticalI);
     mark(float(pitchPxxValue()) == ap.fPitchRollDisturbance, w.sbPitchPxx);
-    mark(w.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, w.Pitch_Gain);
-    mark(w.Roll_Gain->value() == c.highFreqKnob.nRollGain, w.Roll_Gain);
-    mark(w.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, w.Vertical_Gain);
-    mark(w.SB_AileFB->value() == c.fbl.nRollGain, w.SB_AileFB);
-    mark(w.SB_ElevFF->value() == c.fbl.nYawGain, w.SB_ElevFF);
-    mark(w.SB_ElevFB->value() == c.fbl.nPitchGain, w.SB_ElevFB);
+    auto markGain = [&](bool equal, QWidget *box) {
+        GainBoxes::mark(box, equal);
+        allEqual = allEqual && equal;
+    };
+    markGain(w.Pitch_Gain->value() == c.highFreqKnob.nPitchGain, w.Pitch_Gain);
+    markGain(w.Roll_Gain->value() == c.highFreqKnob.nRollGain, w.Roll_Gain);
+    markGain(w.Vertical_Gain->value() == c.highFreqKnob.nVerticalGain, w.Vertical_Gain);
+    markGain(w.SB_AileFB->value() == c.fbl.nRollGain, w.SB_AileFB);
+    markGain(w.SB_ElevFF->value() == c.fbl.nYawGain, w.SB_ElevFF);
+    markGain(w.SB_ElevFB->value() == c.fbl.nPitchGain, w.SB_ElevFB);
     if (w.label_tip)
         w.label_tip->setVisible(!allEqual);
 }

@@ -5,6 +5,7 @@
 #include "QoxSpinBox.h"
 #include "RecordStore.h"
 #include "RecordWrite.h"
+#include "qResources.h"
 
 #include <QComboBox>
 
@@ -45,6 +46,18 @@ void GainBoxes::enableWriting() const
             combos[b]->setEnabled(on);
         }
     }
+}
+
+void GainBoxes::mark(QWidget *box, bool equal)
+{
+    const qResources *res = qResources::_instance;
+    if (!box || !res)
+        return;
+    const QString sheet = QStringLiteral(":enabled { %1 }").arg(equal ? res->styleEditSame : res->styleEditDiffers);
+    // The View tab marks on every polled reply, and setting a sheet
+    // re-polishes the box even when it is the same one.
+    if (box->styleSheet() != sheet)
+        box->setStyleSheet(sheet);
 }
 
 bool GainBoxes::followFlag(const char *boxName) const

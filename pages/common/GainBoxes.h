@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QObject;
+class QWidget;
 class QoxSpinBox;
 namespace uvo {
 class DevIo;
@@ -39,6 +40,11 @@ public:
     void show(const qox::tagHighFreqKnob &record) { show(rules.show(record)); }
     // Enables each record's boxes and combos while it may be written.
     void enableWriting() const;
+    // Marks a gain box red or black as its value differs from the
+    // controller's or not. The mark holds while the box is enabled: a box of
+    // a locked record keeps the greyed look of a disabled box, as its knob
+    // combo does, instead of reading as editable.
+    static void mark(QWidget *box, bool equal);
     bool followFlag(const char *boxName) const;
 
     // The records as a write would send them now.

@@ -65,7 +65,7 @@ void qMainPage::CompareWithMemory()
     const uvo::GlobalDataCache &c = cache();
     bool allEqual = true;
     auto mark = [&](bool equal, QWidget *box) {
-        SetWidgetFont(equal, box);
+        GainBoxes::mark(box, equal);
         allEqual = allEqual && equal;
     };
     // A record not received on this port opening has nothing to differ

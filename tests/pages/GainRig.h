@@ -11,6 +11,7 @@
 #include "WaitBound.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace gain_rig {
 
@@ -153,6 +154,67 @@ void checkLockDropsTypedValue(rig::Rig &r, Page *page)
     // Both records go out on a commit, the basic one last.
     QVERIFY(r.waitFrames(uvo::cmd_fbl_write, from));
     QCOMPARE(r.frames(quint16(lockedWrite), from).first().params(), locked);
+}
+
+// The darkest grey level (0 black .. 255 white) of what a box draws inside
+// its frame: the ink of its text (a selection left by an earlier test's
+// typing would draw its own colours).
+inline int inkOf(QoxSpinBox *box)
+{
+    for (QLineEdit *edit : box->findChildren<QLineEdit *>())
+        edit->deselect();
+    const QImage image = box->grab().toImage();
+    int darkest = 255;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    }
+    return darkest;
+}
+
+// A record the controller locks (bit 15 of its knob word clear): its three
+// boxes refuse input and are drawn so, in grey like its knob combos; the
+// boxes of a record open to adjusting stay black.
+inline void addLockedLookRows()
+{
+    QTest::addColumn<int>("fblKnob");
+    QTest::addColumn<int>("hfKnob");
+    QTest::newRow("basic locked") << 0x0000 << 0x8000;
+    QTest::newRow("attitude locked") << 0x8000 << 0x0000;
+    QTest::newRow("both locked") << 0x0000 << 0x0000;
+    QTest::newRow("both open") << 0x8000 << 0x8000;
+}
+
+template <class Page>
+void checkLockedLook(rig::Rig &r, Page *page)
+{
+    QFETCH(int, fblKnob);
+    QFETCH(int, hfKnob);
+    uvo::GlobalDataCache &c = *Singleton<uvo::GlobalDataCache>::_instance;
+    const auto done = [page] { return !page->updatePending(); };
+    QVERIFY(r.deliver(uvo::cmd_fbl_ack, fbl(quint16(fblKnob), 120, 130, 140), c.fbl, done));
+    QVERIFY(r.deliver(uvo::cmd_hfknob_ack, hf(quint16(hfKnob), 150, 160, 170), c.highFreqKnob, done));
+    const struct {
+        const char *box;
+        const char *combo;
+        bool open;
+    } boxes[] = {{"SB_ElevFB", "CBB_ElevFB", fblKnob != 0},      {"SB_AileFB", "CBB_AileFB", fblKnob != 0},
+                 {"SB_ElevFF", "CBB_ElevFF", fblKnob != 0},      {"Pitch_Gain", "CB_HighFreqFB", hfKnob != 0},
+                 {"Roll_Gain", "CB_HighFreqLR", hfKnob != 0}, {"Vertical_Gain", "CB_HighFreqV", hfKnob != 0}};
+    for (const auto &b : boxes) {
+        auto *box = rig::child<QoxSpinBox>(page, b.box);
+        auto *combo = rig::child<QWidget>(page, b.combo);
+        QCOMPARE(box->isEnabled(), b.open);
+        QCOMPARE(combo->isEnabled(), b.open);
+        const int ink = inkOf(box);
+        // Black text reads as editable; the shared look of a disabled box
+        // draws it mid grey.
+        if (b.open) {
+            QVERIFY2(ink < 64, qPrintable(QStringLiteral("%1 open, ink %2").arg(b.box).arg(ink)));
+        } else {
+            QVERIFY2(ink >= 96 && ink < 200, qPrintable(QStringLiteral("%1 locked, ink %2").arg(b.box).arg(ink)));
+        }
+    }
 }
 
 } // namespace gain_rig

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 
@@ -119,6 +120,47 @@ private slots:
         QVERIFY(layout::saveShot(r.container.get(), "basic-rc-calibrating.png"));
         QVERIFY2(layout::problems(pages[2]).isEmpty(), qPrintable(layout::problems(pages[2]).join("\n")));
         start->click();
+    }
+
+    // The controller locks the basic gains (bit 15 of the knob word clear):
+    // their boxes are drawn greyed like their knob combos, in both
+    // languages; the attitude gains stay editable.
+    void gainPageBasicLocked_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("zh_CN") << "zh_CN";
+    }
+    void gainPageBasicLocked()
+    {
+        QFETCH(QString, lang);
+        layout::PageLanguage language(lang);
+        QVERIFY(language.ok(lang));
+        r.container->doLeavePage();
+        const QByteArray open = r.sim.record(uvo::cmd_fbl_ack);
+        qox::tagFBL locked = rig::recordOf<qox::tagFBL>(open);
+        locked.nKnob &= 0x7FFF;
+        QVERIFY(r.sim.setRecord(uvo::cmd_fbl_ack, rig::bytesOf(locked)));
+        auto reopen = qScopeGuard([this, open] { r.sim.setRecord(uvo::cmd_fbl_ack, open); });
+        qBasicPageBase basic(nullptr, 0, 0, 19);
+        basic.show();
+        basic.focusPage(3);
+        basic.doLeavePage();
+        const int from = r.mark();
+        basic.doEnterPage();
+        QVERIFY(r.waitFrames(uvo::cmd_fbl_read, from));
+        QWidget *gain = basic.page(3);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !rig::child<QWidget>(gain, "SB_ElevFB")->isEnabled()
+                       && rig::child<QWidget>(gain, "Pitch_Gain")->isEnabled();
+            },
+            testwait::kEventMs));
+        r.settle(300);
+        QVERIFY(layout::saveShot(&basic, QStringLiteral("basic-gain-locked-%1.png").arg(lang)));
+        const QStringList problems = layout::problems(gain);
+        basic.doLeavePage();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     void extendedGainPage()

@@ -359,6 +359,9 @@ private slots:
         QCOMPARE(pitch->value(), 190);
     }
 
+    void lockedBoxesLookLocked_data() { gain_rig::addLockedLookRows(); }
+    void lockedBoxesLookLocked() { gain_rig::checkLockedLook(r, page); }
+
     void lockDropsTypedValue_data() { gain_rig::addLockRows(); }
     void lockDropsTypedValue()
     {

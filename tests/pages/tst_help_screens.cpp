@@ -1,6 +1,7 @@
 // The help a user reads, in English and Chinese: the Basic and Advanced
 // tabs with their help panes beside a page filled by the simulated
-// controller, a mixer's tip, and the controller error window. Each is
+// controller, the tips of widgets on the Basic pages, and the controller
+// error window. Each is
 // grabbed with the program's own fonts into the build's artifacts folder.
 // The pane has no scroll bars, so a document must fit it whole.
 
@@ -104,7 +105,10 @@ private slots:
         QTest::addColumn<int>("read"); // a record the page asks for on entry
         for (const char *lang : {"zh_CN", "en_US"}) {
             QTest::addRow("aircraft %s", lang) << lang << "basic" << 0 << "Aircraft" << int(uvo::cmd_swash_read);
+            QTest::addRow("mounting %s", lang) << lang << "basic" << 1 << "Mounting" << int(uvo::cmd_mounting_read);
             QTest::addRow("rc %s", lang) << lang << "basic" << 2 << "Remote_Control" << int(uvo::cmd_rc_read);
+            QTest::addRow("failsafe %s", lang) << lang << "advanced" << 1 << "FailSafe" << int(uvo::cmd_failsafe_read);
+            QTest::addRow("ioc %s", lang) << lang << "advanced" << 2 << "IOC" << int(uvo::cmd_failsafe_read);
             QTest::addRow("voltage %s", lang) << lang << "advanced" << 4 << "Voltage" << int(uvo::cmd_voltage_read);
         }
     }
@@ -137,30 +141,63 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
-    // The mouse on a mixer: its help in the pane and its tip beside it.
-    void mixerTip_data() { bothLanguages(); }
-    void mixerTip()
+    // The mouse on a widget of a Basic page: its help in the pane and its
+    // tip beside it.
+    void widgetTip_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<int>("read"); // the record the page asks for on entry
+        QTest::addColumn<QString>("shot");
+        QTest::addColumn<bool>("corner"); // the mouse in a group's free corner, not on a child
+        for (const char *lang : {"zh_CN", "en_US"}) {
+            QTest::addRow("mixer %s", lang) << lang << 0 << "RB_4M_X" << int(uvo::cmd_swash_read) << "mixer" << false;
+            QTest::addRow("mounting location %s", lang)
+                << lang << 1 << "label_4" << int(uvo::cmd_mounting_read) << "mounting-location" << false;
+            QTest::addRow("controller orientation %s", lang)
+                << lang << 1 << "groupBox" << int(uvo::cmd_mounting_read) << "controller-orientation" << true;
+            QTest::addRow("receiver type %s", lang)
+                << lang << 2 << "groupBox" << int(uvo::cmd_receiver_read) << "receiver-type" << true;
+            QTest::addRow("receiver d-bus %s", lang)
+                << lang << 2 << "RB_SBUS" << int(uvo::cmd_receiver_read) << "receiver-dbus" << false;
+            QTest::addRow("mode switch %s", lang)
+                << lang << 2 << "GB_MODE" << int(uvo::cmd_rc_read) << "mode-switch" << true;
+        }
+    }
+    void widgetTip()
     {
         QFETCH(QString, lang);
+        QFETCH(int, index);
+        QFETCH(QString, widget);
+        QFETCH(int, read);
+        QFETCH(QString, shot);
+        QFETCH(bool, corner);
         layout::PageLanguage language(lang);
         QVERIFY(language.ok(lang));
         qPageTemplate::resetShownHelpItem();
         qBasicPageBase basic(nullptr, 240, 0, 19);
         basic.show();
+        basic.focusPage(index);
+        basic.doLeavePage();
         const int from = r.mark();
         basic.doEnterPage();
-        QVERIFY(r.waitFrames(uvo::cmd_swash_read, from));
-        auto *mixer = basic.pAircraft->findChild<QRadioButton *>("RB_4M_X");
-        QVERIFY(mixer);
-        QTRY_VERIFY(mixer->isEnabled());
-        // The user moves the mouse onto the button.
+        QVERIFY(r.waitFrames(quint16(read), from));
+        qPageTemplate *page = basic.page(index);
+        auto *target = page->findChild<QWidget *>(widget);
+        QVERIFY(target);
+        QTRY_VERIFY(target->isEnabled());
+        // The user moves the mouse onto the widget.
         QVERIFY(QTest::qWaitForWindowExposed(&basic));
-        QTest::mouseMove(mixer, mixer->rect().center());
+        const QPoint spot = corner ? target->rect().bottomRight() - QPoint(4, 4) : target->rect().center();
+        QVERIFY2(target->childAt(spot) == nullptr, qPrintable(widget + QStringLiteral(": the spot is on a child")));
+        QTest::mouseMove(target, spot);
         QTRY_VERIFY(PersistentToolTip::isVisible());
-        checkPane(&basic, lang, mixer->whatsThis());
+        checkPane(&basic, lang, target->whatsThis());
         if (QTest::currentTestFailed())
             return;
-        const QString tip = readText(docFile(lang, QStringLiteral("tips/Aircraft/") + mixer->whatsThis() + ".tips"));
+        const QString tip = readText(
+            docFile(lang, QStringLiteral("tips/%1/%2.tips").arg(page->whatsThis(), target->whatsThis())));
         QVERIFY(!tip.isEmpty());
         QCOMPARE(PersistentToolTip::text(), tip);
         r.settle(200);
@@ -168,11 +205,20 @@ private slots:
         QWidget *tipWindow = PersistentTipLabel::instance;
         QVERIFY(tipWindow);
         const QRect area = basic.frameGeometry().united(tipWindow->frameGeometry());
-        QVERIFY(basic.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                    .save(QDir(layout::shotDir()).filePath(QStringLiteral("help-mixer-tip-%1.png").arg(lang))));
+        QVERIFY(basic.screen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(QDir(layout::shotDir()).filePath(QStringLiteral("help-%1-tip-%2.png").arg(shot, lang))));
         QVERIFY2(layout::textFits(PersistentTipLabel::instance).isEmpty(),
                  qPrintable(layout::textFits(PersistentTipLabel::instance)));
+        // A tip is one line (plain text does not wrap): a long one runs off
+        // the screen and the user reads half of it.
+        const QRect screen = basic.screen()->geometry();
+        QVERIFY2(screen.contains(tipWindow->frameGeometry()),
+                 qPrintable(QStringLiteral("tip %1 px wide on a screen of %2 px")
+                                .arg(tipWindow->frameGeometry().width())
+                                .arg(screen.width())));
         PersistentTipLabel::instance->hideTip();
+        QTest::mouseMove(&basic, QPoint(1, 1));
         basic.doLeavePage();
     }
 

@@ -140,6 +140,9 @@ private slots:
             QCOMPARE(child<QWidget>(name)->isEnabled(), hfKnob != 0);
     }
 
+    void lockedBoxesLookLocked_data() { gain_rig::addLockedLookRows(); }
+    void lockedBoxesLookLocked() { gain_rig::checkLockedLook(r, page); }
+
     void lockDropsTypedValue_data() { gain_rig::addLockRows(); }
     void lockDropsTypedValue() { gain_rig::checkLockDropsTypedValue(r, page); }
 

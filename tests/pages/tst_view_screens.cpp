@@ -165,6 +165,43 @@ private slots:
                                 .arg(group->contentsRect().right())));
     }
 
+    // The controller locks the basic gains (bit 15 of the knob word clear):
+    // their boxes are drawn greyed like their knob combos, the attitude
+    // gains stay editable.
+    void basicGainsLocked_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("zh_CN") << "zh_CN";
+    }
+    void basicGainsLocked()
+    {
+        QFETCH(QString, lang);
+        useLanguage(lang);
+        const QByteArray open = r.sim.record(uvo::cmd_fbl_ack);
+        qox::tagFBL locked = rig::recordOf<qox::tagFBL>(open);
+        locked.nKnob &= 0x7FFF;
+        QVERIFY(r.sim.setRecord(uvo::cmd_fbl_ack, rig::bytesOf(locked)));
+        auto reopen = qScopeGuard([this, open] { r.sim.setRecord(uvo::cmd_fbl_ack, open); });
+        qPageTemplate container(nullptr, 0, 0, 17);
+        auto *page = new qMainPage(nullptr, 0, 1, 18);
+        container.addTabPage(page);
+        container.show();
+        container.focusPage(0);
+        QVERIFY(filled(page));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !page->updatePending() && !rig::child<QWidget>(page, "SB_ElevFB")->isEnabled()
+                       && rig::child<QWidget>(page, "Pitch_Gain")->isEnabled();
+            },
+            testwait::kEventMs));
+        r.settle(300);
+        QVERIFY(layout::saveShot(&container, QStringLiteral("view-basic-locked-%1.png").arg(lang)));
+        const QStringList problems = layout::problems(page, designedOverlaps());
+        page->doLeavePage();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
     // The main window as it comes up on a connection: the View tab in front,
     // filled by the parameter load.
     void mainWindowLoaded_data()
