@@ -195,10 +195,11 @@ public:
     // when the simulated bus has the device: the page has taken the answer
     // before the next query goes out (the last query ends the cycle, so its
     // answer comes after the cycle's ageing, as it does in the program).
-    // The page's own timers run until a test stops them, and on a busy
-    // machine a cycle of its own may have begun by then (the upgrade dialog
-    // enters the page afresh, say): that cycle is finished first, so the
-    // one driven here is whole.
+    // The page's own timers run until a test stops them, and a cycle of its
+    // own may have begun by then (the upgrade dialog that a controller check
+    // opens enters the page afresh while the connection's parameter load may
+    // still run for a second on a busy machine): that cycle is finished
+    // first, so the one driven here is whole.
     void pollCycle()
     {
         if (page->pollStep() != 0)
