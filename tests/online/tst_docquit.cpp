@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMetaEnum>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>

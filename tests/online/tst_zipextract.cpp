@@ -75,6 +75,8 @@ private slots:
     void entriesBesideTheTopFolderAreSkipped_data();
     void entriesBesideTheTopFolderAreSkipped();
     void damagedLastEntryStopsEveryWrite();
+    void stopLeavesTreeAsItWas_data();
+    void stopLeavesTreeAsItWas();
     void openFallsBackToZipSuffix();
     void notAnArchive();
     void plantedLinkIsRefused_data();
@@ -338,6 +340,48 @@ void tst_ZipExtract::damagedLastEntryStopsEveryWrite()
     StdoutCapture out;
     QCOMPARE(zipx::do_unZip(tmp.path() + "/doc.zip", tmp.path() + "/t"), int(zipx::BadData));
     QVERIFY(!QFileInfo::exists(tmp.path() + "/t/doc"));
+}
+
+void tst_ZipExtract::stopLeavesTreeAsItWas_data()
+{
+    QTest::addColumn<int>("stopAt"); // entries written when the caller says stop; -1 never
+    QTest::newRow("before the first entry") << 0;
+    QTest::newRow("mid-way") << 2;
+    QTest::newRow("all written, before the move") << 4;
+    QTest::newRow("never") << -1;
+}
+
+// The caller's stop takes hold between entries and before the move: the
+// folder stays exactly as it was, with no staging folder; without a stop
+// every entry is written.
+void tst_ZipExtract::stopLeavesTreeAsItWas()
+{
+    QFETCH(int, stopAt);
+    QTemporaryDir tmp;
+    const QString target = tmp.path() + "/t";
+    QVERIFY(filetree::write(target + "/doc/a.html", "old a"));
+    QVERIFY(filetree::write(tmp.path() + "/doc.zip",
+                            websim::buildZip({{"doc/a.html", "new a"}, {"doc/b.html", "b"},
+                                              {"doc/c/d.html", "d"}, {"doc/e.html", "e"}})));
+    const auto before = filetree::snapshot(target);
+    QList<int> asked;
+    const auto keepGoing = [&](int done, int total) {
+        asked << done;
+        return total == 4 && done != stopAt;
+    };
+    StdoutCapture out;
+    const int result = zipx::do_unZip(tmp.path() + "/doc.zip", target, nullptr, QString(), keepGoing);
+    out.finish();
+    if (stopAt < 0) {
+        QCOMPARE(result, int(zipx::Ok));
+        QCOMPARE(asked, (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(filesBelow(target), (QStringList{"doc/a.html", "doc/b.html", "doc/c/d.html", "doc/e.html"}));
+        QCOMPARE(readFile(target + "/doc/a.html"), QByteArray("new a"));
+    } else {
+        QCOMPARE(result, int(zipx::Stopped));
+        QCOMPARE(asked.constLast(), stopAt);
+        QCOMPARE(filetree::snapshot(target), before);
+    }
 }
 
 void tst_ZipExtract::openFallsBackToZipSuffix()
