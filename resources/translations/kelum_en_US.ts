@@ -2039,6 +2039,10 @@
         <source>Controller Orientation</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>:/mult/Mounting/res/mult/Mounting/mounting_kelu_rivu_front.png</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qResources</name>
