@@ -52,7 +52,7 @@ const QHash<QString, QHash<QString, QString>> &tables()
              {"MC at C.G.", "主控位于重心"},
              {"X front", "X 向前"},
              {"Z down", "Z 向下"},
-             {"FRONT", "前"},
+             {"FRONT", "机头"},
          }},
     };
     return t;

@@ -177,9 +177,13 @@ void drawFrontMarker(QPainter &p, QPointF top, qreal size, bool withText)
     p.setBrush(Pal::front);
     p.drawPolygon(tri);
     p.restore();
-    if (withText)
-        text(p, QRectF(top.x() + size, top.y() - 2, 60, size + 4), word("FRONT"),
-             int(size * 0.95), Pal::front, true, Qt::AlignLeft | Qt::AlignVCenter);
+    if (withText) {
+        // Ideographs need more pixels than capitals to stay legible.
+        const bool latin = language() == QLatin1String("en_US");
+        const int px = latin ? int(size * 0.95) : qMax(10, int(size * 1.3));
+        text(p, QRectF(top.x() + size, top.y() - 3, 60, size + 6), word("FRONT"), px, Pal::front, true,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }
 
 // The airframe seen from above: arms, body with its front marked, rotors.
