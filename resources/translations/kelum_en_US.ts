@@ -1932,6 +1932,10 @@
         <source>The %1 motor will rotating when this button is pressed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>:/mult/Motor/res/mult/Motor/</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qMounting</name>

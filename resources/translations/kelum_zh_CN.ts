@@ -1939,6 +1939,10 @@
         <source>The %1 motor will rotating when this button is pressed</source>
         <translation>按下此按钮时，电机 %1 将会转动</translation>
     </message>
+    <message>
+        <source>:/mult/Motor/res/mult/Motor/</source>
+        <translation>:/zh_CN/mult/Motor/res/mult/Motor/</translation>
+    </message>
 </context>
 <context>
     <name>qMounting</name>

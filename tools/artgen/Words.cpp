@@ -53,6 +53,12 @@ const QHash<QString, QHash<QString, QString>> &tables()
              {"X front", "X 向前"},
              {"Z down", "Z 向下"},
              {"FRONT", "机头"},
+             // Motor test.
+             {"CW", "顺时针"},
+             {"CCW", "逆时针"},
+             {"dashed: lower", "虚线：下层"},
+             {"Custom mixing", "自定义混控"},
+             {"Motors M1-M8 as set in the mixing table", "电机 M1-M8 按混控表设置"},
          }},
     };
     return t;

@@ -245,12 +245,12 @@ void drawMultirotor(QPainter &p, const QRectF &area, const QString &type, bool l
         p.setBrush(Pal::ccw);
         p.drawEllipse(QPointF(area.left() + 56, y + 7), 5, 5);
         p.restore();
-        text(p, QRectF(area.left() + 16, y, 40, 14), QStringLiteral("CW"), 11, Pal::text, true,
+        text(p, QRectF(area.left() + 16, y, 40, 14), word("CW"), 11, Pal::text, true,
              Qt::AlignLeft | Qt::AlignVCenter);
-        text(p, QRectF(area.left() + 64, y, 40, 14), QStringLiteral("CCW"), 11, Pal::text, true,
+        text(p, QRectF(area.left() + 64, y, 40, 14), word("CCW"), 11, Pal::text, true,
              Qt::AlignLeft | Qt::AlignVCenter);
         if (coaxial)
-            text(p, QRectF(area.right() - 110, y, 110, 14), QStringLiteral("dashed: lower"), 10,
+            text(p, QRectF(area.right() - 110, y, 110, 14), word("dashed: lower"), 10,
                  Pal::text, false, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
@@ -309,10 +309,10 @@ void drawMotorTest(QPainter &p, const QSize &s, const QString &type)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(s.width() / 2.0, s.height() / 2.0), 62, 62);
         text(p, QRectF(0, 40, s.width(), 110), QStringLiteral("?"), 72, Pal::frame, true);
-        text(p, QRectF(0, 150, s.width(), 22), QStringLiteral("Custom mixing"), 14, Pal::text,
+        text(p, QRectF(0, 150, s.width(), 22), word("Custom mixing"), 14, Pal::text,
              true);
         text(p, QRectF(10, 172, s.width() - 20, 36),
-             QStringLiteral("Motors M1-M8 as set in the mixing table"), 11, Pal::text, false,
+             word("Motors M1-M8 as set in the mixing table"), 11, Pal::text, false,
              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
         return;
     }
