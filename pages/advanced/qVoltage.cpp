@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "PageLook.h"
 #include "RecordWrite.h"
+#include "ViewLogic.h"
 #include "AppFrame.h"
 #include "voltageCalibrationDialog.h"
 
@@ -64,8 +65,11 @@ qVoltage::qVoltage(QWidget *parent, int helpWidth, int helpSide, int pageId)
     bCalibrationOk = false;
     dNoLoad1 = dNoLoad2 = 0;
 
+    // The battery types by the names the View page shows them by; the item
+    // datum, not the text, goes into the record.
     for (int cells = voltage::kMinCells; cells <= voltage::kMaxCells; ++cells)
-        ui.cbBattery->addItem(QIcon(), QStringLiteral("%1S LiPo").arg(cells), cells);
+        ui.cbBattery->addItem(QIcon(), QCoreApplication::translate("qMainPage", view::batteryText(uint16_t(cells))),
+                              cells);
     nShownBattery = ui.cbBattery->currentIndex();
 
     ui.gbProtectionSwitch->setStyleSheet(pagelook::group());

@@ -10,6 +10,13 @@
 #include <QPushButton>
 #include <QUrl>
 
+// The pictures carry words (spin directions, the custom mixer's note): a
+// language pack names the folder of its own drawings.
+QString qMotorTestDlg::picturePath(const char *name)
+{
+    return tr(":/mult/Motor/res/mult/Motor/") + QLatin1String(name) + QStringLiteral(".png");
+}
+
 qMotorTestDlg::qMotorTestDlg(QWidget *parent) : QDialog(parent)
 {
     m_devIo = uvo::DevIo::devIoPtr;
@@ -17,7 +24,8 @@ qMotorTestDlg::qMotorTestDlg(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setStyleSheet(QStringLiteral("QWidget#widget{border-image:url(:/Utility/res/dlg_bg.png);}"));
-    szPicture = QStringLiteral(":/mult/Motor/res/mult/Motor/4mx.png");
+    szPicture = picturePath("4mx");
+    ui.label_aircraft->setPixmap(QPixmap(szPicture));
 
     const auto buttons = findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
@@ -104,7 +112,7 @@ void qMotorTestDlg::setAircraftType(int code)
     const bool custom = mixer && !mixer->testPicture;
     const char *picture = !mixer ? nullptr : custom ? "unknow" : mixer->testPicture;
     if (picture) {
-        szPicture = QStringLiteral(":/mult/Motor/res/mult/Motor/%1.png").arg(QLatin1String(picture));
+        szPicture = picturePath(picture);
         ui.label_aircraft->setPixmap(QPixmap(szPicture));
     }
 

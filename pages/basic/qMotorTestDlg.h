@@ -39,6 +39,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    static QString picturePath(const char *name);
     void sendMotorMask(uint8_t mask);
 
     Ui_qMotorTestDlg ui;

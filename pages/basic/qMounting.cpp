@@ -64,7 +64,8 @@ qMounting::qMounting(QWidget *parent, int helpWidth, int helpSide, int pageId)
         b->hide();
 
     ui.gridLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
-    ui.label_controller->setPixmap(QPixmap(QStringLiteral(":/mult/Mounting/res/mult/Mounting/mounting_kelu_rivu_front.png")));
+    // The picture carries words: a language pack names its own drawing.
+    ui.label_controller->setPixmap(QPixmap(tr(":/mult/Mounting/res/mult/Mounting/mounting_kelu_rivu_front.png")));
     // Until the controller's record has arrived on this port opening there
     // is nothing to write from: the offsets cannot be committed.
     QList<QWidget *> writeControls;

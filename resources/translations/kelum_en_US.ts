@@ -1932,6 +1932,10 @@
         <source>The %1 motor will rotating when this button is pressed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>:/mult/Motor/res/mult/Motor/</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qMounting</name>
@@ -2037,6 +2041,10 @@
     </message>
     <message>
         <source>Controller Orientation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>:/mult/Mounting/res/mult/Mounting/mounting_kelu_rivu_front.png</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -122,7 +122,7 @@
     </message>
     <message>
         <source>INH</source>
-        <translation>INH</translation>
+        <translation>禁用</translation>
     </message>
     <message>
         <source>basic_roll</source>
@@ -267,7 +267,7 @@
     </message>
     <message>
         <source>Please re-power the controller.</source>
-        <translation>请重新给主控器上电。</translation>
+        <translation>请重新给主控上电。</translation>
     </message>
     <message>
         <source>OK</source>
@@ -483,7 +483,7 @@
     </message>
     <message>
         <source>Please connect to the controller!</source>
-        <translation>请连接飞控！</translation>
+        <translation>请连接主控！</translation>
     </message>
     <message>
         <source>Warnings</source>
@@ -1085,35 +1085,35 @@
     </message>
     <message>
         <source>image: url(:/Utility/res/ioc/home_lock_normal.png);</source>
-        <translation>image: url(:/Utility/res/ioc/home_lock_normal.png);</translation>
+        <translation>image: url(:/zh_CN/Utility/res/ioc/home_lock_normal.png);</translation>
     </message>
     <message>
         <source>image: url(:/Utility/res/ioc/home_lock_focus.png);</source>
-        <translation>image: url(:/Utility/res/ioc/home_lock_focus.png);</translation>
+        <translation>image: url(:/zh_CN/Utility/res/ioc/home_lock_focus.png);</translation>
     </message>
     <message>
         <source>image: url(:/Utility/res/ioc/curse_lock_normal.png);</source>
-        <translation>image: url(:/Utility/res/ioc/curse_lock_normal.png);</translation>
+        <translation>image: url(:/zh_CN/Utility/res/ioc/curse_lock_normal.png);</translation>
     </message>
     <message>
         <source>image: url(:/Utility/res/ioc/curse_lock_focus.png);</source>
-        <translation>image: url(:/Utility/res/ioc/curse_lock_focus.png);</translation>
+        <translation>image: url(:/zh_CN/Utility/res/ioc/curse_lock_focus.png);</translation>
     </message>
     <message>
         <source>image: url(:/Utility/res/ioc/poi_normal.png);</source>
-        <translation>image: url(:/Utility/res/ioc/poi_normal.png);</translation>
+        <translation>image: url(:/zh_CN/Utility/res/ioc/poi_normal.png);</translation>
     </message>
     <message>
         <source>image: url(:/Utility/res/ioc/poi_focus.png);</source>
-        <translation>image: url(:/Utility/res/ioc/poi_focus.png);</translation>
+        <translation>image: url(:/zh_CN/Utility/res/ioc/poi_focus.png);</translation>
     </message>
     <message>
         <source>image: url(:/Utility/res/ioc/normal_fly_normal.png);</source>
-        <translation>image: url(:/Utility/res/ioc/normal_fly_normal.png);</translation>
+        <translation>image: url(:/zh_CN/Utility/res/ioc/normal_fly_normal.png);</translation>
     </message>
     <message>
         <source>image: url(:/Utility/res/ioc/normal_fly_focus.png);</source>
-        <translation>image: url(:/Utility/res/ioc/normal_fly_focus.png);</translation>
+        <translation>image: url(:/zh_CN/Utility/res/ioc/normal_fly_focus.png);</translation>
     </message>
     <message>
         <source>GPS needed.</source>
@@ -1601,7 +1601,7 @@
     </message>
     <message>
         <source>Please connect to the controller!</source>
-        <translation>请连接飞控！</translation>
+        <translation>请连接主控！</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1939,6 +1939,10 @@
         <source>The %1 motor will rotating when this button is pressed</source>
         <translation>按下此按钮时，电机 %1 将会转动</translation>
     </message>
+    <message>
+        <source>:/mult/Motor/res/mult/Motor/</source>
+        <translation>:/zh_CN/mult/Motor/res/mult/Motor/</translation>
+    </message>
 </context>
 <context>
     <name>qMounting</name>
@@ -2046,6 +2050,10 @@
         <source>Controller Orientation</source>
         <translation>主控朝向</translation>
     </message>
+    <message>
+        <source>:/mult/Mounting/res/mult/Mounting/mounting_kelu_rivu_front.png</source>
+        <translation>:/zh_CN/mult/Mounting/res/mult/Mounting/mounting_kelu_rivu_front.png</translation>
+    </message>
 </context>
 <context>
     <name>qResources</name>
@@ -2079,27 +2087,27 @@
     </message>
     <message>
         <source>:/mult/res/mult/fs/fs_hover.png</source>
-        <translation>:/mult/res/mult/fs/fs_hover.png</translation>
+        <translation>:/zh_CN/mult/res/mult/fs/fs_hover.png</translation>
     </message>
     <message>
         <source>:/mult/res/mult/fs/fs_go_home.png</source>
-        <translation>:/mult/res/mult/fs/fs_go_home.png</translation>
+        <translation>:/zh_CN/mult/res/mult/fs/fs_go_home.png</translation>
     </message>
     <message>
         <source>:/mult/res/mult/fs/fs_alt_go_home.png</source>
-        <translation>:/mult/res/mult/fs/fs_alt_go_home.png</translation>
+        <translation>:/zh_CN/mult/res/mult/fs/fs_alt_go_home.png</translation>
     </message>
     <message>
         <source>:/mult/res/mult/fs/fs_landing.png</source>
-        <translation>:/mult/res/mult/fs/fs_landing.png</translation>
+        <translation>:/zh_CN/mult/res/mult/fs/fs_landing.png</translation>
     </message>
     <message>
         <source>:/mult/res/mult/fs/fs_go_home_landing.png</source>
-        <translation>:/mult/res/mult/fs/fs_go_home_landing.png</translation>
+        <translation>:/zh_CN/mult/res/mult/fs/fs_go_home_landing.png</translation>
     </message>
     <message>
         <source>:/mult/res/mult/MountingNoIMU.png</source>
-        <translation>:/mult/res/mult/MountingNoIMU.png</translation>
+        <translation>:/zh_CN/mult/res/mult/MountingNoIMU.png</translation>
     </message>
     <message>
         <source>QLabel {font:normal 12px &quot;Lucida Grande&quot;;color:#4a4a4a}</source>
@@ -2400,7 +2408,7 @@
     </message>
     <message>
         <source>Temperature of MC is too high, to achieve best effects of calibration, please power off of MC, cooling for 5 minutes, and then re-do the Advanced Calibration.</source>
-        <translation>主控器温度过高，为达到最佳校准效果，请给主控器断电，冷却 5 分钟后重新进行高级校准。</translation>
+        <translation>主控温度过高，为达到最佳校准效果，请给主控断电，冷却 5 分钟后重新进行高级校准。</translation>
     </message>
     <message>
         <source>Info</source>
@@ -2432,7 +2440,7 @@
     </message>
     <message>
         <source>Please keep the main controller  stationary and horizontal during calibration, or re-calibration is required.</source>
-        <translation>校准期间请保持主控器静止且水平，否则需要重新校准。</translation>
+        <translation>校准期间请保持主控静止且水平，否则需要重新校准。</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -2444,15 +2452,15 @@
     </message>
     <message>
         <source>Please keep the main controller  stationary and horizontal during calibration, or re-calibration is required.The calibration will takes 5-10 minutes, please wait with patience.</source>
-        <translation>校准期间请保持主控器静止且水平，否则需要重新校准。校准需要 5-10 分钟，请耐心等待。</translation>
+        <translation>校准期间请保持主控静止且水平，否则需要重新校准。校准需要 5-10 分钟，请耐心等待。</translation>
     </message>
     <message>
         <source>Again, please keep the main controller  stationary and horizontal, or it would not fly well and re-do advanced calibration.</source>
-        <translation>再次提醒，请保持主控器静止且水平，否则将无法正常飞行并需重新进行高级校准。</translation>
+        <translation>再次提醒，请保持主控静止且水平，否则将无法正常飞行并需重新进行高级校准。</translation>
     </message>
     <message>
         <source>Please connect to the controller!</source>
-        <translation>请连接主控器！</translation>
+        <translation>请连接主控！</translation>
     </message>
     <message>
         <source>Configuration file version does not match.</source>
@@ -2464,7 +2472,7 @@
     </message>
     <message>
         <source>Change to kelum Success,Please repower you controller.</source>
-        <translation>已切换为 kelum，请重新给主控器上电。</translation>
+        <translation>已切换为 kelum，请重新给主控上电。</translation>
     </message>
     <message>
         <source> You must update firmware to new version.  </source>
@@ -2484,7 +2492,7 @@
     </message>
     <message>
         <source>Reset OK, Please re-power you main controller!</source>
-        <translation>重置成功，请重新给主控器上电！</translation>
+        <translation>重置成功，请重新给主控上电！</translation>
     </message>
     <message>
         <source>%1 already exists.
@@ -2764,7 +2772,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Please connect to the controller!</source>
-        <translation>请连接飞控！</translation>
+        <translation>请连接主控！</translation>
     </message>
     <message>
         <source>Checking for </source>
@@ -2983,7 +2991,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Please connect to the controller!</source>
-        <translation>请连接飞控!</translation>
+        <translation>请连接主控!</translation>
     </message>
     <message>
         <source>OK</source>

@@ -207,14 +207,29 @@ private slots:
         }
     }
 
+    // The pictures carry words: each language shows its own drawings.
+    void motorTestDialog_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("zh_CN") << "zh_CN";
+    }
     void motorTestDialog()
     {
+        QFETCH(QString, lang);
+        layout::ScopedLanguage language(lang);
+        QVERIFY(language.ok(lang));
         qMotorTestDlg dlg(nullptr);
-        for (int code : {2, 16, 64}) {
+        const QString folder = lang == QLatin1String("en_US") ? QStringLiteral(":/mult/")
+                                                               : QStringLiteral(":/%1/mult/").arg(lang);
+        for (int code : {2, 16, 17, 64}) {
             dlg.setAircraftType(code);
+            QVERIFY2(dlg.aircraftPicture().startsWith(folder), qPrintable(dlg.aircraftPicture()));
+            QVERIFY(!QPixmap(dlg.aircraftPicture()).isNull());
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-            KELUM_CHECK_SCREEN(&dlg, QString("motor-test-%1.png").arg(code));
+            const QString suffix = lang == QLatin1String("en_US") ? QString() : QLatin1Char('-') + lang;
+            KELUM_CHECK_SCREEN(&dlg, QString("motor-test-%1%2.png").arg(code).arg(suffix));
         }
         dlg.hide();
     }

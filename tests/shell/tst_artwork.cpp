@@ -40,7 +40,8 @@ void tst_Artwork::initTestCase()
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QStringList f = line.split(QRegularExpression("\\s+"));
-        QCOMPARE(f.size(), 3);
+        // A fourth field marks a picture with words (drawn per language).
+        QVERIFY2(f.size() == 3 || (f.size() == 4 && f[3] == QLatin1String("words")), qPrintable(line));
         entries.append({f[0], QSize(f[1].toInt(), f[2].toInt())});
     }
     QVERIFY(entries.size() > 100);

@@ -18,6 +18,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -44,6 +45,20 @@ inline const QColor green(0x2f, 0xb4, 0x57);
 inline const QColor amber(0xf2, 0xa5, 0x16);
 inline const QColor white(Qt::white);
 } // namespace Pal
+
+// The language the pictures are drawn in: "en_US" (the words as written)
+// until set otherwise.
+void setLanguage(const QString &shortName);
+QString language();
+// A word drawn into a picture, in the language being drawn. A word the
+// language's table lacks is drawn in English and listed by missingWords(),
+// which fails the run.
+QString word(const char *english);
+QStringList missingWords();
+// The face of translated texts (Debian: fonts-wqy-microhei).
+inline constexpr char kCjkFamily[] = "WenQuanYi Micro Hei";
+// False (with the family) when a face the pictures need is not installed.
+bool fontsPresent(QString *lacking);
 
 QFont uiFont(int px, bool bold = false);
 void text(QPainter &p, const QRectF &r, const QString &s, int px, const QColor &c, bool bold = false,

@@ -4,7 +4,11 @@
 // here in code so that the artwork can be regenerated and changed like any
 // other source.
 //
-// Usage: kelum_artgen <images.txt> <output folder>
+// Usage: kelum_artgen <images.txt> <output folder> [language ...]
+//
+// A line ending in "words" names a picture that carries words: it is drawn
+// once more for each language given, below <output folder>/<language>/, with
+// the words of that language (Words.cpp).
 
 #include "Art.h"
 
@@ -26,15 +30,6 @@
 
 namespace art {
 
-
-QFont uiFont(int px, bool bold)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    f.setHintingPreference(QFont::PreferFullHinting);
-    return f;
-}
 
 void text(QPainter &p, const QRectF &r, const QString &s, int px, const QColor &c, bool bold,
           int flags)
@@ -182,9 +177,13 @@ void drawFrontMarker(QPainter &p, QPointF top, qreal size, bool withText)
     p.setBrush(Pal::front);
     p.drawPolygon(tri);
     p.restore();
-    if (withText)
-        text(p, QRectF(top.x() + size, top.y() - 2, 60, size + 4), QStringLiteral("FRONT"),
-             int(size * 0.95), Pal::front, true, Qt::AlignLeft | Qt::AlignVCenter);
+    if (withText) {
+        // Ideographs need more pixels than capitals to stay legible.
+        const bool latin = language() == QLatin1String("en_US");
+        const int px = latin ? int(size * 0.95) : qMax(10, int(size * 1.3));
+        text(p, QRectF(top.x() + size, top.y() - 3, 60, size + 6), word("FRONT"), px, Pal::front, true,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }
 
 // The airframe seen from above: arms, body with its front marked, rotors.
@@ -246,12 +245,12 @@ void drawMultirotor(QPainter &p, const QRectF &area, const QString &type, bool l
         p.setBrush(Pal::ccw);
         p.drawEllipse(QPointF(area.left() + 56, y + 7), 5, 5);
         p.restore();
-        text(p, QRectF(area.left() + 16, y, 40, 14), QStringLiteral("CW"), 11, Pal::text, true,
+        text(p, QRectF(area.left() + 16, y, 40, 14), word("CW"), 11, Pal::text, true,
              Qt::AlignLeft | Qt::AlignVCenter);
-        text(p, QRectF(area.left() + 64, y, 40, 14), QStringLiteral("CCW"), 11, Pal::text, true,
+        text(p, QRectF(area.left() + 64, y, 40, 14), word("CCW"), 11, Pal::text, true,
              Qt::AlignLeft | Qt::AlignVCenter);
         if (coaxial)
-            text(p, QRectF(area.right() - 110, y, 110, 14), QStringLiteral("dashed: lower"), 10,
+            text(p, QRectF(area.right() - 110, y, 110, 14), word("dashed: lower"), 10,
                  Pal::text, false, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
@@ -310,10 +309,10 @@ void drawMotorTest(QPainter &p, const QSize &s, const QString &type)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(s.width() / 2.0, s.height() / 2.0), 62, 62);
         text(p, QRectF(0, 40, s.width(), 110), QStringLiteral("?"), 72, Pal::frame, true);
-        text(p, QRectF(0, 150, s.width(), 22), QStringLiteral("Custom mixing"), 14, Pal::text,
+        text(p, QRectF(0, 150, s.width(), 22), word("Custom mixing"), 14, Pal::text,
              true);
         text(p, QRectF(10, 172, s.width() - 20, 36),
-             QStringLiteral("Motors M1-M8 as set in the mixing table"), 11, Pal::text, false,
+             word("Motors M1-M8 as set in the mixing table"), 11, Pal::text, false,
              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
         return;
     }
@@ -385,7 +384,7 @@ void drawMountingNoImu(QPainter &p, const QSize &s)
     p.setBrush(Pal::amber);
     p.setPen(QPen(Pal::navy, 1));
     p.drawRoundedRect(QRectF(cx - 12, cy - 12, 24, 9), 2, 2);
-    text(p, QRectF(cx + 12, cy - 30, 90, 14), QStringLiteral("MC at C.G."), 11, Pal::ink, true,
+    text(p, QRectF(cx + 12, cy - 30, 90, 14), word("MC at C.G."), 11, Pal::ink, true,
          Qt::AlignLeft | Qt::AlignVCenter);
     // GPS mast.
     p.setPen(QPen(Pal::frame, 2));
@@ -395,18 +394,21 @@ void drawMountingNoImu(QPainter &p, const QSize &s)
     p.drawEllipse(QPointF(cx - 22, cy - 53), 11, 6);
     text(p, QRectF(cx - 100, cy - 68, 66, 14), QStringLiteral("GPS"), 11, Pal::ink, true,
          Qt::AlignRight | Qt::AlignVCenter);
-    // Axes.
-    const QPointF o(22, s.height() - 24);
+    // Axes, in the top left corner: X forward, Z down (with Y to the right,
+    // a right-handed frame), so a GPS above the controller has a negative Z.
+    const QPointF o(14, 12);
     p.setPen(QPen(Pal::front, 2));
-    p.drawLine(o, o + QPointF(34, 0));
-    arrowHead(p, o + QPointF(38, 0), 0, 8, Pal::front);
+    p.drawLine(o, o + QPointF(30, 0));
+    arrowHead(p, o + QPointF(34, 0), 0, 8, Pal::front);
     p.setPen(QPen(Pal::blueDark, 2));
-    p.drawLine(o, o + QPointF(0, -30));
-    arrowHead(p, o + QPointF(0, -34), -M_PI / 2, 8, Pal::blueDark);
-    // Below the arrow: beside it the text would run into the landing gear.
-    text(p, QRectF(o.x() + 2, o.y() + 4, 70, 14), QStringLiteral("X front"), 10, Pal::front, true,
+    p.drawLine(o, o + QPointF(0, 26));
+    arrowHead(p, o + QPointF(0, 30), M_PI / 2, 8, Pal::blueDark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Pal::ink);
+    p.drawEllipse(o, 2.5, 2.5);
+    text(p, QRectF(o.x() + 38, o.y() - 7, 80, 14), word("X front"), 10, Pal::front, true,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(o.x() + 5, o.y() - 44, 40, 14), QStringLiteral("Z up"), 10, Pal::blueDark, true,
+    text(p, QRectF(o.x() + 7, o.y() + 20, 70, 14), word("Z down"), 10, Pal::blueDark, true,
          Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(QPen(Pal::lineSoft, 1));
     p.setBrush(Qt::NoBrush);
@@ -476,22 +478,22 @@ void drawFailSafe(QPainter &p, const QSize &s, const QString &scene)
 
     QString title, caption;
     if (scene == "fs_hover") {
-        title = QStringLiteral("Hover");
-        caption = QStringLiteral("Signal lost: the aircraft holds its position in the air.");
+        title = word("Hover");
+        caption = word("Signal lost: the aircraft holds its position in the air.");
         drawSmallCopter(p, QPointF(275, 72), 1.3);
         p.setPen(QPen(Pal::blue, 1.5, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(275, 72), 60, 24);
     } else if (scene == "fs_landing") {
-        title = QStringLiteral("Landing");
-        caption = QStringLiteral("Signal lost: the aircraft descends and lands where it is.");
+        title = word("Landing");
+        caption = word("Signal lost: the aircraft descends and lands where it is.");
         drawSmallCopter(p, QPointF(275, 46), 1.3);
         QPainterPath path(QPointF(275, 66));
         path.lineTo(275, ground - 12);
         dashedPath(p, path, Pal::ccw);
     } else if (scene == "fs_go_home") {
-        title = QStringLiteral("Go Home");
-        caption = QStringLiteral("Signal lost: the aircraft flies back and lands at the home point.");
+        title = word("Go Home");
+        caption = word("Signal lost: the aircraft flies back and lands at the home point.");
         drawSmallCopter(p, QPointF(430, 56), 1.2);
         drawHome(p, QPointF(110, ground));
         QPainterPath path(QPointF(395, 62));
@@ -499,8 +501,8 @@ void drawFailSafe(QPainter &p, const QSize &s, const QString &scene)
         path.lineTo(110, ground - 14);
         dashedPath(p, path, Pal::blue);
     } else if (scene == "fs_alt_go_home") {
-        title = QStringLiteral("Alt Go Home");
-        caption = QStringLiteral("Signal lost: the aircraft climbs to a safe altitude, then flies home.");
+        title = word("Alt Go Home");
+        caption = word("Signal lost: the aircraft climbs to a safe altitude, then flies home.");
         drawSmallCopter(p, QPointF(440, 92), 1.2);
         drawHome(p, QPointF(110, ground));
         QPainterPath path(QPointF(440, 76));
@@ -509,8 +511,8 @@ void drawFailSafe(QPainter &p, const QSize &s, const QString &scene)
         path.lineTo(110, ground - 14);
         dashedPath(p, path, Pal::blue);
     } else if (scene == "fs_go_home_landing") {
-        title = QStringLiteral("Go Home and Landing");
-        caption = QStringLiteral("Signal lost: the aircraft returns home, then lands.");
+        title = word("Go Home and Landing");
+        caption = word("Signal lost: the aircraft returns home, then lands.");
         drawSmallCopter(p, QPointF(430, 56), 1.2);
         drawHome(p, QPointF(140, ground));
         QPainterPath path(QPointF(395, 62));
@@ -956,12 +958,36 @@ bool draw(QPainter &p, const QSize &s, const QString &path)
 
 } // namespace art
 
+namespace {
+
+bool drawTo(const QString &path, const QSize &size, const QString &file)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        if (!art::draw(p, size, path)) {
+            std::fprintf(stderr, "artgen: no drawing for %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QImageWriter writer(file, file.endsWith(QStringLiteral(".ico")) ? "ico" : "png");
+    if (!writer.write(image.convertToFormat(QImage::Format_ARGB32))) {
+        std::fprintf(stderr, "artgen: cannot write %s: %s\n", qPrintable(file), qPrintable(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kelum_artgen <images.txt> <output folder>\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: kelum_artgen <images.txt> <output folder> [language ...]\n");
         return 2;
     }
     QFile list(QString::fromLocal8Bit(argv[1]));
@@ -970,6 +996,16 @@ int main(int argc, char **argv)
         return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[2]));
+    // The languages besides English: each picture with words is drawn
+    // again for each, below out/<language>/.
+    QStringList languages;
+    for (int i = 3; i < argc; ++i)
+        languages << QString::fromLocal8Bit(argv[i]);
+    QString lacking;
+    if (!languages.isEmpty() && !art::fontsPresent(&lacking)) {
+        std::fprintf(stderr, "artgen: the font \"%s\" is not installed\n", qPrintable(lacking));
+        return 1;
+    }
     int count = 0;
     QTextStream in(&list);
     while (!in.atEnd()) {
@@ -977,29 +1013,26 @@ int main(int argc, char **argv)
         if (row.isEmpty() || row.startsWith(QLatin1Char('#')))
             continue;
         const QStringList f = row.split(QRegularExpression(QStringLiteral("\\s+")));
-        if (f.size() != 3 || !f[0].startsWith(QStringLiteral(":/"))) {
+        const bool words = f.size() == 4 && f[3] == QLatin1String("words");
+        if ((f.size() != 3 && !words) || !f[0].startsWith(QStringLiteral(":/"))) {
             std::fprintf(stderr, "artgen: bad line: %s\n", qPrintable(row));
             return 1;
         }
         const QSize size(f[1].toInt(), f[2].toInt());
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            if (!art::draw(p, size, f[0])) {
-                std::fprintf(stderr, "artgen: no drawing for %s\n", qPrintable(f[0]));
-                return 1;
-            }
-        }
-        const QString file = out.filePath(f[0].mid(2));
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QImageWriter writer(file, file.endsWith(QStringLiteral(".ico")) ? "ico" : "png");
-        if (!writer.write(image.convertToFormat(QImage::Format_ARGB32))) {
-            std::fprintf(stderr, "artgen: cannot write %s: %s\n", qPrintable(file),
-                         qPrintable(writer.errorString()));
+        art::setLanguage(QStringLiteral("en_US"));
+        if (!drawTo(f[0], size, out.filePath(f[0].mid(2))))
             return 1;
-        }
         ++count;
+        for (const QString &lang : words ? languages : QStringList()) {
+            art::setLanguage(lang);
+            if (!drawTo(f[0], size, out.filePath(lang + QLatin1Char('/') + f[0].mid(2))))
+                return 1;
+            ++count;
+        }
+    }
+    if (const QStringList missing = art::missingWords(); !missing.isEmpty()) {
+        std::fprintf(stderr, "artgen: words without a translation:\n  %s\n", qPrintable(missing.join("\n  ")));
+        return 1;
     }
     std::printf("artgen: %d pictures\n", count);
     return 0;
