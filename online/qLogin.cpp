@@ -171,16 +171,21 @@ void qLogin::replyFinished()
     if (!reply || reply != pReply)
         return;
     // A reply cut off or past its cap is no answer: half a document could
-    // still parse and carry half a token. One with an error status is read:
-    // the service may refuse a password with 401 and its refusal document.
+    // still parse and carry half a token. Under an HTTP error status only a
+    // refusal is read (the service may refuse a password with 401 and its
+    // refusal document); anything else there is an error page, never a
+    // token.
     const bool capped = replylimit::wasCapped(reply);
-    const bool transportFailed = replylimit::transportFailed(reply);
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
+    const replylimit::Verdict verdict = replylimit::judge(reply, body, replylimit::Reader::Login);
+    const int status = replylimit::httpStatus(reply);
     reply->deleteLater();
     pReply = nullptr;
 
     QString text;
-    if (body.isEmpty() || transportFailed) {
+    if (body.isEmpty() || verdict != replylimit::Verdict::Read) {
+        if (verdict == replylimit::Verdict::ErrorStatus)
+            logPrint("qLogin::HTTP status %d, not read as an answer\n", status);
         text = getErrorMsg(500);
         showErrorMsg(text);
         return;

@@ -48,8 +48,12 @@ void qUpdater::onReplayFinish()
 {
     QByteArray raw;
     if (pReply) {
-        if (!replylimit::transportFailed(pReply))
-            raw = pReply->readAll();
+        raw = pReply->readAll();
+        // Failed on its way, or an error page under an HTTP error status:
+        // no answer, whatever it holds.
+        if (replylimit::judge(pReply, service::percentDecode(raw), replylimit::Reader::Query)
+            != replylimit::Verdict::Read)
+            raw.clear();
         pReply->deleteLater();
         pReply = nullptr;
     }

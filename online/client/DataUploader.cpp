@@ -244,14 +244,15 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         bReplyFinished[type] = true;
         return;
     }
-    const bool transportFailed = replylimit::transportFailed(reply);
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
+    const replylimit::Verdict verdict = replylimit::judge(reply, body, replylimit::Reader::Query);
+    const int status = replylimit::httpStatus(reply);
     reply->deleteLater();
     pReply[type] = nullptr;
-    handleBody(type, body, transportFailed);
+    handleBody(type, body, verdict, status);
 }
 
-void DataUploader::handleBody(int type, const QByteArray &body, bool transportFailed)
+void DataUploader::handleBody(int type, const QByteArray &body, replylimit::Verdict verdict, int status)
 {
     if (body.isEmpty()) {
         addLog(3, kTag, "[%d]Nothing received!", type);
@@ -259,10 +260,18 @@ void DataUploader::handleBody(int type, const QByteArray &body, bool transportFa
         emitFailedResult(type);
         return;
     }
-    if (transportFailed) {
+    if (verdict == replylimit::Verdict::TransportFailed) {
         // Half a document, or a request the server could not take: not the
         // answer.
         addLog(3, kTag, "[%d]Reply failed on its way, not read", type);
+        bReplyFinished[type] = true;
+        emitFailedResult(type);
+        return;
+    }
+    if (verdict == replylimit::Verdict::ErrorStatus) {
+        // A gateway's or a server's error page, whatever it holds: a `code`
+        // in it is an HTTP status, never a token, a version or a pack.
+        addLog(3, kTag, "[%d]HTTP status %d, not read as an answer", type, status);
         bReplyFinished[type] = true;
         emitFailedResult(type);
         return;

@@ -1,5 +1,8 @@
 #include "ReplyLimit.h"
 
+#include "ServiceReplies.h"
+
+#include <QDomDocument>
 #include <QNetworkReply>
 #include <QVariant>
 
@@ -38,12 +41,30 @@ bool wasCapped(const QNetworkReply *reply)
     return reply && reply->property(kCapped).toBool();
 }
 
-bool transportFailed(const QNetworkReply *reply)
+int httpStatus(const QNetworkReply *reply)
+{
+    return reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+}
+
+Verdict judge(const QNetworkReply *reply, const QByteArray &decoded, Reader reader)
 {
     if (!reply || wasCapped(reply))
-        return true;
+        return Verdict::TransportFailed;
+    const int status = httpStatus(reply);
     const int code = int(reply->error());
-    return (code >= 1 && code <= 99) || (code >= 101 && code <= 199) || (code >= 301 && code <= 399);
+    if (status <= 0 || (code >= 1 && code <= 99) || (code >= 101 && code <= 199))
+        return Verdict::TransportFailed;
+    if (status >= 400) {
+        // Qt names these statuses by its own error codes (400 is its
+        // protocol error 302): the status decides, not the code.
+        QDomDocument doc;
+        const bool refusal = reader == Reader::Login && service::parseReply(decoded, doc)
+            && service::isLoginRefusal(doc.documentElement());
+        return refusal ? Verdict::Read : Verdict::ErrorStatus;
+    }
+    if (code >= 301 && code <= 399)
+        return Verdict::TransportFailed;
+    return Verdict::Read;
 }
 
 bool payloadWhole(const QNetworkReply *reply)

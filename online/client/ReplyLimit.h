@@ -6,6 +6,7 @@
 // what came of it is never read as an answer. Beyond the cap, which finished
 // replies count as failed is decided here, for every reader.
 
+#include <QByteArray>
 #include <QtGlobal>
 
 class QNetworkReply;
@@ -23,14 +24,33 @@ void cap(QNetworkReply *reply, qint64 limit);
 // True when `reply` went past its cap.
 bool wasCapped(const QNetworkReply *reply);
 
-// A document of the service (configuration, queries, login, debug query)
-// failed on its way: past its cap, or a transport error - connection and
-// time-out (QNetworkReply codes 1-99), proxy (101-199) or protocol
-// (301-399). An HTTP error status that Qt reports as a content or server
-// error (201-299, 401-499) still brings the service's answer in its body -
-// a refused login may come with 401 - so that body is read, and its reader
-// refuses it when it is no answer of the service.
-bool transportFailed(const QNetworkReply *reply);
+// Who reads a document of the service: the login, or any other query
+// (configuration, firmware, software, newsletter, help pack, debug mode).
+enum class Reader { Query, Login };
+
+// What a finished document of the service is.
+enum class Verdict {
+    // Its body is read as the answer.
+    Read,
+    // It failed on its way: past its cap, no HTTP status came, a
+    // connection, time-out or proxy error (QNetworkReply codes 1-199) even
+    // after a status came - a document cut off mid-body is one - or, under
+    // a status below 400, a protocol error (301-399).
+    TransportFailed,
+    // It came under an HTTP error status (400 and up) and is not the one
+    // document the service sends with such a status: the login's refusal
+    // (`code` "0" with its reason), read by the login. Whatever else such a
+    // reply holds is a gateway's or a server's page, `code` or not.
+    ErrorStatus,
+};
+
+// The one rule that decides which finished document replies are read, for
+// the service client, the login and the debug-mode query alike. `decoded`
+// is the reply's body, percent-decoded.
+Verdict judge(const QNetworkReply *reply, const QByteArray &decoded, Reader reader);
+// The HTTP status a reply came with, 0 when none came.
+int httpStatus(const QNetworkReply *reply);
+
 // A payload (the firmware image, the help pack) arrived whole: no error of
 // any kind and not past its cap. It is raw bytes with nothing in them to
 // tell an error page from the real thing, so any error status refuses it.

@@ -178,6 +178,11 @@ bool isLoginReply(const QDomElement &root)
     return carries(root, "code");
 }
 
+bool isLoginRefusal(const QDomElement &root)
+{
+    return isLoginReply(root) && root.firstChildElement(QStringLiteral("code")).text() == QLatin1String("0");
+}
+
 ServerConfig readServerConfig(const QDomElement &root, const QString &language)
 {
     ServerConfig cfg;

@@ -84,6 +84,8 @@ QString helpLink(const QDomElement &page, const QString &language);
 // configuration document (0) is judged by readServerConfig.
 bool isServiceReply(const QDomElement &root, int type);
 bool isLoginReply(const QDomElement &root);
+// A login's refusal: a login answer whose `code` is "0".
+bool isLoginRefusal(const QDomElement &root);
 
 struct ServerConfig {
     bool accepted = false;

@@ -418,11 +418,16 @@ void tst_DataUpload::packQuery()
 // request. What decides is the body: a well-formed page that is no answer of
 // the service (a maintenance page, a portal) is a failed request, under any
 // status, never "nothing new".
+// Under an HTTP error status nothing but a login's refusal is read, and no
+// query is a login: the service's own answer under such a status, a
+// gateway's error document that carries a `code`, a page - each is a failed
+// request, never "nothing new", a token or a version. Below 400 a page that
+// is no answer fails as well, and the answer is read.
 void tst_DataUpload::statusAndPages_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("page"); // an html page in place of the answer
+    QTest::addColumn<QString>("shape"); // the canned answer, an html page or a gateway's error document
     QTest::addColumn<bool>("answered");
     const struct {
         const char *name;
@@ -432,24 +437,26 @@ void tst_DataUpload::statusAndPages_data()
     const struct {
         const char *name;
         int status;
-        bool page;
+        const char *shape;
         bool answered;
     } shapes[] = {
-        {"answer under 401", 401, false, true}, {"answer under 404", 404, false, true},
-        {"answer under 500", 500, false, true}, {"answer under 503", 503, false, true},
-        {"answer under 400", 400, false, false}, {"page under 200", 200, true, false},
-        {"page under 404", 404, true, false},   {"page under 503", 503, true, false},
+        {"answer under 200", 200, "answer", true},
+        {"answer under 400", 400, "answer", false},      {"answer under 401", 401, "answer", false},
+        {"answer under 404", 404, "answer", false},      {"answer under 500", 500, "answer", false},
+        {"answer under 503", 503, "answer", false},      {"page under 200", 200, "page", false},
+        {"page under 404", 404, "page", false},          {"page under 503", 503, "page", false},
+        {"error document under 503", 503, "error", false},
     };
     for (const auto &k : kinds)
         for (const auto &sh : shapes)
-            QTest::addRow("%s, %s", k.name, sh.name) << k.type << sh.status << sh.page << sh.answered;
+            QTest::addRow("%s, %s", k.name, sh.name) << k.type << sh.status << QString(sh.shape) << sh.answered;
 }
 
 void tst_DataUpload::statusAndPages()
 {
     QFETCH(int, type);
     QFETCH(int, status);
-    QFETCH(bool, page);
+    QFETCH(QString, shape);
     QFETCH(bool, answered);
     const websim::Endpoint endpoint = endpointOf(type);
     // The pack query answers "the local pack is current": no pack is
@@ -457,8 +464,10 @@ void tst_DataUpload::statusAndPages()
     if (type == REPLY_TYPE_DOC_QUERY)
         rig->sim.setBody(endpoint, "<reply><code>0</code></reply>");
     rig->sim.setOffers(websim::Offers::Uniform); // the offers the canned answers name
-    if (page)
+    if (shape == "page")
         rig->sim.setMode(endpoint, BodyMode::Html);
+    else if (shape == "error")
+        rig->sim.setBody(endpoint, "<error><code>503</code><message>Service Unavailable</message></error>");
     rig->sim.setStatus(endpoint, status);
     LogCapture logs;
     QVERIFY(sendRequest(rig->client, type));
@@ -468,19 +477,24 @@ void tst_DataUpload::statusAndPages()
     QCOMPARE(rig->sim.requestsTo(endpoint).size(), 1);
     if (type == REPLY_TYPE_DOC_QUERY) {
         QCOMPARE(logs.messages().contains("Docs is already newest!"), answered);
+        // No version taken from the document, no pack asked for, none stored.
+        QCOMPARE(rig->client.nDocVersion, 0);
+        QVERIFY(!rig->client.isAwaiting(REPLY_TYPE_DOC_FILE));
         QVERIFY(rig->sim.requestsTo(websim::DocPack).isEmpty());
+        QVERIFY(!openAppConfig()->contains("doc_version"));
     }
     // A request that failed says so in the log, whatever it emits.
-    if (!answered && type != REPLY_TYPE_CONFIG) {
-        const QString why = QStringLiteral("[%1]%2").arg(type).arg(
-            page ? "Not an answer of the service, not read" : "Reply failed on its way, not read");
+    if (!answered && (status >= 400 || type != REPLY_TYPE_CONFIG)) {
+        const QString why = status >= 400
+            ? QStringLiteral("[%1]HTTP status %2, not read as an answer").arg(type).arg(status)
+            : QStringLiteral("[%1]Not an answer of the service, not read").arg(type);
         QVERIFY2(logs.messages().contains(why), qPrintable(logs.text));
     }
 }
 
 // The pack the query points at is stored only when it arrived whole: a
-// transfer cut off or reset, or an error page, leaves no file and reports
-// no success.
+// transfer cut off or reset, an error page, or any body under an HTTP error
+// status leaves no file and reports no success.
 void tst_DataUpload::packDownload_data()
 {
     QTest::addColumn<QString>("fault");
@@ -489,6 +503,7 @@ void tst_DataUpload::packDownload_data()
     QTest::newRow("cut off by the transfer timeout") << "stall" << false;
     QTest::newRow("connection reset") << "reset" << false;
     QTest::newRow("not found: an error page") << "missing" << false;
+    QTest::newRow("the whole pack under 503") << "status" << false;
 }
 
 void tst_DataUpload::packDownload()
@@ -504,6 +519,8 @@ void tst_DataUpload::packDownload()
         rig->client.setTransferTimeout(300);
     } else if (fault == "reset") {
         pack.mode = BodyMode::Reset;
+    } else if (fault == "status") {
+        rig->sim.setStatus(websim::DocPack, 503);
     } else if (fault == "missing") {
         rig->sim.setBody(websim::DocQuery, "<reply><code>7</code><url>" + rig->base.toUtf8()
                                                + "/files/none.zip</url></reply>");

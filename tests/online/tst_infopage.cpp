@@ -31,6 +31,7 @@ private slots:
     void tips();
     void latestVersions();
     void namesTheUserOfTheLastLogin();
+    void errorDocumentLogsNoOneIn();
     void tipFitsThePage_data();
     void tipFitsThePage();
     void screens_data();
@@ -317,6 +318,53 @@ void tst_InfoPage::namesTheUserOfTheLastLogin()
     // What is on disk still follows "remember".
     QCOMPARE(openUserSettings()->value("remember").toString(), QStringLiteral("false"));
     QVERIFY(!openUserSettings()->contains("emailAddress"));
+}
+
+// A gateway's error document under 503 carries a `code` that would read as
+// a login token: the login is said to have failed, and nothing of a login
+// follows - no user named, no token, no hash remembered, no queries.
+void tst_InfoPage::errorDocumentLogsNoOneIn()
+{
+    online = std::make_unique<OnlineRig>();
+    openUserSettings()->clear();
+    qInfoPage *info = online->info;
+    qLogin *login = online->frame->loginDialog();
+    online->web->setBody(websim::Login, "<error><code>503</code><message>Service Unavailable</message></error>");
+    online->web->setStatus(websim::Login, 503);
+    QStringList errors;
+    bool closeAny = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (!login->isVisible())
+            return;
+        const QString shown = login->ui.label_MSG->text();
+        if (closeAny || shown.startsWith("Error:")) {
+            errors << shown;
+            login->reject();
+        }
+    });
+    closer.start(10);
+    QSignalSpy accepted(login, &qLogin::signal_LoginOK);
+    logIn(websim::WebSim::kDemoEmail, websim::WebSim::kDemoPassword, true);
+    QCOMPARE(errors, QStringList{"Error:Network error, can not connect to the server!"});
+    QCOMPARE(accepted.size(), 0);
+    QVERIFY(!login->isLoginOK());
+    QCOMPARE(info->ui.qCurUser->text(), QStringLiteral("--"));
+    QCOMPARE(info->ui.pushButton_change_user->text(), QStringLiteral("Login"));
+    QVERIFY(qAppModel::_instance->valueAt("ssid").isEmpty());
+    QVERIFY(!openUserSettings()->contains("Password"));
+    QCOMPARE(online->web->requests().size(), 1);
+
+    // The software button asks for a login first; a query sent all the same
+    // carries no token.
+    closeAny = true;
+    QSignalSpy tips(online->frame, &qMainFrame::signal_showTipText);
+    info->ui.pushButton_soft_update->click();
+    QCOMPARE(tips.size(), 1);
+    QCOMPARE(tips.at(0).at(0).toString(), QStringLiteral("Please login first! "));
+    online->client->requestSoftware();
+    QTRY_COMPARE(online->web->requestsTo(websim::Software).size(), 1);
+    QCOMPARE(online->web->requestsTo(websim::Software).constFirst().field("ssid"), QByteArray());
 }
 
 void tst_InfoPage::tipFitsThePage_data()

@@ -264,42 +264,52 @@ void tst_Login::replies()
 }
 
 // The service may refuse with an error status and its refusal document:
-// the document is read whatever the status (a protocol error, which Qt
-// makes of 400, excepted). A page that is no answer of the service is said
-// like a reply that never came.
+// under an HTTP error status that refusal is all that is read (400, which Qt
+// calls a protocol error, included). Anything else there - an accepting
+// document, a gateway's error document whose `code` would read as a token,
+// a page - is said like a reply that never came, and logs no one in.
 void tst_Login::statusAndPages_data()
 {
     QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("page"); // an html page in place of the answer
+    QTest::addColumn<QString>("shape"); // the stand-in's answer (plain or percent-encoded), an html
+                                        // page or a gateway's error document
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("console");
     const QString err = "Error:%1|pw=|focus=lineEditPassword";
     const QString refused = err.arg("User name or password does not match!");
     const QString network = err.arg("Network error, can not connect to the server!");
-    QTest::newRow("refused under 401") << 401 << false << "wrong" << refused << "Login result:code = 0\n";
-    QTest::newRow("refused under 403") << 403 << false << "wrong" << refused << "Login result:code = 0\n";
-    QTest::newRow("refused under 500") << 500 << false << "wrong" << refused << "Login result:code = 0\n";
-    QTest::newRow("accepted under 503") << 503 << false << "demo" << "" << "Login result:code = (accepted)\n";
-    QTest::newRow("refused under 400") << 400 << false << "wrong" << network << "Network error : 302\n";
-    QTest::newRow("page under 200") << 200 << true << "demo" << network
+    const QString readRefusal = "Login result:code = 0\n";
+    const QString notRead = "qLogin::HTTP status %1, not read as an answer\n";
+    for (int status : {400, 401, 403, 500})
+        QTest::addRow("refused under %d", status) << status << "answer" << "wrong" << refused << readRefusal;
+    QTest::newRow("refused, percent-encoded, under 401") << 401 << "percent" << "wrong" << refused << readRefusal;
+    QTest::newRow("accepted under 200") << 200 << "answer" << "demo" << ""
+                                        << "Login result:code = (accepted)\n";
+    QTest::newRow("accepted under 503") << 503 << "answer" << "demo" << network << notRead.arg(503);
+    QTest::newRow("error document under 503") << 503 << "error" << "demo" << network << notRead.arg(503);
+    QTest::newRow("error document under 401") << 401 << "error" << "demo" << network << notRead.arg(401);
+    QTest::newRow("page under 200") << 200 << "page" << "demo" << network
                                     << "qLogin::not an answer of the service\n";
-    QTest::newRow("page under 401") << 401 << true << "demo" << network
-                                    << "qLogin::not an answer of the service\n";
-    QTest::newRow("page under 503") << 503 << true << "demo" << network
-                                    << "qLogin::not an answer of the service\n";
+    QTest::newRow("page under 401") << 401 << "page" << "demo" << network << notRead.arg(401);
+    QTest::newRow("page under 503") << 503 << "page" << "demo" << network << notRead.arg(503);
 }
 
 void tst_Login::statusAndPages()
 {
     QFETCH(int, status);
-    QFETCH(bool, page);
+    QFETCH(QString, shape);
     QFETCH(QString, password);
     QFETCH(QString, shown);
     QFETCH(QString, console);
-    if (page)
+    if (shape == "page")
         web->setMode(websim::Login, BodyMode::Html);
+    else if (shape == "percent")
+        web->setMode(websim::Login, BodyMode::PercentEncoded);
+    else if (shape == "error")
+        web->setBody(websim::Login, "<error><code>503</code><message>Service Unavailable</message></error>");
     web->setStatus(websim::Login, status);
+    dlg->ui.checkBoxKeep->setChecked(true);
     QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
     StdoutCapture out;
     typeAndLogin(websim::WebSim::kDemoEmail, password);
@@ -311,6 +321,12 @@ void tst_Login::statusAndPages()
     QCOMPARE(ok.count(), loggedIn ? 1 : 0);
     QCOMPARE(qAppModel::_instance->valueAt("ssid"),
              loggedIn ? QString(websim::WebSim::kDemoToken) : QString());
+    QCOMPARE(qAppModel::_instance->valueAt("currentloginUser"),
+             loggedIn ? QString(websim::WebSim::kDemoEmail) : QString());
+    // Nothing remembered of a login that did not happen.
+    QCOMPARE(settingsText(), loggedIn ? QStringLiteral("remember=true emailAddress=%1 Password=%2")
+                                            .arg(websim::WebSim::kDemoEmail, kMd5Demo)
+                                      : QStringLiteral("remember=- emailAddress=- Password=-"));
     QVERIFY2(printed.contains(console.toUtf8()), printed.constData());
     QVERIFY(!dlg->isVisible());
 }

@@ -196,8 +196,10 @@ static void addReplyShapes()
     QTest::newRow("silent server") << "silent" << true;
     // A page that is no answer (a maintenance page, a portal): no answer.
     QTest::newRow("html page") << "html" << true;
-    // The answer under a server error status is still the answer.
-    QTest::newRow("answer under 503") << "answer503" << false;
+    // Under an HTTP error status nothing is read: neither the service's own
+    // answer nor a gateway's error document that carries a `code`.
+    QTest::newRow("answer under 503") << "answer503" << true;
+    QTest::newRow("error document under 503") << "error503" << true;
 }
 
 // Sets the stand-in's endpoint to a reply shape of addReplyShapes();
@@ -216,6 +218,9 @@ static void applyShape(OnlineRig &rig, websim::Endpoint e, const QString &shape,
         rig.web->setMode(e, websim::BodyMode::Silent);
     } else if (shape == "html") {
         rig.web->setMode(e, websim::BodyMode::Html);
+    } else if (shape == "error503") {
+        rig.web->setBody(e, "<error><code>503</code><message>Service Unavailable</message></error>");
+        rig.web->setStatus(e, 503);
     } else {
         rig.web->setBody(e, answer);
         if (shape == "answer503")
@@ -239,14 +244,20 @@ void tst_OnlineDialogs::newsletterRefresh()
     // Stored high: the result reloads the page without a pop-up.
     dlg->ui.checkBox->setChecked(true);
     dlg->saveConfig(9);
-    dlg->refreshButton()->click();
-    QVERIFY(!dlg->refreshButton()->isEnabled());
-    QCOMPARE(dlg->view()->html(), QStringLiteral("Refreshing, please wait..."));
-    // (A reset before any answer makes the access manager send once more.)
-    QTRY_VERIFY(!rig->web->requestsTo(websim::Newsletter).isEmpty());
-    QCOMPARE(rig->web->requestsTo(websim::Newsletter).constFirst().method, QByteArray("POST"));
-    // Whatever came, a later answer can be asked for.
-    QTRY_VERIFY_WITH_TIMEOUT(dlg->refreshButton()->isEnabled(), testwait::kEventMs);
+    // A number read from no answer (a gateway's error document's `code`)
+    // would pop the dialog up and store itself as the version not to show.
+    const int popUps = whileModal(dlg, [dlg] { dlg->reject(); }, [&] {
+        dlg->refreshButton()->click();
+        QVERIFY(!dlg->refreshButton()->isEnabled());
+        QCOMPARE(dlg->view()->html(), QStringLiteral("Refreshing, please wait..."));
+        // (A reset before any answer makes the access manager send once more.)
+        QTRY_VERIFY(!rig->web->requestsTo(websim::Newsletter).isEmpty());
+        QCOMPARE(rig->web->requestsTo(websim::Newsletter).constFirst().method, QByteArray("POST"));
+        // Whatever came, a later answer can be asked for.
+        QTRY_VERIFY_WITH_TIMEOUT(dlg->refreshButton()->isEnabled(), testwait::kEventMs);
+    });
+    QCOMPARE(popUps, 0);
+    QCOMPARE(openAppConfig()->value("news_version").toInt(), 9);
     if (!failed) {
         QVERIFY(dlg->url().contains("id=n1&type=1"));
         return;

@@ -188,7 +188,7 @@ void tst_Updater::roadToFlashedController()
 void tst_Updater::downloadRefusals_data()
 {
     QTest::addColumn<int>("fault");
-    QTest::addColumn<QString>("transport"); // "", "cut" mid-body, "silent" server, "oversized"
+    QTest::addColumn<QString>("transport"); // "", "cut" mid-body, "silent" server, "oversized", "503" status
     QTest::newRow("image one byte shorter") << int(ImageFault::WrongSize) << "";
     QTest::newRow("image one byte longer") << int(ImageFault::SizeLess) << "";
     QTest::newRow("MD5 of other bytes") << int(ImageFault::WrongMd5) << "";
@@ -200,6 +200,8 @@ void tst_Updater::downloadRefusals_data()
     // Without a checksum the length and the transfer still decide.
     QTest::newRow("offer without checksum, connection reset mid-body") << int(ImageFault::EmptyMd5) << "cut";
     QTest::newRow("offer without checksum, image past its size") << int(ImageFault::EmptyMd5) << "oversized";
+    // The right bytes under an HTTP error status are no image either.
+    QTest::newRow("right image under 503") << int(ImageFault::None) << "503";
 }
 
 void tst_Updater::downloadRefusals()
@@ -214,6 +216,8 @@ void tst_Updater::downloadRefusals()
         rig->web.sim.setMode(websim::Image, websim::BodyMode::Silent);
     } else if (transport == "oversized") {
         rig->web.sim.setMode(websim::Image, websim::BodyMode::Oversized);
+    } else if (transport == "503") {
+        rig->web.sim.setStatus(websim::Image, 503);
     }
     auto out = std::make_unique<StdoutCapture>();
     rig->open(1);
@@ -251,6 +255,9 @@ void tst_Updater::checkRefusals_data()
     QTest::newRow("service client refuses") << "busy" << "Network error! Please" << "" << 1;
     QTest::newRow("check got no answer") << "noanswer" << "Network error, Please" << "" << 1;
     QTest::newRow("check answered by a page that is no answer") << "html" << "Network error, Please" << "" << 1;
+    // A gateway's error document under 503 carries a `code`: still no answer.
+    QTest::newRow("check answered by an error document under 503") << "error503" << "Network error, Please" << ""
+                                                                   << 1;
     QTest::newRow("link down") << "down" << "Please connect to the controller!" << "" << 0;
     QTest::newRow("not logged in, configuration loaded") << "login" << "" << "" << 0;
 }
@@ -273,6 +280,9 @@ void tst_Updater::checkRefusals()
         web.setMode(websim::Firmware, websim::BodyMode::Empty);
     } else if (situation == "html") {
         web.setMode(websim::Firmware, websim::BodyMode::Html);
+    } else if (situation == "error503") {
+        web.setBody(websim::Firmware, "<error><code>503</code><message>Service Unavailable</message></error>");
+        web.setStatus(websim::Firmware, 503);
     } else if (situation == "down") {
         rig->link.stopWatchingPort();
         uvo::g_SimpleDevIo.DevClose();
@@ -292,9 +302,10 @@ void tst_Updater::checkRefusals()
     QVERIFY(web.requestsTo(websim::Image).isEmpty());
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
     QCOMPARE(rig->dialog->nDownloadState, 0);
-    if (situation == "none" || situation == "busy" || situation == "noanswer" || situation == "html")
+    const bool noAnswer = situation == "noanswer" || situation == "html" || situation == "error503";
+    if (situation == "none" || situation == "busy" || noAnswer)
         QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
-    if (situation == "noanswer" || situation == "html")
+    if (noAnswer)
         QVERIFY2(!rig->note().contains(QStringLiteral("No firmware updates!")), qPrintable(rig->note()));
     QCOMPARE(rig->loaderFrames(), 0);
 }

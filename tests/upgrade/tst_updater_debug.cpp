@@ -239,6 +239,14 @@ void tst_UpdaterDebug::answers_data()
                              << "<div style=\"color: red;\">Test: Username or Password Error!</div>" << "" << 0;
     QTest::newRow("empty reply") << QByteArray(" ") << demo << "" << "" << 0;
     QTest::newRow("not XML") << QByteArray("<html><body>busy") << demo << "" << "" << 0;
+    // Under an HTTP error status nothing is read: the query failed, whatever
+    // the document says (a gateway's `code` is no refusal, an offer no offer).
+    const QString network = "<div style=\"color: red;\">Network error, Please </div>";
+    QTest::newRow("error document under 503")
+        << QByteArray("503:<error><code>503</code><message>Service Unavailable</message></error>") << demo
+        << network << "" << 0;
+    QTest::newRow("offer under 503") << QByteArray("503:") << demo << network << "" << 0;
+    QTest::newRow("refused under 401") << QByteArray("401:") << "wrong-secret" << network << "" << 0;
 }
 
 void tst_UpdaterDebug::answers()
@@ -248,6 +256,11 @@ void tst_UpdaterDebug::answers()
     QFETCH(QString, status);
     QFETCH(QString, note);
     QFETCH(int, downloads);
+    // "503:" before a body: the stand-in answers with that HTTP status.
+    if (body.size() >= 4 && body.at(3) == ':') {
+        rig->web.sim.setStatus(websim::Debug, body.left(3).toInt());
+        body = body.mid(4);
+    }
     if (body == " ")
         rig->web.sim.setMode(websim::Debug, websim::BodyMode::Empty);
     else if (!body.isEmpty())

@@ -152,7 +152,10 @@ void tst_UpgradeActions::failedChecks_data()
     QTest::newRow("connection reset") << "en_US" << "reset" << "Check failed" << true;
     QTest::newRow("silent server") << "en_US" << "silent" << "Check failed" << true;
     QTest::newRow("html page") << "en_US" << "html" << "Check failed" << true;
-    QTest::newRow("nothing new under 500") << "en_US" << "none500" << "No updates" << false;
+    // Under an HTTP error status nothing is read: not the service's own
+    // "nothing new", nor a gateway's error document that carries a `code`.
+    QTest::newRow("nothing new under 500") << "en_US" << "none500" << "Check failed" << true;
+    QTest::newRow("error document under 503") << "en_US" << "error503" << "Check failed" << true;
     QTest::newRow("connection reset, Chinese") << "zh_CN" << "reset" << QString::fromUtf8("检查失败") << true;
 }
 
@@ -169,6 +172,9 @@ void tst_UpgradeActions::failedChecks()
         web.setImageFault(websim::ImageFault::NoUpdate);
         if (shape == "none500")
             web.setStatus(websim::Firmware, 500);
+    } else if (shape == "error503") {
+        web.setBody(websim::Firmware, "<error><code>503</code><message>Service Unavailable</message></error>");
+        web.setStatus(websim::Firmware, 503);
     } else if (shape == "html") {
         web.setMode(websim::Firmware, websim::BodyMode::Html);
     } else if (shape == "malformed") {
