@@ -107,10 +107,10 @@
 //   then comes after the record's resend but before the resend's own answer,
 //   both sendings are answered and the count runs one ahead: the resend's
 //   answer names the next record and is taken for it, as above, and a record
-//   lost later is never resent. Seen with a 5,000-byte image, direct and
-//   relayed alike: the answer to record 5 lost, the first answer to record
-//   10 released just after its resend, record 18 lost: "Success" with 4,864
-//   of the 5,000 bytes in the loader.
+//   lost later is never resent: a loader counting from 0 whose answer to
+//   record 5 is lost, whose first answer to record 10 comes just after that
+//   record's resend, and which then loses record 18 ends a run in "Success"
+//   without record 18, direct and relayed alike.
 // A loader that echoes the numbers leaves no doubt about answers sent twice
 // or late: an answer that names another record is ignored.
 
