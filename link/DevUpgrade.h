@@ -34,17 +34,23 @@
 //   numbers are not read and the counting below decides. Sendings and
 //   answers are counted in both cases, so that this can happen mid-run.
 //
-// Fault model for a loader that does not echo: the line may lose any record
-// or answer and may delay an answer; every sending of a record is answered at
-// most once, and that answer comes within D of the sending or never. D is
+// Fault model. The loader is of one of three kinds: it echoes in each answer
+// the sequence number of the record it answers, it answers 0, or it answers
+// one constant number. A loader that numbers its answers with a count of its
+// own (from 0, from 1 or from anywhere) is none of these: it is outside the
+// model (see below). The line may lose any record or answer and may delay an
+// answer; every sending of a record is answered at most once, that answer
+// comes within D of the sending or never, and no answer comes that no
+// sending asked for (a stray acknowledgement is outside the model too). D is
 // kAnswerWindowTicks ticks, 6 s at the 600 ms tick, relay included in a
 // relayed run: two hundred times what a data record and its answer take on
 // the line. It is not longer because the dialog that runs the engine gives a
 // run up after 30 s without progress, and three lost records or answers
 // within one percent of progress have to fit in that.
 //
-// Guarantee under that model: no run ends in "Success" unless the loader
-// received every record. The counting that gives it:
+// Guarantee under that model, that is for a loader that echoes, answers 0 or
+// answers a constant: no run ends in "Success" unless the loader received
+// every record. The counting that gives it:
 // - The first answer of a record's kind that comes while the record is in
 //   flight acknowledges it. It is the record's own answer, because when the
 //   record went out no earlier sending of its kind could still be answered:
@@ -70,7 +76,7 @@
 // D up to the next tick, and one more resend interval (about 8.5 s); with
 // an echoing loader, one resend interval.
 //
-// What this cannot catch:
+// What this cannot catch, all of it outside the model:
 // - An answer sent twice, which the model excludes: with a loader that does
 //   not echo, the copy acknowledges the next record and the engine runs one
 //   record ahead of the loader, each record taken on its predecessor's
@@ -83,12 +89,30 @@
 //   together with a later loss.
 // - In a direct run, a stray end acknowledgement whose loader refuses the end
 //   record (or accepts it) later than the second tick after it.
-// - A loader that numbers its answers with a count of its own from 1 looks
-//   echoing while nothing goes wrong. If the answer to a record's first
-//   sending then comes after the record's resend but before the resend's own
-//   answer, that one is taken for the next record's, as above.
-// A loader that echoes the numbers leaves none of these doubts: an answer
-// that names another record is ignored.
+// - A stray end acknowledgement while the end record itself is lost: it is
+//   taken for the end record's, and a direct run ends in "Success" on the
+//   second tick after (at once when the loader is taken as echoing and the
+//   stray carries the end record's number) although the end record never
+//   reached the loader. In a relayed run it releases the verify request, and
+//   a verify answer 0 ends the run in "Success" just the same.
+// - In a relayed run, a stray 0x0FA7 while the end record is in flight
+//   releases the verify request; when the loader's own answer to the end
+//   record refuses it (result 1) after the verify answer has come, the run
+//   has already ended in "Success" on an end record the loader refused.
+// - A loader that numbers its answers with a count of its own. Its count
+//   equals the record numbers from the start when it counts from 1, and
+//   after one lost answer when it counts from 0 (its answer to the resend
+//   then carries the record's number); two such answers in a row and the
+//   engine takes it as echoing. If the answer to a record's first sending
+//   then comes after the record's resend but before the resend's own answer,
+//   both sendings are answered and the count runs one ahead: the resend's
+//   answer names the next record and is taken for it, as above, and a record
+//   lost later is never resent: a loader counting from 0 whose answer to
+//   record 5 is lost, whose first answer to record 10 comes just after that
+//   record's resend, and which then loses record 18 ends a run in "Success"
+//   without record 18, direct and relayed alike.
+// A loader that echoes the numbers leaves no doubt about answers sent twice
+// or late: an answer that names another record is ignored.
 
 #include "DevIo.h"
 #include "LoaderRecords.h"

@@ -190,20 +190,23 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
         showError(tr("Network error, Please "), true);
         return;
     }
-    if (firmInfo.size <= 0) {
+    switch (updater::offerFit(firmInfo)) {
+    case updater::OfferFit::None:
         setNotesInfoText(tr("No firmware updates!"));
         ui.label_4->hide();
         ui.buttonRefresh->show();
         return;
-    }
-    if (firmInfo.size > uvo::maxImageBytes(nDeviceType)) {
-        // No image of this device is that large: nothing is fetched (the
+    case updater::OfferFit::Unfit:
+        // No image of this device has that size: nothing is fetched (the
         // download would be held in memory up to the announced size).
         logPrint("Download error:%d,refused: at most %d bytes fit this device\n", firmInfo.size,
                  uvo::maxImageBytes(nDeviceType));
+        setNotesInfoText(tr("The size of the offered firmware is not one this device can take!"));
         ui.label_4->hide();
         showError(tr("Download error! Please"), true);
         return;
+    case updater::OfferFit::Takes:
+        break;
     }
     ui.buttonRefresh->hide();
     szChecksum = firmInfo.checksum;

@@ -9,6 +9,7 @@
 #include "Log.h"
 #include "MessageBox.h"
 #include "OnlineDialogs.h"
+#include "UpdaterLogic.h"
 #include "UpgradeLogic.h"
 #include "qAppModel.h"
 #include "qConnector.h"
@@ -109,7 +110,13 @@ void qUpgradePage::onFirmwareCheckResult(FirmwareDataInfo &info)
             showTip(r->msgNetworkError);
         return;
     }
-    if (info.ver.isEmpty() || info.url.isEmpty() || info.size == 0) {
+    const updater::OfferFit fit = updater::offerFit(info);
+    if (fit == updater::OfferFit::Unfit)
+        addLog(2, "UpgradeOL", "Device 0x%.2X: the offer's size %d is no image it can take, ignored",
+               unsigned(type), info.size);
+    // An offer the device cannot take is no update for it: never named,
+    // never forced.
+    if (info.ver.isEmpty() || info.url.isEmpty() || fit != updater::OfferFit::Takes) {
         button->setText(tr("No updates"));
         return;
     }

@@ -74,17 +74,27 @@ void scanVersion(const QString &text, int fields[4])
     }
 }
 
-// An announced image length. A number past what an int holds is kept as the
-// largest int, which no device's loader takes, so such an offer is refused
-// as too large instead of reading as "no update"; text that is no number,
-// or a negative past an int, reads 0 as before.
+// An announced image length. Digits are a number however many there are:
+// one past what an int holds is kept as the int's largest (or, negative, its
+// smallest) value, which no device's loader takes, so such an offer is
+// refused instead of reading as "no update". Only text that is no number
+// reads 0.
 int readImageSize(const QString &text)
 {
     bool ok = false;
     const qlonglong v = text.toLongLong(&ok);
-    if (!ok || v < std::numeric_limits<int>::min())
+    if (ok)
+        return int(std::clamp<qlonglong>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const QString t = text.trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    const qsizetype first = (negative || t.startsWith(QLatin1Char('+'))) ? 1 : 0;
+    if (t.size() <= first)
         return 0;
-    return int(std::min<qlonglong>(v, std::numeric_limits<int>::max()));
+    for (qsizetype i = first; i < t.size(); ++i) {
+        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9'))
+            return 0;
+    }
+    return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
 } // namespace

@@ -2799,6 +2799,10 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The size of the offered firmware is not one this device can take!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Network error, Please </source>
         <translation type="unfinished"></translation>
     </message>

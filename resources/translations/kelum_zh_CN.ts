@@ -2807,6 +2807,10 @@ Do you want to replace it?</source>
         <translation>下载错误！请</translation>
     </message>
     <message>
+        <source>The size of the offered firmware is not one this device can take!</source>
+        <translation>提供的固件大小不是此设备可以接受的！</translation>
+    </message>
+    <message>
         <source>Network error, Please </source>
         <translation>网络错误，请 </translation>
     </message>

@@ -122,6 +122,50 @@ private slots:
         QVERIFY(sim.waitForFrame(0x0101, testwait::kEventMs, nullptr, from) >= 0);
     }
 
+    // The engine closes the port as soon as it reads the entry's
+    // acknowledgement, and answers to its other frames may follow the
+    // acknowledgement unread. The controller reboots once the
+    // acknowledgement itself is read: the port re-enumerates within the
+    // reboot and re-enumeration delays, never after waiting out the
+    // simulator's bound for a host that does not read.
+    void entryRebootIsNotHeldUp_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("statusDelayMs"); // the first status answer comes this much later
+        QTest::addColumn<bool>("paced");
+        QTest::newRow("relayed, paced at 115200 baud") << "can" << 7 << 0 << true;
+        QTest::newRow("relayed, status answer after the acknowledgement") << "can" << 7 << 15 << false;
+        QTest::newRow("direct through 0x0FA1, status answer after the acknowledgement") << "0FA1" << 1 << 15 << false;
+        QTest::newRow("direct through 0x0242, paced") << "0242" << 1 << 0 << true;
+    }
+
+    void entryRebootIsNotHeldUp()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, device);
+        QFETCH(int, statusDelayMs);
+        QFETCH(bool, paced);
+        FlashRig rig(DevUpgrade::kTickMs);
+        kelumsim::SimController &sim = rig.port.sim;
+        sim.setReenumerationDelay(100);
+        sim.setPacing(paced);
+        sim.setControllerCanEntry(entry == "0FA1");
+        if (statusDelayMs > 0)
+            sim.addFault({kelumsim::Fault::Delay, 0x0102, 1, statusDelayMs});
+        QVERIFY(rig.plugIn());
+        const QByteArray img = flashImage(600);
+        rig.flash(device, device == 1, img);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.up.bFinished, testwait::kEventMs);
+        QVERIFY(rig.up.bResult);
+        QCOMPARE(sim.flashResult(quint8(device)).image.toHex(), img.toHex());
+        const kelumsim::RebootReport r = sim.rebootReport();
+        QCOMPARE(r.reboots, 1);
+        QCOMPARE(r.boundReached, 0);
+        QVERIFY(r.lastWaitUs >= 0);
+        qInfo("acknowledgement written to reboot: %lld us; left unread: %d bytes", r.lastWaitUs, r.lastUnread);
+    }
+
     void faults_data()
     {
         QTest::addColumn<QString>("fault");

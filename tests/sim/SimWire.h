@@ -124,6 +124,30 @@ public:
         }
     }
 
+    // Reads exactly `n` bytes within `ms`, leaving whatever follows them in
+    // the port unread.
+    bool readBytes(int n, QByteArray &out, int ms = testwait::kEventMs)
+    {
+        out.clear();
+        QElapsedTimer t;
+        t.start();
+        while (out.size() < n) {
+            const int left = ms - int(t.elapsed());
+            if (left < 0)
+                return false;
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, left) <= 0)
+                continue;
+            char buf[4096];
+            const ssize_t r = ::read(m_fd, buf, size_t(std::min<qsizetype>(n - out.size(), sizeof buf)));
+            if (r > 0)
+                out.append(buf, int(r));
+            else if (r == 0 || (errno != EAGAIN && errno != EINTR))
+                return false;
+        }
+        return true;
+    }
+
     // The next complete frame within `ms`; garbage before a sync word is
     // skipped (and kept in `skipped`).
     bool readFrame(Frame &f, int ms = testwait::kEventMs)

@@ -273,36 +273,53 @@ private slots:
 
     // The controller reboots into a loader only once the host has read the
     // entry's acknowledgement: closing the port earlier would take the
-    // unread answer with it. A host that reads nothing does not hold the
-    // reboot up for good.
+    // unread answer with it. What it wrote after the acknowledgement does not
+    // hold the reboot up (a host that closes its port on the acknowledgement
+    // never reads it), and a host that reads nothing does not hold it up for
+    // good.
     void rebootAwaitsTheHostReading_data()
     {
         QTest::addColumn<bool>("direct");
         QTest::addColumn<int>("readAfterMs"); // -1: the host never reads
-        QTest::newRow("controller's loader, host reads late") << true << 200;
-        QTest::newRow("CAN device's loader, host reads late") << false << 200;
-        QTest::newRow("controller's loader, host never reads") << true << -1;
+        QTest::addColumn<bool>("statusQuery"); // a status query follows the entry, its answer never read
+        QTest::newRow("controller's loader, host reads late") << true << 200 << false;
+        QTest::newRow("CAN device's loader, host reads late") << false << 200 << false;
+        QTest::newRow("controller's loader, host never reads") << true << -1 << false;
+        QTest::newRow("CAN device's loader, host reads late, the next answer never")
+            << false << 200 << true;
+        QTest::newRow("CAN device's loader, host reads at once, the next answer never")
+            << false << 0 << true;
     }
 
     void rebootAwaitsTheHostReading()
     {
         QFETCH(bool, direct);
         QFETCH(int, readAfterMs);
+        QFETCH(bool, statusQuery);
         const quint16 answer = direct ? 0x0243 : 0x0FA1;
         const int gen = m_sim->portGeneration();
-        if (direct)
-            m_client.write(request(0x0242));
-        else
-            m_client.write(request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0)));
+        QByteArray entry = direct ? request(0x0242) : request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0));
+        if (statusQuery)
+            entry += ping(3); // answered right after the acknowledgement
+        m_client.write(entry);
         if (readAfterMs >= 0) {
             // A host too busy to read for a while.
             QThread::msleep(ulong(readAfterMs));
-            Frame f;
-            QVERIFY(m_client.readUntil(answer, f));
-            QCOMPARE(f.result(), quint8(0));
+            QByteArray ack;
+            QVERIFY(m_client.readBytes(35, ack)); // the acknowledgement alone
+            QCOMPARE(u16(ack, 9), answer);
+            QCOMPARE(quint8(ack[30]), quint8(0));
+            if (statusQuery)
+                m_client.close(); // as the flashing engine does on the acknowledgement
         }
         QVERIFY(waitForNewPort(gen));
         QCOMPARE(m_sim->mode(), direct ? kelumsim::Mode::McLoader : kelumsim::Mode::CanLoader);
+        const kelumsim::RebootReport r = m_sim->rebootReport();
+        QCOMPARE(r.reboots, 1);
+        // Only a host that never reads holds the port for the whole bound.
+        QCOMPARE(r.boundReached, readAfterMs < 0 ? 1 : 0);
+        QVERIFY(r.lastWaitUs >= 0);
+        QCOMPARE(r.lastUnread, readAfterMs < 0 ? 35 : statusQuery ? 35 : 0);
     }
 
     void slowReappearance()

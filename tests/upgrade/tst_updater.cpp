@@ -310,51 +310,75 @@ void tst_Updater::checkRefusals()
     QCOMPARE(rig->loaderFrames(), 0);
 }
 
-// An offer larger than any image the device's loader can take is refused
-// before anything is fetched: the download would be held in memory up to
-// the announced size. At the ceiling the download goes out (and fails here
-// on its length: the stand-in's image is small).
+// The offer's size decides before anything is fetched: none (0, or no
+// number) is no update; a size the device's loader cannot take - negative,
+// above its ceiling, or a number past any integer type - is refused with
+// the download-error text and a note that says why (the download would be
+// held in memory up to the announced size). At the ceiling the download
+// goes out (and fails here on its length: the stand-in's image is small).
 void tst_Updater::offerSizeCeiling_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<qint64>("size"); // 0: the stand-in's "image huge"
-    QTest::addColumn<bool>("fetched");
+    QTest::addColumn<QByteArray>("size"); // empty: the stand-in's "image huge"
+    QTest::addColumn<QString>("outcome"); // "none", "refused" or "fetched"
     const int wide = 256 * 65533, narrow = 128 * 65533;
-    QTest::newRow("controller, 2,000,000,000 bytes") << 1 << qint64(0) << false;
+    const auto n = [](qint64 v) { return QByteArray::number(v); };
+    QTest::newRow("controller, -5 bytes") << 1 << QByteArray("-5") << "refused";
+    QTest::newRow("controller, 0 bytes") << 1 << QByteArray("0") << "none";
+    QTest::newRow("controller, size abc") << 1 << QByteArray("abc") << "none";
+    QTest::newRow("controller, 2,000,000,000 bytes") << 1 << QByteArray() << "refused";
+    QTest::newRow("controller, 3,000,000,000 bytes") << 1 << n(3000000000) << "refused";
     // A size past what a 32-bit number holds is still a size, not "none".
-    QTest::newRow("controller, 4,294,967,296 bytes") << 1 << (qint64(1) << 32) << false;
-    QTest::newRow("PMU, 99,999,999,999 bytes") << 7 << qint64(99999999999) << false;
-    QTest::newRow("controller, one byte past") << 1 << qint64(wide + 1) << false;
-    QTest::newRow("controller, at the ceiling") << 1 << qint64(wide) << true;
-    QTest::newRow("PMU, one byte past") << 7 << qint64(wide + 1) << false;
-    QTest::newRow("gimbal IMU, one byte past") << 17 << qint64(narrow + 1) << false;
-    QTest::newRow("gimbal IMU, at the ceiling") << 17 << qint64(narrow) << true;
-    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << qint64(wide) << false;
+    QTest::newRow("controller, 4,294,967,296 bytes") << 1 << n(qint64(1) << 32) << "refused";
+    QTest::newRow("PMU, 99,999,999,999 bytes") << 7 << n(99999999999) << "refused";
+    // And so is one past what any integer type holds.
+    QTest::newRow("controller, 20 nines") << 1 << QByteArray("99999999999999999999") << "refused";
+    QTest::newRow("PMU, minus 20 nines") << 7 << QByteArray("-99999999999999999999") << "refused";
+    QTest::newRow("controller, one byte past") << 1 << n(wide + 1) << "refused";
+    QTest::newRow("controller, at the ceiling") << 1 << n(wide) << "fetched";
+    QTest::newRow("PMU, one byte past") << 7 << n(wide + 1) << "refused";
+    QTest::newRow("gimbal IMU, one byte past") << 17 << n(narrow + 1) << "refused";
+    QTest::newRow("gimbal IMU, at the ceiling") << 17 << n(narrow) << "fetched";
+    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << n(wide) << "refused";
+    QTest::newRow("gimbal IMU, -5 bytes") << 17 << QByteArray("-5") << "refused";
 }
 
 void tst_Updater::offerSizeCeiling()
 {
     QFETCH(int, type);
-    QFETCH(qint64, size);
-    QFETCH(bool, fetched);
+    QFETCH(QByteArray, size);
+    QFETCH(QString, outcome);
     websim::WebSim &web = rig->web.sim;
-    if (size == 0) {
+    if (size.isEmpty()) {
         web.setImageFault(ImageFault::HugeSize);
     } else {
         const QByteArray md5 = QCryptographicHash::hash(web.image(), QCryptographicHash::Md5).toHex();
         web.setBody(websim::Firmware, "<reply><latest><id>fw</id><ver>1.0.0.1</ver><files><f0 checksum=\""
-                                          + md5 + "\" size=\"" + QByteArray::number(size)
-                                          + "\">fw.bin</f0></files></latest></reply>");
+                                          + md5 + "\" size=\"" + size + "\">fw.bin</f0></files></latest></reply>");
     }
     auto out = std::make_unique<StdoutCapture>();
     rig->open(type);
-    const bool refused = rig->waitStatus(QStringLiteral("Download error! Please"));
+    const QString checking = QStringLiteral("Checking for %1 firmware updates, please wait...")
+                                 .arg(qUpdater::getUpdateModuleName(type));
+    bool ended = false;
+    if (outcome == "none")
+        ended = QTest::qWaitFor([&] { return rig->note().contains(QStringLiteral("No firmware updates!")); },
+                                testwait::kEventMs);
+    else
+        ended = rig->waitStatus(QStringLiteral("Download error! Please"));
     const QByteArray console = out->finish();
     out.reset();
-    QVERIFY2(refused, qPrintable(rig->statuses.join('|')));
+    QVERIFY2(ended, qPrintable(rig->statuses.join('|') + " / " + rig->note()));
     QCOMPARE(web.requestsTo(websim::Firmware).size(), 1);
-    QCOMPARE(web.requestsTo(websim::Image).size(), fetched ? 1 : 0);
-    QCOMPARE(console.contains("refused: at most"), !fetched);
+    QCOMPARE(web.requestsTo(websim::Image).size(), outcome == "fetched" ? 1 : 0);
+    QCOMPARE(console.contains("refused: at most"), outcome == "refused");
+    // The note says what happened, not that the check is still going on.
+    QVERIFY2(!rig->note().contains(checking), qPrintable(rig->note()));
+    QCOMPARE(rig->note().contains(QStringLiteral("The size of the offered firmware is not one this device can take!")),
+             outcome == "refused");
+    if (outcome == "none")
+        QVERIFY2(!rig->status().contains(QStringLiteral("error")), qPrintable(rig->status()));
+    QVERIFY(!rig->dialog->ui.label_4->isVisible() || outcome == "fetched");
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
     QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
     QCOMPARE(rig->dialog->nDownloadState, 0);

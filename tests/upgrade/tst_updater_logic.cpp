@@ -9,6 +9,7 @@
 using updater::ImageVerdict;
 
 Q_DECLARE_METATYPE(updater::ImageVerdict)
+Q_DECLARE_METATYPE(updater::OfferFit)
 
 namespace {
 
@@ -32,6 +33,8 @@ class tst_UpdaterLogic : public QObject {
 private slots:
     void imageAcceptance_data();
     void imageAcceptance();
+    void offerFit_data();
+    void offerFit();
     void downloadPercent_data();
     void downloadPercent();
     void requestBodies();
@@ -83,6 +86,51 @@ void tst_UpdaterLogic::imageAcceptance()
     QFETCH(QString, checksum);
     QFETCH(ImageVerdict, verdict);
     QCOMPARE(updater::checkImage(image, size, checksum), verdict);
+}
+
+// The size attribute as the service writes it, read and judged for the
+// device the offer is for: 256-byte records for the controller, 128-byte
+// ones for the gimbal IMU, so their ceilings differ.
+void tst_UpdaterLogic::offerFit_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<updater::OfferFit>("fit");
+    using F = updater::OfferFit;
+    const int wide = 256 * 65533, narrow = 128 * 65533;
+    const auto n = [](qint64 v) { return QByteArray::number(v); };
+    QTest::newRow("0") << 1 << n(0) << F::None;
+    QTest::newRow("no size") << 1 << QByteArray() << F::None;
+    QTest::newRow("abc") << 1 << QByteArray("abc") << F::None;
+    QTest::newRow("8k is no number") << 1 << QByteArray("8k") << F::None;
+    QTest::newRow("a sign alone") << 1 << QByteArray("-") << F::None;
+    QTest::newRow("-5") << 1 << QByteArray("-5") << F::Unfit;
+    QTest::newRow("-0") << 1 << QByteArray("-0") << F::None;
+    QTest::newRow("1") << 1 << n(1) << F::Takes;
+    QTest::newRow("blank-padded, signed") << 1 << QByteArray(" +8192 ") << F::Takes;
+    QTest::newRow("controller, at its ceiling") << 1 << n(wide) << F::Takes;
+    QTest::newRow("controller, ceiling + 1") << 1 << n(wide + 1) << F::Unfit;
+    QTest::newRow("gimbal IMU, at its ceiling") << 17 << n(narrow) << F::Takes;
+    QTest::newRow("gimbal IMU, ceiling + 1") << 17 << n(narrow + 1) << F::Unfit;
+    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << n(wide) << F::Unfit;
+    QTest::newRow("3,000,000,000") << 1 << n(3000000000) << F::Unfit;
+    QTest::newRow("-3,000,000,000") << 1 << n(-3000000000) << F::Unfit;
+    QTest::newRow("past 64 bits") << 1 << QByteArray("99999999999999999999") << F::Unfit;
+    QTest::newRow("past 64 bits, negative") << 17 << QByteArray("-99999999999999999999") << F::Unfit;
+    QTest::newRow("past 64 bits, leading zeros") << 1 << QByteArray("000000000000000000000000000001") << F::Takes;
+}
+
+void tst_UpdaterLogic::offerFit()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, size);
+    QFETCH(updater::OfferFit, fit);
+    const updater::DebugReply r = updater::readDebugReply(
+        "<r><code>0</code><latest><ver>9</ver><files><f0 size=\"" + size + "\">f</f0></files></latest></r>",
+        type, QStringLiteral("http://h/info"), QStringLiteral("en_US"));
+    QCOMPARE(int(r.kind), int(updater::DebugReply::Accepted));
+    QCOMPARE(r.info.deviceId, type);
+    QCOMPARE(updater::offerFit(r.info), fit);
 }
 
 void tst_UpdaterLogic::downloadPercent_data()

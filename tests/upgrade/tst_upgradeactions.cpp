@@ -24,6 +24,8 @@ private slots:
     void checksOncePerConnection();
     void checkResults_data();
     void checkResults();
+    void offerSizes_data();
+    void offerSizes();
     void failedChecks_data();
     void failedChecks();
     void refusals_data();
@@ -138,6 +140,58 @@ void tst_UpgradeActions::checkResults()
             QCOMPARE(b->text(), QStringLiteral("Not checked"));
     }
     QVERIFY(!r->updater()->isVisible());
+}
+
+// The service offers a newer firmware of one size for every device it is
+// asked about. An offer a device cannot take (negative, above its loader's
+// ceiling, a number past any integer type) is no update for it, as none
+// (0, or no number) is: never named, and no upgrade dialog is forced open.
+// The controller's ceiling is twice the gimbal IMU's (256- against
+// 128-byte records).
+void tst_UpgradeActions::offerSizes_data()
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<bool>("controllerTakes");
+    QTest::addColumn<bool>("gimbalImuTakes");
+    const int wide = 256 * 65533, narrow = 128 * 65533;
+    const auto n = [](qint64 v) { return QByteArray::number(v); };
+    QTest::newRow("-5") << QByteArray("-5") << false << false;
+    QTest::newRow("0") << QByteArray("0") << false << false;
+    QTest::newRow("abc") << QByteArray("abc") << false << false;
+    QTest::newRow("8192") << n(8192) << true << true;
+    QTest::newRow("the gimbal IMU's ceiling") << n(narrow) << true << true;
+    QTest::newRow("the gimbal IMU's ceiling + 1") << n(narrow + 1) << true << false;
+    QTest::newRow("the controller's ceiling") << n(wide) << true << false;
+    QTest::newRow("the controller's ceiling + 1") << n(wide + 1) << false << false;
+    QTest::newRow("3,000,000,000") << n(3000000000) << false << false;
+    QTest::newRow("20 nines") << QByteArray("99999999999999999999") << false << false;
+}
+
+void tst_UpgradeActions::offerSizes()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(bool, controllerTakes);
+    QFETCH(bool, gimbalImuTakes);
+    r->web.setBody(websim::Firmware, "<reply><latest><id>fw-9</id><ver>9.9.9.9</ver><files><f0 checksum=\"\" size=\""
+                                         + size + "\">fw-9.bin</f0></files></latest></reply>");
+    QVERIFY(r->loadConfiguration());
+    r->login();
+    QVERIFY(r->listDevices());
+    const QString offered = QStringLiteral("New version available:9.9.9.9");
+    const QString none = QStringLiteral("No updates");
+    QTRY_COMPARE_WITH_TIMEOUT(r->ui().BTN_MC->text(), controllerTakes ? offered : none, testwait::kEventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(r->ui().BTN_GIMBAL_IMU->text(), gimbalImuTakes ? offered : none,
+                              testwait::kEventMs);
+    // Newer controller firmware it can take forces the dialog open for it.
+    QCOMPARE(r->updater()->isVisible(), controllerTakes);
+    if (controllerTakes) {
+        QCOMPARE(r->updater()->nDeviceType, 1);
+        return;
+    }
+    // No dialog asked again later either.
+    r->base.settle(300);
+    QVERIFY(!r->updater()->isVisible());
+    QCOMPARE(r->checksOf(uvo::kDevMainController).size(), 1);
 }
 
 void tst_UpgradeActions::failedChecks_data()

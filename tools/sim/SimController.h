@@ -145,6 +145,19 @@ struct LateAnswerReport {
     int lostAt = -1;         // log index of the dropped sending
 };
 
+// How the reboots into a loader after an entry's acknowledgement went. The
+// controller reboots once the host has read the acknowledgement (closing the
+// port earlier would drop it unread); what it wrote after it may stay
+// unread, as for a host that closes its port on the acknowledgement. Should
+// nobody read the acknowledgement, it reboots after two seconds anyway.
+struct RebootReport {
+    int reboots = 0;        // since start
+    int boundReached = 0;   // of them, after two seconds with the acknowledgement unread
+    qint64 lastWaitUs = -1; // the last one: from the acknowledgement's last byte written to
+                            // the port closing, on the simulator's clock (-1: not written)
+    int lastUnread = 0;     // the last one: bytes the host had not read when the port closed
+};
+
 class SimController {
 public:
     SimController();
@@ -177,6 +190,7 @@ public:
     void setRecordPace(int us);
     void setReenumerationDelay(int ms);   // port absence after a reboot (default 300)
     int reenumerationDelay() const;
+    RebootReport rebootReport() const;
 
     // --- header values of every reply -------------------------------------
     void setStatusWord(quint16 status);   // bit 15 failsafe, 10-11 flight mode, 8 GPS missing

@@ -100,8 +100,18 @@ struct PortState {
         qint64 gapAfterUs = 0;
         std::function<void()> action;
         qint64 wireDoneUs = -1; // paced: when the last byte has crossed the line
+        quint16 frameId = 0;    // the frame whose last byte ends these bytes (0: none)
     };
     std::deque<Out> outq;
+    // Bytes written to the port since it was plugged, and where the last
+    // frame of each ID ended among them (and when).
+    struct Written {
+        qint64 endBytes = 0;
+        qint64 atUs = 0;
+    };
+    qint64 outBytes = 0;
+    std::map<quint16, Written> lastWritten;
+    RebootReport rebootReport;
     qint64 outFreeUs = 0;
     qint64 outStuckSinceUs = -1;
     QByteArray pendingMerge;
@@ -285,13 +295,14 @@ struct SimController::Impl : detail::PortState, detail::RecordState, detail::Loa
     // the given mode.
     void reboot(Mode m, quint8 dev);
     // Reboot after everything queued so far has been written, and a little
-    // later: closing the master at once would flush the acknowledgement out
-    // of the slave before the host has read it.
-    void rebootAfterQueued(qint64 due, Mode m, quint8 dev);
+    // later: closing the master at once would flush the acknowledgement
+    // (frame ackId) out of the slave before the host has read it.
+    void rebootAfterQueued(qint64 due, Mode m, quint8 dev, quint16 ackId);
     // Closing the pty drops what the host has not read yet: the reboot
-    // waits until the host has taken every byte written (or, should nobody
-    // read, until giveUpUs).
-    void rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs);
+    // waits until the host has read the acknowledgement (or, should nobody
+    // read, until giveUpUs). What was written after it need not be read: a
+    // host that closes its port on the acknowledgement never reads it.
+    void rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs, quint16 ackId);
     HeaderValues headerFor(quint16 seq) const;
     // Schedules one outgoing frame; the faults of its ID apply here.
     void emitFrame(quint16 id, QByteArray params, quint16 seq, qint64 due);

@@ -15,7 +15,7 @@ void SimController::Impl::handleLoader(const ParsedFrame &f, qint64 arrival, qin
         return;
     case 0x0242:
         reply(f, 0x0243, 0, QByteArray(), due);
-        rebootAfterQueued(due, Mode::McLoader, 0);
+        rebootAfterQueued(due, Mode::McLoader, 0, 0x0243);
         return;
     case 0x0233:
     case 0x0235:

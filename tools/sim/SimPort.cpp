@@ -68,6 +68,8 @@ bool SimController::Impl::plug(QString *error)
     ++gen;
     plugged = true;
     reader.clear();
+    outBytes = 0;
+    lastWritten.clear();
     outStuckSinceUs = -1;
     cv.notify_all();
     return true;
@@ -119,16 +121,16 @@ void SimController::Impl::reboot(Mode m, quint8 dev)
     });
 }
 
-void SimController::Impl::rebootAfterQueued(qint64 due, Mode m, quint8 dev)
+void SimController::Impl::rebootAfterQueued(qint64 due, Mode m, quint8 dev, quint16 ackId)
 {
-    at(due + kRebootAfterAckUs, [this, m, dev] {
+    at(due + kRebootAfterAckUs, [this, m, dev, ackId] {
         Out o;
-        o.action = [this, m, dev] { rebootOnceTaken(m, dev, nowUs() + kNobodyReadsUs); };
+        o.action = [this, m, dev, ackId] { rebootOnceTaken(m, dev, nowUs() + kNobodyReadsUs, ackId); };
         outq.push_back(o);
     });
 }
 
-void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs)
+void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs, quint16 ackId)
 {
     // The pty hands written bytes to the host's end in the background, so a
     // count taken right after the write may read 0 for an acknowledgement
@@ -142,14 +144,25 @@ void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs)
         if (::ioctl(slave, FIONREAD, &unread) != 0)
             unread = 0;
     }
-    if (unread <= 0 || nowUs() >= giveUpUs) {
+    // The host reads in order: once no more is unread than was written
+    // after the acknowledgement, it has read the acknowledgement. (Not
+    // written on this port, say dropped by a fault: nothing may be unread.)
+    const auto ack = lastWritten.find(ackId);
+    const qint64 after = ack == lastWritten.end() ? 0 : outBytes - ack->second.endBytes;
+    const bool taken = unread <= after;
+    if (taken || nowUs() >= giveUpUs) {
+        ++rebootReport.reboots;
+        if (!taken)
+            ++rebootReport.boundReached;
+        rebootReport.lastWaitUs = ack == lastWritten.end() ? -1 : nowUs() - ack->second.atUs;
+        rebootReport.lastUnread = unread;
         reboot(m, dev);
         return;
     }
     const int g = gen;
-    at(nowUs() + kTakenPollUs, [this, m, dev, giveUpUs, g] {
+    at(nowUs() + kTakenPollUs, [this, m, dev, giveUpUs, g, ackId] {
         if (gen == g && plugged)
-            rebootOnceTaken(m, dev, giveUpUs);
+            rebootOnceTaken(m, dev, giveUpUs, ackId);
         else
             reboot(m, dev);
     });
@@ -173,7 +186,7 @@ void SimController::Impl::emitFrame(quint16 id, QByteArray params, quint16 seq, 
     const int g = gen;
     const bool merge = ff.merge;
     const int split = ff.split;
-    at(due + qint64(ff.delayMs) * 1000, [this, frame, g, merge, split] {
+    at(due + qint64(ff.delayMs) * 1000, [this, frame, g, merge, split, id] {
         if (g != gen || !plugged)
             return;
         if (merge) {
@@ -189,12 +202,14 @@ void SimController::Impl::emitFrame(quint16 id, QByteArray params, quint16 seq, 
                 o.gen = g;
                 o.bytes = bytes.mid(i * piece, i == split - 1 ? -1 : piece);
                 o.gapAfterUs = i == split - 1 ? 0 : 5000;
+                o.frameId = i == split - 1 ? id : 0;
                 outq.push_back(o);
             }
         } else {
             Out o;
             o.gen = g;
             o.bytes = bytes;
+            o.frameId = id;
             outq.push_back(o);
         }
     });
@@ -248,10 +263,13 @@ bool SimController::Impl::flushOut()
             continue;
         }
         outStuckSinceUs = -1;
+        outBytes += n;
         if (n < o.bytes.size()) {
             o.bytes.remove(0, n);
             continue;
         }
+        if (o.frameId != 0)
+            lastWritten[o.frameId] = {outBytes, now};
         outFreeUs = now + o.gapAfterUs;
         outq.pop_front();
     }
@@ -401,6 +419,12 @@ int SimController::reenumerationDelay() const
 {
     std::lock_guard<std::mutex> lk(d->mu);
     return d->reenumMs;
+}
+
+RebootReport SimController::rebootReport() const
+{
+    std::lock_guard<std::mutex> lk(d->mu);
+    return d->rebootReport;
 }
 
 void SimController::sendUnsolicited(quint16 cmdId, const QByteArray &payload)

@@ -103,7 +103,7 @@ void SimController::Impl::handle(const ParsedFrame &f, qint64 arrival)
     }
     case 0x0242:
         reply(f, 0x0243, 0, QByteArray(), due);
-        rebootAfterQueued(due, Mode::McLoader, 0);
+        rebootAfterQueued(due, Mode::McLoader, 0, 0x0243);
         return;
     case 0x0FA0: {
         const quint8 dev = f.param(0);
@@ -112,13 +112,13 @@ void SimController::Impl::handle(const ParsedFrame &f, qint64 arrival)
         // is its other way in).
         if (dev == 1 && controllerCanEntry) {
             reply(f, 0x0FA1, 0, QByteArray(), due);
-            rebootAfterQueued(due, Mode::McLoader, 0);
+            rebootAfterQueued(due, Mode::McLoader, 0, 0x0FA1);
             return;
         }
         if (dev == 1 || !findDevice(dev, f.param(1)))
             return;
         reply(f, 0x0FA1, 0, QByteArray(), due);
-        rebootAfterQueued(due, Mode::CanLoader, dev);
+        rebootAfterQueued(due, Mode::CanLoader, dev, 0x0FA1);
         return;
     }
     case 0x0FA2:

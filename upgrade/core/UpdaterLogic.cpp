@@ -1,5 +1,6 @@
 #include "UpdaterLogic.h"
 
+#include "DeviceCatalogue.h"
 #include "Log.h"
 #include "MD5.h"
 #include "qAppModel.h"
@@ -38,6 +39,15 @@ ImageVerdict checkImage(const QByteArray &image, int announcedSize, const QStrin
 bool isImageAccepted(ImageVerdict verdict)
 {
     return verdict == ImageVerdict::Accepted || verdict == ImageVerdict::Unhashed;
+}
+
+OfferFit offerFit(const FirmwareDataInfo &offer)
+{
+    if (offer.size == 0)
+        return OfferFit::None;
+    if (offer.size < 0 || offer.size > uvo::maxImageBytes(offer.deviceId))
+        return OfferFit::Unfit;
+    return OfferFit::Takes;
 }
 
 int downloadPercent(qint64 received, int announcedSize)

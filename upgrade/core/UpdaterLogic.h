@@ -31,6 +31,16 @@ ImageVerdict checkImage(const QByteArray &image, int announcedSize, const QStrin
 bool isImageAccepted(ImageVerdict verdict);
 bool isChecksumWellFormed(const QString &checksum);
 
+// What a firmware check's offer is to the device it names (its deviceId),
+// the one reading the Upgrade tab and the upgrade dialog share.
+enum class OfferFit {
+    None,   // size 0 (none given, or no number): nothing newer is offered
+    Takes,  // a size the device's loader can take in one run
+    Unfit,  // a negative size, or one above what the device's loader can
+            // take (a number past every integer type reads as above it)
+};
+OfferFit offerFit(const FirmwareDataInfo &offer);
+
 // "Downloading ... N%": received x 100 / announced, truncated; 0 while no
 // size is announced.
 int downloadPercent(qint64 received, int announcedSize);
