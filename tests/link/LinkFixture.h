@@ -9,19 +9,56 @@
 #include "DevIo.h"
 #include "SimController.h"
 
+#include "WaitBound.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
+
+// Modal boxes open now (runModalBox), counted for the whole test program.
+inline int &boxesOpen()
+{
+    static int open = 0;
+    return open;
+}
+
+// What a modal box opened from a listener's handler does to the link: runs
+// an event loop of its own, here until 'closeWhen' holds (looked at every few
+// milliseconds, as a user would click) or the shared bound has passed.
+// Returns whether 'closeWhen' closed it.
+inline bool runModalBox(const std::function<bool()> &closeWhen)
+{
+    QEventLoop loop;
+    QTimer look;
+    QElapsedTimer open;
+    bool closed = false;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (closeWhen())
+            closed = true;
+        if (closed || open.elapsed() > testwait::kEventMs)
+            loop.quit();
+    });
+    ++boxesOpen();
+    open.start();
+    look.start(5);
+    loop.exec();
+    --boxesOpen();
+    return closed;
+}
 
 struct Heard {
     uint32_t type = 0;
     QByteArray frame; // type 1: header through CRC
     QThread *thread = nullptr;
+    int boxes = 0; // modal boxes open when it came
     uint16_t cmdId() const { return frame.size() >= 7 ? uint16_t(uint8_t(frame[5]) | (uint8_t(frame[6]) << 8)) : 0; }
 };
 
@@ -32,6 +69,7 @@ public:
         Heard h;
         h.type = n.type;
         h.thread = QThread::currentThread();
+        h.boxes = boxesOpen();
         if (n.type == uvo::DEV_NOTIFY_FRAME && n.header)
             h.frame = QByteArray(reinterpret_cast<const char *>(n.header), n.header->length);
         heard.append(h);
