@@ -7,52 +7,17 @@
 #include "CmdTable.h"
 #include "DevCodec.h"
 #include "DevIo.h"
+#include "ModalLoop.h"
 #include "SimController.h"
 
-#include "WaitBound.h"
-
 #include <QByteArray>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
-
-// Modal boxes open now (runModalBox), counted for the whole test program.
-inline int &boxesOpen()
-{
-    static int open = 0;
-    return open;
-}
-
-// What a modal box opened from a listener's handler does to the link: runs
-// an event loop of its own, here until 'closeWhen' holds (looked at every few
-// milliseconds, as a user would click) or the shared bound has passed.
-// Returns whether 'closeWhen' closed it.
-inline bool runModalBox(const std::function<bool()> &closeWhen)
-{
-    QEventLoop loop;
-    QTimer look;
-    QElapsedTimer open;
-    bool closed = false;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (closeWhen())
-            closed = true;
-        if (closed || open.elapsed() > testwait::kEventMs)
-            loop.quit();
-    });
-    ++boxesOpen();
-    open.start();
-    look.start(5);
-    loop.exec();
-    --boxesOpen();
-    return closed;
-}
 
 struct Heard {
     uint32_t type = 0;
