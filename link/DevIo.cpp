@@ -4,6 +4,7 @@
 #include "Log.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 namespace uvo {
@@ -55,12 +56,41 @@ bool ListenerList::contains(const DevListener *listener) const
 
 void ListenerList::notify(const DevNotify &notify, const std::function<bool()> &current)
 {
-    const std::vector<DevListener *> snapshot = items;
-    for (DevListener *l : snapshot) {
-        if (current && !current())
+    Pass pass{&notify, &current, items};
+    passes.push_back(&pass);
+    // Passes nest (a listener's event loop makes the next one), so they end
+    // in the opposite order they started.
+    struct Finish {
+        std::vector<Pass *> &passes;
+        ~Finish() { passes.pop_back(); }
+    } finish{passes};
+    // Oldest first; a pass run here to its end leaves nothing for the call
+    // that started it.
+    for (size_t i = 0; i < passes.size(); ++i)
+        run(*passes[i]);
+}
+
+void ListenerList::run(Pass &pass)
+{
+    while (pass.next < pass.due.size()) {
+        if (*pass.current && !(*pass.current)()) {
+            pass.next = pass.due.size();
             return;
-        if (contains(l))
-            l->fireNotify(notify);
+        }
+        // Counted as called before the call, so that a pass resumed from
+        // within it goes on with the next listener.
+        DevListener *l = pass.due[pass.next++];
+        if (!contains(l))
+            continue;
+        if (pass.notify->type != DEV_NOTIFY_FRAME) {
+            l->fireNotify(*pass.notify);
+            continue;
+        }
+        try {
+            l->fireNotify(*pass.notify);
+        } catch (const std::exception &) {
+            addLog(3, "Device", "Exception catched when Read Serial port");
+        }
     }
 }
 

@@ -49,6 +49,16 @@ public:
 // during the pass (itself or another one) is not called after its removal;
 // nor is any listener once 'current' (when given) says the notification has
 // been overtaken.
+//
+// A listener may run an event loop of its own (a modal box) inside its
+// notification, in which further notifications come. Each listener still
+// gets them in the order they were made, each once: a pass that starts while
+// earlier ones are unfinished first hands the earlier notifications to the
+// listeners still due them (the one running the loop has its own already),
+// and those passes then end without calling anyone twice.
+//
+// A listener that throws (std::exception) on a frame is skipped for that
+// frame alone: the others get it, and the next frames reach everyone.
 class ListenerList {
 public:
     bool add(DevListener *listener);
@@ -60,7 +70,16 @@ public:
     void detachAll(DevIo *device);
 
 private:
+    struct Pass {
+        const DevNotify *notify;
+        const std::function<bool()> *current;
+        std::vector<DevListener *> due;
+        size_t next = 0; // the next listener in 'due' to call
+    };
+    void run(Pass &pass);
+
     std::vector<DevListener *> items;
+    std::vector<Pass *> passes; // unfinished, oldest first
 };
 
 class DevIo : public QObject {

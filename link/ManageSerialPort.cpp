@@ -462,9 +462,14 @@ void ManageSerialPort::setDelivering(bool on)
 
 void ManageSerialPort::onFramesWaiting(quint64 s)
 {
-    // A wake-up from before the last close (or while delivery is stopped)
-    // belongs to a session the device has already ended.
-    if (s != session.load() || !receiving)
+    // A wake-up from before the last close belongs to a session the device
+    // has already ended.
+    if (s != session.load())
+        return;
+    inbox.wakeUpArrived();
+    // While delivery is stopped, frames wait; starting it again sends the
+    // next wake-up.
+    if (!receiving)
         return;
     emit framesReady();
 }
@@ -472,6 +477,8 @@ void ManageSerialPort::onFramesWaiting(quint64 s)
 std::vector<QByteArray> ManageSerialPort::takeFrames(int max)
 {
     uvo::ReplyQueue::Taken taken = inbox.take(max);
+    if (taken.wake)
+        sendWakeUp();
     if (taken.resume && thread) {
         SerialWorker *w = worker;
         QMetaObject::invokeMethod(w, [w] { w->resume(); }, Qt::QueuedConnection);
@@ -481,13 +488,20 @@ std::vector<QByteArray> ManageSerialPort::takeFrames(int max)
 
 void ManageSerialPort::remindLater()
 {
+    if (inbox.remind())
+        sendWakeUp();
+}
+
+void ManageSerialPort::sendWakeUp()
+{
     QMetaObject::invokeMethod(this, [this, s = session.load()] { onFramesWaiting(s); },
                               Qt::QueuedConnection);
 }
 
 void ManageSerialPort::pushReceived(const QByteArray &bytes)
 {
-    inbox.push(bytes);
+    if (inbox.push(bytes).wake)
+        sendWakeUp();
 }
 
 void ManageSerialPort::onHungUp(quint64 s)

@@ -7,7 +7,10 @@
 // written whole. What the port reads is cut into frames on the I/O thread and
 // waits in a ReplyQueue (which keeps it bounded, see there) until the thread
 // that owns this object (the GUI thread) takes it: framesReady is emitted
-// there once frames wait, and takeFrames hands them over in read order.
+// there once frames wait, and takeFrames hands them over in read order. While
+// frames wait, a framesReady is on its way: a take that leaves frames behind
+// sends the next one before it returns, so that an event loop run by whoever
+// handles the frames taken (a modal box) takes the rest.
 //
 // Each open starts a session and each close ends it: arrays still queued when
 // the port closes are dropped, and a frame read in a closed session is never
@@ -90,10 +93,12 @@ public:
     void stopReceiving();
 
     // At most 'max' of the frames read so far (header through CRC), oldest
-    // first.
+    // first. When frames are left, framesReady comes again after the events
+    // already queued on this thread (once, however often the taker takes
+    // before it comes).
     std::vector<QByteArray> takeFrames(int max);
-    // For a taker that leaves frames waiting: framesReady comes again after
-    // the events already queued on this thread.
+    // framesReady comes again after the events already queued on this
+    // thread, unless frames do not wait or it is on its way already.
     void remindLater();
     // Bytes read by other means, cut and queued as the I/O thread's reads
     // are (they then wait for takeFrames like those).
@@ -136,6 +141,8 @@ private:
     void ensureThread();
     bool openPort();
     void setDelivering(bool on);
+    // Queues the wake-up the inbox asked for.
+    void sendWakeUp();
 
     Settings settings;
     QThread *thread = nullptr;

@@ -65,13 +65,30 @@ ReplyQueue::Taken ReplyQueue::take(int max)
     for (auto it = latest.begin(); it != latest.end();)
         it = it->second < headSeq ? latest.erase(it) : std::next(it);
     t.more = !entries.empty();
-    if (!t.more)
-        told = false;
+    if (t.more && !told) {
+        told = true;
+        t.wake = true;
+    }
     if (paused && int(entries.size()) < kMaxWaiting) {
         paused = false;
         t.resume = true;
     }
     return t;
+}
+
+void ReplyQueue::wakeUpArrived()
+{
+    std::lock_guard<std::mutex> lock(mu);
+    told = false;
+}
+
+bool ReplyQueue::remind()
+{
+    std::lock_guard<std::mutex> lock(mu);
+    if (entries.empty() || told)
+        return false;
+    told = true;
+    return true;
 }
 
 void ReplyQueue::expectAnswer(uint16_t replyId)

@@ -21,7 +21,13 @@
 // - frames come out in the order they were read, a merged one at the place
 //   of the one it replaced;
 // - the taker takes no more than it asks for, so it can bound its own piece
-//   of work, and what it leaves can still be merged.
+//   of work, and what it leaves can still be merged;
+// - while frames wait, one wake-up is on its way to the taker: the reader
+//   sends it when frames come to an empty queue or to a taker that has been
+//   woken since, and a take that leaves frames behind has one sent at once,
+//   before the taker hands on what it took (a handler of that frame may run
+//   an event loop of its own, in which the rest must still be taken). One
+//   wake-up stands for everything that waits until it has arrived.
 // Thread-safe.
 
 #include <QByteArray>
@@ -40,7 +46,7 @@ public:
     static constexpr int kMaxWaiting = 256;
 
     struct Pushed {
-        bool wake = false;  // frames wait and nobody has been told yet
+        bool wake = false;  // frames wait and no wake-up is on its way: send one
         bool pause = false; // stop reading until a take() says resume
     };
     // Reader side: the bytes just read. Complete frames are cut out (the
@@ -50,10 +56,18 @@ public:
     struct Taken {
         std::vector<QByteArray> frames; // header through CRC, oldest first
         bool more = false;              // frames still wait: take again
+        bool wake = false;              // ... and no wake-up is on its way: send one
         bool resume = false;            // the paused reader may read again
     };
     // Window side: at most 'max' frames.
     Taken take(int max);
+
+    // Window side: the wake-up sent has arrived. Frames that come from now
+    // on, or that a take leaves, send the next one.
+    void wakeUpArrived();
+    // True (and the caller sends a wake-up) when frames wait and none is on
+    // its way.
+    bool remind();
 
     // A write of a record has gone out; its answer comes as 'replyId'.
     void expectAnswer(uint16_t replyId);
@@ -77,7 +91,7 @@ private:
     uint64_t headSeq = 0;                 // sequence number of entries.front()
     std::map<uint16_t, uint64_t> latest;  // mergeable ID -> sequence number of its waiting frame
     std::map<uint16_t, int> expected;     // reply ID -> answers to writes still to come
-    bool told = false;
+    bool told = false; // a wake-up is on its way
     bool paused = false;
     quint64 merged = 0;
 };

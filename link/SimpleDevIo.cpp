@@ -261,9 +261,12 @@ void SimpleDevIo::onFramesReady()
         QElapsedTimer turn;
         turn.start();
         // One frame at a time: what has not been taken yet can still be
-        // merged while the listeners work. A listener's event loop may hand
-        // on the next frames from in here; each is taken before it is
-        // handed on, so the order stays the order read.
+        // merged while the listeners work. A take that leaves frames behind
+        // has the next turn queued before this frame is handed on, so a
+        // listener that runs an event loop (a modal box) gets the rest in
+        // there, in the order read; whatever that loop has taken is gone
+        // from the queue when this turn goes on, and a turn of an ended
+        // session stops.
         for (;;) {
             std::vector<QByteArray> next = serial.takeFrames(1);
             if (next.empty())
@@ -271,13 +274,8 @@ void SimpleDevIo::onFramesReady()
             const auto *h = reinterpret_cast<const cmd_header *>(next.front().constData());
             dumpFrame(h);
             notifyAll(DEV_NOTIFY_FRAME, h, epoch);
-            if (linkEpoch != epoch)
+            if (linkEpoch != epoch || turn.elapsed() >= kTurnMs)
                 return;
-            if (turn.elapsed() >= kTurnMs) {
-                if (serial.waitingFrames() > 0)
-                    serial.remindLater();
-                return;
-            }
         }
     } catch (const std::exception &) {
         addLog(3, "Device", "Exception catched when Read Serial port");

@@ -15,8 +15,10 @@
 // - a notification that a newer opening or closing has overtaken is not
 //   handed on any more, to the remaining listeners of its pass nor as the
 //   second notice of a removal; frames of an ended session are dropped;
-// - frames reach the listeners in the order they were read, also when a
-//   listener's own event loop delivers the next ones.
+// - frames are handed on inside a listener's own event loop too, and reach
+//   every listener in the order they were read, each once (the listeners
+//   behind the one running the loop get the frame that opened it first);
+// - a listener that throws misses that frame alone.
 // A record (a frame of the command table's write kind) is written only while
 // the connection supervisor reports the link connected.
 

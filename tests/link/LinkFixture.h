@@ -7,6 +7,7 @@
 #include "CmdTable.h"
 #include "DevCodec.h"
 #include "DevIo.h"
+#include "ModalLoop.h"
 #include "SimController.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ struct Heard {
     uint32_t type = 0;
     QByteArray frame; // type 1: header through CRC
     QThread *thread = nullptr;
+    int boxes = 0; // modal boxes open when it came
     uint16_t cmdId() const { return frame.size() >= 7 ? uint16_t(uint8_t(frame[5]) | (uint8_t(frame[6]) << 8)) : 0; }
 };
 
@@ -32,6 +34,7 @@ public:
         Heard h;
         h.type = n.type;
         h.thread = QThread::currentThread();
+        h.boxes = boxesOpen();
         if (n.type == uvo::DEV_NOTIFY_FRAME && n.header)
             h.frame = QByteArray(reinterpret_cast<const char *>(n.header), n.header->length);
         heard.append(h);

@@ -145,22 +145,51 @@ private slots:
         QCOMPARE(q.partialBytes(), 0);
     }
 
-    // One wake-up stands for everything that waits until a take leaves
-    // nothing behind; a take of part tells the taker to come again.
+    // While frames wait, one wake-up is on its way to the taker. A script of
+    // steps, each with the wake-up it must (+) or must not (-) ask for: "p"
+    // pushes a frame, "e" pushes nothing, "tN" takes N frames, "a" is the
+    // arrival of the wake-up sent, "r" a reminder, "c" the end of the session.
+    void wakeUps_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("one stands for what comes before it arrives") << "p+ p- p- p-";
+        QTest::newRow("frames after its arrival send the next") << "p+ p- a p+ p-";
+        QTest::newRow("a take that leaves frames sends the next one, once")
+            << "p+ p- p- a t1+ t1- p- t1- p- a p+";
+        QTest::newRow("a take before the arrival sends none; after a take that empties, the one on "
+                      "its way still stands")
+            << "p+ p- t1- a p+ t5- p- a p+";
+        QTest::newRow("a take that empties the queue sends none") << "p+ p- a t5- p+";
+        QTest::newRow("nothing waits: no wake-up") << "e- a e- t1- r-";
+        QTest::newRow("a reminder only while frames wait and none is on its way")
+            << "r- p+ r- a r+ r- a t1- r-";
+        QTest::newRow("the end of a session: the next frames send one") << "p+ p- c p+ p-";
+    }
+
     void wakeUps()
     {
+        QFETCH(QString, script);
         ReplyQueue q;
-        QVERIFY(q.push(replyFrame(0x0293, 1)).wake);
-        QVERIFY(!q.push(replyFrame(0x0293, 2)).wake);
-        ReplyQueue::Taken t = q.take(1);
-        QCOMPARE(int(t.frames.size()), 1);
-        QVERIFY(t.more);
-        QVERIFY(!q.push(replyFrame(0x0293, 3)).wake);
-        t = q.take(5);
-        QCOMPARE(int(t.frames.size()), 2);
-        QVERIFY(!t.more);
-        QVERIFY(!q.push(QByteArray()).wake); // nothing waits
-        QVERIFY(q.push(replyFrame(0x0293, 4)).wake);
+        int tag = 0;
+        for (const QString &step : script.split(' ', Qt::SkipEmptyParts)) {
+            const QChar op = step[0];
+            const QString at = QString("step %1 of \"%2\"").arg(step, script);
+            bool wake = false;
+            if (op == 'p')
+                wake = q.push(replyFrame(0x0293, ++tag)).wake;
+            else if (op == 'e')
+                wake = q.push(QByteArray()).wake;
+            else if (op == 't')
+                wake = q.take(step.mid(1, step.size() - 2).toInt()).wake;
+            else if (op == 'r')
+                wake = q.remind();
+            else if (op == 'a')
+                q.wakeUpArrived();
+            else if (op == 'c')
+                q.clear();
+            if (step.endsWith('+') || step.endsWith('-'))
+                QVERIFY2(wake == step.endsWith('+'), qPrintable(at));
+        }
     }
 
     // Frames that must not merge fill the queue up to its cap: the reader

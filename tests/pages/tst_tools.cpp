@@ -6,6 +6,7 @@
 
 #include "DesktopStub.h"
 #include "LogCapture.h"
+#include "ModalLoop.h"
 #include "Plotter.h"
 #include "PageContainers.h"
 #include "QoxProgressDialogs.h"
@@ -409,6 +410,39 @@ private slots:
         QCOMPARE(t.boxes.boxes.size(), requestBoxes);
         for (const auto &b : t.boxes.boxes)
             QCOMPARE(b.text, QStringLiteral("Please click the advanced calibration to calibrate the IMU."));
+    }
+
+    // The controller asks for the advanced calibration in an IMU report that
+    // comes in one read with a log line; while the box that asks the user
+    // is open, the window loads the parameters: every read is answered in
+    // the box and the load succeeds.
+    void parameterLoadWhileTheImuBoxIsOpen()
+    {
+        neutral();
+        enterTools();
+        QSignalSpy finished(uvo::qCmdQueue::_instance, &uvo::qCmdQueue::queuefinished);
+        bool closedByLoad = false;
+        t.boxes.whileOpen = [&] {
+            t.frame->_loadAllParameters();
+            closedByLoad = runModalBox([&] { return !finished.isEmpty(); });
+        };
+        auto restore = qScopeGuard([this] { t.boxes.whileOpen = nullptr; });
+        const QByteArray request = imuRecord(0xF0);
+        t.r.sim.setRecord(uvo::cmd_imu_ack, request);
+        kelumsim::Fault merge;
+        merge.kind = kelumsim::Fault::Merge;
+        merge.cmdId = uvo::cmd_imu_ack;
+        t.r.sim.addFault(merge);
+        t.r.reply(uvo::cmd_imu_ack, request);
+        t.r.sim.sendLogLine(1, "in the same read");
+        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, testwait::kEventMs));
+        QCOMPARE(t.boxes.boxes.size(), 1);
+        QCOMPARE(t.boxes.boxes.first().text,
+                 QStringLiteral("Please click the advanced calibration to calibrate the IMU."));
+        QVERIFY(closedByLoad);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(QTest::qWaitFor([] { return qAppModel::_instance->getAppStatus() == 0; }, testwait::kEventMs));
+        t.r.sim.setImuCalibration(0, 0x00);
     }
 
     // Without a controller the sensors and the calibration state are

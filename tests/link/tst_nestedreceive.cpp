@@ -1,0 +1,301 @@
+// Receiving while a listener's handler runs an event loop of its own (a
+// modal box opened by a frame), against the simulated controller on a real
+// pty.
+//
+// Fault model: a listener may open a modal box on any frame, inside a box
+// opened by an earlier one too, and keep it open as long as the user likes;
+// the frame that opened it may have come in one read with others; the port
+// may hang up while the box is open; a listener may throw on a frame. What
+// the device then promises: every frame read is handed to every listener,
+// inside the box too, each listener getting them in the order read, none
+// twice; nothing of a session that has ended is handed on, inside the box or
+// after it closes; a throw costs the thrower that one frame and nothing more;
+// the reader pauses when frames pile up and every frame it kept arrives.
+
+#include "CmdTable.h"
+#include "LinkFixture.h"
+#include "LogCapture.h"
+#include "ParameterLoad.h"
+#include "ReplyQueue.h"
+#include "SimpleDevIo.h"
+#include "WaitBound.h"
+#include "qCmdQueue.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace uvo;
+
+namespace {
+
+constexpr uint16_t kBoxFrame = 0x7702;    // an ID the simulator only sends
+constexpr uint16_t kSecondBox = 0x7703;
+
+int tagOf(const Heard &h)
+{
+    return h.frame.size() > 26 ? int(uint8_t(h.frame[26])) : -1;
+}
+
+// "ID:tag" of each frame heard (the tag is the result byte), with the boxes
+// open when it came ("ID:tag@1").
+QStringList described(const RecordingListener &l)
+{
+    QStringList out;
+    for (const Heard &h : l.frames())
+        out << QString::asprintf("%04x:%d@%d", h.cmdId(), tagOf(h), h.boxes);
+    return out;
+}
+
+// Sends frames of 'id' and a log line in one write to the port.
+void sendWithLogLine(kelumsim::SimController &sim, uint16_t id, QList<int> tags, int line)
+{
+    kelumsim::Fault merge;
+    merge.kind = kelumsim::Fault::Merge;
+    merge.cmdId = id;
+    merge.count = int(tags.size());
+    sim.addFault(merge);
+    for (int tag : tags)
+        sim.sendUnsolicited(id, QByteArray(1, char(tag)) + QByteArray(8, '\x5A'));
+    sim.sendLogLine(quint8(line), "in the same read");
+}
+
+// The device with the command queue ahead of the listener that opens boxes
+// (as the program registers them), and a plain listener behind it.
+struct Rig {
+    bool open()
+    {
+        if (!port.started)
+            return false;
+        dev.setArrivalDelay(0);
+        dev.addListener(&queue);
+        dev.addListener(&boxer);
+        dev.addListener(&behind);
+        dev._fireDeviceArrival(port.path);
+        return dev.isOpen();
+    }
+    ~Rig()
+    {
+        dev.removeListener(&queue);
+        dev.removeListener(&boxer);
+        dev.removeListener(&behind);
+    }
+    SimPort port;
+    SimpleDevIo dev;
+    qCmdQueue queue;
+    RecordingListener boxer;
+    RecordingListener behind;
+};
+
+// The replies of the parameter load, in the order its reads go out.
+QStringList loadReplies(int boxes)
+{
+    QStringList out;
+    for (const CmdInfo *read : parameterLoadReads())
+        out << QString::asprintf("%04x:0@%d", read->replyId, boxes);
+    return out;
+}
+
+// A reply the queue had sent again may come twice in a row on a busy
+// machine; it counts once.
+QStringList withoutRepeats(const QStringList &in)
+{
+    QStringList out;
+    for (const QString &s : in)
+        if (out.isEmpty() || out.last() != s)
+            out << s;
+    return out;
+}
+
+} // namespace
+
+class TestNestedReceive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        DevCodec::crc_init = 0x1012;
+        DevCodec::enable_crc = 1;
+    }
+
+    // The parameter load runs while a box is open, the box opened by a
+    // frame that came in one read with a log line: the run succeeds, and
+    // what came in the box arrived in it, in the order written.
+    void parameterLoadInsideABox_data()
+    {
+        QTest::addColumn<int>("depth"); // boxes open while the load runs
+        QTest::newRow("one box") << 1;
+        QTest::newRow("a frame handed on inside the box opens a second one") << 2;
+    }
+
+    void parameterLoadInsideABox()
+    {
+        QFETCH(int, depth);
+        Rig r;
+        QVERIFY(r.open());
+        QSignalSpy finished(&r.queue, &qCmdQueue::queuefinished);
+        bool closedByRun = false;
+        bool outerClosed = true;
+        auto runLoadInABox = [&] {
+            QVERIFY(queueParameterLoad(r.queue));
+            r.queue.start();
+            closedByRun = runModalBox([&] { return !finished.isEmpty(); });
+        };
+        r.boxer.onNotify = [&](const DevNotify &n) {
+            if (n.type != DEV_NOTIFY_FRAME)
+                return;
+            const Heard &h = r.boxer.heard.last();
+            if (h.cmdId() == kBoxFrame && h.boxes == 0) {
+                if (depth == 1)
+                    runLoadInABox();
+                else
+                    outerClosed = runModalBox([&] { return closedByRun; });
+            } else if (depth == 2 && h.cmdId() == cmd_mc_log && h.boxes == 1 && tagOf(h) == 1) {
+                sendWithLogLine(r.port.sim, kSecondBox, {2}, 2);
+            } else if (h.cmdId() == kSecondBox && h.boxes == 1) {
+                runLoadInABox();
+            }
+        };
+        sendWithLogLine(r.port.sim, kBoxFrame, {1}, 1);
+        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, testwait::kEventMs));
+        QVERIFY(closedByRun);
+        QVERIFY(outerClosed);
+        QCOMPARE(finished.first().first().toBool(), true);
+
+        QStringList expected{"7702:1@0", "0222:1@1"};
+        if (depth == 2)
+            expected << "7703:2@1" << "0222:2@2";
+        expected << loadReplies(depth);
+        // Every listener, the one behind the box too, in the order written.
+        QCOMPARE(withoutRepeats(described(r.boxer)), expected);
+        QStringList behind = withoutRepeats(described(r.behind));
+        QCOMPARE(behind.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(behind[i].section('@', 0, 0), expected[i].section('@', 0, 0));
+    }
+
+    // The port hangs up while the box is open and frames keep coming:
+    // frames flow in the box until then, and after the loss nothing of that
+    // session is handed on, in the box nor once it has closed.
+    void hangUpWhileABoxIsOpen()
+    {
+        Rig r;
+        QVERIFY(r.open());
+        bool closedByLoss = false;
+        int inBox = 0;
+        r.boxer.onNotify = [&](const DevNotify &n) {
+            if (n.type != DEV_NOTIFY_FRAME)
+                return;
+            const Heard &h = r.boxer.heard.last();
+            if (h.cmdId() == kBoxFrame && h.boxes == 0) {
+                closedByLoss = runModalBox(
+                    [&] { return r.behind.count(DEV_NOTIFY_DISCONNECTED) == 2; });
+            } else if (h.boxes == 1 && h.cmdId() == cmd_mc_log) {
+                QVERIFY(r.port.sim.flood({cmd_swash_ack}, 2000, 1000000));
+            } else if (h.boxes == 1 && h.cmdId() == cmd_swash_ack && ++inBox == 20) {
+                r.port.sim.hangUp();
+            }
+        };
+        LogCapture quiet;
+        sendWithLogLine(r.port.sim, kBoxFrame, {1}, 1);
+        QVERIFY(QTest::qWaitFor([&] { return r.behind.count(DEV_NOTIFY_DISCONNECTED) == 2; },
+                                testwait::kEventMs));
+        QVERIFY(closedByLoss);
+        QVERIFY(inBox >= 20);
+        r.port.sim.flood({}, 0, 0);
+        // Whatever the outer turn and queued wake-ups would still do.
+        QTest::qWait(300);
+        QVERIFY(!r.dev.isOpen());
+        for (const RecordingListener *l : {&r.boxer, &r.behind}) {
+            const QList<uint32_t> types = l->types();
+            const int lost = int(types.indexOf(DEV_NOTIFY_DISCONNECTED));
+            QVERIFY(lost > 0);
+            QCOMPARE(types.mid(lost), (QList<uint32_t>{DEV_NOTIFY_DISCONNECTED, DEV_NOTIFY_DISCONNECTED}));
+        }
+        // Both heard the same frames, the box's first.
+        QCOMPARE(r.behind.frames().first().cmdId(), kBoxFrame);
+        QCOMPARE(described(r.behind).size(), described(r.boxer).size());
+    }
+
+    // A listener throws on a frame that came in one read with others: it
+    // and every other listener get the rest of that read and later reads.
+    void listenerThatThrows()
+    {
+        Rig r;
+        QVERIFY(r.open());
+        r.boxer.onNotify = [&](const DevNotify &n) {
+            if (n.type == DEV_NOTIFY_FRAME && r.boxer.heard.last().cmdId() == kBoxFrame
+                && tagOf(r.boxer.heard.last()) == 1)
+                throw std::runtime_error("a listener's fault");
+        };
+        LogCapture log;
+        sendWithLogLine(r.port.sim, kBoxFrame, {1, 2}, 1);
+        QVERIFY(QTest::qWaitFor([&] { return r.behind.frames().size() >= 3; }, testwait::kEventMs));
+        r.port.sim.sendLogLine(2, "a later read");
+        QVERIFY(QTest::qWaitFor([&] { return r.behind.frames().size() >= 4; }, testwait::kEventMs));
+        const QStringList expected{"7702:1@0", "7702:2@0", "0222:1@0", "0222:2@0"};
+        QCOMPARE(described(r.behind), expected);
+        QCOMPARE(described(r.boxer), expected);
+        QCOMPARE(int(log.messages().count("Exception catched when Read Serial port")), 1);
+    }
+
+    // More frames than the queue keeps come while the box is open and the
+    // window's thread is held up in it: the reader pauses, reads again once
+    // frames are taken, and every frame arrives in the box, in order.
+    void readerPausesInsideABox()
+    {
+        Rig r;
+        QVERIFY(r.open());
+        const int total = 3 * ReplyQueue::kMaxWaiting;
+        bool closedByLast = false;
+        bool paused = false;
+        auto blocks = [&] {
+            int count = 0;
+            for (const Heard &h : r.behind.frames())
+                count += h.cmdId() == cmd_eeprom_read_ack;
+            return count;
+        };
+        r.boxer.onNotify = [&](const DevNotify &n) {
+            if (n.type != DEV_NOTIFY_FRAME)
+                return;
+            const Heard &h = r.boxer.heard.last();
+            if (h.cmdId() == kBoxFrame && h.boxes == 0) {
+                closedByLast = runModalBox([&] { return blocks() == total; });
+            } else if (h.boxes == 1 && h.cmdId() == cmd_mc_log) {
+                for (int i = 0; i < total; ++i) {
+                    QByteArray block(1 + 8 + 130, '\x33');
+                    block[0] = 0;
+                    block[9] = char(i & 0xFF);
+                    block[10] = char(i >> 8);
+                    r.port.sim.sendUnsolicited(cmd_eeprom_read_ack, block);
+                }
+                // The window's thread is held up in the box: the queue fills
+                // to its cap and the reader pauses there.
+                QElapsedTimer held;
+                held.start();
+                while (!paused && held.elapsed() < testwait::kEventMs) {
+                    paused = r.dev.portManager().waitingFrames() >= ReplyQueue::kMaxWaiting;
+                    QThread::msleep(1);
+                }
+            }
+        };
+        sendWithLogLine(r.port.sim, kBoxFrame, {1}, 1);
+        QVERIFY(QTest::qWaitFor([&] { return blocks() == total; }, testwait::kEventMs));
+        QVERIFY(paused);
+        QVERIFY(closedByLast);
+        int next = 0;
+        for (const Heard &h : r.behind.frames()) {
+            if (h.cmdId() != cmd_eeprom_read_ack)
+                continue;
+            QCOMPARE(h.boxes, 1);
+            QCOMPARE(int(uint8_t(h.frame[26 + 9])) | (int(uint8_t(h.frame[26 + 10])) << 8), next);
+            ++next;
+        }
+        QCOMPARE(next, total);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNestedReceive)
+#include "tst_nestedreceive.moc"
