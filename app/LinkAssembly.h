@@ -6,14 +6,18 @@
 // console line for every frame, the record store, and the USB monitor that
 // reports the controller's port.
 //
-// The order in which the device hands a notification to its listeners is
-// fixed here and nowhere else:
-//   frame log, flashing engine, connection supervisor, command queue,
-//   record store,
-// then whatever is added after them with addListener(): the window side adds
-// the upgrade dialog and then the window, and each page joins as its
-// container takes it. Everything after the store reads a record the store
-// has already taken.
+// The device hands each notification to its listeners in the order they
+// joined it. Each listener joins at a moment fixed where it is built:
+//   - here, the link's own five, in this order: frame log, flashing engine,
+//     connection supervisor (qConnector), command queue, record store;
+//   - the upgrade dialog right after the window side has built it
+//     (app/OnlineHooks.cpp);
+//   - the window right after the upgrade dialog, before any page container
+//     is built (app/AppAssembly.cpp);
+//   - each page as its container adds it (qPageTemplate::addTabPage), the
+//     containers in the order app/PageContainers.cpp builds them;
+//   - the Tools tab's parameter-memory transfer dialogs only while they run.
+// So everything after the store reads a record the store has already taken.
 
 #include <QString>
 

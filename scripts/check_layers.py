@@ -3,40 +3,62 @@
 ranks them.
 
   check_layers.py includes SOURCE_DIR
-      groups the sources by folder and follows their #include lines (both
-      "..." and <...>): no folder includes a folder of a lower row of the
-      table, the folders that build one library together (the four tab
-      folders) include nothing of each other, and the folders have no include
-      cycle.
+      places every C++ file of the tree (.h .hpp .hh .hxx .c .cc .cpp .cxx,
+      and the header names of the Designer forms' custom widgets) in the row
+      of the table that holds it, and follows its #include lines (both "..."
+      and <...>): no library includes a library of a lower row, the folders
+      that build one library together (the four tab folders) include nothing
+      of each other, and there is no include cycle. A folder with C++ files
+      that no row places fails the check.
   check_layers.py targets SOURCE_DIR WORK_DIR [CMAKE_ARGS...]
-      configures SOURCE_DIR into WORK_DIR with --graphviz and follows the
-      links of the project's libraries: none links a library of a lower row,
-      and the libraries have no link cycle (libraries of one row may use each
-      other, one way).
+      configures SOURCE_DIR into WORK_DIR and reads the build: every source
+      of a library is built into the library the table places it in (no
+      library is built from another row's files or from files no row
+      places), no library links a library of a lower row, and there is no
+      link cycle.
 
 The table is read from SOURCE_DIR/README.md, so the rule lives where it is
-written: each row is a layer, in the order the rows stand; a row names its
-folders in the first column and its libraries in the second.
+written: each row is a layer, in the order the rows stand, and names at most
+one library in its second column. Its first column places files in it: a
+folder (with everything below it that a more specific entry does not take)
+or a single file. The rows that name no library (tests, tools, scripts) place
+what sits above every library: nothing of a library may include them.
 
-Exits 1 and names every offending include or link when the check fails.
+Exits 1 and names every offending file, include or link when the check fails.
 """
 
+import glob
+import json
 import os
 import re
 import subprocess
 import sys
 
+SOURCES = (".h", ".hpp", ".hh", ".hxx", ".c", ".cc", ".cpp", ".cxx")
+FORMS = (".ui",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]', re.M)
+FORM_HEADER = re.compile(r"<header[^>]*>\s*([^<\s]+)\s*</header>")
 TICKED = re.compile(r"`([^`]+)`")
 
 
+class Unit:
+    """A place of the table whose files are checked together: one library's
+    row, or one folder of a row whose folders build one library but are kept
+    apart, or a row outside the libraries."""
+
+    def __init__(self, label, row, library, apart):
+        self.label, self.row, self.library, self.apart = label, row, library, apart
+
+    def __repr__(self):
+        return self.label + (f" ({self.library})" if self.library else "")
+
+
 class Table:
-    """The README's layout table: folders and libraries by row."""
+    """The README's layout table: places, units and library ranks by row."""
 
     def __init__(self, source):
-        self.folders = []    # (folder, row)
+        self.places = []     # (folder or file, is_folder, unit)
         self.rank = {}       # library -> row
-        self.shared = set()  # folders that build one library with others of their row
         path = os.path.join(source, "README.md")
         with open(path, encoding="utf-8") as f:
             lines = f.read().splitlines()
@@ -44,34 +66,65 @@ class Table:
             start = lines.index("## Layout")
         except ValueError:
             raise SystemExit(f"{path}: no '## Layout' section")
-        row = 0
-        for line in lines[start:]:
-            if line.startswith("## ") and line != "## Layout":
+        rows = []
+        for line in lines[start + 1:]:
+            if line.startswith("#"):
                 break
             cells = [c.strip() for c in line.strip().strip("|").split("|")] if line.startswith("|") else []
             if len(cells) < 3 or set(cells[0]) <= set("-: "):
                 continue
-            folders = [t.rstrip("/") for t in TICKED.findall(cells[0])]
+            places = TICKED.findall(cells[0])
             libraries = TICKED.findall(cells[1])
-            if not folders or not libraries:
-                continue  # tests/, tools/, scripts/ and the heading build no library
-            for folder in folders:
-                self.folders.append((folder, row))
-            for library in libraries:
+            if not places:
+                continue  # the heading
+            if len(libraries) > 1:
+                raise SystemExit(f"{path}: the row of {', '.join(places)} names more than one library "
+                                 "(give each library a row of its own)")
+            rows.append((places, libraries[0] if libraries else None))
+        outside = sum(1 for _, library in rows if library)  # the rank above every library
+        row = 0
+        for places, library in rows:
+            rank = row if library else outside
+            folders = {p: p.endswith("/") or os.path.isdir(os.path.join(source, p)) for p in places}
+            apart = library is not None and len(places) > 1 and all(folders.values())
+            shared = None if apart else Unit(", ".join(places), rank, library, False)
+            for place in places:
+                unit = Unit(place, rank, library, True) if apart else shared
+                self.places.append((place.rstrip("/"), folders[place], unit))
+            if library:
+                if library in self.rank:
+                    raise SystemExit(f"{path}: {library} has two rows")
                 self.rank[library] = row
-            if len(folders) > 1 and len(libraries) == 1:
-                self.shared.update(folders)
-            row += 1
+                row += 1
         if row < 2 or "kelum_core" not in self.rank:
             raise SystemExit(f"{path}: the layout table was not found or lacks kelum_core")
 
-    def folder_of(self, path):
-        """(folder, row) of the longest listed folder that holds path, or None."""
-        best = None
-        for folder, row in self.folders:
-            if (path == folder or path.startswith(folder + "/")) and (not best or len(folder) > len(best[0])):
-                best = (folder, row)
+    def unit_of(self, rel):
+        """The unit of the most specific entry that places the file rel
+        (a file entry before any folder, a longer folder before a shorter
+        one), or None."""
+        best, best_len = None, -1
+        for place, is_folder, unit in self.places:
+            if not is_folder:
+                if rel == place:
+                    return unit
+            elif rel.startswith(place + "/") and len(place) > best_len:
+                best, best_len = unit, len(place)
         return best
+
+
+def tree_files(source):
+    """The tree's C++ files and forms, relative to source; build trees,
+    hidden folders and the top's build* folders left out."""
+    found = []
+    for top, dirs, names in os.walk(source):
+        dirs[:] = sorted(d for d in dirs if not d.startswith(".")
+                         and not (top == source and d.startswith("build"))
+                         and not os.path.exists(os.path.join(top, d, "CMakeCache.txt")))
+        for name in sorted(names):
+            if name.endswith(SOURCES + FORMS):
+                found.append(os.path.relpath(os.path.join(top, name), source).replace(os.sep, "/"))
+    return found
 
 
 def find_cycle(edges):
@@ -79,7 +132,7 @@ def find_cycle(edges):
 
     def visit(node, trail):
         state[node] = 1
-        for nxt in sorted(edges.get(node, ())):
+        for nxt in sorted(edges.get(node, ()), key=repr):
             if state.get(nxt) == 1:
                 return trail + [node, nxt]
             if nxt not in state:
@@ -89,7 +142,7 @@ def find_cycle(edges):
         state[node] = 2
         return None
 
-    for node in sorted(edges):
+    for node in sorted(edges, key=repr):
         if node not in state:
             found = visit(node, [])
             if found:
@@ -99,48 +152,114 @@ def find_cycle(edges):
 
 def check_includes(source):
     table = Table(source)
-    files = {}
-    for folder, _ in table.folders:
-        for top, _, names in os.walk(os.path.join(source, folder)):
-            for name in names:
-                if name.endswith((".h", ".cpp")):
-                    rel = os.path.relpath(os.path.join(top, name), source)
-                    files[rel] = table.folder_of(os.path.dirname(rel))
-    owner = {}
-    for rel, group in files.items():
-        if rel.endswith(".h"):
-            owner.setdefault(os.path.basename(rel), set()).add(group)
-    faults, edges = [], {}
-    for rel, (folder, row) in sorted(files.items()):
+    faults, files, unplaced = [], {}, {}
+    for rel in tree_files(source):
+        unit = table.unit_of(rel)
+        if unit is None:
+            unplaced.setdefault(os.path.dirname(rel) or ".", []).append(rel)
+        else:
+            files[rel] = unit
+    for folder, rels in sorted(unplaced.items()):
+        faults.append(f"{folder}/ holds C++ files that no row of the layout table places ({', '.join(rels)})")
+
+    # Who provides a header name: the file itself, and the form whose
+    # generated ui_NAME.h the build makes from NAME.ui.
+    by_name, by_path = {}, {}
+    for rel, unit in files.items():
+        name = os.path.basename(rel)
+        if name.endswith(FORMS):
+            name = "ui_" + os.path.splitext(name)[0] + ".h"
+        elif not name.endswith(SOURCES):
+            continue
+        by_name.setdefault(name, set()).add(unit)
+        by_path.setdefault(name, []).append((os.path.dirname(rel), unit))
+
+    def holders(header):
+        name = os.path.basename(header)
+        folder = os.path.dirname(header.replace("\\", "/"))
+        if folder:  # "frame/qMainFrame.h": the files whose path ends so, if any
+            exact = {u for d, u in by_path.get(name, ()) if d == folder or d.endswith("/" + folder)}
+            if exact:
+                return exact
+        return by_name.get(name, set())
+
+    edges = {}
+    for rel, unit in sorted(files.items()):
         with open(os.path.join(source, rel), encoding="utf-8", errors="replace") as f:
             text = f.read()
-        for header in INCLUDE.findall(text):
-            holders = owner.get(os.path.basename(header), set())
-            # A name the folder has itself is its own header.
-            if (folder, row) in holders:
+        headers = FORM_HEADER.findall(text) if rel.endswith(FORMS) else INCLUDE.findall(text)
+        for header in headers:
+            found = holders(header)
+            # A name the unit has itself is its own header.
+            if unit in found:
                 continue
-            for other, other_row in holders:
-                edges.setdefault(folder, set()).add(other)
-                if other_row > row:
-                    faults.append(f"{rel} includes {header} from the higher layer {other}/")
-                elif other_row == row and folder in table.shared and other in table.shared:
-                    faults.append(f"{rel} includes {header} from {other}/, which shares its library but is kept apart")
+            for other in sorted(found, key=repr):
+                if unit.library and other.library:
+                    edges.setdefault(unit, set()).add(other)
+                if other.row > unit.row:
+                    faults.append(f"{rel} includes {header} from the higher layer {other!r}")
+                elif other.row == unit.row and unit.apart and other.apart:
+                    faults.append(f"{rel} includes {header} from {other!r}, which shares its library but is kept apart")
     cycle = find_cycle(edges)
     if cycle:
-        faults.append("include cycle between folders: " + " -> ".join(cycle))
+        faults.append("include cycle: " + " -> ".join(map(repr, cycle)))
     return faults
+
+
+def read_file_api(work):
+    """{target name: (type, [source paths as the build lists them])} from
+    CMake's file API reply in the build tree work."""
+    reply = os.path.join(work, ".cmake", "api", "v1", "reply")
+    indexes = sorted(glob.glob(os.path.join(reply, "index-*.json")))
+    if not indexes:
+        raise SystemExit(f"{work}: CMake wrote no file API reply")
+    with open(indexes[-1], encoding="utf-8") as f:
+        index = json.load(f)
+    model = next(o for o in index["objects"] if o["kind"] == "codemodel")
+    with open(os.path.join(reply, model["jsonFile"]), encoding="utf-8") as f:
+        codemodel = json.load(f)
+    targets = {}
+    for ref in codemodel["configurations"][0]["targets"]:
+        with open(os.path.join(reply, ref["jsonFile"]), encoding="utf-8") as f:
+            target = json.load(f)
+        sources = [s["path"] for s in target.get("sources", []) if not s.get("isGenerated")]
+        targets[target["name"]] = (target["type"], sources)
+    return targets
 
 
 def check_targets(source, work, extra):
     table = Table(source)
     os.makedirs(work, exist_ok=True)
+    query = os.path.join(work, ".cmake", "api", "v1", "query")
+    os.makedirs(query, exist_ok=True)
+    open(os.path.join(query, "codemodel-v2"), "w").close()
     dot = os.path.join(work, "targets.dot")
     subprocess.run(["cmake", "-S", source, "-B", work, "--graphviz=" + dot] + extra,
                    check=True, stdout=subprocess.DEVNULL)
+    faults = []
+
+    # Each library is built from the files the table places in it.
+    root = os.path.realpath(source)
+    for name, (kind, sources) in sorted(read_file_api(work).items()):
+        if not kind.endswith("_LIBRARY"):
+            continue
+        for path in sources:
+            full = os.path.realpath(path if os.path.isabs(path) else os.path.join(source, path))
+            rel = os.path.relpath(full, root).replace(os.sep, "/")
+            if rel.startswith("../"):
+                continue  # outside the tree (generated, or the system's)
+            unit = table.unit_of(rel)
+            placed = unit.library if unit else None
+            if unit is None and name in table.rank:
+                faults.append(f"{name} is built from {rel}, which no row of the layout table places")
+            elif unit is not None and placed != name and (placed or name in table.rank):
+                faults.append(f"{name} is built from {rel}, which the layout table places in "
+                              f"{placed or repr(unit)}")
+
     with open(dot, encoding="utf-8") as f:
         text = f.read()
     names = dict(re.findall(r'"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)"', text))
-    faults, edges = [], {}
+    edges = {}
     for a, b in re.findall(r'"(node\d+)"\s*->\s*"(node\d+)"', text):
         user, used = names.get(a), names.get(b)
         if user in table.rank and used in table.rank:

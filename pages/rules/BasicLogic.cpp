@@ -9,9 +9,9 @@ qox::tagFBL fblToWrite(const qox::tagFBL &cached, int rollKnob, int yawKnob, int
 {
     qox::tagFBL r = cached;
     uint16_t knob = 0;
-    knob = withKnobField(knob, 2, rollKnob);
-    knob = withKnobField(knob, 4, yawKnob);
-    knob = withKnobField(knob, 6, pitchKnob);
+    knob = withKnobField(knob, kBasicKnobShifts[0], rollKnob);
+    knob = withKnobField(knob, kBasicKnobShifts[1], yawKnob);
+    knob = withKnobField(knob, kBasicKnobShifts[2], pitchKnob);
     r.nKnob = knob;
     r.nRollGain = rollGain;
     r.nYawGain = yawGain;
@@ -24,9 +24,9 @@ qox::tagHighFreqKnob hfKnobToWrite(const qox::tagHighFreqKnob &cached, int pitch
 {
     qox::tagHighFreqKnob r = cached;
     uint16_t knob = 0;
-    knob = withKnobField(knob, 0, pitchKnob);
-    knob = withKnobField(knob, 2, rollKnob);
-    knob = withKnobField(knob, 4, verticalKnob);
+    knob = withKnobField(knob, kAttitudeKnobShifts[0], pitchKnob);
+    knob = withKnobField(knob, kAttitudeKnobShifts[1], rollKnob);
+    knob = withKnobField(knob, kAttitudeKnobShifts[2], verticalKnob);
     r.nKnob = knob;
     r.nPitchGain = pitchGain;
     r.nRollGain = rollGain;

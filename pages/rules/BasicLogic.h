@@ -7,11 +7,17 @@
 
 #include "Records.h"
 
+#include <array>
 #include <cstdint>
 
 namespace basic {
 
 // --- knob words: three 2-bit knob fields per record ---------------------
+// Where each field sits in its record's knob word, in the order the record
+// holds its gains: the basic record (roll, yaw, pitch) and the attitude
+// record (pitch, roll, vertical). The only statement of that layout.
+constexpr std::array<int, 3> kBasicKnobShifts{2, 4, 6};
+constexpr std::array<int, 3> kAttitudeKnobShifts{0, 2, 4};
 inline int knobField(uint16_t word, int shift)
 {
     return (word >> shift) & 3;

@@ -11,19 +11,12 @@ Record recordOf(Box box)
 
 int knobShift(Box box)
 {
-    switch (box) {
-    case BasicRoll:
-        return 2;
-    case BasicYaw:
-        return 4;
-    case BasicPitch:
-        return 6;
-    case AttitudePitch:
-        return 0;
-    case AttitudeRoll:
-        return 2;
-    case Vertical:
-        return 4;
+    const Record record = recordOf(box);
+    const std::array<Box, 3> boxes = boxesOf(record);
+    const std::array<int, 3> &shifts = record == Record::Basic ? basic::kBasicKnobShifts : basic::kAttitudeKnobShifts;
+    for (int i = 0; i < 3; ++i) {
+        if (boxes[i] == box)
+            return shifts[i];
     }
     return 0;
 }

@@ -33,7 +33,8 @@ enum Box { BasicRoll, BasicYaw, BasicPitch, AttitudePitch, AttitudeRoll, Vertica
 constexpr int kBoxes = 6;
 
 Record recordOf(Box box);
-// Where the box's 2-bit knob field sits in its record's knob word.
+// Where the box's 2-bit knob field sits in its record's knob word (the
+// layout basic::kBasicKnobShifts and kAttitudeKnobShifts state).
 int knobShift(Box box);
 // The record's boxes, in the order of their knob fields.
 std::array<Box, 3> boxesOf(Record record);

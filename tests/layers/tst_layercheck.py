@@ -5,6 +5,7 @@ copy of the tree, must make the check fail; the tree as it is must pass.
   tst_layercheck.py SOURCE_DIR WORK_DIR
 """
 
+import concurrent.futures
 import os
 import shutil
 import subprocess
@@ -28,6 +29,14 @@ def append(tree, rel, text):
     assert os.path.isfile(path), rel
     with open(path, "a", encoding="utf-8") as f:
         f.write("\n" + text + "\n")
+
+
+def create(tree, rel, text):
+    path = os.path.join(tree, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    assert not os.path.exists(path), rel
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def replace(tree, rel, old, new):
@@ -60,6 +69,41 @@ INCLUDE_EDITS = [
      lambda t: append(t, "pages/view/qMainPage.cpp", '#include "qGain.h"'), "kept apart"),
     ("an include cycle inside one row", "includes",
      lambda t: append(t, "online/core/MD5.cpp", '#include "UpdaterLogic.h"'), "include cycle"),
+    # The shell and the window framework live one folder inside the other,
+    # and so do the two libraries of app/: each is a layer of its own.
+    ("a common widget includes the main window", "includes",
+     lambda t: append(t, "shell/MessageBox.cpp", '#include "qMainFrame.h"'),
+     "shell/MessageBox.cpp includes qMainFrame.h from the higher layer shell/frame/"),
+    ("a common widget includes the main window by its folder", "includes",
+     lambda t: append(t, "shell/MessageBox.cpp", '#include "frame/qMainFrame.h"'),
+     "shell/MessageBox.cpp includes frame/qMainFrame.h from the higher layer shell/frame/"),
+    ("the widget-free assembly includes the window", "includes",
+     lambda t: append(t, "app/LinkAssembly.cpp", '#include "qMainFrame.h"'),
+     "app/LinkAssembly.cpp includes qMainFrame.h from the higher layer shell/frame/"),
+    ("the widget-free assembly includes the window's form", "includes",
+     lambda t: append(t, "app/LinkAssembly.h", '#include "ui_qMainFrame.h"'),
+     "app/LinkAssembly.h includes ui_qMainFrame.h from the higher layer shell/frame/"),
+    # One row, one library: a row of two would let them include each other.
+    ("a row of the table with two libraries", "includes",
+     lambda t: replace(t, "README.md", "| `shell/` | `kelum_shell` |", "| `shell/` | `kelum_shell`, `kelum_frame` |"),
+     "names more than one library"),
+    # A folder no row places is a fault by itself, whatever it includes.
+    ("a tab folder the table does not place", "includes",
+     lambda t: create(t, "pages/newtab/qNewPage.cpp", '#include "qNewPage.h"\n'),
+     "pages/newtab/ holds C++ files that no row of the layout table places"),
+    ("a source beside the program's folders", "includes",
+     lambda t: create(t, "extra/Helper.cc", '#include "Log.h"\n'),
+     "extra/ holds C++ files that no row of the layout table places"),
+    # Every C++ extension is read, and so are the forms' widget headers.
+    ("a .hpp header of the link library includes the window", "includes",
+     lambda t: create(t, "link/LinkExtra.hpp", '#pragma once\n#include <qMainFrame.h>\n'),
+     "link/LinkExtra.hpp includes qMainFrame.h from the higher layer shell/frame/"),
+    ("a .cc source of the rules includes a page", "includes",
+     lambda t: create(t, "pages/rules/Extra.cc", '#include "qGain.h"\n'),
+     "pages/rules/Extra.cc includes qGain.h from the higher layer pages/basic/"),
+    ("a form of the window uses a page's widget", "includes",
+     lambda t: replace(t, "shell/frame/qMainFrame.ui", "<header>qTabStrip.h</header>", "<header>qGain.h</header>"),
+     "shell/frame/qMainFrame.ui includes qGain.h from the higher layer pages/basic/"),
 ]
 TARGET_EDITS = [
     ("online links the pages", "targets",
@@ -68,18 +112,43 @@ TARGET_EDITS = [
     ("a link cycle inside one row", "targets",
      lambda t: replace(t, "online/core/CMakeLists.txt", "target_link_libraries(kelum_online_core PUBLIC",
                        "target_link_libraries(kelum_online_core PUBLIC kelum_upgrade_core"), "link cycle"),
+    ("the widget-free assembly links the window framework", "targets",
+     lambda t: replace(t, "app/CMakeLists.txt", "target_link_libraries(kelum_assembly PUBLIC",
+                       "target_link_libraries(kelum_assembly PUBLIC kelum_frame"),
+     "kelum_assembly links the higher layer's kelum_frame"),
+    ("a library built from another row's file", "targets",
+     lambda t: replace(t, "app/CMakeLists.txt", "add_library(kelum_assembly STATIC LinkAssembly.cpp",
+                       "add_library(kelum_assembly STATIC LinkAssembly.cpp AppAssembly.cpp"),
+     "kelum_assembly is built from app/AppAssembly.cpp, which the layout table places in kelum_app"),
+    ("a library the table does not name", "targets",
+     lambda t: append(t, "pages/rules/CMakeLists.txt",
+                      "add_library(kelum_gain_rules STATIC GainEdit.cpp GainEdit.h)\n"
+                      "target_link_libraries(kelum_gain_rules PUBLIC uvolink Qt6::Core)"),
+     "kelum_gain_rules is built from pages/rules/GainEdit.cpp, which the layout table places in kelum_rules"),
 ]
 
 
-class LayerCheck(unittest.TestCase):
-    def check_edit(self, name, mode, edit, complaint):
-        tree = os.path.join(WORK, "tree-" + "".join(c if c.isalnum() else "-" for c in name))
-        copy_tree(tree)
-        edit(tree)
-        rc, out = run_check(tree, mode)
-        self.assertEqual(rc, 1, f"{name}: the {mode} check passed the edit:\n{out}")
-        self.assertIn(complaint, out, name)
+def edited_check(name, mode, edit):
+    """(exit code, output) of the check on a copy of the tree with the edit."""
+    tree = os.path.join(WORK, "tree-" + "".join(c if c.isalnum() else "-" for c in name))
+    copy_tree(tree)
+    edit(tree)
+    try:
+        return run_check(tree, mode)
+    finally:
         shutil.rmtree(tree, ignore_errors=True)
+
+
+class LayerCheck(unittest.TestCase):
+    def check_edits(self, rows):
+        # Each target check configures a copy of its own: a few at once.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+            runs = [(row, pool.submit(edited_check, *row[:3])) for row in rows]
+            for (name, mode, _, complaint), run in runs:
+                with self.subTest(name):
+                    rc, out = run.result()
+                    self.assertEqual(rc, 1, f"{name}: the {mode} check passed the edit:\n{out}")
+                    self.assertIn(complaint, out, name)
 
     def test_the_tree_passes(self):
         tree = os.path.join(WORK, "tree-unedited")
@@ -90,14 +159,10 @@ class LayerCheck(unittest.TestCase):
         shutil.rmtree(tree, ignore_errors=True)
 
     def test_include_edits(self):
-        for row in INCLUDE_EDITS:
-            with self.subTest(row[0]):
-                self.check_edit(*row)
+        self.check_edits(INCLUDE_EDITS)
 
     def test_target_edits(self):
-        for row in TARGET_EDITS:
-            with self.subTest(row[0]):
-                self.check_edit(*row)
+        self.check_edits(TARGET_EDITS)
 
     def test_the_table_is_the_readme(self):
         # A row moved in the README moves its layer: with the shell's row

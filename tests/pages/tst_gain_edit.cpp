@@ -314,6 +314,42 @@ private slots:
         QCOMPARE(gains::GainEdit::knobChanged(box, knob, quint16(cachedWord)), changed);
     }
 
+    // A knob chosen in any box and written comes back in that box's combo
+    // when the controller returns the record, and no other combo moves: the
+    // write and the showing place each field by the same layout.
+    void knobRoundTrip_data()
+    {
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<int>("knob");
+        for (int b = 0; b < gains::kBoxes; ++b) {
+            for (int knob = -1; knob <= 3; ++knob)
+                QTest::addRow("%s, knob %d", nameOf(Box(b)), knob) << Box(b) << knob;
+        }
+    }
+    void knobRoundTrip()
+    {
+        QFETCH(Box, box);
+        QFETCH(int, knob);
+        // Every field holds a value of its own before the choice.
+        const qox::tagFBL f = fbl(0x8000 | (1 << 2) | (2 << 4) | (3 << 6), 120, 130, 140);
+        const qox::tagHighFreqKnob h = hf(0x8000 | 3 | (2 << 2) | (1 << 4), 150, 160, 170);
+        gains::GainEdit edit;
+        edit.show(f);
+        edit.show(h);
+        gains::Entry entry = entryOf(f, h);
+        const gains::Entry before = entry;
+        entry.knob[box] = knob;
+
+        const Record record = gains::recordOf(box);
+        gains::GainEdit back;
+        const gains::Shown shown = record == Record::Basic ? back.show(gains::GainEdit::toWrite(f, entry))
+                                                           : back.show(gains::GainEdit::toWrite(h, entry));
+        for (int i = 0; i < 3; ++i) {
+            const Box b = shown.box[i];
+            QCOMPARE(shown.knob[i], b == box ? knob & 3 : before.knob[b]);
+        }
+    }
+
     // A commit writes the attitude record, then the basic one.
     void commitOrder()
     {
