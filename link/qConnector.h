@@ -3,7 +3,9 @@
 // The connection supervisor: runs the two-frame handshake each time the port
 // opens, declares the link connected on the first status answer, and finds a
 // controller or CAN device that waits in its loader instead of running its
-// application firmware. Other parts read its fields directly.
+// application firmware. Other parts read its fields directly. The
+// keep-alive, the parameter load, the restore of the defaults and the
+// firmware version gate that follow are ControllerUpkeep's.
 //
 // A status answer lost on the wire would leave the link unconnected until a
 // replug: while none has come since the opening, the status query is sent

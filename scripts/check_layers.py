@@ -269,8 +269,8 @@ def check_targets(source, work, extra):
     cycle = find_cycle(edges)
     if cycle:
         faults.append("link cycle between libraries: " + " -> ".join(cycle))
-    if "kelum_core" not in names.values() or "uvolink" not in names.values():
-        faults.append("the target graph lacks kelum_core or uvolink")
+    if "kelum_core" not in names.values() or "kelum_link" not in names.values():
+        faults.append("the target graph lacks kelum_core or kelum_link")
     return faults
 
 

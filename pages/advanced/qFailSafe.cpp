@@ -1,9 +1,9 @@
 #include "qFailSafe.h"
 
 #include "CmdTable.h"
-#include "FailSafeLogic.h"
+#include "FailSafeRules.h"
 #include "GlobalDataCache.h"
-#include "GpsRule.h"
+#include "GpsDecisionView.h"
 #include "RecordWrite.h"
 #include "SliderStyle.h"
 #include "qResources.h"
@@ -43,7 +43,7 @@ qFailSafe::qFailSafe(QWidget *parent, int helpWidth, int helpSide, int pageId)
     connect(ui.gbGohomeStatus, &QGroupBox::clicked, this, &qFailSafe::OnSwitchGohomeStatus);
     connect(ui.lGohomeX3_type, &QSlider::valueChanged, this, &qFailSafe::OnGHValueChanged);
     watch(uvo::cmd_failsafe_ack, [this] { showMethod(); });
-    followArrival(uvo::cmd_failsafe_ack, [this] { applyGpsRule(); });
+    followArrival(uvo::cmd_failsafe_ack, [this] { showGpsDecision(); });
 
     if (const qResources *res = SingletonEx<qResources>::_instance) {
         ui.label_tip->setText(res->tipPressEnter);
@@ -64,7 +64,7 @@ qFailSafe::qFailSafe(QWidget *parent, int helpWidth, int helpSide, int pageId)
     bPictureChanged = true;
     sliderStyle = std::make_unique<SliderStyle>(SliderStyle::Plain);
     ui.lGohomeX3_type->setStyle(sliderStyle.get());
-    applyGpsRule();
+    showGpsDecision();
 }
 
 qFailSafe::~qFailSafe()
@@ -73,9 +73,9 @@ qFailSafe::~qFailSafe()
     ui.lGohomeX3_type->setStyle(nullptr);
 }
 
-void qFailSafe::applyGpsRule()
+void qFailSafe::showGpsDecision()
 {
-    advanced::applyGpsRule(ui.groupBox_3, ui.label_tip, failSafeReceived(), tr("GPS needed."));
+    advanced::showGpsDecision(ui.groupBox_3, ui.label_tip, failSafeReceived(), tr("GPS needed."));
 }
 
 void qFailSafe::showMethod()
@@ -170,7 +170,7 @@ void qFailSafe::onQoxDoubleSpinBoxValueChanged(double)
 
 void qFailSafe::OnPageTick()
 {
-    applyGpsRule();
+    showGpsDecision();
 }
 
 void qFailSafe::ResetParameters() {}

@@ -42,7 +42,7 @@ public slots:
 private:
     void drawPicture(const QString &path);
     void showMethod();
-    void applyGpsRule();
+    void showGpsDecision();
 
     Ui_qFailSafe ui;
     std::unique_ptr<SliderStyle> sliderStyle;

@@ -1,9 +1,9 @@
 #include "qIOC.h"
 
 #include "CmdTable.h"
-#include "FailSafeLogic.h"
+#include "FailSafeRules.h"
 #include "GlobalDataCache.h"
-#include "GpsRule.h"
+#include "GpsDecisionView.h"
 #include "RecordWrite.h"
 #include "SliderStyle.h"
 #include "qResources.h"
@@ -33,7 +33,7 @@ qIOC::qIOC(QWidget *parent, int helpWidth, int helpSide, int pageId)
     // state of the failsafe record allows: the failsafe record first.
     watch(uvo::cmd_failsafe_ack, [this] { showIocOn(); });
     watch(uvo::cmd_fbl_ack, [this] { showIocSwitch(); });
-    followArrival(uvo::cmd_failsafe_ack, [this] { applyGpsRule(); });
+    followArrival(uvo::cmd_failsafe_ack, [this] { showGpsDecision(); });
 
     nSwitchPosition = 0;
     ui.radioButton_1->hide();
@@ -58,7 +58,7 @@ qIOC::qIOC(QWidget *parent, int helpWidth, int helpSide, int pageId)
     ui.label_2->setStyleSheet(szCourseLockNormal);
     ui.label_3->setStyleSheet(szNormalFlyNormal);
     ui.label->hide();
-    applyGpsRule();
+    showGpsDecision();
     // Shown, still empty, until a tick gives it the GPS state.
     ui.label_tip->show();
 }
@@ -69,9 +69,9 @@ qIOC::~qIOC()
     ui.CFSwitch_Type->setStyle(nullptr);
 }
 
-void qIOC::applyGpsRule()
+void qIOC::showGpsDecision()
 {
-    advanced::applyGpsRule(ui.gbFCType, ui.label_tip, failSafeReceived(), tr("GPS needed."));
+    advanced::showGpsDecision(ui.gbFCType, ui.label_tip, failSafeReceived(), tr("GPS needed."));
 }
 
 void qIOC::showIocOn()
@@ -88,7 +88,7 @@ void qIOC::showIocSwitch()
 void qIOC::OnPageTick()
 {
     sendRead(uvo::cmd_fbl_read);
-    applyGpsRule();
+    showGpsDecision();
 }
 
 void qIOC::OnCFValueChanged(int value)

@@ -42,7 +42,7 @@ private:
     int checkedControlType() const;
     void showIocOn();
     void showIocSwitch();
-    void applyGpsRule();
+    void showGpsDecision();
 
     Ui_qIOC ui;
     std::unique_ptr<SliderStyle> sliderStyle;

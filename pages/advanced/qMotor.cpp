@@ -1,7 +1,7 @@
 #include "qMotor.h"
 
 #include "CmdTable.h"
-#include "FailSafeLogic.h"
+#include "FailSafeRules.h"
 #include "GlobalDataCache.h"
 #include "RecordWrite.h"
 #include "qResources.h"

@@ -5,7 +5,7 @@
 #include "MessageBox.h"
 #include "PageLook.h"
 #include "RecordWrite.h"
-#include "ViewLogic.h"
+#include "ViewRules.h"
 #include "AppFrame.h"
 #include "voltageCalibrationDialog.h"
 

@@ -1,6 +1,6 @@
 #include "GainPageBase.h"
 
-#include "BasicLogic.h"
+#include "BasicRules.h"
 #include "CmdTable.h"
 #include "GainEdit.h"
 #include "GlobalDataCache.h"

@@ -1,6 +1,6 @@
 #include "qGain.h"
 
-#include "BasicLogic.h"
+#include "BasicRules.h"
 #include "CmdTable.h"
 #include "qResources.h"
 

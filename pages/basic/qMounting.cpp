@@ -1,6 +1,6 @@
 #include "qMounting.h"
 
-#include "BasicLogic.h"
+#include "BasicRules.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "qResources.h"

@@ -1,6 +1,6 @@
 #include "qTxCali.h"
 
-#include "BasicLogic.h"
+#include "BasicRules.h"
 #include "CmdTable.h"
 #include "GlobalDataCache.h"
 #include "Log.h"

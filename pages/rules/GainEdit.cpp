@@ -1,6 +1,6 @@
 #include "GainEdit.h"
 
-#include "BasicLogic.h"
+#include "BasicRules.h"
 
 namespace gains {
 

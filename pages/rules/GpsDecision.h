@@ -3,10 +3,10 @@
 // What the failsafe and IOC pages decide on every tick from the controller
 // status: their choice is usable exactly while the controller reports its
 // GPS and the shared failsafe record has arrived since the port opened;
-// while the GPS is missing the page's tip says so. GpsRule.h puts this on
-// the page's widgets.
+// while the GPS is missing the page's tip says so. GpsDecisionView.h shows
+// it on the page's widgets.
 
-#include "FailSafeLogic.h"
+#include "FailSafeRules.h"
 #include "GlobalDataCache.h"
 
 namespace advanced {

@@ -8,7 +8,7 @@
 // but it listens to the device like every page.
 
 #include "CmdTable.h"
-#include "InternalLogic.h"
+#include "InternalRules.h"
 #include "qPageTemplate.h"
 
 #include "ui_qInternalPage.h"

@@ -11,7 +11,7 @@
 #include "Log.h"
 #include "MessageBox.h"
 #include "ParamFile.h"
-#include "QoxProgressDialogs.h"
+#include "TransferDialogs.h"
 #include "qAppModel.h"
 #include "qConnector.h"
 #include "AppFrame.h"

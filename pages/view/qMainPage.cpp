@@ -6,7 +6,7 @@
 #include "GlobalDataCache.h"
 #include "SliderStyle.h"
 #include "UrlOpener.h"
-#include "ViewLogic.h"
+#include "ViewRules.h"
 #include "qConnector.h"
 #include "qResources.h"
 

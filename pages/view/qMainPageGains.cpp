@@ -7,7 +7,7 @@
 #include "qMainPage.h"
 
 #include "GlobalDataCache.h"
-#include "ViewLogic.h"
+#include "ViewRules.h"
 #include "qAppModel.h"
 
 #include <QTextDocument>

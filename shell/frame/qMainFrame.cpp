@@ -81,7 +81,7 @@ qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
 
 qMainFrame::~qMainFrame()
 {
-    supervisor->keepAliveTimer()->stop();
+    upkeep->keepAliveTimer()->stop();
     lampTimer->stop();
     tabStrip->scrollAnimations().stop();
     tabStrip->scrollAnimations().clear();
@@ -227,14 +227,14 @@ void qMainFrame::createStatusBar()
     lampTimer->setInterval(kLampMs);
     connect(lampTimer, &QTimer::timeout, this, &qMainFrame::_shutCommunitcation);
 
-    supervisor = new uvo::LinkSupervisor([this] { return devIo(); }, this);
-    connect(supervisor, &uvo::LinkSupervisor::keepAliveBeat, this, [this] {
+    upkeep = new uvo::ControllerUpkeep([this] { return devIo(); }, this);
+    connect(upkeep, &uvo::ControllerUpkeep::keepAliveBeat, this, [this] {
         if (pOnline)
             pOnline->heartbeat();
     });
-    connect(supervisor, &uvo::LinkSupervisor::controllerErrorShown, this, &qMainFrame::onControllerErrorShown);
-    connect(supervisor, &uvo::LinkSupervisor::resetFinished, this, &qMainFrame::onResetFinished);
-    connect(supervisor, &uvo::LinkSupervisor::versionChecked, this, &qMainFrame::onVersionChecked);
+    connect(upkeep, &uvo::ControllerUpkeep::controllerErrorShown, this, &qMainFrame::onControllerErrorShown);
+    connect(upkeep, &uvo::ControllerUpkeep::resetFinished, this, &qMainFrame::onResetFinished);
+    connect(upkeep, &uvo::ControllerUpkeep::versionChecked, this, &qMainFrame::onVersionChecked);
 
     itemStatusLeft->adjustSize();
 }

@@ -5,12 +5,12 @@
 // the page area, and a status bar with the controller-error button, the
 // flight-mode read-out and the connection and traffic lamps. It is also a
 // device listener: it unpacks the controller status of every reply, shows
-// controller errors, and owns the link supervisor (keep-alive, parameter
+// controller errors, and owns the controller upkeep (keep-alive, parameter
 // load and reset, firmware version gate) whose reports it displays.
 
 #include "AppFrame.h"
 #include "DevIo.h"
-#include "LinkSupervisor.h"
+#include "ControllerUpkeep.h"
 #include "qTabStrip.h"
 #include "ui_qMainFrame.h"
 
@@ -93,7 +93,7 @@ public:
     int tabView() const { return tabStrip->tabView(); }
     int lastTabView() const { return tabStrip->lastTabView(); }
     QParallelAnimationGroup &scrollAnimations() { return tabStrip->scrollAnimations(); }
-    QTimer *heartbeat() const { return supervisor->keepAliveTimer(); }
+    QTimer *heartbeat() const { return upkeep->keepAliveTimer(); }
     QTimer *trafficLampTimer() const { return lampTimer; }
     bool trafficLampIdle() const { return bLampIdle; }
     QLabel *trafficLamp() const { return lampData; }
@@ -108,7 +108,7 @@ public:
     qLogin *loginDialog() const override { return pLogin; }
     newsletter *newsletterDialog() const { return pNewsletter; }
     qSoftwareUpdater *softwareUpdater() const override { return pSoftwareUpdater; }
-    bool versionCheckArmed() const { return supervisor->versionCheckArmed(); }
+    bool versionCheckArmed() const { return upkeep->versionCheckArmed(); }
     bool isDragging() const { return bDragging; }
 
 signals:
@@ -187,7 +187,7 @@ private:
     // looks are built once (both pictures have the lamp's size).
     QPalette lampLook[2];
     QTimer *lampTimer = nullptr;
-    uvo::LinkSupervisor *supervisor = nullptr;
+    uvo::ControllerUpkeep *upkeep = nullptr;
 
     FrameOnline *pOnline = nullptr;
     qLogin *pLogin = nullptr;

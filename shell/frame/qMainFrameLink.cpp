@@ -1,6 +1,6 @@
 // The main window's side of the controller link: controller status shown
 // from reply headers, traffic lamps, forced upgrade, and the display of what
-// the link supervisor (keep-alive, parameter load and reset, firmware version
+// the controller upkeep (keep-alive, parameter load and reset, firmware version
 // gate) reports.
 
 #include "qMainFrame.h"
@@ -29,7 +29,7 @@ qAppModel *model()
 
 } // namespace
 
-using uvo::LinkSupervisor;
+using uvo::ControllerUpkeep;
 
 void qMainFrame::fireNotify(const uvo::DevNotify &notify)
 {
@@ -40,7 +40,7 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
     case uvo::DEV_NOTIFY_OPENED:
         bAdCaliMsgShown = false;
         nLastErrorCode = 0;
-        supervisor->linkOpened();
+        upkeep->linkOpened();
         return;
     case uvo::DEV_NOTIFY_FRAME:
         break;
@@ -51,7 +51,7 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
     // from this header already.
     if (!uvo::GlobalDataCache::carriesStatus(notify.header))
         return;
-    switch (LinkSupervisor::deviceState()) {
+    switch (ControllerUpkeep::deviceState()) {
     case qConnector::DEVICE_STATE_PENDING:
         break;
     case qConnector::DEVICE_STATE_MC_LOADER:
@@ -66,8 +66,8 @@ void qMainFrame::fireNotify(const uvo::DevNotify &notify)
         // The version gate only runs while no device waits in its loader: a
         // passing controller version must not unlock the tabs that a forced
         // upgrade of the RC unit has locked.
-        if (LinkSupervisor::deviceState() != qConnector::DEVICE_STATE_RC_LOADER)
-            supervisor->checkVersion();
+        if (ControllerUpkeep::deviceState() != qConnector::DEVICE_STATE_RC_LOADER)
+            upkeep->checkVersion();
         break;
     }
     }
@@ -163,7 +163,7 @@ void qMainFrame::onUpdate()
         }
     }
     if (model()->getAppStatus() != qAppModel::APP_STATUS_UPGRADING
-        && !LinkSupervisor::inLoader(LinkSupervisor::deviceState()))
+        && !ControllerUpkeep::inLoader(ControllerUpkeep::deviceState()))
         emit showErrorMessage(cache->nErrorCode);
     else
         emit showErrorMessage(0);
@@ -171,7 +171,7 @@ void qMainFrame::onUpdate()
 
 void qMainFrame::_porcessheardbeat()
 {
-    supervisor->keepAliveRound();
+    upkeep->keepAliveRound();
 }
 
 void qMainFrame::onControllerErrorShown(bool show)
@@ -184,12 +184,12 @@ void qMainFrame::onControllerErrorShown(bool show)
 
 void qMainFrame::_loadAllParameters()
 {
-    supervisor->loadParameters();
+    upkeep->loadParameters();
 }
 
 bool qMainFrame::_ResetParameters()
 {
-    if (!LinkSupervisor::linkUp()) {
+    if (!ControllerUpkeep::linkUp()) {
         KelumMessageBox::information(this, tr("Info"), tr("Please connect to the controller!"),
                                      tr("OK"));
         return false;
@@ -200,14 +200,14 @@ bool qMainFrame::_ResetParameters()
                                                 tr("No"), QString(), 1, 1);
     if (answer != 0)
         return false;
-    return supervisor->startReset();
+    return upkeep->startReset();
 }
 
 void qMainFrame::QMainFramePosChange(int) {}
 
 void qMainFrame::QMainFrameQueueFinished(bool queuefinished)
 {
-    supervisor->queueFinished(queuefinished);
+    upkeep->queueFinished(queuefinished);
 }
 
 void qMainFrame::onResetFinished(bool ok)

@@ -123,7 +123,7 @@ TARGET_EDITS = [
     ("a library the table does not name", "targets",
      lambda t: append(t, "pages/rules/CMakeLists.txt",
                       "add_library(kelum_gain_rules STATIC GainEdit.cpp GainEdit.h)\n"
-                      "target_link_libraries(kelum_gain_rules PUBLIC uvolink Qt6::Core)"),
+                      "target_link_libraries(kelum_gain_rules PUBLIC kelum_link Qt6::Core)"),
      "kelum_gain_rules is built from pages/rules/GainEdit.cpp, which the layout table places in kelum_rules"),
 ]
 

@@ -2,7 +2,7 @@
 // stand-in, and on the simulated controller over a real pty: the version
 // records it caches, the queries after the first login, its buttons, the
 // online-help link, tips, the latest-version button; screenshots.
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "DesktopStub.h"
 #include "LayoutCheck.h"
 #include "LogCapture.h"

@@ -5,7 +5,7 @@
 // attitude-gain records they hand the pages, typing into a gain box, and the
 // rows that every such page must pass when the controller locks a record.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "QoxSpinBox.h"
 #include "SimpleDevIo.h"
 #include "WaitBound.h"

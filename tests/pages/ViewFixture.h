@@ -4,7 +4,7 @@
 // the records the tests hand it: each is set in the simulator and read, and
 // the page is done with it once the cache holds it.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "GainRig.h"
 #include "QoxSpinBox.h"
 #include "qMainPage.h"

@@ -7,7 +7,7 @@
 // program's tabs in the places of the others. The link has the command
 // queue, which the window's parameter load and restore use.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 
 #include "AppAssembly.h"
 #include "OnlineHooks.h"

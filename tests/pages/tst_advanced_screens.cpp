@@ -3,7 +3,7 @@
 // controller's replies, grabbed with the program's own fonts into the
 // build's artifacts folder and put through the shared layout checks.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LayoutCheck.h"
 #include "PageContainers.h"
 #include "qFailSafe.h"

@@ -1,6 +1,6 @@
 // The mixer page and the motor test dialog against the simulated controller.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LogCapture.h"
 #include "qAircraft.h"
 #include "qMotorTestDlg.h"

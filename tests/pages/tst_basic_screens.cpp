@@ -3,7 +3,7 @@
 // grabbed to a PNG in the build's artifacts folder with the program's own
 // fonts and put through the shared layout checks.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LayoutCheck.h"
 #include "BasicPages.h"
 #include "PageContainers.h"

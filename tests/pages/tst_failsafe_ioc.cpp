@@ -1,7 +1,7 @@
 // The failsafe and IOC pages against the simulated controller. They share
 // one record: each writes its own byte and carries the rest as cached.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LogCapture.h"
 #include "qFailSafe.h"
 #include "qIOC.h"

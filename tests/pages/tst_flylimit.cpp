@@ -1,7 +1,7 @@
 // The flight-limit page, hosted in a test container (no container of the
 // program builds it), against the simulated controller.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LayoutCheck.h"
 #include "LogCapture.h"
 #include "qFlyLimit.h"

@@ -1,6 +1,6 @@
 // The gain page and the extended gain page against the simulated controller.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "GainRig.h"
 #include "WaitBound.h"
 #include "qGain.h"

@@ -1,6 +1,6 @@
 // The gimbal page against the simulated controller.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LayoutCheck.h"
 #include "LogCapture.h"
 #include "qGimbal.h"

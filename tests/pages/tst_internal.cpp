@@ -4,7 +4,7 @@
 // upgrade targets and the CAN loader entry, the gimbal firmware queue, and
 // screenshots in both languages.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "DevUpgrade.h"
 #include "FileChooser.h"
 #include "LayoutCheck.h"

@@ -1,7 +1,7 @@
 // The Motor page against the simulated controller: idle level and cut-off
 // type shown from the replies and written from the cached records.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LogCapture.h"
 #include "qMotor.h"
 #include "WaitBound.h"

@@ -1,6 +1,6 @@
 // The mounting page against the simulated controller.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LogCapture.h"
 #include "qMounting.h"
 #include "WaitBound.h"

@@ -8,7 +8,7 @@
 //   and the simulated controller, which the page tests and the demo run
 //   against, answers each record the program asks for.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LayoutCheck.h"
 #include "PageContainers.h"
 #include "WaitBound.h"

@@ -9,7 +9,7 @@
 #include "ModalLoop.h"
 #include "Plotter.h"
 #include "PageContainers.h"
-#include "QoxProgressDialogs.h"
+#include "TransferDialogs.h"
 #include "qAppModel.h"
 #include "WaitBound.h"
 

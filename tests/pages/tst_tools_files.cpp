@@ -8,7 +8,7 @@
 #include "LogCapture.h"
 #include "ParamFile.h"
 #include "ParameterLoad.h"
-#include "QoxProgressDialogs.h"
+#include "TransferDialogs.h"
 #include "qAppModel.h"
 #include "WaitBound.h"
 

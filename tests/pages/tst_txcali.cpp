@@ -1,6 +1,6 @@
 // The transmitter calibration page against the simulated controller.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "qTxCali.h"
 #include "WaitBound.h"
 

@@ -1,7 +1,7 @@
 // The voltage-protection page and its calibration dialog against the
 // simulated controller.
 
-#include "BasicRig.h"
+#include "PageRig.h"
 #include "LayoutCheck.h"
 #include "LogCapture.h"
 #include "WaitBound.h"

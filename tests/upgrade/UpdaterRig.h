@@ -9,7 +9,7 @@
 // status text the dialog shows is recorded.
 
 #include "../online/ClientRig.h"
-#include "../pages/BasicRig.h"
+#include "../pages/PageRig.h"
 #include "DevUpgrade.h"
 #include "LoaderRecords.h"
 #include "qPageButton.h"

@@ -8,7 +8,7 @@
 // confirmation flashes it; the window's tabs unlock at the end.
 #include "../online/ClientRig.h"
 #include "WaitBound.h"
-#include "../pages/BasicRig.h"
+#include "../pages/PageRig.h"
 #include "AppAssembly.h"
 #include "DevMonitor.h"
 #include "DevUpgrade.h"

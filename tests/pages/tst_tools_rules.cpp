@@ -478,4 +478,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestToolsLogic)
-#include "tst_tools_logic.moc"
+#include "tst_tools_rules.moc"

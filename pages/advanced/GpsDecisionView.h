@@ -1,8 +1,8 @@
 #pragma once
 
-// The rule the failsafe and IOC pages apply on every tick, on their widgets:
-// the choice enabled as GpsDecision.h decides, the tip shown in the red tip
-// style while the GPS is missing.
+// The decision of GpsDecision.h on the widgets of the failsafe and IOC
+// pages, every tick: the choice enabled as decided, the tip shown in the
+// red tip style while the GPS is missing.
 
 #include "GpsDecision.h"
 #include "GlobalDataCache.h"
@@ -12,7 +12,7 @@
 
 namespace advanced {
 
-inline void applyGpsRule(QWidget *choice, QLabel *tip, bool recordReceived, const QString &gpsNeededText)
+inline void showGpsDecision(QWidget *choice, QLabel *tip, bool recordReceived, const QString &gpsNeededText)
 {
     const GpsDecision decision = decideGpsRule(*Singleton<uvo::GlobalDataCache>::_instance, recordReceived);
     choice->setEnabled(decision.choiceEnabled);

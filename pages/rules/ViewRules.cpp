@@ -1,4 +1,4 @@
-#include "ViewLogic.h"
+#include "ViewRules.h"
 
 #include "MixerCatalogue.h"
 

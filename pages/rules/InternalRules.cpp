@@ -1,4 +1,4 @@
-#include "InternalLogic.h"
+#include "InternalRules.h"
 
 #include "DeviceCatalogue.h"
 

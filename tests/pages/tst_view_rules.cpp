@@ -2,8 +2,8 @@
 // pages, without a window.
 
 #include "WebLink.h"
-#include "BasicLogic.h"
-#include "ViewLogic.h"
+#include "BasicRules.h"
+#include "ViewRules.h"
 
 #include <QTest>
 
@@ -28,7 +28,7 @@ QByteArray bytes(const void *p, int n)
 
 } // namespace
 
-class TestViewLogic : public QObject {
+class TestViewRules : public QObject {
     Q_OBJECT
 private slots:
     // The written basic record is the cached one byte for byte except the
@@ -134,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestViewLogic)
-#include "tst_view_logic.moc"
+QTEST_GUILESS_MAIN(TestViewRules)
+#include "tst_view_rules.moc"

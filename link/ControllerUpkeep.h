@@ -17,14 +17,14 @@ namespace uvo {
 
 class DevIo;
 
-class LinkSupervisor : public QObject {
+class ControllerUpkeep : public QObject {
     Q_OBJECT
 public:
     static constexpr int kKeepAliveMs = 500;
 
     // 'device' names the device the keep-alive is written to (it may change
     // or be absent between calls). The keep-alive timer runs from the start.
-    explicit LinkSupervisor(std::function<DevIo *()> device, QObject *parent = nullptr);
+    explicit ControllerUpkeep(std::function<DevIo *()> device, QObject *parent = nullptr);
 
     QTimer *keepAliveTimer() const { return keepAlive; }
 

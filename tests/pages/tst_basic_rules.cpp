@@ -2,13 +2,13 @@
 // switch stands, the receiver flag bytes, the extended knob lists and the
 // tolerances that decide whether a box shows the controller's value.
 
-#include "BasicLogic.h"
+#include "BasicRules.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(basic::ModeZone)
 
-class TestBasicLogic : public QObject {
+class TestBasicRules : public QObject {
     Q_OBJECT
 private slots:
     // Every zone's edges, on both sides; 1001 is the one value above the
@@ -163,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBasicLogic)
-#include "tst_basic_logic.moc"
+QTEST_APPLESS_MAIN(TestBasicRules)
+#include "tst_basic_rules.moc"

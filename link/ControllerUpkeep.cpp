@@ -1,4 +1,4 @@
-#include "LinkSupervisor.h"
+#include "ControllerUpkeep.h"
 
 #include "CmdTable.h"
 #include "DevIo.h"
@@ -23,32 +23,32 @@ qAppModel *model()
 
 } // namespace
 
-bool LinkSupervisor::linkUp()
+bool ControllerUpkeep::linkUp()
 {
     const qConnector *c = qConnector::_instance;
     return c && c->bConnected;
 }
 
-int LinkSupervisor::deviceState()
+int ControllerUpkeep::deviceState()
 {
     const qConnector *c = qConnector::_instance;
     return c ? c->nDeviceState : qConnector::DEVICE_STATE_PENDING;
 }
 
-bool LinkSupervisor::inLoader(int state)
+bool ControllerUpkeep::inLoader(int state)
 {
     return state == qConnector::DEVICE_STATE_MC_LOADER
         || state == qConnector::DEVICE_STATE_LED_LOADER;
 }
 
-LinkSupervisor::LinkSupervisor(std::function<DevIo *()> device, QObject *parent)
+ControllerUpkeep::ControllerUpkeep(std::function<DevIo *()> device, QObject *parent)
     : QObject(parent), device(std::move(device)), keepAlive(new QTimer(this))
 {
-    connect(keepAlive, &QTimer::timeout, this, &LinkSupervisor::keepAliveRound);
+    connect(keepAlive, &QTimer::timeout, this, &ControllerUpkeep::keepAliveRound);
     keepAlive->start(kKeepAliveMs);
 }
 
-void LinkSupervisor::keepAliveRound()
+void ControllerUpkeep::keepAliveRound()
 {
     if (!linkUp())
         return;
@@ -65,7 +65,7 @@ void LinkSupervisor::keepAliveRound()
     emit controllerErrorShown(!inLoader(deviceState()) && GlobalDataCache::_instance->nErrorCode != 0);
 }
 
-void LinkSupervisor::loadParameters()
+void ControllerUpkeep::loadParameters()
 {
     const int status = model()->getAppStatus();
     const int state = deviceState();
@@ -83,7 +83,7 @@ void LinkSupervisor::loadParameters()
     queue->start();
 }
 
-bool LinkSupervisor::startReset()
+bool ControllerUpkeep::startReset()
 {
     qCmdQueue *queue = qCmdQueue::_instance;
     // The link may have dropped while the user was asked: a run on a closed
@@ -98,7 +98,7 @@ bool LinkSupervisor::startReset()
     return true;
 }
 
-void LinkSupervisor::queueFinished(bool ok)
+void ControllerUpkeep::queueFinished(bool ok)
 {
     const int status = model()->getAppStatus();
     if (status == qAppModel::APP_STATUS_RESETTING)
@@ -112,7 +112,7 @@ void LinkSupervisor::queueFinished(bool ok)
         model()->setAppStatus(qAppModel::APP_STATUS_IDLE);
 }
 
-void LinkSupervisor::linkOpened()
+void ControllerUpkeep::linkOpened()
 {
     // An opening during a firmware upgrade (the controller restarting
     // between flashing steps) must not leave an earlier arming behind:
@@ -120,7 +120,7 @@ void LinkSupervisor::linkOpened()
     armed = model()->getAppStatus() != qAppModel::APP_STATUS_UPGRADING;
 }
 
-void LinkSupervisor::checkVersion()
+void ControllerUpkeep::checkVersion()
 {
     if (!armed)
         return;
@@ -137,7 +137,7 @@ void LinkSupervisor::checkVersion()
     emit versionChecked(code);
 }
 
-void LinkSupervisor::printDeviceInfo()
+void ControllerUpkeep::printDeviceInfo()
 {
     const struct {
         const char *format;

@@ -1,4 +1,4 @@
-#include "QoxProgressDialogs.h"
+#include "TransferDialogs.h"
 
 #include "Fonts.h"
 #include "Log.h"

@@ -2,7 +2,7 @@
 // a click writes carry every byte the page does not own, and the switch
 // zones have inclusive bounds.
 
-#include "FailSafeLogic.h"
+#include "FailSafeRules.h"
 #include "GpsDecision.h"
 
 #include <QByteArray>
@@ -30,7 +30,7 @@ qox::tagFailSafe seeded()
 }
 } // namespace
 
-class TestFailSafeLogic : public QObject {
+class TestFailSafeRules : public QObject {
     Q_OBJECT
 private slots:
     void idleButtons_data()
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestFailSafeLogic)
-#include "tst_failsafe_logic.moc"
+QTEST_APPLESS_MAIN(TestFailSafeRules)
+#include "tst_failsafe_rules.moc"

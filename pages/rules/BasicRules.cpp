@@ -1,4 +1,4 @@
-#include "BasicLogic.h"
+#include "BasicRules.h"
 
 #include <cmath>
 

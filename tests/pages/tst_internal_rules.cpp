@@ -1,6 +1,6 @@
 // Rules of the internal page that need no widgets.
 
-#include "InternalLogic.h"
+#include "InternalRules.h"
 
 
 #include <QSet>
@@ -25,7 +25,7 @@ qox::tagCanFlag flagOf(const QByteArray &hex)
 }
 } // namespace
 
-class TestInternalLogic : public QObject {
+class TestInternalRules : public QObject {
     Q_OBJECT
 private slots:
     void flagEditChangesOneField_data()
@@ -250,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInternalLogic)
-#include "tst_internal_logic.moc"
+QTEST_GUILESS_MAIN(TestInternalRules)
+#include "tst_internal_rules.moc"

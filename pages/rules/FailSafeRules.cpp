@@ -1,4 +1,4 @@
-#include "FailSafeLogic.h"
+#include "FailSafeRules.h"
 
 namespace advanced {
 

@@ -1,4 +1,4 @@
-// The link supervisor without a window: the keep-alive on a device that keeps
+// The controller upkeep without a window: the keep-alive on a device that keeps
 // what it is given, the load and the reset against the simulator, the
 // version gate's decision.
 
@@ -6,7 +6,7 @@
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
 #include "LinkFixture.h"
-#include "LinkSupervisor.h"
+#include "ControllerUpkeep.h"
 #include "SimpleDevIo.h"
 #include "qAppModel.h"
 #include "qCmdQueue.h"
@@ -34,7 +34,7 @@ QList<quint16> ids(const QList<CmdInfo const *> &reads)
     return out;
 }
 
-// The supervisor on the simulator, connected and idle.
+// The upkeep on the simulator, connected and idle.
 struct SimLink {
     SimLink()
     {
@@ -44,7 +44,7 @@ struct SimLink {
         dev._fireDeviceArrival(port.path);
         up = QTest::qWaitFor([&] { return connector.bConnected != 0; }, testwait::kEventMs)
             && QTest::qWaitFor([&] { return connector.nDeviceState != qConnector::DEVICE_STATE_PENDING; }, testwait::kEventMs);
-        QObject::connect(&queue, &qCmdQueue::queuefinished, &sup, &LinkSupervisor::queueFinished);
+        QObject::connect(&queue, &qCmdQueue::queuefinished, &sup, &ControllerUpkeep::queueFinished);
         port.sim.clearLog();
     }
     // The block 'readId' gets no answer: the queue's retry timer, driven
@@ -71,13 +71,13 @@ struct SimLink {
     SimpleDevIo dev;
     qConnector connector;
     qCmdQueue queue;
-    LinkSupervisor sup{[this] { return static_cast<DevIo *>(&dev); }};
+    ControllerUpkeep sup{[this] { return static_cast<DevIo *>(&dev); }};
     bool up = false;
 };
 
 } // namespace
 
-class TestLinkSupervisor : public QObject {
+class TestControllerUpkeep : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -136,19 +136,19 @@ private slots:
         qAppModel::_instance->setAppStatus(status);
         GlobalDataCache::_instance->nErrorCode = 7;
 
-        LinkSupervisor sup([&] { return static_cast<DevIo *>(&dev); });
+        ControllerUpkeep sup([&] { return static_cast<DevIo *>(&dev); });
         QCOMPARE(sup.keepAliveTimer()->interval(), 500);
         QVERIFY(sup.keepAliveTimer()->isActive());
         sup.keepAliveTimer()->stop(); // driven directly below
 
         QList<quint16> seen;
-        connect(&sup, &LinkSupervisor::keepAliveBeat, this, [&] {
+        connect(&sup, &ControllerUpkeep::keepAliveBeat, this, [&] {
             for (const QByteArray &f : dev.written)
                 seen << frameId(f);
             seen << 0;
             dev.written.clear();
         });
-        QSignalSpy shown(&sup, &LinkSupervisor::controllerErrorShown);
+        QSignalSpy shown(&sup, &ControllerUpkeep::controllerErrorShown);
         QList<quint16> expected;
         for (int round = 0; round < 2; ++round) {
             sup.keepAliveRound();
@@ -186,7 +186,7 @@ private slots:
         if (silentBlock)
             link.port.sim.dropReplies(table.at(5)->replyId, -1);
         QSignalSpy finished(&link.queue, &qCmdQueue::queuefinished);
-        QSignalSpy resets(&link.sup, &LinkSupervisor::resetFinished);
+        QSignalSpy resets(&link.sup, &ControllerUpkeep::resetFinished);
 
         link.sup.loadParameters();
         QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_LOADING));
@@ -225,7 +225,7 @@ private slots:
         connector.bConnected = true;
         connector.nDeviceState = state;
         qAppModel::_instance->setAppStatus(status);
-        LinkSupervisor sup([&] { return static_cast<DevIo *>(&dev); });
+        ControllerUpkeep sup([&] { return static_cast<DevIo *>(&dev); });
         sup.loadParameters();
         QCOMPARE(qAppModel::_instance->getAppStatus(), status);
         QVERIFY(dev.written.isEmpty());
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(link.up);
         if (silentBlock)
             link.port.sim.dropReplies(table.at(2)->replyId, -1);
-        QSignalSpy resets(&link.sup, &LinkSupervisor::resetFinished);
+        QSignalSpy resets(&link.sup, &ControllerUpkeep::resetFinished);
 
         QVERIFY(link.sup.startReset());
         QCOMPARE(qAppModel::_instance->getAppStatus(), int(qAppModel::APP_STATUS_RESETTING));
@@ -296,9 +296,9 @@ private slots:
         uint8_t *fw = GlobalDataCache::_instance->fwVersion;
         fw[1] = uint8_t(minor);
         fw[2] = uint8_t(hide);
-        LinkSupervisor sup({});
+        ControllerUpkeep sup({});
         sup.keepAliveTimer()->stop();
-        QSignalSpy checked(&sup, &LinkSupervisor::versionChecked);
+        QSignalSpy checked(&sup, &ControllerUpkeep::versionChecked);
 
         sup.checkVersion();
         QCOMPARE(checked.size(), 0); // not armed before an opening
@@ -317,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLinkSupervisor)
-#include "tst_linksupervisor.moc"
+QTEST_GUILESS_MAIN(TestControllerUpkeep)
+#include "tst_controllerupkeep.moc"
