@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -281,6 +282,22 @@ void tst_WebSim::answersOverTheSocket()
     QCOMPARE(big.count(' '), big.size() - canned.size() + canned.count(' '));
     QCOMPARE(sim.oversizedProgress(Config).sent, WebSim::kOversizedBytes);
     QVERIFY(sim.oversizedProgress(Config).complete);
+    // A client library may send the same request again on a new connection
+    // and drop that copy after its first bytes: the answer the client read
+    // was still sent whole.
+    {
+        const qsizetype before = sim.requests().size();
+        QTcpSocket copy;
+        copy.connectToHost(QHostAddress::LocalHost, QUrl(sim.baseUrl()).port());
+        QVERIFY(copy.waitForConnected(testwait::kEventMs));
+        copy.write("GET /kelum-rivu/config.xml HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QVERIFY(QTest::qWaitFor([&] { return copy.bytesAvailable() > 0 || copy.waitForReadyRead(10); },
+                                testwait::kEventMs));
+        copy.abort();
+        QCOMPARE(sim.requests().size(), before + 1);
+        QCOMPARE(sim.oversizedProgress(Config).sent, WebSim::kOversizedBytes);
+        QVERIFY(sim.oversizedProgress(Config).complete);
+    }
 
     sim.clear(Config);
     sim.setMode(Config, BodyMode::Reset);

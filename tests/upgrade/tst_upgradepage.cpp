@@ -279,8 +279,10 @@ void tst_UpgradePage::answersWaitingTogether()
         return out;
     };
     const QList<int> answered(order.size(), 0);
-    QTest::qWaitFor([&] { return !r->page->updatePending() && ages() == answered; }, testwait::kEventMs);
+    const bool settled = QTest::qWaitFor([&] { return !r->page->updatePending() && ages() == answered; },
+                                         testwait::kEventMs);
     QCOMPARE(ages(), answered);
+    QVERIFY(settled);
     QVERIFY(r->ui().label_gps->isVisibleTo(r->page));
     for (int type : order) {
         if (type != uvo::kDevGps)

@@ -130,10 +130,18 @@ void WebSim::setBody(Endpoint e, const QByteArray &body)
     scenarios[e].custom = body;
 }
 
+void WebSim::clear(Endpoint e)
+{
+    scenarios[e] = Scenario();
+    streams[e].clear();
+}
+
 void WebSim::clearAll()
 {
     for (Scenario &s : scenarios)
         s = Scenario();
+    for (auto &list : streams)
+        list.clear();
     imageFault = ImageFault::None;
     packFault = PackFault::None;
     offers = Offers::Simulator;

@@ -13,6 +13,8 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+
 #include "ZipBuild.h"
 
 class QTcpServer;
@@ -137,7 +139,7 @@ public:
     // The status code the endpoint answers with (200-599); its body stays.
     void setStatus(Endpoint e, int status) { scenarios[e].status = status; }
     void setBody(Endpoint e, const QByteArray &body);
-    void clear(Endpoint e) { scenarios[e] = Scenario(); }
+    void clear(Endpoint e);
     void clearAll();
     void setImageFault(ImageFault f) { imageFault = f; }
     void setPackFault(PackFault f) { packFault = f; }
@@ -157,13 +159,16 @@ public:
     // for the other faults.
     static QList<ZipEntry> packFaultEntries(PackFault f);
 
-    // How far the last oversized answer of an endpoint got: bytes written
-    // to the socket, and whether all of them were.
+    // How far the oversized answers of an endpoint got since it was last
+    // cleared: the most bytes one of them wrote to its socket, and whether
+    // one was written whole. Each answer counts on its own: the client's
+    // network library may send a request again on a new connection and
+    // drop that copy, which must not hide how far the answer it read got.
     struct StreamProgress {
         qint64 sent = 0;
         bool complete = false;
     };
-    StreamProgress oversizedProgress(Endpoint e) const { return progress[e]; }
+    StreamProgress oversizedProgress(Endpoint e) const;
 
     const QList<LoggedRequest> &requests() const { return log; }
     QList<LoggedRequest> requestsTo(Endpoint e) const;
@@ -193,7 +198,7 @@ private:
     Offers offers = Offers::Simulator;
     QList<LoggedRequest> log;
     QHash<QTcpSocket *, QByteArray> pending; // bytes of a request not yet complete
-    StreamProgress progress[EndpointCount];
+    QList<std::shared_ptr<StreamProgress>> streams[EndpointCount]; // oversized answers since the last clear
 };
 
 } // namespace websim

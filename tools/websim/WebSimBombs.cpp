@@ -43,28 +43,39 @@ QList<ZipEntry> WebSim::packFaultEntries(PackFault f)
     return entries;
 }
 
+WebSim::StreamProgress WebSim::oversizedProgress(Endpoint e) const
+{
+    StreamProgress furthest;
+    for (const auto &stream : streams[e]) {
+        furthest.sent = qMax(furthest.sent, stream->sent);
+        furthest.complete = furthest.complete || stream->complete;
+    }
+    return furthest;
+}
+
 void WebSim::streamOversized(QTcpSocket *socket, const QByteArray &response, Endpoint e)
 {
-    progress[e] = StreamProgress();
+    auto progress = std::make_shared<StreamProgress>();
+    streams[e] << progress;
     const qsizetype headerEnd = response.indexOf("\r\n\r\n") + 4;
     const qint64 bodyBytes = response.size() - headerEnd;
     socket->write(response);
-    progress[e].sent = bodyBytes;
+    progress->sent = bodyBytes;
     auto left = std::make_shared<qint64>(qMax<qint64>(0, kOversizedBytes - bodyBytes));
     const QByteArray blanks(256 * 1024, ' ');
     // Keeps about a megabyte queued: the rest is made only as the peer
     // reads, and never once it has gone.
-    auto pump = [this, socket, e, left, blanks] {
-        if (socket->state() != QAbstractSocket::ConnectedState || progress[e].complete)
+    auto pump = [socket, progress, left, blanks] {
+        if (socket->state() != QAbstractSocket::ConnectedState || progress->complete)
             return;
         while (*left > 0 && socket->bytesToWrite() < (1 << 20)) {
             const qint64 n = qMin<qint64>(*left, blanks.size());
             socket->write(blanks.constData(), n);
             *left -= n;
-            progress[e].sent += n;
+            progress->sent += n;
         }
         if (*left == 0) {
-            progress[e].complete = true;
+            progress->complete = true;
             socket->disconnectFromHost();
         }
     };
