@@ -451,9 +451,10 @@ void ManageSerialPort::stopReceiving()
 void ManageSerialPort::setDelivering(bool on)
 {
     receiving = on;
-    // Frames that waited while delivery was stopped are told about anew.
-    if (on && inbox.waiting() > 0)
-        remindLater();
+    // Frames that waited while delivery was stopped are told about anew
+    // (unless a wake-up is on its way already).
+    if (on && inbox.remind())
+        sendWakeUp();
     if (!thread)
         return;
     SerialWorker *w = worker;
@@ -484,12 +485,6 @@ std::vector<QByteArray> ManageSerialPort::takeFrames(int max)
         QMetaObject::invokeMethod(w, [w] { w->resume(); }, Qt::QueuedConnection);
     }
     return std::move(taken.frames);
-}
-
-void ManageSerialPort::remindLater()
-{
-    if (inbox.remind())
-        sendWakeUp();
 }
 
 void ManageSerialPort::sendWakeUp()

@@ -97,9 +97,6 @@ public:
     // already queued on this thread (once, however often the taker takes
     // before it comes).
     std::vector<QByteArray> takeFrames(int max);
-    // framesReady comes again after the events already queued on this
-    // thread, unless frames do not wait or it is on its way already.
-    void remindLater();
     // Bytes read by other means, cut and queued as the I/O thread's reads
     // are (they then wait for takeFrames like those).
     void pushReceived(const QByteArray &bytes);
