@@ -10,8 +10,29 @@
 // Not for a wait that is meant to run out ("nothing arrives within ..."):
 // such a wait takes its whole bound on every run.
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTest>
+
+#include <memory>
+
 namespace testwait {
 
 constexpr int kEventMs = 30000;
+
+// Returns once every event already posted to this thread has run, and the
+// events those post in turn, `rounds` deep: "whatever is still queued" as
+// an event, not as a time. True unless the bound passed.
+inline bool queuedEventsRun(int rounds = 3)
+{
+    for (int i = 0; i < rounds; ++i) {
+        const auto reached = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; },
+                                  Qt::QueuedConnection);
+        if (!QTest::qWaitFor([reached] { return *reached; }, kEventMs))
+            return false;
+    }
+    return true;
+}
 
 } // namespace testwait

@@ -216,7 +216,7 @@ void tst_LinkHandling::connectSim()
     const QString link = tmp.filePath(QStringLiteral("port%1").arg(++linkNo));
     QVERIFY(sim->start(link));
     uvo::g_SimpleDevIo._fireDeviceArrival(link);
-    QTRY_VERIFY(connector->bConnected);
+    QTRY_VERIFY_WITH_TIMEOUT(connector->bConnected, testwait::kEventMs);
 }
 
 void tst_LinkHandling::loadOnConnection()
@@ -286,7 +286,7 @@ void tst_LinkHandling::restoreDefaults()
     QCOMPARE(qAppModel::_instance->getAppStatus(), 3);
     if (drop) {
         // Drive the 300 ms retry timer: three resends, then the record is dropped.
-        QTRY_VERIFY(sim->waitForFrame(0x0229, 0) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sim->waitForFrame(0x0229, 0) >= 0, testwait::kEventMs);
         for (int i = 0; i < 4; ++i)
             queue->handleTimeout();
     }
@@ -371,7 +371,8 @@ void tst_LinkHandling::keepAlive()
     frame->_porcessheardbeat();
     frame->_porcessheardbeat();
     if (sent) {
-        QTRY_COMPARE(ids(sim->receivedFrames(), [](const kelumsim::LoggedFrame &f) { return f.cmdId == 0x060C; }).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(sim->receivedFrames(), [](const kelumsim::LoggedFrame &f) { return f.cmdId == 0x060C; }).size(), 2,
+                                  testwait::kEventMs);
         const kelumsim::LoggedFrame f = sim->receivedFrames().first();
         QCOMPARE(f.bytes.size(), 35);
         QCOMPARE(int(f.length), 31);
@@ -615,7 +616,7 @@ void tst_LinkHandling::blinkingErrorButton()
     connectSim();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 8000);
     QCOMPARE(int(uvo::GlobalDataCache::_instance->nErrorCode), 7);
-    QTRY_VERIFY(frame->messageWindow()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(frame->messageWindow()->isVisible(), testwait::kEventMs);
     QList<QImage> seen;
     for (int i = 0; i < 3; ++i) {
         frame->_porcessheardbeat();

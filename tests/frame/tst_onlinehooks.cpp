@@ -2,6 +2,7 @@
 // local web stand-in: the configuration request on the first activation and
 // its retries, the automatic login, newsletter announcements and the login
 // entry without a configuration.
+#include "WaitBound.h"
 #include "AppAssembly.h"
 #include "DataUploader.h"
 #include "Fonts.h"
@@ -112,7 +113,7 @@ void tst_OnlineHooks::firstActivationOnlyRequestsTheConfiguration()
 {
     QSignalSpy status(client, &DataUploader::serverAddressStatus);
     activate();
-    QTRY_COMPARE(status.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(status.count(), 1, testwait::kEventMs);
     // Deactivated and reactivated twice more.
     for (int i = 0; i < 2; ++i) {
         auto *other = new QWidget;
@@ -135,7 +136,7 @@ void tst_OnlineHooks::threeFailuresThenOffline()
     QSignalSpy status(client, &DataUploader::serverAddressStatus);
     StdoutCapture out;
     activate();
-    QTRY_COMPARE(status.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(status.count(), 3, testwait::kEventMs);
     QTest::qWait(100);
     QCOMPARE(configRequests(), 3);
     // Every later failure report writes the line again and asks nothing.
@@ -151,7 +152,7 @@ void tst_OnlineHooks::acceptedConfigurationWithoutProfileAsksForLogin()
 {
     QSignalSpy ask(frame->loginDialog(), &qLogin::signal_showLoginDlg);
     activate();
-    QTRY_COMPARE(ask.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ask.count(), 1, testwait::kEventMs);
     QCOMPARE(configRequests(), 1);
 }
 
@@ -205,7 +206,7 @@ void tst_OnlineHooks::newsletterAnnouncements()
     QSignalSpy shown(client, &DataUploader::showNewsLetter);
     QSignalSpy failed(client, &DataUploader::newsletterFailed);
     client->requestNewsletter();
-    QTRY_COMPARE(shown.count() + failed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count() + failed.count(), 1, testwait::kEventMs);
     QCOMPARE(failed.count(), text == "$NET" ? 1 : 0);
     QTest::qWait(50);
     QCOMPARE(sawOpen, opened);
@@ -227,8 +228,8 @@ void tst_OnlineHooks::loginWithoutConfigurationShowsNetworkTip()
     // With the configuration loaded the dialog runs instead (the automatic
     // login without a profile has opened it once already).
     activate();
-    QTRY_VERIFY(client->bConfigLoaded);
-    QTRY_COMPARE(loginRuns, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(client->bConfigLoaded, testwait::kEventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(loginRuns, 1, testwait::kEventMs);
     frame->doLogin();
     QCOMPARE(loginRuns, 2);
     QCOMPARE(tips.count(), 1);

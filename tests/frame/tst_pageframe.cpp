@@ -1,6 +1,7 @@
 // Page framework: the page protocol on the real serial device, the page
 // template with the product's skin, the help controller and page buttons.
 
+#include "WaitBound.h"
 #include "CmdTable.h"
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
@@ -301,19 +302,19 @@ void tst_PageFrame::serialDeviceRefreshes()
     MixerPage page(nullptr, 0);
     uvo::g_SimpleDevIo.addListener(&page);
     uvo::g_SimpleDevIo._fireDeviceArrival(link);
-    QTRY_VERIFY(uvo::g_SimpleDevIo.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(uvo::g_SimpleDevIo.isOpen(), testwait::kEventMs);
     QCOMPARE(page.copies, 0); // the open notification is not a frame
 
     QByteArray rec = kelumsim::SimController::factoryRecord(uvo::cmd_swash_ack);
     rec[0] = 7;
     QVERIFY(sim.setRecord(uvo::cmd_swash_ack, rec));
     QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_swash_read)));
-    QTRY_COMPARE(page.refreshes, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page.refreshes, 1, testwait::kEventMs);
     QCOMPARE(page.value->text(), QStringLiteral("7"));
     rec[0] = 9;
     QVERIFY(sim.setRecord(uvo::cmd_swash_ack, rec));
     QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_swash_read)));
-    QTRY_COMPARE(page.refreshes, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(page.refreshes, 2, testwait::kEventMs);
     QCOMPARE(page.value->text(), QStringLiteral("9"));
     QCOMPARE(page.maxDepth, 1);
 
@@ -329,7 +330,7 @@ void tst_PageFrame::noNestedRefreshDuringModalBox()
     MixerPage page(nullptr, 0);
     uvo::g_SimpleDevIo.addListener(&page);
     uvo::g_SimpleDevIo._fireDeviceArrival(link);
-    QTRY_VERIFY(uvo::g_SimpleDevIo.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(uvo::g_SimpleDevIo.isOpen(), testwait::kEventMs);
 
     QByteArray rec = kelumsim::SimController::factoryRecord(uvo::cmd_swash_ack);
     rec[0] = 1;
@@ -346,7 +347,7 @@ void tst_PageFrame::noNestedRefreshDuringModalBox()
             sim.setRecord(uvo::cmd_swash_ack, r);
             const int before = page.copies;
             uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_swash_read));
-            QTRY_VERIFY(page.copies > before);
+            QTRY_VERIFY_WITH_TIMEOUT(page.copies > before, testwait::kEventMs);
             copiesInBox = page.copies - before;
             cachedInBox = uvo::GlobalDataCache::_instance->swash.nMixerCode;
             box.button(QMessageBox::Ok) ? box.button(QMessageBox::Ok)->click()
@@ -356,7 +357,7 @@ void tst_PageFrame::noNestedRefreshDuringModalBox()
                                      QStringLiteral("OK"));
     };
     QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_swash_read)));
-    QTRY_COMPARE(page.refreshes, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page.refreshes, 1, testwait::kEventMs);
     QCOMPARE(copiesInBox, 1);
     QCOMPARE(cachedInBox, uint8_t(2)); // copied into the cache while the box was open
     QCOMPARE(page.maxDepth, 1);
@@ -365,7 +366,7 @@ void tst_PageFrame::noNestedRefreshDuringModalBox()
 
     // The next frame of any kind brings the refresh that was held back.
     QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_ping)));
-    QTRY_COMPARE(page.refreshes, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(page.refreshes, 2, testwait::kEventMs);
     QCOMPARE(page.value->text(), QStringLiteral("2"));
     QCOMPARE(page.maxDepth, 1);
 
@@ -405,7 +406,7 @@ void tst_PageFrame::recordBinding()
     QVERIFY(!page.write->isEnabled());
 
     uvo::g_SimpleDevIo._fireDeviceArrival(link);
-    QTRY_VERIFY(uvo::g_SimpleDevIo.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(uvo::g_SimpleDevIo.isOpen(), testwait::kEventMs);
     QVERIFY(!page.write->isEnabled());
 
     QByteArray rec = kelumsim::SimController::factoryRecord(uvo::cmd_swash_ack);
@@ -413,7 +414,7 @@ void tst_PageFrame::recordBinding()
         rec[0] = char(reply + 4);
         QVERIFY(sim.setRecord(uvo::cmd_swash_ack, rec));
         QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_swash_read)));
-        QTRY_COMPARE(page.value->text(), QString::number(reply + 4));
+        QTRY_COMPARE_WITH_TIMEOUT(page.value->text(), QString::number(reply + 4), testwait::kEventMs);
         QCOMPARE(page.shows, reply);
         QVERIFY(page.write->isEnabled());
     }
@@ -421,7 +422,7 @@ void tst_PageFrame::recordBinding()
     const QByteArray other = replyFrame(uvo::cmd_mounting_ack, QByteArray(28, '\0'));
     QVERIFY(!page.doCopyParameters(reinterpret_cast<uvo::cmd_header *>(const_cast<char *>(other.constData()))));
     QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_mounting_read)));
-    QTRY_VERIFY(uvo::records().received(uvo::cmd_mounting_ack));
+    QTRY_VERIFY_WITH_TIMEOUT(uvo::records().received(uvo::cmd_mounting_ack), testwait::kEventMs);
     QCOMPARE(refreshes.count(), 3);
     QCOMPARE(page.shows, 3);
 
@@ -429,15 +430,15 @@ void tst_PageFrame::recordBinding()
         sim.hangUp();
     else
         uvo::g_SimpleDevIo.DevClose();
-    QTRY_VERIFY(!page.write->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!page.write->isEnabled(), testwait::kEventMs);
     QVERIFY(!page.recordReceived(uvo::cmd_swash_ack));
 
     // A new opening: disabled until the record comes again.
     uvo::g_SimpleDevIo._fireDeviceArrival(link);
-    QTRY_VERIFY(uvo::g_SimpleDevIo.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(uvo::g_SimpleDevIo.isOpen(), testwait::kEventMs);
     QVERIFY(!page.write->isEnabled());
     QVERIFY(uvo::g_SimpleDevIo.Write(uvo::makePlainRequest(uvo::cmd_swash_read)));
-    QTRY_VERIFY(page.write->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(page.write->isEnabled(), testwait::kEventMs);
     QCOMPARE(page.shows, 4);
 }
 

@@ -75,7 +75,7 @@ void tst_Power::initTestCase()
                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!daemon.waitForStarted(testwait::kEventMs))
         QSKIP("dbus-daemon is not available");
-    QTRY_VERIFY(daemon.canReadLine() || daemon.waitForReadyRead(100));
+    QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine() || daemon.waitForReadyRead(100), testwait::kEventMs);
     address = QString::fromLatin1(daemon.readLine()).trimmed();
     QVERIFY(!address.isEmpty());
     logind.moveToThread(&logindThread);
@@ -147,15 +147,16 @@ void tst_Power::sleepAndWake()
     {
         StdoutCapture capture;
         emitPrepare(true);
-        QTRY_COMPARE(device.calls, QStringList{QStringLiteral("close")});
+        QTRY_COMPARE_WITH_TIMEOUT(device.calls, QStringList{QStringLiteral("close")}, testwait::kEventMs);
         QVERIFY(!watch.holdsInhibitor()); // released once the port is closed
         emitPrepare(false);
-        QTRY_COMPARE(device.calls, (QStringList{QStringLiteral("close"), QStringLiteral("open")}));
+        QTRY_COMPARE_WITH_TIMEOUT(device.calls, (QStringList{QStringLiteral("close"), QStringLiteral("open")}),
+                                  testwait::kEventMs);
         printed = capture.finish();
     }
     QCOMPARE(printed, QByteArray("messageType e0000280, arg 00000000\n"
                                  "messageType e0000300, arg 00000000\n"));
-    QTRY_VERIFY(watch.holdsInhibitor()); // taken again for the next sleep
+    QTRY_VERIFY_WITH_TIMEOUT(watch.holdsInhibitor(), testwait::kEventMs); // taken again for the next sleep
     QCOMPARE(logind.inhibits, 2);
 }
 

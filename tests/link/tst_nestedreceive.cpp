@@ -108,6 +108,26 @@ QStringList withoutRepeats(const QStringList &in)
     return out;
 }
 
+// Replies of the parameter load a listener heard more or fewer times than
+// the simulator was asked for them (each read it receives, one the queue
+// sent again too, it answers once): "ID heard/asked" each.
+QStringList answersNotHeardOnce(const RecordingListener &l, const QList<kelumsim::LoggedFrame> &asked)
+{
+    QMap<uint16_t, int> askedFor;
+    for (const CmdInfo *read : parameterLoadReads())
+        for (const kelumsim::LoggedFrame &f : asked)
+            askedFor[read->replyId] += f.cmdId == read->id ? 1 : 0;
+    QMap<uint16_t, int> heard;
+    for (const Heard &h : l.frames())
+        if (askedFor.contains(h.cmdId()))
+            ++heard[h.cmdId()];
+    QStringList out;
+    for (auto it = askedFor.cbegin(); it != askedFor.cend(); ++it)
+        if (heard.value(it.key()) != it.value())
+            out << QString::asprintf("%04x %d/%d", it.key(), heard.value(it.key()), it.value());
+    return out;
+}
+
 } // namespace
 
 class TestNestedReceive : public QObject {
@@ -174,6 +194,12 @@ private slots:
         QCOMPARE(behind.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(behind[i].section('@', 0, 0), expected[i].section('@', 0, 0));
+        // Nothing twice: the repeats set aside above are answers to reads
+        // sent again, each heard once (an answer still on its way counts
+        // when it comes).
+        for (const RecordingListener *l : {&r.boxer, &r.behind})
+            QTRY_COMPARE_WITH_TIMEOUT(answersNotHeardOnce(*l, r.port.sim.receivedFrames()), QStringList(),
+                                      testwait::kEventMs);
     }
 
     // The port hangs up while the box is open and frames keep coming:
@@ -206,7 +232,7 @@ private slots:
         QVERIFY(inBox >= 20);
         r.port.sim.flood({}, 0, 0);
         // Whatever the outer turn and queued wake-ups would still do.
-        QTest::qWait(300);
+        QVERIFY(testwait::queuedEventsRun());
         QVERIFY(!r.dev.isOpen());
         for (const RecordingListener *l : {&r.boxer, &r.behind}) {
             const QList<uint32_t> types = l->types();

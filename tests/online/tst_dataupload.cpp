@@ -2,6 +2,7 @@
 // table per reply type (rows are the reply variants; columns the signals in
 // order with their arguments, model keys, log and console lines), then the
 // request bodies and the reply-slot rules.
+#include "WaitBound.h"
 #include "ClientRig.h"
 #include "GlobalCfg.h"
 #include "LogCapture.h"
@@ -530,7 +531,7 @@ void tst_DataUpload::packDownload()
     QVERIFY(rig->settle(REPLY_TYPE_DOC_QUERY));
     // The query, then the pack. A reset on a kept-alive connection is retried
     // once by the network stack itself, so a reset pack may be asked twice.
-    QTRY_VERIFY(rig->sim.requests().size() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(rig->sim.requests().size() >= 2, testwait::kEventMs);
     QVERIFY(rig->sim.requests().size() <= (fault == "reset" ? 3 : 2));
     QCOMPARE(rig->sim.requests().first().endpoint, websim::DocQuery);
     for (qsizetype i = 1; i < rig->sim.requests().size(); ++i)
@@ -677,15 +678,15 @@ void tst_DataUpload::resetAllLetsASecondCheckOut()
     const auto replies = rig->client.findChildren<QNetworkReply *>();
     QCOMPARE(replies.size(), 1);
     QPointer<QNetworkReply> first = replies.constFirst();
-    QTRY_COMPARE(rig->sim.requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->sim.requests().size(), 1, testwait::kEventMs);
     rig->sim.scenario(websim::Firmware).delayMs = 0;
 
     rig->client.resetAllRequest();
     QVERIFY(rig->client.requestFirmware(3));
     QVERIFY(rig->settle(3));
     QCOMPARE(rig->events.size(), 1);
-    QTRY_VERIFY(logs.messages().contains("Unknown Reply Type !"));
-    QTRY_VERIFY(first.isNull()); // the stale reply is released
+    QTRY_VERIFY_WITH_TIMEOUT(logs.messages().contains("Unknown Reply Type !"), testwait::kEventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), testwait::kEventMs); // the stale reply is released
     QCOMPARE(rig->events.size(), 1);
     QVERIFY(rig->client.isReplyFinished(3));
 }
@@ -695,11 +696,11 @@ void tst_DataUpload::twoSoftwareChecksGiveOneResult()
     rig->sim.scenario(websim::Software).delayMs = 300;
     LogCapture logs;
     rig->client.requestSoftware();
-    QTRY_COMPARE(rig->sim.requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->sim.requests().size(), 1, testwait::kEventMs);
     rig->sim.scenario(websim::Software).delayMs = 0;
     rig->client.requestSoftware();
     QVERIFY(rig->settle(REPLY_TYPE_SOFTWARE));
-    QTRY_VERIFY(logs.messages().contains("Unknown Reply Type !"));
+    QTRY_VERIFY_WITH_TIMEOUT(logs.messages().contains("Unknown Reply Type !"), testwait::kEventMs);
     QTest::qWait(50);
     QCOMPARE(rig->events.filter("softwareCheckResult").size(), 1);
     QCOMPARE(rig->events.filter("latestVersion").size(), 1);

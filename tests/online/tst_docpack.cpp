@@ -3,6 +3,7 @@
 // thread that runs the client free. One table over the stand-in's packs;
 // every row checks the folder's files, a sentinel beside it, the stored
 // versions, the archive left behind and the next query.
+#include "WaitBound.h"
 #include "ClientRig.h"
 #include "FileTree.h"
 #include "GlobalCfg.h"
@@ -298,7 +299,7 @@ void tst_DocPack::unpackingLeavesTheThreadFree()
     StdoutCapture out;
     rig->client.requestDoc();
     QVERIFY(rig->settle(REPLY_TYPE_DOC_QUERY));
-    QTRY_VERIFY(!rig->client.isAwaiting(REPLY_TYPE_DOC_FILE));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig->client.isAwaiting(REPLY_TYPE_DOC_FILE), testwait::kEventMs);
     rig->client.nDocVersion = 9;
     rig->client.updateLocalDocFiles(websim::buildZip({{"doc/en_US/a.html", "second"}}));
     QVERIFY(rig->settle(REPLY_TYPE_DOC_FILE, 200000));

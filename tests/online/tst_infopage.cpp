@@ -2,6 +2,7 @@
 // stand-in, and on the simulated controller over a real pty: the version
 // records it caches, the queries after the first login, its buttons, the
 // online-help link, tips, the latest-version button; screenshots.
+#include "WaitBound.h"
 #include "PageRig.h"
 #include "DesktopStub.h"
 #include "LayoutCheck.h"
@@ -97,7 +98,7 @@ void tst_InfoPage::firstLoginSendsTheQueriesOnce()
     online->web->setBody(websim::Software, "<r><code>0</code></r>");
     online->web->setBody(websim::DocQuery, "<r><code>0</code></r>");
     emit online->frame->loginDialog()->signal_LoginOK(1);
-    QTRY_COMPARE(online->web->requests().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(online->web->requests().size(), 3, testwait::kEventMs);
     QList<websim::Endpoint> order;
     for (const auto &r : online->web->requests())
         order << r.endpoint;
@@ -134,8 +135,8 @@ void tst_InfoPage::versionRecords()
     std::memset(&cache.gpsVersion, 0, sizeof cache.gpsVersion);
     sim->reply(uvo::cmd_mc_version_ack, mc);
     sim->reply(uvo::cmd_gps_version_ack, gps);
-    QTRY_COMPARE(rig::bytesOf(cache.mcVersion), mc);
-    QTRY_COMPARE(rig::bytesOf(cache.gpsVersion), gps);
+    QTRY_COMPARE_WITH_TIMEOUT(rig::bytesOf(cache.mcVersion), mc, testwait::kEventMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig::bytesOf(cache.gpsVersion), gps, testwait::kEventMs);
 
     // A reply one byte too long is logged and leaves the cache.
     LogCapture log;
@@ -147,7 +148,7 @@ void tst_InfoPage::versionRecords()
     }
     sim->reply(uvo::cmd_mc_version_ack, QByteArray(48, 'x'));
     sim->reply(uvo::cmd_gps_version_ack, QByteArray(12, 'y'));
-    QTRY_VERIFY(log.text.contains("Ack Len:44,desire Len:43 ,ID = 0x0602"));
+    QTRY_VERIFY_WITH_TIMEOUT(log.text.contains("Ack Len:44,desire Len:43 ,ID = 0x0602"), testwait::kEventMs);
     QVERIFY(log.text.contains("Ack Len:80,desire Len:79 ,ID = 0x0257"));
     QVERIFY(log.text.contains("Protocol"));
     QCOMPARE(rig::bytesOf(cache.mcVersion), mc);
@@ -246,7 +247,7 @@ void tst_InfoPage::tips()
     QVERIFY(!tip->isHidden());
     QCOMPARE(tip->text(), QStringLiteral("first"));
     // A second of it gone: a restart shows however busy the machine is.
-    QTRY_VERIFY(timer->remainingTime() < 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer->remainingTime() < 4000, testwait::kEventMs);
     const int left = timer->remainingTime();
     online->frame->showTipsMsg("second");
     QCOMPARE(tip->text(), QStringLiteral("second"));
@@ -254,7 +255,7 @@ void tst_InfoPage::tips()
     // The timer's end hides it.
     timer->setInterval(1);
     timer->start();
-    QTRY_VERIFY(tip->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isHidden(), testwait::kEventMs);
     timer->setInterval(5000);
 
     online->frame->showTipsMsg("third");
@@ -292,8 +293,8 @@ void tst_InfoPage::logIn(const QString &email, const QString &password, bool rem
     QTest::keyClicks(login->ui.lineEditPassword, password);
     login->ui.checkBoxKeep->setChecked(remember);
     QTest::mouseClick(login->ui.pushButton_2, Qt::LeftButton);
-    QTRY_COMPARE(online->web->requestsTo(websim::Login).size(), before + 1);
-    QTRY_VERIFY(!login->isWaiting());
+    QTRY_COMPARE_WITH_TIMEOUT(online->web->requestsTo(websim::Login).size(), before + 1, testwait::kEventMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!login->isWaiting(), testwait::kEventMs);
 }
 
 void tst_InfoPage::namesTheUserOfTheLastLogin()
@@ -363,7 +364,7 @@ void tst_InfoPage::errorDocumentLogsNoOneIn()
     QCOMPARE(tips.size(), 1);
     QCOMPARE(tips.at(0).at(0).toString(), QStringLiteral("Please login first! "));
     online->client->requestSoftware();
-    QTRY_COMPARE(online->web->requestsTo(websim::Software).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(online->web->requestsTo(websim::Software).size(), 1, testwait::kEventMs);
     QCOMPARE(online->web->requestsTo(websim::Software).constFirst().field("ssid"), QByteArray());
 }
 
@@ -437,7 +438,7 @@ void tst_InfoPage::screens()
     sim->container->addTabPage(page);
     sim->container->show();
     sim->container->focusPage(0);
-    QTRY_VERIFY(page->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(page->isVisible(), testwait::kEventMs);
     page->onGetAddressResult(0);
     const QString suffix = "_" + language + ".png";
     QTest::qWait(100);

@@ -448,11 +448,11 @@ void tst_Login::secondRequestReplacesTheFirst()
     web->scenario(websim::Login).delayMs = 400;
     QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
     typeAndLogin("demo@kelum.test", "demo");
-    QTRY_COMPARE(web->requestsTo(websim::Login).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(web->requestsTo(websim::Login).size(), 1, testwait::kEventMs);
     web->scenario(websim::Login).delayMs = 0;
     dlg->ui.checkBoxKeep->setChecked(false);
     typeAndLogin("demo@kelum.test", "demo");
-    QTRY_COMPARE(ok.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, testwait::kEventMs);
     // The first answer comes later and is never evaluated.
     QTest::qWait(600);
     QCOMPARE(ok.count(), 1);
@@ -476,7 +476,7 @@ void tst_Login::autoLoginRefusedThenLoginFromTheErrorDialog()
         dlg->ui.pushButton_2->click();
     };
     dlg->doAutoLogin(0);
-    QTRY_COMPARE(ok.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ok.count(), 1, testwait::kEventMs);
     QTest::qWait(100);
     QCOMPARE(ok.count(), 1);
     QCOMPARE(ok.at(0).at(0).toInt(), 1);

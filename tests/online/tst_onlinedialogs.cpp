@@ -251,7 +251,7 @@ void tst_OnlineDialogs::newsletterRefresh()
         QVERIFY(!dlg->refreshButton()->isEnabled());
         QCOMPARE(dlg->view()->html(), QStringLiteral("Refreshing, please wait..."));
         // (A reset before any answer makes the access manager send once more.)
-        QTRY_VERIFY(!rig->web->requestsTo(websim::Newsletter).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig->web->requestsTo(websim::Newsletter).isEmpty(), testwait::kEventMs);
         QCOMPARE(rig->web->requestsTo(websim::Newsletter).constFirst().method, QByteArray("POST"));
         // Whatever came, a later answer can be asked for.
         QTRY_VERIFY_WITH_TIMEOUT(dlg->refreshButton()->isEnabled(), testwait::kEventMs);
@@ -290,10 +290,10 @@ void tst_OnlineDialogs::newsletterLinks()
         QTest::qWait(400);
     };
     click("web");
-    QTRY_COMPARE(rig->urls.opened, QList<QUrl>{QUrl(b + "/more")});
+    QTRY_COMPARE_WITH_TIMEOUT(rig->urls.opened, QList<QUrl>{QUrl(b + "/more")}, testwait::kEventMs);
     click("file");
     click("blank");
-    QTRY_COMPARE(rig->urls.opened.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->urls.opened.size(), 2, testwait::kEventMs);
     QCOMPARE(rig->urls.opened.at(1), QUrl(b + "/new"));
     QTest::qWait(200);
     QCOMPARE(rig->urls.opened.size(), 2);

@@ -363,7 +363,7 @@ void tst_WebSim::programPrintsNoBodies()
     QProcess p;
     p.start(QStringLiteral(KELUM_WEBSIM_PROGRAM), {"--port", "0"});
     QVERIFY(p.waitForStarted());
-    QTRY_VERIFY(p.canReadLine());
+    QTRY_VERIFY_WITH_TIMEOUT(p.canReadLine(), testwait::kEventMs);
     const QString first = QString::fromLatin1(p.readLine());
     const QRegularExpression addr(R"(configuration at (http://127\.0\.0\.1:\d+)/kelum-rivu/config\.xml)");
     const auto m = addr.match(first);

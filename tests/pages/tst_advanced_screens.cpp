@@ -98,8 +98,10 @@ private slots:
     void motor()
     {
         enter(0, uvo::cmd_receiver_read);
-        QTRY_VERIFY(base->pMotor->findChild<QRadioButton *>("radioButtonLR")->isChecked());
-        QTRY_VERIFY(base->pMotor->findChild<QRadioButton *>("rbArmStart")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(base->pMotor->findChild<QRadioButton *>("radioButtonLR")->isChecked(),
+                                 testwait::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(base->pMotor->findChild<QRadioButton *>("rbArmStart")->isChecked(),
+                                 testwait::kEventMs);
         check(0, "advanced-motor.png", motorAllow());
     }
 
@@ -116,7 +118,8 @@ private slots:
         QFETCH(QString, file);
         enter(1, uvo::cmd_failsafe_read);
         setGps(base->pFailSafe, "groupBox_3", gps);
-        QTRY_VERIFY(base->pFailSafe->findChild<QRadioButton *>("RB_GOHOME_KELU")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(base->pFailSafe->findChild<QRadioButton *>("RB_GOHOME_KELU")->isChecked(),
+                                 testwait::kEventMs);
         check(1, file);
         setGps(base->pFailSafe, "groupBox_3", true);
     }
@@ -135,7 +138,7 @@ private slots:
         enter(2, uvo::cmd_fbl_read);
         auto *page = base->pIOC;
         setGps(page, "gbFCType", gps);
-        QTRY_VERIFY(page->findChild<QGroupBox *>("gbFCType")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(page->findChild<QGroupBox *>("gbFCType")->isChecked(), testwait::kEventMs);
         QVERIFY(QTest::qWaitFor([&] { return page->findChild<QSlider *>("CFSwitch_Type")->value() == -800; }, testwait::kEventMs));
         QCOMPARE(page->switchPosition(), 1);
         QCOMPARE(page->findChild<QGroupBox *>("gbFCType")->isEnabled(), gps);

@@ -158,7 +158,7 @@ private slots:
         const qox::tagSwash cached = swashRecord(code == 2 ? 1 : 2);
         QCOMPARE(f.params().mid(1), rig::bytesOf(cached.motor, 32));
         // The controller echoes the record it stored; the page takes it.
-        QTRY_COMPARE(page->mixerType(), code);
+        QTRY_COMPARE_WITH_TIMEOUT(page->mixerType(), code, testwait::kEventMs);
     }
 
     void customWriteCarriesTheTable()

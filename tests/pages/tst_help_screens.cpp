@@ -5,6 +5,7 @@
 // grabbed with the program's own fonts into the build's artifacts folder.
 // The pane has no scroll bars, so a document must fit it whole.
 
+#include "WaitBound.h"
 #include "LayoutCheck.h"
 #include "BasicPages.h"
 #include "PageContainers.h"
@@ -71,7 +72,8 @@ private:
         QTextBrowser *view = container->helpView();
         QVERIFY(view);
         const QString expected = docFile(lang, item + QStringLiteral(".html"));
-        QTRY_COMPARE(QDir::cleanPath(view->source().toLocalFile()), QDir::cleanPath(expected));
+        QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(view->source().toLocalFile()), QDir::cleanPath(expected),
+                                  testwait::kEventMs);
         QCOMPARE(view->documentTitle(), titleOf(readText(expected)));
         const QString fit = fitsPane(view);
         QVERIFY2(fit.isEmpty(), qPrintable(item + QStringLiteral(": ") + fit));
@@ -186,13 +188,13 @@ private slots:
         qPageTemplate *page = basic.page(index);
         auto *target = page->findChild<QWidget *>(widget);
         QVERIFY(target);
-        QTRY_VERIFY(target->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(target->isEnabled(), testwait::kEventMs);
         // The user moves the mouse onto the widget.
         QVERIFY(QTest::qWaitForWindowExposed(&basic));
         const QPoint spot = corner ? target->rect().bottomRight() - QPoint(4, 4) : target->rect().center();
         QVERIFY2(target->childAt(spot) == nullptr, qPrintable(widget + QStringLiteral(": the spot is on a child")));
         QTest::mouseMove(target, spot);
-        QTRY_VERIFY(PersistentToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(PersistentToolTip::isVisible(), testwait::kEventMs);
         checkPane(&basic, lang, target->whatsThis());
         if (QTest::currentTestFailed())
             return;
@@ -237,7 +239,7 @@ private slots:
         QParallelAnimationGroup &slide = win->slide();
         if (slide.state() == QAbstractAnimation::Running)
             slide.setCurrentTime(slide.totalDuration());
-        QTRY_VERIFY(win->isVisible() && !win->isSliding());
+        QTRY_VERIFY_WITH_TIMEOUT(win->isVisible() && !win->isSliding(), testwait::kEventMs);
         const QString text = readText(docFile(lang, QStringLiteral("errorcode/%1.txt").arg(code)));
         QCOMPARE(win->ui.label_title->text(), text.section(QLatin1Char('\n'), 0, 0));
         QTextBrowser *body = win->ui.textBrowser_Info;

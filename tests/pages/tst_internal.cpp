@@ -72,7 +72,8 @@ private:
         r.sim.setRecord(uvo::cmd_can_flag_ack, record);
         page->PageEnter();
         QVERIFY(QTest::qWaitFor([&] { return cachedFlag() == record && !page->updatePending(); }, testwait::kEventMs));
-        QTRY_COMPARE(w<QLabel>("label_2")->text(), QString::number(quint8(record[0]), 2));
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("label_2")->text(), QString::number(quint8(record[0]), 2),
+                                  testwait::kEventMs);
     }
     // An unsolicited reply whose length field is one too long.
     void sendLong(quint16 id, int recordSize)
@@ -281,8 +282,9 @@ private slots:
             if (d.type == 8)
                 hwid = d.hwId;
         QVERIFY(!hwid.isEmpty());
-        QTRY_COMPARE(int(cache().deviceInfo.nDeviceId), 8);
-        QTRY_COMPARE(w<QLabel>("label_Device_HWID")->text(), QString::fromLatin1(hwid));
+        QTRY_COMPARE_WITH_TIMEOUT(int(cache().deviceInfo.nDeviceId), 8, testwait::kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("label_Device_HWID")->text(), QString::fromLatin1(hwid),
+                                  testwait::kEventMs);
         // Shown as the hexadecimal digits a write reads it as.
         QCOMPARE(w<QLineEdit>("lineEdit")->text(), QString("08"));
     }
@@ -303,7 +305,7 @@ private slots:
         QFETCH(QString, shown);
         const qox::tagDeviceInfo info = internal::hardwareIdRecord(quint8(id), "ABCDEFGH" + shown);
         r.reply(uvo::cmd_device_info_ack, rig::bytesOf(info));
-        QTRY_COMPARE(w<QLabel>("label_Device_HWID")->text(), "ABCDEFGH" + shown);
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("label_Device_HWID")->text(), "ABCDEFGH" + shown, testwait::kEventMs);
         QCOMPARE(w<QLineEdit>("lineEdit")->text(), shown);
         w<QLineEdit>("lineEdit_LED_HWID")->setText("LED-XY-007");
         const int from = r.mark();
@@ -318,7 +320,7 @@ private slots:
         r.container->doEnterPage();
         QVERIFY(r.waitFrames(uvo::cmd_can_flag_read, from));
         QCOMPARE(r.frames(uvo::cmd_can_flag_read, from).first().bytes.size(), 34);
-        QTRY_VERIFY(page->canFlagReceived());
+        QTRY_VERIFY_WITH_TIMEOUT(page->canFlagReceived(), testwait::kEventMs);
         r.container->doLeavePage();
     }
 
@@ -382,7 +384,7 @@ private slots:
         sendLong(quint16(id), recordSize);
         const QString line = QString::asprintf("Ack Len:%d,desire Len:%d ,ID = 0x%.4x", 31 + recordSize + 1,
                                                31 + recordSize, id);
-        QTRY_VERIFY2(log.messages().contains(line), qPrintable(log.text));
+        QTRY_VERIFY2_WITH_TIMEOUT(log.messages().contains(line), qPrintable(log.text), testwait::kEventMs);
         r.settle(50);
         QCOMPARE(rig::bytesOf(&cache(), int(sizeof(uvo::GlobalDataCache))).toHex(), before.toHex());
         QCOMPARE(w<QLabel>("label_2")->text(), QString("101"));
@@ -439,7 +441,7 @@ private slots:
         QCOMPARE(int(frames[0].length), 38);
         QCOMPARE(frames[0].params().toHex(), sent.toHex());
         // The controller's answer shows the record as written.
-        QTRY_COMPARE(cachedFlag().toHex(), sent.toHex());
+        QTRY_COMPARE_WITH_TIMEOUT(cachedFlag().toHex(), sent.toHex(), testwait::kEventMs);
     }
 
     void noFlagWriteBeforeTheRecordCame_data()
@@ -469,8 +471,8 @@ private slots:
         QCOMPARE(r.sim.record(uvo::cmd_can_flag_ack).toHex(), stored.toHex());
         // The answer arms the writes again and refills the boxes from the
         // controller's record.
-        QTRY_VERIFY(page->canFlagReceived());
-        QTRY_VERIFY(!page->updatePending());
+        QTRY_VERIFY_WITH_TIMEOUT(page->canFlagReceived(), testwait::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->updatePending(), testwait::kEventMs);
         QCOMPARE(w<QLabel>("label_2")->text(), QString("10100100"));
         QVERIFY(!w<QCheckBox>("checkBox_CAN")->isChecked());
         QVERIFY(w<QCheckBox>("checkBox_GPS")->isChecked());
@@ -489,7 +491,7 @@ private slots:
         QVERIFY(!tip->isVisibleTo(page));
         // The controller's answer to the write (the write may equal the
         // cached record, so only the answer itself shows it came).
-        QTRY_VERIFY(r.replies.of(uvo::cmd_can_flag_ack) > answers);
+        QTRY_VERIFY_WITH_TIMEOUT(r.replies.of(uvo::cmd_can_flag_ack) > answers, testwait::kEventMs);
         const QByteArray written = r.frames(uvo::cmd_can_flag_write, again).first().params();
         QCOMPARE(cachedFlag().toHex(), written.toHex());
     }
@@ -511,8 +513,9 @@ private slots:
         const auto frame = r.frames(uvo::cmd_gps_version_write, from).first();
         QCOMPARE(frame.bytes.size(), 38);
         QCOMPARE(frame.params().toHex(), QByteArray("000a0201"));
-        QTRY_COMPARE(w<QLineEdit>("GpsVersion_2")->displayText(), QString("0x 01 02 0a 00"));
-        QTRY_VERIFY(notice->isVisibleTo(page));
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLineEdit>("GpsVersion_2")->displayText(), QString("0x 01 02 0a 00"),
+                                  testwait::kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisibleTo(page), testwait::kEventMs);
         QCOMPARE(notice->text(), QString("Successful"));
         for (int tick = 1; tick <= 11; ++tick)
             page->PageTick();
@@ -523,7 +526,7 @@ private slots:
         // An echo with no write pending shows the version but no notice.
         qox::tagGpsVersion v{{0x01020A00, 7, 8}};
         r.reply(uvo::cmd_gps_version_ack, rig::bytesOf(v));
-        QTRY_COMPARE(cache().gpsVersion.nVersion[1], 7u);
+        QTRY_COMPARE_WITH_TIMEOUT(cache().gpsVersion.nVersion[1], 7u, testwait::kEventMs);
         r.settle(50);
         QVERIFY(!notice->isVisibleTo(page));
     }
@@ -537,7 +540,8 @@ private slots:
         w<QPushButton>("pushButtonSetGpsVersion")->click();
         QVERIFY(r.waitFrames(uvo::cmd_gps_version_write, from));
         QCOMPARE(r.frames(uvo::cmd_gps_version_write, from).first().params().toHex(), QByteArray("00000000"));
-        QTRY_COMPARE(w<QLineEdit>("GpsVersion_2")->displayText(), QString("0x 00 00 00 00"));
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLineEdit>("GpsVersion_2")->displayText(), QString("0x 00 00 00 00"),
+                                  testwait::kEventMs);
         QVERIFY(w<QLabel>("label_12")->isVisibleTo(page));
         page->PageEnter();
         QVERIFY(!w<QLabel>("label_12")->isVisibleTo(page));
@@ -549,7 +553,8 @@ private slots:
         r.settle(100);
         qox::tagGpsVersion v{{0x11, 0, 0}};
         r.reply(uvo::cmd_gps_version_ack, rig::bytesOf(v));
-        QTRY_COMPARE(w<QLineEdit>("GpsVersion_2")->displayText(), QString("0x 00 00 00 11"));
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLineEdit>("GpsVersion_2")->displayText(), QString("0x 00 00 00 11"),
+                                  testwait::kEventMs);
         QVERIFY(!w<QLabel>("label_12")->isVisibleTo(page));
     }
 
@@ -601,7 +606,7 @@ private slots:
         QCOMPARE(int(frame.length), 62);
         QCOMPARE(frame.params(), QByteArray("\x04\x00LED-XY-007", 12) + QByteArray(20, '\0'));
         // The LED unit answers with its new record.
-        QTRY_COMPARE(w<QLabel>("label_Device_HWID")->text(), QString("LED-XY-007"));
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("label_Device_HWID")->text(), QString("LED-XY-007"), testwait::kEventMs);
         QCOMPARE(w<QLineEdit>("lineEdit")->text(), QString("04"));
         QVERIFY(out.finish().contains("Device ID : 0x04 \n"));
     }
@@ -626,14 +631,14 @@ private slots:
 
     void openNamedPort()
     {
-        QTRY_VERIFY(SingletonEx<qConnector>::_instance->bConnected);
+        QTRY_VERIFY_WITH_TIMEOUT(SingletonEx<qConnector>::_instance->bConnected, testwait::kEventMs);
         QSignalSpy changes(SingletonEx<qConnector>::_instance, &qConnector::connectionChanged);
         LogCapture log;
         const QString path = r.dir.filePath("port");
         w<QComboBox>("comboBox_Device")->setEditText(path);
         w<QPushButton>("BTN_OPEN")->click();
         QVERIFY(log.messages().contains("Open device:" + path));
-        QTRY_VERIFY(SingletonEx<qConnector>::_instance->bConnected);
+        QTRY_VERIFY_WITH_TIMEOUT(SingletonEx<qConnector>::_instance->bConnected, testwait::kEventMs);
         QVERIFY(uvo::g_SimpleDevIo.isOpen());
         QVERIFY(changes.size() >= 2);
         QCOMPARE(changes.first().first().toBool(), false);
@@ -667,9 +672,9 @@ private slots:
 
     void linkDownClearsTheHardwareId()
     {
-        QTRY_VERIFY(w<QLabel>("label_Device_HWID")->text() != "--------");
+        QTRY_VERIFY_WITH_TIMEOUT(w<QLabel>("label_Device_HWID")->text() != "--------", testwait::kEventMs);
         uvo::g_SimpleDevIo.DevClose();
-        QTRY_COMPARE(w<QLabel>("label_Device_HWID")->text(), QString("--------"));
+        QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("label_Device_HWID")->text(), QString("--------"), testwait::kEventMs);
         QVERIFY(r.open());
     }
 
@@ -699,7 +704,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, id);
         QFETCH(int, direct);
-        QTRY_VERIFY(!SingletonEx<qConnector>::_instance->bAwaitingDeviceInfo);
+        QTRY_VERIFY_WITH_TIMEOUT(!SingletonEx<qConnector>::_instance->bAwaitingDeviceInfo, testwait::kEventMs);
         rig::BoxLog boxes;
         boxes.install();
         engine->nDeviceId = 0xEE;
@@ -914,9 +919,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&base));
         // Connected as the operator finds it: the handshake's device shown.
         QVERIFY(r.reopen());
-        QTRY_COMPARE(shown->findChild<QLineEdit *>("lineEdit")->text(), QString("08"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown->findChild<QLineEdit *>("lineEdit")->text(), QString("08"), testwait::kEventMs);
         loadFlag(hex("0581000000000000"));
-        QTRY_COMPARE(shown->findChild<QLabel *>("label_2")->text(), QString("101"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown->findChild<QLabel *>("label_2")->text(), QString("101"), testwait::kEventMs);
         auto *tabs = shown->findChild<QTabWidget *>("tabWidget");
         for (int tab : {0, 1}) {
             tabs->setCurrentIndex(tab);

@@ -244,7 +244,7 @@ private slots:
         QFETCH(int, modeIndex);
         QFETCH(bool, protectionOn);
         deliverFlags(flags(quint8(product), quint8(mode), quint8(onOff)));
-        QTRY_COMPARE(page->modeIndex(), modeIndex);
+        QTRY_COMPARE_WITH_TIMEOUT(page->modeIndex(), modeIndex, testwait::kEventMs);
         QCOMPARE(child<QRadioButton>("RB_ON")->isChecked(), protectionOn);
         QCOMPARE(child<QRadioButton>("RB_OFF")->isChecked(), !protectionOn);
     }
@@ -297,16 +297,17 @@ private slots:
         QFETCH(QString, checked);
         qox::tagReceiver rx{quint8(type), 1};
         r.reply(uvo::cmd_receiver_ack, rig::bytesOf(rx));
-        QTRY_COMPARE(Singleton<uvo::GlobalDataCache>::_instance->receiver.nReceiverType, quint8(type));
+        QTRY_COMPARE_WITH_TIMEOUT(Singleton<uvo::GlobalDataCache>::_instance->receiver.nReceiverType, quint8(type),
+                                  testwait::kEventMs);
         for (const char *name : {"RB_Tradition", "RB_SBUS", "rbPPM"})
-            QTRY_COMPARE(child<QRadioButton>(name)->isChecked(), checked == name);
+            QTRY_COMPARE_WITH_TIMEOUT(child<QRadioButton>(name)->isChecked(), checked == name, testwait::kEventMs);
     }
 
     void receiverWriteCarriesTheCutOffType()
     {
         qox::tagReceiver rx{1, 1};
         r.reply(uvo::cmd_receiver_ack, rig::bytesOf(rx));
-        QTRY_VERIFY(child<QRadioButton>("RB_Tradition")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QRadioButton>("RB_Tradition")->isChecked(), testwait::kEventMs);
         r.sim.dropReplies(uvo::cmd_receiver_ack, -1);
         const int from = r.mark();
         child<QRadioButton>("rbPPM")->click();
@@ -339,11 +340,11 @@ private slots:
         rig::BoxLog boxes;
         boxes.install();
         r.reply(uvo::cmd_rc_cali_result, QByteArray());
-        QTRY_COMPARE(boxes.boxes.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, testwait::kEventMs);
         QCOMPARE(boxes.boxes[0].text, SingletonEx<qResources>::_instance->tipTxCalibration);
         // A later unrelated reply does not bring the box again.
         r.reply(uvo::cmd_receiver_ack, rig::bytesOf(qox::tagReceiver{2, 0}));
-        QTRY_VERIFY(child<QRadioButton>("RB_SBUS")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QRadioButton>("RB_SBUS")->isChecked(), testwait::kEventMs);
         QCOMPARE(boxes.boxes.size(), 1);
     }
 

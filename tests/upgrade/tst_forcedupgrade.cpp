@@ -100,12 +100,12 @@ void tst_ForcedUpgrade::controllerBelowTheGate()
     // right after it. (Checks of the CAN devices the tab's poll finds may
     // come between them.)
     const int mc = uvo::kDevMainController;
-    QTRY_VERIFY(!r->checksOf(mc).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!r->checksOf(mc).isEmpty(), testwait::kEventMs);
     QCOMPARE(r->checksOf(mc)[0].field("firmware"), QByteArray("0.05 "));
     const QString label = (forced ? "New version available:" : "Latest version:") + QString::fromLatin1(offered);
-    QTRY_COMPARE(r->ui().BTN_MC->text(), label);
+    QTRY_COMPARE_WITH_TIMEOUT(r->ui().BTN_MC->text(), label, testwait::kEventMs);
     QCOMPARE(r->updater()->isVisible(), forced);
-    QTRY_COMPARE(r->checksOf(mc).size(), forced ? 2 : 1);
+    QTRY_COMPARE_WITH_TIMEOUT(r->checksOf(mc).size(), forced ? 2 : 1, testwait::kEventMs);
     if (forced) {
         QCOMPARE(r->frame->currentPage(), 4);
         QCOMPARE(r->updater()->nDeviceType, 1);
@@ -126,12 +126,12 @@ void tst_ForcedUpgrade::controllerInItsLoader()
     r->base.sim.setMode(kelumsim::Mode::McLoader);
     QVERIFY(r->connectController());
     // The tab's check, then the forced dialog's own.
-    QTRY_COMPARE(r->checks(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(r->checks(), 2, testwait::kEventMs);
     const auto check = r->web.requestsTo(websim::Firmware).first();
     QCOMPARE(check.field("firmware"), QByteArray("0"));
     QCOMPARE(check.field("hwid"), QByteArray("0"));
     QCOMPARE(check.field("series"), QByteArray("kelum_rivu"));
-    QTRY_VERIFY(r->updater()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(r->updater()->isVisible(), testwait::kEventMs);
     QCOMPARE(r->updater()->nDeviceType, 1);
     QCOMPARE(r->frame->currentPage(), 4);
     QCOMPARE(r->ui().mc_fw_version->text(), QStringLiteral("0"));
@@ -151,21 +151,22 @@ void tst_ForcedUpgrade::newerLedFirmware()
     r->web.setBody(websim::Firmware, offer("1.0.2.0"));
     r->login();
     QVERIFY(r->connectController());
-    QTRY_COMPARE(r->ui().BTN_MC->text(), QStringLiteral("Latest version:1.0.2.0"));
+    QTRY_COMPARE_WITH_TIMEOUT(r->ui().BTN_MC->text(), QStringLiteral("Latest version:1.0.2.0"), testwait::kEventMs);
     QCOMPARE(r->frame->currentPage(), 0);
     if (dialogOpen) {
         r->updater()->nDeviceType = 9;
         r->updater()->show();
     }
     r->base.reply(0x0FB2, upgraderig::ledInfo());
-    QTRY_COMPARE(r->ui().BTN_LED->text(), QStringLiteral("New version available:1.0.2.0"));
+    QTRY_COMPARE_WITH_TIMEOUT(r->ui().BTN_LED->text(), QStringLiteral("New version available:1.0.2.0"),
+                              testwait::kEventMs);
     QCOMPARE(r->frame->currentPage(), 4);
     QVERIFY(r->updater()->isVisible());
     QCOMPARE(r->updater()->nDeviceType, dialogOpen ? 9 : 4);
     // The tab's check of the LED; a dialog it opens for the LED sends its
     // own (which may go out before the tab's label changes), an open
     // dialog for another device none.
-    QTRY_COMPARE(r->checksOf(uvo::kDevLed).size(), dialogOpen ? 1 : 2);
+    QTRY_COMPARE_WITH_TIMEOUT(r->checksOf(uvo::kDevLed).size(), dialogOpen ? 1 : 2, testwait::kEventMs);
 }
 
 void tst_ForcedUpgrade::forcedDuringParameterLoad()
@@ -185,12 +186,12 @@ void tst_ForcedUpgrade::forcedDuringParameterLoad()
     r->engine->bFinished = false; // as a run left it
     QSignalSpy finished(r->queue, &uvo::qCmdQueue::queuefinished);
     QVERIFY(r->base.open());
-    QTRY_VERIFY(r->updater()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(r->updater()->isVisible(), testwait::kEventMs);
     QCOMPARE(statusAfterCheck, QList<int>{qAppModel::APP_STATUS_LOADING});
     QCOMPARE(engineShutDown, QList<bool>{true});
     QCOMPARE(finished.count(), 0);
     // The tab's check of the controller, then the dialog's.
-    QTRY_COMPARE(r->checksOf(uvo::kDevMainController).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(r->checksOf(uvo::kDevMainController).size(), 2, testwait::kEventMs);
     // The keep-alive holds back for the rest of the load.
     const int from = r->base.mark();
     r->frame->_porcessheardbeat();

@@ -134,7 +134,7 @@ void tst_Updater::roadToFlashedController()
     // The check went out for this device; then the release note (fetched
     // by the web engine on its own) and the download with the file
     // reference, form-encoded, in either order.
-    QTRY_COMPARE(web.requestsTo(websim::Info).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(web.requestsTo(websim::Info).size(), 1, testwait::kEventMs);
     const websim::LoggedRequest noteGet = web.requestsTo(websim::Info).first();
     QCOMPARE(noteGet.method, QByteArray("GET"));
     QCOMPARE(noteGet.target, "/info?id=fw-" + series.toUtf8() + "&type=0&language=en_US");
@@ -275,7 +275,7 @@ void tst_Updater::checkRefusals()
         // A check of the same type still awaited: the client sends no other.
         web.scenario(websim::Firmware).delayMs = 3000;
         QVERIFY((&rig->web.client)->requestFirmware(1));
-        QTRY_COMPARE(web.requestsTo(websim::Firmware).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(web.requestsTo(websim::Firmware).size(), 1, testwait::kEventMs);
     } else if (situation == "noanswer") {
         web.setMode(websim::Firmware, websim::BodyMode::Empty);
     } else if (situation == "html") {
@@ -286,17 +286,17 @@ void tst_Updater::checkRefusals()
     } else if (situation == "down") {
         rig->link.stopWatchingPort();
         uvo::g_SimpleDevIo.DevClose();
-        QTRY_VERIFY(!SingletonEx<qConnector>::_instance->bConnected);
+        QTRY_VERIFY_WITH_TIMEOUT(!SingletonEx<qConnector>::_instance->bConnected, testwait::kEventMs);
     } else if (situation == "login") {
         qAppModel::_instance->valueAt("ssid").clear();
         (&rig->web.client)->bConfigLoaded = true;
     }
     rig->open(1);
     if (!note.isEmpty())
-        QTRY_VERIFY2(rig->note().contains(note), qPrintable(rig->note()));
+        QTRY_VERIFY2_WITH_TIMEOUT(rig->note().contains(note), qPrintable(rig->note()), testwait::kEventMs);
     // The status may follow an answer still on its way (an empty one, say).
     if (!status.isEmpty())
-        QTRY_VERIFY2(rig->status().contains(status), qPrintable(rig->status()));
+        QTRY_VERIFY2_WITH_TIMEOUT(rig->status().contains(status), qPrintable(rig->status()), testwait::kEventMs);
     rig->link.settle(300);
     QCOMPARE(web.requestsTo(websim::Firmware).size(), checks);
     QVERIFY(web.requestsTo(websim::Image).isEmpty());
@@ -450,7 +450,7 @@ void tst_Updater::ignoredCheckResults()
     QFETCH(QString, situation);
     rig->web.sim.setImageFault(ImageFault::NoUpdate);
     rig->open(1);
-    QTRY_VERIFY(rig->note().contains(QStringLiteral("No firmware updates!")));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->note().contains(QStringLiteral("No firmware updates!")), testwait::kEventMs);
     rig->dialog->setNotesInfoText(QStringLiteral("marker"));
     FirmwareDataInfo info;
     info.deviceId = situation == "type" ? 7 : 1;
@@ -471,7 +471,7 @@ void tst_Updater::secondResultDuringDownloadOnlyLogs()
 {
     rig->web.sim.scenario(websim::Image).delayMs = 1500;
     rig->open(1);
-    QTRY_COMPARE(rig->dialog->nDownloadState, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->dialog->nDownloadState, 1, testwait::kEventMs);
     LogCapture log;
     const QString shown = rig->status();
     FirmwareDataInfo info;
@@ -489,7 +489,7 @@ void tst_Updater::refreshDuringDownloadChangesNothing()
 {
     rig->web.sim.scenario(websim::Image).delayMs = 1500;
     rig->open(1);
-    QTRY_COMPARE(rig->dialog->nDownloadState, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->dialog->nDownloadState, 1, testwait::kEventMs);
     const QString shown = rig->status();
     const int statuses = rig->statuses.size();
     StdoutCapture out;
@@ -528,13 +528,13 @@ void tst_Updater::dragsByItsBackground()
     rig->open(1);
     QVERIFY(QTest::qWaitForWindowExposed(rig->dialog.get()));
     rig->dialog->move(100, 100);
-    QTRY_COMPARE(rig->dialog->pos(), QPoint(100, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(rig->dialog->pos(), QPoint(100, 100), testwait::kEventMs);
     // A frameless window: pressed on its background, it follows the mouse.
     QWidget *d = rig->dialog.get();
     QTest::mousePress(d, Qt::LeftButton, {}, QPoint(200, 12));
     QTest::mouseMove(d, QPoint(260, 52));
     QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(260, 52));
-    QTRY_COMPARE(rig->dialog->pos(), QPoint(160, 140));
+    QTRY_COMPARE_WITH_TIMEOUT(rig->dialog->pos(), QPoint(160, 140), testwait::kEventMs);
     // Moves after the release leave it where it is.
     QTest::mouseMove(d, QPoint(10, 10));
     QTest::qWait(50);

@@ -111,7 +111,7 @@ void tst_UpdaterDebug::init()
     // Opened without an update on offer: nothing downloads behind the query.
     rig->web.sim.setImageFault(websim::ImageFault::NoUpdate);
     rig->open(1);
-    QTRY_VERIFY(rig->note().contains(QStringLiteral("No firmware updates!")));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->note().contains(QStringLiteral("No firmware updates!")), testwait::kEventMs);
     rig->web.sim.setImageFault(websim::ImageFault::None);
 }
 
@@ -185,7 +185,7 @@ void tst_UpdaterDebug::credentialChecks()
         QCOMPARE(rig->dialog->nDebugState, 0);
         return;
     }
-    QTRY_COMPARE(rig->web.sim.requestsTo(websim::Debug).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->web.sim.requestsTo(websim::Debug).size(), 1, testwait::kEventMs);
     const websim::LoggedRequest r = rig->web.sim.requestsTo(websim::Debug).first();
     QCOMPARE(r.field("user"), users.last().toUtf8());
     QCOMPARE(r.field("password"), passwords.last().toUtf8());
@@ -197,7 +197,7 @@ void tst_UpdaterDebug::queryFieldsInOrder()
     rig->dialog->nDeviceType = 7;
     rig->dialog->setNotesInfoText(QString());
     rig->dialog->doEnterPage();
-    QTRY_VERIFY(rig->note().contains(QStringLiteral("No firmware updates!")));
+    QTRY_VERIFY_WITH_TIMEOUT(rig->note().contains(QStringLiteral("No firmware updates!")), testwait::kEventMs);
     rig->web.sim.setImageFault(websim::ImageFault::None);
     CredentialsResponder answer(rig->dialog.get());
     auto out = std::make_unique<StdoutCapture>();
@@ -297,7 +297,7 @@ void tst_UpdaterDebug::acceptedDuringDownload()
 {
     rig->web.sim.scenario(websim::Image).delayMs = 1500;
     rig->dialog->cmdRefresh();
-    QTRY_COMPARE(rig->dialog->nDownloadState, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig->dialog->nDownloadState, 1, testwait::kEventMs);
     CredentialsResponder answer(rig->dialog.get());
     typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
     QCOMPARE(answer.openings, 1);

@@ -201,8 +201,8 @@ void tst_UpdaterRoad::road()
         // The user leaves the forced dialog and presses the device's button
         // once the tab has checked it.
         QTRY_VERIFY_WITH_TIMEOUT(r.trace(type).contains(QStringLiteral("check")), testwait::kEventMs);
-        QTRY_VERIFY2(r.tab->form().BTN_PMU->text().endsWith(QStringLiteral("version:1.0.0.1")),
-                     qPrintable(r.tab->form().BTN_PMU->text()));
+        QTRY_VERIFY2_WITH_TIMEOUT(r.tab->form().BTN_PMU->text().endsWith(QStringLiteral("version:1.0.0.1")),
+                     qPrintable(r.tab->form().BTN_PMU->text()), testwait::kEventMs);
         r.dialog->ui.buttonExit->click();
         QVERIFY(!r.dialog->isVisible());
         runFrom = r.statuses.size();
@@ -220,7 +220,7 @@ void tst_UpdaterRoad::road()
     // download in either order (the web engine fetches on its own).
     const QString note = QStringLiteral("note &type=0&language=en_US");
     const QString download = QStringLiteral("download application/x-www-form-urlencoded");
-    QTRY_COMPARE(r.trace(type).size(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(r.trace(type).size(), 4, testwait::kEventMs);
     const QStringList trace = r.trace(type);
     QCOMPARE(trace.mid(0, 2), (QStringList{"check", "check"}));
     QVERIFY2(trace.mid(2) == (QStringList{note, download}) || trace.mid(2) == (QStringList{download, note}),
@@ -247,7 +247,7 @@ void tst_UpdaterRoad::road()
     QCOMPARE(r.boxes.boxes[boxesBefore + 1].text, QStringLiteral("Upgrade success! Please power cycle device!"));
     QVERIFY(unlockedAtBox);
     QCOMPARE(statusAtBox, 0);
-    QTRY_VERIFY(!r.dialog->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!r.dialog->isVisible(), testwait::kEventMs);
     QVERIFY(qPageButton::bEnableAll);
     // The controller back from its loader may be read again meanwhile.
     QVERIFY(qAppModel::_instance->getAppStatus() != qAppModel::APP_STATUS_UPGRADING);

@@ -69,7 +69,7 @@ void tst_UpgradeActions::checksDeferredUntilLogin()
     const QList<QByteArray> expected{"kelum_rivu",          "kelum_rivu_gps", "kelum_rivu_pmu",
                                      "kelum_rivu_receiver58G", "kelum_rivu_btu", "kelum_rivu_gcu",
                                      "G7_5C_cmu",           "G7_5C_imu"};
-    QTRY_COMPARE(r->checks(), expected.size());
+    QTRY_COMPARE_WITH_TIMEOUT(r->checks(), expected.size(), testwait::kEventMs);
     QCOMPARE(r->checkedSeries(), expected);
     QCOMPARE(r->page->getUpdateCheckerStatus(), 0);
     const auto requests = r->web.requestsTo(websim::Firmware);
@@ -90,15 +90,15 @@ void tst_UpgradeActions::checksOncePerConnection()
     QVERIFY(r->loadConfiguration());
     r->login();
     QVERIFY(r->listDevices());
-    QTRY_COMPARE(r->checks(), 8);
+    QTRY_COMPARE_WITH_TIMEOUT(r->checks(), 8, testwait::kEventMs);
     r->pollCycle();
     r->base.settle(300);
     QCOMPARE(r->checks(), 8);
     // A new connection: every device is checked once more.
     QVERIFY(r->base.reopen());
-    QTRY_COMPARE(qAppModel::_instance->getAppStatus(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(qAppModel::_instance->getAppStatus(), 0, testwait::kEventMs);
     r->pollCycle();
-    QTRY_COMPARE(r->checks(), 16);
+    QTRY_COMPARE_WITH_TIMEOUT(r->checks(), 16, testwait::kEventMs);
     QCOMPARE(r->checkedSeries(8).mid(0, 1), QList<QByteArray>{"kelum_rivu"});
     QCOMPARE(r->checkedSeries(8).count("G7_5C_imu"), 1);
 }
@@ -188,8 +188,9 @@ void tst_UpgradeActions::offerSizes()
         QCOMPARE(r->updater()->nDeviceType, 1);
         return;
     }
-    // No dialog asked again later either.
-    r->base.settle(300);
+    // No dialog asked again later either (by whatever the check's end
+    // still has queued).
+    QVERIFY(testwait::queuedEventsRun());
     QVERIFY(!r->updater()->isVisible());
     QCOMPARE(r->checksOf(uvo::kDevMainController).size(), 1);
 }
@@ -393,7 +394,7 @@ void tst_UpgradeActions::populatedScreen()
     // The LED is never polled: its row comes with an answer sent some other
     // way.
     r->base.reply(0x0FB2, upgraderig::ledInfo());
-    QTRY_VERIFY(r->ui().label_led->isVisibleTo(r->page));
+    QTRY_VERIFY_WITH_TIMEOUT(r->ui().label_led->isVisibleTo(r->page), testwait::kEventMs);
 
     auto offer = [this](int type, const char *ver) {
         FirmwareDataInfo info;

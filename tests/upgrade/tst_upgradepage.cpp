@@ -10,6 +10,7 @@
 #include "UpgradeRig.h"
 #include "WaitBound.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 using upgraderig::Rig;
@@ -102,7 +103,7 @@ void tst_UpgradePage::listing()
     // A GPS version report, in hex, without touching the model.
     qox::tagGpsVersion gps = {{0x11111111, 0x010a00ff, 0x0b0c0d0e}};
     r->base.reply(0x0602, rig::bytesOf(gps));
-    QTRY_COMPARE(ui.gps_fw_version->text(), QStringLiteral("1.a.0.ff"));
+    QTRY_COMPARE_WITH_TIMEOUT(ui.gps_fw_version->text(), QStringLiteral("1.a.0.ff"), testwait::kEventMs);
     QCOMPARE(ui.gps_HW_ID->text(), QStringLiteral("b.c.d.e"));
     QCOMPARE(m->valueAt("fw_gps"), QStringLiteral("1.2.0.0"));
 }
@@ -115,11 +116,13 @@ void tst_UpgradePage::wrongLengthMcVersion()
     LogCapture log;
     // 47 bytes of record: length field 78.
     QVERIFY(kelumsim::runCommand(r->base.sim, "send 0x0257 00 " + QString("09 ").repeated(47)).ok);
-    QTRY_VERIFY(log.messages().contains(QStringLiteral("Ack Len:78,desire Len:79 ,ID = 0x0257")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.messages().contains(QStringLiteral("Ack Len:78,desire Len:79 ,ID = 0x0257")),
+                             testwait::kEventMs);
     // One byte too many (length field 80) is refused the same way.
     QVERIFY(kelumsim::runCommand(r->base.sim, "badlen 0x0257").ok);
     r->base.reply(0x0257, upgraderig::mcVersionRecord(0x09090909, 0x09090909));
-    QTRY_VERIFY(log.messages().contains(QStringLiteral("Ack Len:80,desire Len:79 ,ID = 0x0257")));
+    QTRY_VERIFY_WITH_TIMEOUT(log.messages().contains(QStringLiteral("Ack Len:80,desire Len:79 ,ID = 0x0257")),
+                             testwait::kEventMs);
     QCOMPARE(ui.mc_loader_version->text(), QStringLiteral("5.6.7.8"));
     QCOMPARE(ui.imu_fw_version->text(), QStringLiteral("1.2.3.4"));
 }
@@ -261,14 +264,20 @@ void tst_UpgradePage::answersWaitingTogether()
         r->base.reply(uvo::cmd_rc_ack, rc);
     }
     // The window's thread does nothing until the simulator has had every
-    // query, and a little longer for its answers to come in.
+    // query and every answer waits for it: one per device, none merged, and
+    // the cached replies merged into one.
     int at = from;
     for (int i = 0; i < order.size(); ++i) {
         at = r->base.sim.waitForFrame(0x0FB1, testwait::kEventMs, nullptr, at);
         QVERIFY(at >= 0);
         ++at;
     }
-    QThread::msleep(300);
+    ManageSerialPort &port = uvo::g_SimpleDevIo.portManager();
+    QElapsedTimer held;
+    held.start();
+    while (port.waitingFrames() < order.size() + 1 && held.elapsed() < testwait::kEventMs)
+        QThread::msleep(1);
+    QCOMPARE(port.waitingFrames(), int(order.size()) + 1);
     QCOMPARE(r->polled(from), order);
     // The query of the last step aged every device before any answer was
     // taken: each answer that is shown sets its own device back to 0.
@@ -330,7 +339,7 @@ void tst_UpgradePage::receiverWithoutBand()
     r->pollCycle();
     QVERIFY(ui.label_receiver->isVisibleTo(r->page));
     QCOMPARE(ui.label_receiver->text(), QStringLiteral("Receiver-5.8G"));
-    QTRY_COMPARE(r->checkedSeries().count("kelum_rivu_receiver58G"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(r->checkedSeries().count("kelum_rivu_receiver58G"), 1, testwait::kEventMs);
     r->base.settle(300);
     QCOMPARE(r->checkedSeries().count("kelum_rivu_receiver58G"), 1);
 }
