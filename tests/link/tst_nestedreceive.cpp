@@ -17,6 +17,7 @@
 #include "LogCapture.h"
 #include "ParameterLoad.h"
 #include "ReplyQueue.h"
+#include "SimReads.h"
 #include "SimpleDevIo.h"
 #include "WaitBound.h"
 #include "qCmdQueue.h"
@@ -48,17 +49,11 @@ QStringList described(const RecordingListener &l)
     return out;
 }
 
-// Sends frames of 'id' and a log line in one write to the port.
-void sendWithLogLine(kelumsim::SimController &sim, uint16_t id, QList<int> tags, int line)
+// A frame of the IDs the simulator only sends, told apart by its tag (the
+// result byte).
+QByteArray tagged(int tag)
 {
-    kelumsim::Fault merge;
-    merge.kind = kelumsim::Fault::Merge;
-    merge.cmdId = id;
-    merge.count = int(tags.size());
-    sim.addFault(merge);
-    for (int tag : tags)
-        sim.sendUnsolicited(id, QByteArray(1, char(tag)) + QByteArray(8, '\x5A'));
-    sim.sendLogLine(quint8(line), "in the same read");
+    return QByteArray(1, char(tag)) + QByteArray(8, '\x5A');
 }
 
 // The device with the command queue ahead of the listener that opens boxes
@@ -173,12 +168,12 @@ private slots:
                 else
                     outerClosed = runModalBox([&] { return closedByRun; });
             } else if (depth == 2 && h.cmdId() == cmd_mc_log && h.boxes == 1 && tagOf(h) == 1) {
-                sendWithLogLine(r.port.sim, kSecondBox, {2}, 2);
+                sendWithLogLine(r.port.sim, kSecondBox, {tagged(2)}, 2);
             } else if (h.cmdId() == kSecondBox && h.boxes == 1) {
                 runLoadInABox();
             }
         };
-        sendWithLogLine(r.port.sim, kBoxFrame, {1}, 1);
+        sendWithLogLine(r.port.sim, kBoxFrame, {tagged(1)}, 1);
         QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, testwait::kEventMs));
         QVERIFY(closedByRun);
         QVERIFY(outerClosed);
@@ -225,7 +220,7 @@ private slots:
             }
         };
         LogCapture quiet;
-        sendWithLogLine(r.port.sim, kBoxFrame, {1}, 1);
+        sendWithLogLine(r.port.sim, kBoxFrame, {tagged(1)}, 1);
         QVERIFY(QTest::qWaitFor([&] { return r.behind.count(DEV_NOTIFY_DISCONNECTED) == 2; },
                                 testwait::kEventMs));
         QVERIFY(closedByLoss);
@@ -257,7 +252,7 @@ private slots:
                 throw std::runtime_error("a listener's fault");
         };
         LogCapture log;
-        sendWithLogLine(r.port.sim, kBoxFrame, {1, 2}, 1);
+        sendWithLogLine(r.port.sim, kBoxFrame, {tagged(1), tagged(2)}, 1);
         QVERIFY(QTest::qWaitFor([&] { return r.behind.frames().size() >= 3; }, testwait::kEventMs));
         r.port.sim.sendLogLine(2, "a later read");
         QVERIFY(QTest::qWaitFor([&] { return r.behind.frames().size() >= 4; }, testwait::kEventMs));
@@ -307,7 +302,7 @@ private slots:
                 }
             }
         };
-        sendWithLogLine(r.port.sim, kBoxFrame, {1}, 1);
+        sendWithLogLine(r.port.sim, kBoxFrame, {tagged(1)}, 1);
         QVERIFY(QTest::qWaitFor([&] { return blocks() == total; }, testwait::kEventMs));
         QVERIFY(paused);
         QVERIFY(closedByLast);

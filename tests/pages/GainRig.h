@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace gain_rig {
 
@@ -215,6 +216,25 @@ void checkLockedLook(rig::Rig &r, Page *page)
             QVERIFY2(ink >= 96 && ink < 200, qPrintable(QStringLiteral("%1 locked, ink %2").arg(b.box).arg(ink)));
         }
     }
+}
+
+// Has the simulated controller lock the basic gains (bit 15 of their knob
+// word clear, the rest of the record as it was) until the returned guard
+// goes; 'locked' tells whether the simulator took the record.
+[[nodiscard]] inline auto lockBasicGains(kelumsim::SimController &sim, bool *locked)
+{
+    const QByteArray open = sim.record(uvo::cmd_fbl_ack);
+    qox::tagFBL record = rig::recordOf<qox::tagFBL>(open);
+    record.nKnob &= 0x7FFF;
+    *locked = sim.setRecord(uvo::cmd_fbl_ack, rig::bytesOf(record));
+    return qScopeGuard([&sim, open] { sim.setRecord(uvo::cmd_fbl_ack, open); });
+}
+
+// A gain page shows the basic gains locked and the attitude gains editable.
+inline bool showsBasicGainsLocked(const QWidget *page)
+{
+    return !rig::child<QWidget>(page, "SB_ElevFB")->isEnabled()
+           && rig::child<QWidget>(page, "Pitch_Gain")->isEnabled();
 }
 
 } // namespace gain_rig

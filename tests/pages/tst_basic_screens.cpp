@@ -3,7 +3,7 @@
 // grabbed to a PNG in the build's artifacts folder with the program's own
 // fonts and put through the shared layout checks.
 
-#include "PageRig.h"
+#include "GainRig.h"
 #include "LayoutCheck.h"
 #include "BasicPages.h"
 #include "PageContainers.h"
@@ -137,11 +137,9 @@ private slots:
         layout::PageLanguage language(lang);
         QVERIFY(language.ok(lang));
         r.container->doLeavePage();
-        const QByteArray open = r.sim.record(uvo::cmd_fbl_ack);
-        qox::tagFBL locked = rig::recordOf<qox::tagFBL>(open);
-        locked.nKnob &= 0x7FFF;
-        QVERIFY(r.sim.setRecord(uvo::cmd_fbl_ack, rig::bytesOf(locked)));
-        auto reopen = qScopeGuard([this, open] { r.sim.setRecord(uvo::cmd_fbl_ack, open); });
+        bool locked = false;
+        const auto unlock = gain_rig::lockBasicGains(r.sim, &locked);
+        QVERIFY(locked);
         qBasicPageBase basic(nullptr, 0, 0, 19);
         basic.show();
         basic.focusPage(3);
@@ -150,12 +148,7 @@ private slots:
         basic.doEnterPage();
         QVERIFY(r.waitFrames(uvo::cmd_fbl_read, from));
         QWidget *gain = basic.page(3);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return !rig::child<QWidget>(gain, "SB_ElevFB")->isEnabled()
-                       && rig::child<QWidget>(gain, "Pitch_Gain")->isEnabled();
-            },
-            testwait::kEventMs));
+        QVERIFY(QTest::qWaitFor([&] { return gain_rig::showsBasicGainsLocked(gain); }, testwait::kEventMs));
         r.settle(300);
         QVERIFY(layout::saveShot(&basic, QStringLiteral("basic-gain-locked-%1.png").arg(lang)));
         const QStringList problems = layout::problems(gain);

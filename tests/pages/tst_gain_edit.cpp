@@ -330,14 +330,16 @@ private slots:
     {
         QFETCH(Box, box);
         QFETCH(int, knob);
-        // Every field holds a value of its own before the choice.
+        // Every field holds a value of its own before the choice, placed as
+        // the controller's records place them: basic roll, yaw and pitch in
+        // bits 2, 4 and 6; attitude pitch, roll and vertical in bits 0, 2
+        // and 4.
         const qox::tagFBL f = fbl(0x8000 | (1 << 2) | (2 << 4) | (3 << 6), 120, 130, 140);
         const qox::tagHighFreqKnob h = hf(0x8000 | 3 | (2 << 2) | (1 << 4), 150, 160, 170);
-        gains::GainEdit edit;
-        edit.show(f);
-        edit.show(h);
+        const int before[gains::kBoxes] = {1, 2, 3, 3, 2, 1}; // in the order of gains::Box
         gains::Entry entry = entryOf(f, h);
-        const gains::Entry before = entry;
+        for (int b = 0; b < gains::kBoxes; ++b)
+            QCOMPARE(entry.knob[b], before[b]);
         entry.knob[box] = knob;
 
         const Record record = gains::recordOf(box);
@@ -346,7 +348,7 @@ private slots:
                                                            : back.show(gains::GainEdit::toWrite(h, entry));
         for (int i = 0; i < 3; ++i) {
             const Box b = shown.box[i];
-            QCOMPARE(shown.knob[i], b == box ? knob & 3 : before.knob[b]);
+            QCOMPARE(shown.knob[i], b == box ? knob & 3 : before[b]);
         }
     }
 

@@ -7,6 +7,7 @@
 // picture that carries words must be drawn for each language, and the
 // Chinese window must show the Chinese drawing.
 
+#include "ImageList.h"
 #include "LayoutCheck.h"
 #include "PageContainers.h"
 #include "RecordStore.h"
@@ -153,14 +154,10 @@ void collect(QWidget *window, Shown &shown)
 QStringList picturesWithWords()
 {
     QStringList out;
-    QFile list(QStringLiteral(":/kelum/images.txt"));
-    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
-        return out;
-    while (!list.atEnd()) {
-        const QStringList f = QString::fromUtf8(list.readLine()).trimmed().split(QRegularExpression("\\s+"));
-        if (f.size() == 4 && f[3] == QLatin1String("words"))
-            out << f[0];
-    }
+    QStringList bad;
+    for (const ListedImage &row : listedImages(&bad))
+        if (row.words)
+            out << row.path;
     return out;
 }
 

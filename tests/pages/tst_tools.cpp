@@ -9,6 +9,7 @@
 #include "ModalLoop.h"
 #include "Plotter.h"
 #include "PageContainers.h"
+#include "SimReads.h"
 #include "TransferDialogs.h"
 #include "qAppModel.h"
 #include "WaitBound.h"
@@ -415,7 +416,10 @@ private slots:
     // The controller asks for the advanced calibration in an IMU report that
     // comes in one read with a log line; while the box that asks the user
     // is open, the window loads the parameters: every read is answered in
-    // the box and the load succeeds.
+    // the box and the load succeeds. (The window loads when the connection
+    // is declared, which in the field can come inside the box, in the same
+    // session; the test starts that load itself. A reconnection instead
+    // would start a new session, which the fault did not need.)
     void parameterLoadWhileTheImuBoxIsOpen()
     {
         neutral();
@@ -429,12 +433,7 @@ private slots:
         auto restore = qScopeGuard([this] { t.boxes.whileOpen = nullptr; });
         const QByteArray request = imuRecord(0xF0);
         t.r.sim.setRecord(uvo::cmd_imu_ack, request);
-        kelumsim::Fault merge;
-        merge.kind = kelumsim::Fault::Merge;
-        merge.cmdId = uvo::cmd_imu_ack;
-        t.r.sim.addFault(merge);
-        t.r.reply(uvo::cmd_imu_ack, request);
-        t.r.sim.sendLogLine(1, "in the same read");
+        sendWithLogLine(t.r.sim, uvo::cmd_imu_ack, {QByteArray(1, '\0') + request}, 1);
         QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, testwait::kEventMs));
         QCOMPARE(t.boxes.boxes.size(), 1);
         QCOMPARE(t.boxes.boxes.first().text,

@@ -4,6 +4,7 @@
 // program's own fonts and put through the shared layout checks.
 
 #include "LayoutCheck.h"
+#include "GainRig.h"
 #include "PageContainers.h"
 #include "WindowRig.h"
 #include "qMainPage.h"
@@ -178,23 +179,17 @@ private slots:
     {
         QFETCH(QString, lang);
         useLanguage(lang);
-        const QByteArray open = r.sim.record(uvo::cmd_fbl_ack);
-        qox::tagFBL locked = rig::recordOf<qox::tagFBL>(open);
-        locked.nKnob &= 0x7FFF;
-        QVERIFY(r.sim.setRecord(uvo::cmd_fbl_ack, rig::bytesOf(locked)));
-        auto reopen = qScopeGuard([this, open] { r.sim.setRecord(uvo::cmd_fbl_ack, open); });
+        bool locked = false;
+        const auto unlock = gain_rig::lockBasicGains(r.sim, &locked);
+        QVERIFY(locked);
         qPageTemplate container(nullptr, 0, 0, 17);
         auto *page = new qMainPage(nullptr, 0, 1, 18);
         container.addTabPage(page);
         container.show();
         container.focusPage(0);
         QVERIFY(filled(page));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return !page->updatePending() && !rig::child<QWidget>(page, "SB_ElevFB")->isEnabled()
-                       && rig::child<QWidget>(page, "Pitch_Gain")->isEnabled();
-            },
-            testwait::kEventMs));
+        QVERIFY(QTest::qWaitFor([&] { return !page->updatePending() && gain_rig::showsBasicGainsLocked(page); },
+                                testwait::kEventMs));
         r.settle(300);
         QVERIFY(layout::saveShot(&container, QStringLiteral("view-basic-locked-%1.png").arg(lang)));
         const QStringList problems = layout::problems(page, designedOverlaps());
@@ -235,5 +230,3 @@ private slots:
 
 QTEST_MAIN(TestViewScreens)
 #include "tst_view_screens.moc"
-#include "RecordStore.h"
-#include "WaitBound.h"

@@ -1,3 +1,4 @@
+#include "ImageList.h"
 #include "qResources.h"
 
 #include <QDir>
@@ -33,17 +34,10 @@ private:
 void tst_Artwork::initTestCase()
 {
     kelumInitResources();
-    QFile list(":/kelum/images.txt");
-    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
-    while (!list.atEnd()) {
-        const QString line = QString::fromUtf8(list.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QStringList f = line.split(QRegularExpression("\\s+"));
-        // A fourth field marks a picture with words (drawn per language).
-        QVERIFY2(f.size() == 3 || (f.size() == 4 && f[3] == QLatin1String("words")), qPrintable(line));
-        entries.append({f[0], QSize(f[1].toInt(), f[2].toInt())});
-    }
+    QStringList bad;
+    for (const ListedImage &row : listedImages(&bad))
+        entries.append({row.path, row.size});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
     QVERIFY(entries.size() > 100);
 }
 
