@@ -14,7 +14,7 @@ namespace advanced {
 
 inline void showGpsDecision(QWidget *choice, QLabel *tip, bool recordReceived, const QString &gpsNeededText)
 {
-    const GpsDecision decision = decideGpsRule(*Singleton<uvo::GlobalDataCache>::_instance, recordReceived);
+    const GpsDecision decision = gpsDecision(*Singleton<uvo::GlobalDataCache>::_instance, recordReceived);
     choice->setEnabled(decision.choiceEnabled);
     if (decision.gpsNeededTip) {
         tip->setText(gpsNeededText);

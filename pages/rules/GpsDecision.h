@@ -16,7 +16,7 @@ struct GpsDecision {
     bool gpsNeededTip;  // the tip tells that the GPS is needed
 };
 
-inline GpsDecision decideGpsRule(const uvo::GlobalDataCache &cache, bool recordReceived)
+inline GpsDecision gpsDecision(const uvo::GlobalDataCache &cache, bool recordReceived)
 {
     const bool gpsMissing = cache.bGpsMissing != 0;
     return {choiceEnabled(gpsMissing, recordReceived), gpsMissing};

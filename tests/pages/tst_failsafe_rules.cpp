@@ -168,7 +168,7 @@ private slots:
         QFETCH(bool, received);
         uvo::GlobalDataCache cache;
         cache.bGpsMissing = gpsMissing ? 1 : 0;
-        const advanced::GpsDecision decision = advanced::decideGpsRule(cache, received);
+        const advanced::GpsDecision decision = advanced::gpsDecision(cache, received);
         QTEST(decision.choiceEnabled, "enabled");
         QTEST(decision.gpsNeededTip, "tip");
     }

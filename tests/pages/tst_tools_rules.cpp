@@ -128,7 +128,7 @@ const Layout &layout()
 
 } // namespace
 
-class TestToolsLogic : public QObject {
+class TestToolsRules : public QObject {
     Q_OBJECT
 private slots:
     void layoutComesFromTheProduct()
@@ -477,5 +477,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestToolsLogic)
+QTEST_GUILESS_MAIN(TestToolsRules)
 #include "tst_tools_rules.moc"
