@@ -8,6 +8,7 @@
 #include "MD5.h"
 #include "ReplyLimit.h"
 #include "ServiceReplies.h"
+#include "ServiceRequest.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
 
@@ -151,10 +152,7 @@ void qLogin::sendLoginRequest()
         pReply->deleteLater();
         pReply = nullptr;
     }
-    QNetworkRequest request{QUrl(address)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    pReply = netManager.post(request, body);
+    pReply = netManager.post(servicerequest::credentialsPost(QUrl(address)), body);
     replylimit::cap(pReply, replylimit::kDocumentBytes);
     connect(pReply, &QNetworkReply::errorOccurred, this, &qLogin::networkError);
     connect(pReply, &QNetworkReply::finished, this, &qLogin::replyFinished);
@@ -209,9 +207,11 @@ void qLogin::replyFinished()
         showErrorMsg(text);
         return;
     }
-    const QString code = root.firstChildElement(QStringLiteral("code")).text();
+    // Judged and kept without the blanks and line breaks around it: a
+    // refusal written pretty-printed is still a refusal, never a token.
+    const QString code = service::loginCode(root);
     const int errorCode = service::readNumber(root.firstChildElement(QStringLiteral("error_code")).text());
-    if (code.isEmpty() || code == QLatin1String("0")) {
+    if (code.isEmpty() || service::isLoginRefusal(root)) {
         logPrint("Login result:code = %s\n", code.toUtf8().constData());
         // An empty token is no login, whatever else the reply says.
         text = code.isEmpty() ? tr("Undefined error message:%1").arg(errorCode) : getErrorMsg(errorCode);

@@ -9,6 +9,7 @@
 #include "Fonts.h"
 #include "Log.h"
 #include "ReplyLimit.h"
+#include "ServiceRequest.h"
 #include "UpgradeLogic.h"
 #include "UrlOpener.h"
 #include "qConnector.h"
@@ -223,11 +224,9 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
 
 QNetworkReply *qUpdater::requestFile(const QString &szFile)
 {
-    QNetworkRequest request(QUrl(model()->valueAt("firmware_download_server_url")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const QUrl address(model()->valueAt("firmware_download_server_url"));
     QNetworkReply *reply =
-        netManager.post(request, updater::downloadBody(model()->valueAt("ssid"), szFile));
+        netManager.post(servicerequest::formPost(address), updater::downloadBody(model()->valueAt("ssid"), szFile));
     // The check announced the image's size: a byte more is no image of it.
     replylimit::cap(reply, nFileSize);
     connect(reply, &QNetworkReply::downloadProgress, this, &qUpdater::downFileProgress);

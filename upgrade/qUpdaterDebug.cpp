@@ -5,6 +5,7 @@
 
 #include "Log.h"
 #include "ReplyLimit.h"
+#include "ServiceRequest.h"
 #include "qDebugModeCheckDlg.h"
 
 #include <QKeyEvent>
@@ -32,12 +33,11 @@ void qUpdater::doEnterDebugMode()
 void qUpdater::requestDebugVersion(const QString &user, const QString &password)
 {
     // The body carries the password in plain text: it is never logged.
-    QNetworkRequest request(QUrl(model()->valueAt("firmware_update_server_url")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    pReply = netManager.post(request, updater::debugQueryBody(model()->valueAt("ssid"),
-                                                              updater::updateFlagString(nDeviceType),
-                                                              user, password));
+    const QUrl address(model()->valueAt("firmware_update_server_url"));
+    pReply = netManager.post(servicerequest::credentialsPost(address),
+                             updater::debugQueryBody(model()->valueAt("ssid"),
+                                                     updater::updateFlagString(nDeviceType),
+                                                     user, password));
     nDebugState = 2;
     replylimit::cap(pReply, replylimit::kDocumentBytes);
     connect(pReply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);

@@ -5,9 +5,11 @@
 #include "Log.h"
 #include "qAppModel.h"
 #include "ReplyLimit.h"
+#include "ServiceRequest.h"
 #include "UpdateFlag.h"
 
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QNetworkRequest>
 #include <QSettings>
 #include <QUrl>
@@ -80,9 +82,15 @@ void DataUploader::send(int type, const QString &address, const QByteArray *body
 {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        // The address comes from the service's own text; anything but the
-        // web (a local file, a resource, a named pipe) is never opened.
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    // The configuration address is the program's own (its build or its
+    // environment) and may name a local file; only a plain file is opened,
+    // never a named pipe or a device that would hold the thread. Every other
+    // address comes from the service's own text, and anything but the web (a
+    // local file, a resource, a named pipe) is never opened.
+    const bool ownFile = type == REPLY_TYPE_CONFIG && url.isLocalFile()
+        && QFileInfo(url.toLocalFile()).isFile();
+    if (!web && !ownFile) {
         addLog(3, kTag, "[%d]Address refused, not http or https: %s", type,
                url.toDisplayString().toLocal8Bit().constData());
         pReply[type] = nullptr;
@@ -94,15 +102,8 @@ void DataUploader::send(int type, const QString &address, const QByteArray *body
         }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(url);
-    QNetworkReply *reply;
-    if (body) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply = netManager.post(request, *body);
-    } else {
-        reply = netManager.get(request);
-    }
+    QNetworkReply *reply = body ? netManager.post(servicerequest::formPost(url), *body)
+                                : netManager.get(QNetworkRequest(url));
     pReply[type] = reply;
     replylimit::cap(reply, type == REPLY_TYPE_DOC_FILE ? replylimit::kHelpPackBytes
                                                        : replylimit::kDocumentBytes);
@@ -245,7 +246,8 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         return;
     }
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
-    const replylimit::Verdict verdict = replylimit::judge(reply, body, replylimit::Reader::Query);
+    const replylimit::Verdict verdict = replylimit::judge(
+        reply, body, type == REPLY_TYPE_CONFIG ? replylimit::Reader::Config : replylimit::Reader::Query);
     const int status = replylimit::httpStatus(reply);
     reply->deleteLater();
     pReply[type] = nullptr;
