@@ -6,7 +6,7 @@
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "MD5.h"
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
 #include "ServiceReplies.h"
 #include "ServiceRequest.h"
 #include "UrlOpener.h"
@@ -153,7 +153,7 @@ void qLogin::sendLoginRequest()
         pReply = nullptr;
     }
     pReply = netManager.post(servicerequest::credentialsPost(QUrl(address)), body);
-    replylimit::cap(pReply, replylimit::kDocumentBytes);
+    replyverdict::cap(pReply, replyverdict::kDocumentBytes);
     connect(pReply, &QNetworkReply::errorOccurred, this, &qLogin::networkError);
     connect(pReply, &QNetworkReply::finished, this, &qLogin::replyFinished);
 }
@@ -173,16 +173,16 @@ void qLogin::replyFinished()
     // refusal is read (the service may refuse a password with 401 and its
     // refusal document); anything else there is an error page, never a
     // token.
-    const bool capped = replylimit::wasCapped(reply);
+    const bool capped = replyverdict::wasCapped(reply);
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
-    const replylimit::Verdict verdict = replylimit::judge(reply, body, replylimit::Reader::Login);
-    const int status = replylimit::httpStatus(reply);
+    const replyverdict::Verdict verdict = replyverdict::judge(reply, body, replyverdict::Reader::Login);
+    const int status = replyverdict::httpStatus(reply);
     reply->deleteLater();
     pReply = nullptr;
 
     QString text;
-    if (body.isEmpty() || verdict != replylimit::Verdict::Read) {
-        if (verdict == replylimit::Verdict::ErrorStatus)
+    if (body.isEmpty() || verdict != replyverdict::Verdict::Read) {
+        if (verdict == replyverdict::Verdict::ErrorStatus)
             logPrint("qLogin::HTTP status %d, not read as an answer\n", status);
         text = getErrorMsg(500);
         showErrorMsg(text);

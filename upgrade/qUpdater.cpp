@@ -8,7 +8,7 @@
 #include "DeviceCatalogue.h"
 #include "Fonts.h"
 #include "Log.h"
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
 #include "ServiceRequest.h"
 #include "UpgradeLogic.h"
 #include "UrlOpener.h"
@@ -228,7 +228,7 @@ QNetworkReply *qUpdater::requestFile(const QString &szFile)
     QNetworkReply *reply =
         netManager.post(servicerequest::formPost(address), updater::downloadBody(model()->valueAt("ssid"), szFile));
     // The check announced the image's size: a byte more is no image of it.
-    replylimit::cap(reply, nFileSize);
+    replyverdict::cap(reply, nFileSize);
     connect(reply, &QNetworkReply::downloadProgress, this, &qUpdater::downFileProgress);
     connect(reply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
     return reply;
@@ -252,7 +252,7 @@ void qUpdater::downloadFinished()
     }
     // A reply that ended in any error carries no image, whatever bytes
     // arrived before the failure (an error page among them).
-    const bool whole = replylimit::payloadWhole(pReply);
+    const bool whole = replyverdict::payloadWhole(pReply);
     firmwareData = pReply->readAll();
     pReply->deleteLater();
     pReply = nullptr;

@@ -4,7 +4,7 @@
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "qAppModel.h"
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
 #include "ServiceRequest.h"
 #include "UpdateFlag.h"
 
@@ -105,8 +105,8 @@ void DataUploader::send(int type, const QString &address, const QByteArray *body
     QNetworkReply *reply = body ? netManager.post(servicerequest::formPost(url), *body)
                                 : netManager.get(QNetworkRequest(url));
     pReply[type] = reply;
-    replylimit::cap(reply, type == REPLY_TYPE_DOC_FILE ? replylimit::kHelpPackBytes
-                                                       : replylimit::kDocumentBytes);
+    replyverdict::cap(reply, type == REPLY_TYPE_DOC_FILE ? replyverdict::kHelpPackBytes
+                                                         : replyverdict::kDocumentBytes);
     connect(reply, &QNetworkReply::errorOccurred, this, &DataUploader::networkError);
 }
 
@@ -237,7 +237,7 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         return;
     }
     // Too big is a failed request: whatever part of it came is not read.
-    const bool capped = replylimit::wasCapped(reply);
+    const bool capped = replyverdict::wasCapped(reply);
     if (capped)
         addLog(3, kTag, "[%d]Reply past its limit, dropped", type);
     if (type == REPLY_TYPE_DOC_FILE) {
@@ -246,15 +246,16 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         return;
     }
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
-    const replylimit::Verdict verdict = replylimit::judge(
-        reply, body, type == REPLY_TYPE_CONFIG ? replylimit::Reader::Config : replylimit::Reader::Query);
-    const int status = replylimit::httpStatus(reply);
+    const replyverdict::Reader reader =
+        type == REPLY_TYPE_CONFIG ? replyverdict::Reader::Config : replyverdict::Reader::Query;
+    const replyverdict::Verdict verdict = replyverdict::judge(reply, body, reader);
+    const int status = replyverdict::httpStatus(reply);
     reply->deleteLater();
     pReply[type] = nullptr;
     handleBody(type, body, verdict, status);
 }
 
-void DataUploader::handleBody(int type, const QByteArray &body, replylimit::Verdict verdict, int status)
+void DataUploader::handleBody(int type, const QByteArray &body, replyverdict::Verdict verdict, int status)
 {
     if (body.isEmpty()) {
         addLog(3, kTag, "[%d]Nothing received!", type);
@@ -262,7 +263,7 @@ void DataUploader::handleBody(int type, const QByteArray &body, replylimit::Verd
         emitFailedResult(type);
         return;
     }
-    if (verdict == replylimit::Verdict::TransportFailed) {
+    if (verdict == replyverdict::Verdict::TransportFailed) {
         // Half a document, or a request the server could not take: not the
         // answer.
         addLog(3, kTag, "[%d]Reply failed on its way, not read", type);
@@ -270,7 +271,7 @@ void DataUploader::handleBody(int type, const QByteArray &body, replylimit::Verd
         emitFailedResult(type);
         return;
     }
-    if (verdict == replylimit::Verdict::ErrorStatus) {
+    if (verdict == replyverdict::Verdict::ErrorStatus) {
         // A gateway's or a server's error page, whatever it holds: a `code`
         // in it is an HTTP status, never a token, a version or a pack.
         addLog(3, kTag, "[%d]HTTP status %d, not read as an answer", type, status);
@@ -381,7 +382,7 @@ void DataUploader::onDownloadFinished()
     if (!reply)
         return;
     // An error page or a transfer cut off is no pack: the stored one stays.
-    const bool whole = replylimit::payloadWhole(reply);
+    const bool whole = replyverdict::payloadWhole(reply);
     const QByteArray pack = whole ? reply->readAll() : QByteArray();
     reply->deleteLater();
     pReply[REPLY_TYPE_DOC_FILE] = nullptr;

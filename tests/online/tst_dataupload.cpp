@@ -766,7 +766,7 @@ void tst_DataUpload::configurationFromALocalFile()
     const QString software = QUrl::fromLocalFile(dir.filePath("software.xml")).toString();
     QByteArray doc = "<config>" + kLogin + "<SoftInfo><Url>" + software.toUtf8() + "</Url></SoftInfo></config>";
     if (kind == "oversized")
-        doc += QByteArray(replylimit::kDocumentBytes, ' ');
+        doc += QByteArray(replyverdict::kDocumentBytes, ' ');
     QVERIFY(filetree::write(dir.filePath("software.xml"),
                   "<r><code>1</code><ver>9.9</ver><note>n</note><url>u</url><status>0</status></r>"));
     QString config = dir.filePath("config.xml");

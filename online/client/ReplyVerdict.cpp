@@ -1,4 +1,4 @@
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
 
 #include "ServiceReplies.h"
 
@@ -6,7 +6,7 @@
 #include <QNetworkReply>
 #include <QVariant>
 
-namespace replylimit {
+namespace replyverdict {
 namespace {
 
 const char kCapped[] = "kelumReplyCapped";
@@ -79,4 +79,4 @@ bool payloadWhole(const QNetworkReply *reply)
     return reply && reply->error() == QNetworkReply::NoError && !wasCapped(reply);
 }
 
-} // namespace replylimit
+} // namespace replyverdict

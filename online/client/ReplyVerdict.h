@@ -11,7 +11,7 @@
 
 class QNetworkReply;
 
-namespace replylimit {
+namespace replyverdict {
 
 // Any reply that is a document (configuration, queries, login).
 constexpr qint64 kDocumentBytes = 1024 * 1024;
@@ -61,4 +61,4 @@ int httpStatus(const QNetworkReply *reply);
 // tell an error page from the real thing, so any error status refuses it.
 bool payloadWhole(const QNetworkReply *reply);
 
-} // namespace replylimit
+} // namespace replyverdict
