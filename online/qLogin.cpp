@@ -6,8 +6,9 @@
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "MD5.h"
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
 #include "ServiceReplies.h"
+#include "ServiceRequest.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
 
@@ -151,11 +152,8 @@ void qLogin::sendLoginRequest()
         pReply->deleteLater();
         pReply = nullptr;
     }
-    QNetworkRequest request{QUrl(address)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    pReply = netManager.post(request, body);
-    replylimit::cap(pReply, replylimit::kDocumentBytes);
+    pReply = netManager.post(servicerequest::credentialsPost(QUrl(address)), body);
+    replyverdict::cap(pReply, replyverdict::kDocumentBytes);
     connect(pReply, &QNetworkReply::errorOccurred, this, &qLogin::networkError);
     connect(pReply, &QNetworkReply::finished, this, &qLogin::replyFinished);
 }
@@ -175,16 +173,16 @@ void qLogin::replyFinished()
     // refusal is read (the service may refuse a password with 401 and its
     // refusal document); anything else there is an error page, never a
     // token.
-    const bool capped = replylimit::wasCapped(reply);
+    const bool capped = replyverdict::wasCapped(reply);
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
-    const replylimit::Verdict verdict = replylimit::judge(reply, body, replylimit::Reader::Login);
-    const int status = replylimit::httpStatus(reply);
+    const replyverdict::Verdict verdict = replyverdict::judge(reply, body, replyverdict::Reader::Login);
+    const int status = replyverdict::httpStatus(reply);
     reply->deleteLater();
     pReply = nullptr;
 
     QString text;
-    if (body.isEmpty() || verdict != replylimit::Verdict::Read) {
-        if (verdict == replylimit::Verdict::ErrorStatus)
+    if (body.isEmpty() || verdict != replyverdict::Verdict::Read) {
+        if (verdict == replyverdict::Verdict::ErrorStatus)
             logPrint("qLogin::HTTP status %d, not read as an answer\n", status);
         text = getErrorMsg(500);
         showErrorMsg(text);
@@ -209,9 +207,11 @@ void qLogin::replyFinished()
         showErrorMsg(text);
         return;
     }
-    const QString code = root.firstChildElement(QStringLiteral("code")).text();
+    // Judged and kept without the blanks and line breaks around it: a
+    // refusal written pretty-printed is still a refusal, never a token.
+    const QString code = service::loginCode(root);
     const int errorCode = service::readNumber(root.firstChildElement(QStringLiteral("error_code")).text());
-    if (code.isEmpty() || code == QLatin1String("0")) {
+    if (code.isEmpty() || service::isLoginRefusal(root)) {
         logPrint("Login result:code = %s\n", code.toUtf8().constData());
         // An empty token is no login, whatever else the reply says.
         text = code.isEmpty() ? tr("Undefined error message:%1").arg(errorCode) : getErrorMsg(errorCode);

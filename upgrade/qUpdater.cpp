@@ -8,7 +8,8 @@
 #include "DeviceCatalogue.h"
 #include "Fonts.h"
 #include "Log.h"
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
+#include "ServiceRequest.h"
 #include "UpgradeLogic.h"
 #include "UrlOpener.h"
 #include "qConnector.h"
@@ -223,13 +224,11 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
 
 QNetworkReply *qUpdater::requestFile(const QString &szFile)
 {
-    QNetworkRequest request(QUrl(model()->valueAt("firmware_download_server_url")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const QUrl address(model()->valueAt("firmware_download_server_url"));
     QNetworkReply *reply =
-        netManager.post(request, updater::downloadBody(model()->valueAt("ssid"), szFile));
+        netManager.post(servicerequest::formPost(address), updater::downloadBody(model()->valueAt("ssid"), szFile));
     // The check announced the image's size: a byte more is no image of it.
-    replylimit::cap(reply, nFileSize);
+    replyverdict::cap(reply, nFileSize);
     connect(reply, &QNetworkReply::downloadProgress, this, &qUpdater::downFileProgress);
     connect(reply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
     return reply;
@@ -253,7 +252,7 @@ void qUpdater::downloadFinished()
     }
     // A reply that ended in any error carries no image, whatever bytes
     // arrived before the failure (an error page among them).
-    const bool whole = replylimit::payloadWhole(pReply);
+    const bool whole = replyverdict::payloadWhole(pReply);
     firmwareData = pReply->readAll();
     pReply->deleteLater();
     pReply = nullptr;

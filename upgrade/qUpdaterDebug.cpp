@@ -4,7 +4,8 @@
 #include "UpdaterShared.h"
 
 #include "Log.h"
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
+#include "ServiceRequest.h"
 #include "qDebugModeCheckDlg.h"
 
 #include <QKeyEvent>
@@ -32,14 +33,13 @@ void qUpdater::doEnterDebugMode()
 void qUpdater::requestDebugVersion(const QString &user, const QString &password)
 {
     // The body carries the password in plain text: it is never logged.
-    QNetworkRequest request(QUrl(model()->valueAt("firmware_update_server_url")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    pReply = netManager.post(request, updater::debugQueryBody(model()->valueAt("ssid"),
-                                                              updater::updateFlagString(nDeviceType),
-                                                              user, password));
+    const QUrl address(model()->valueAt("firmware_update_server_url"));
+    pReply = netManager.post(servicerequest::credentialsPost(address),
+                             updater::debugQueryBody(model()->valueAt("ssid"),
+                                                     updater::updateFlagString(nDeviceType),
+                                                     user, password));
     nDebugState = 2;
-    replylimit::cap(pReply, replylimit::kDocumentBytes);
+    replyverdict::cap(pReply, replyverdict::kDocumentBytes);
     connect(pReply, &QNetworkReply::errorOccurred, this, &qUpdater::networkError);
     connect(pReply, &QNetworkReply::finished, this, &qUpdater::onReplayFinish);
 }
@@ -51,8 +51,8 @@ void qUpdater::onReplayFinish()
         raw = pReply->readAll();
         // Failed on its way, or an error page under an HTTP error status:
         // no answer, whatever it holds.
-        if (replylimit::judge(pReply, service::percentDecode(raw), replylimit::Reader::Query)
-            != replylimit::Verdict::Read)
+        if (replyverdict::judge(pReply, service::percentDecode(raw), replyverdict::Reader::Query)
+            != replyverdict::Verdict::Read)
             raw.clear();
         pReply->deleteLater();
         pReply = nullptr;

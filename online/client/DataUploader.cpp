@@ -4,10 +4,12 @@
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "qAppModel.h"
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
+#include "ServiceRequest.h"
 #include "UpdateFlag.h"
 
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QNetworkRequest>
 #include <QSettings>
 #include <QUrl>
@@ -80,9 +82,15 @@ void DataUploader::send(int type, const QString &address, const QByteArray *body
 {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        // The address comes from the service's own text; anything but the
-        // web (a local file, a resource, a named pipe) is never opened.
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    // The configuration address is the program's own (its build or its
+    // environment) and may name a local file; only a plain file is opened,
+    // never a named pipe or a device that would hold the thread. Every other
+    // address comes from the service's own text, and anything but the web (a
+    // local file, a resource, a named pipe) is never opened.
+    const bool ownFile = type == REPLY_TYPE_CONFIG && url.isLocalFile()
+        && QFileInfo(url.toLocalFile()).isFile();
+    if (!web && !ownFile) {
         addLog(3, kTag, "[%d]Address refused, not http or https: %s", type,
                url.toDisplayString().toLocal8Bit().constData());
         pReply[type] = nullptr;
@@ -94,18 +102,11 @@ void DataUploader::send(int type, const QString &address, const QByteArray *body
         }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(url);
-    QNetworkReply *reply;
-    if (body) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply = netManager.post(request, *body);
-    } else {
-        reply = netManager.get(request);
-    }
+    QNetworkReply *reply = body ? netManager.post(servicerequest::formPost(url), *body)
+                                : netManager.get(QNetworkRequest(url));
     pReply[type] = reply;
-    replylimit::cap(reply, type == REPLY_TYPE_DOC_FILE ? replylimit::kHelpPackBytes
-                                                       : replylimit::kDocumentBytes);
+    replyverdict::cap(reply, type == REPLY_TYPE_DOC_FILE ? replyverdict::kHelpPackBytes
+                                                         : replyverdict::kDocumentBytes);
     connect(reply, &QNetworkReply::errorOccurred, this, &DataUploader::networkError);
 }
 
@@ -236,7 +237,7 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         return;
     }
     // Too big is a failed request: whatever part of it came is not read.
-    const bool capped = replylimit::wasCapped(reply);
+    const bool capped = replyverdict::wasCapped(reply);
     if (capped)
         addLog(3, kTag, "[%d]Reply past its limit, dropped", type);
     if (type == REPLY_TYPE_DOC_FILE) {
@@ -245,14 +246,16 @@ void DataUploader::onReplyFinished(QNetworkReply *reply)
         return;
     }
     const QByteArray body = capped ? QByteArray() : service::percentDecode(reply->readAll());
-    const replylimit::Verdict verdict = replylimit::judge(reply, body, replylimit::Reader::Query);
-    const int status = replylimit::httpStatus(reply);
+    const replyverdict::Reader reader =
+        type == REPLY_TYPE_CONFIG ? replyverdict::Reader::Config : replyverdict::Reader::Query;
+    const replyverdict::Verdict verdict = replyverdict::judge(reply, body, reader);
+    const int status = replyverdict::httpStatus(reply);
     reply->deleteLater();
     pReply[type] = nullptr;
     handleBody(type, body, verdict, status);
 }
 
-void DataUploader::handleBody(int type, const QByteArray &body, replylimit::Verdict verdict, int status)
+void DataUploader::handleBody(int type, const QByteArray &body, replyverdict::Verdict verdict, int status)
 {
     if (body.isEmpty()) {
         addLog(3, kTag, "[%d]Nothing received!", type);
@@ -260,7 +263,7 @@ void DataUploader::handleBody(int type, const QByteArray &body, replylimit::Verd
         emitFailedResult(type);
         return;
     }
-    if (verdict == replylimit::Verdict::TransportFailed) {
+    if (verdict == replyverdict::Verdict::TransportFailed) {
         // Half a document, or a request the server could not take: not the
         // answer.
         addLog(3, kTag, "[%d]Reply failed on its way, not read", type);
@@ -268,7 +271,7 @@ void DataUploader::handleBody(int type, const QByteArray &body, replylimit::Verd
         emitFailedResult(type);
         return;
     }
-    if (verdict == replylimit::Verdict::ErrorStatus) {
+    if (verdict == replyverdict::Verdict::ErrorStatus) {
         // A gateway's or a server's error page, whatever it holds: a `code`
         // in it is an HTTP status, never a token, a version or a pack.
         addLog(3, kTag, "[%d]HTTP status %d, not read as an answer", type, status);
@@ -379,7 +382,7 @@ void DataUploader::onDownloadFinished()
     if (!reply)
         return;
     // An error page or a transfer cut off is no pack: the stored one stays.
-    const bool whole = replylimit::payloadWhole(reply);
+    const bool whole = replyverdict::payloadWhole(reply);
     const QByteArray pack = whole ? reply->readAll() : QByteArray();
     reply->deleteLater();
     pReply[REPLY_TYPE_DOC_FILE] = nullptr;

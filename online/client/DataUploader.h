@@ -7,7 +7,7 @@
 // and hands it to the window's online side and to the pages that use it.
 
 #include "HelpPackUnpacker.h"
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
 #include "ServiceReplies.h"
 
 #include <QNetworkAccessManager>
@@ -80,12 +80,12 @@ public slots:
 
 private:
     void send(int type, const QString &address, const QByteArray *body);
-    // verdict: what replylimit::judge made of the reply; a reply that
+    // verdict: what replyverdict::judge made of the reply; a reply that
     // failed on its way or came under an HTTP error status is not read,
     // whatever body came. A body that is no answer of the service fails as
     // well. status: the HTTP status, for the log.
     void handleBody(int type, const QByteArray &body,
-                    replylimit::Verdict verdict = replylimit::Verdict::Read, int status = 0);
+                    replyverdict::Verdict verdict = replyverdict::Verdict::Read, int status = 0);
     // What a request that got no usable answer ends with: a result marked
     // failed, never the empty answer.
     void emitFailedResult(int type);

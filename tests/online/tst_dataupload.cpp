@@ -4,6 +4,7 @@
 // request bodies and the reply-slot rules.
 #include "WaitBound.h"
 #include "ClientRig.h"
+#include "FileTree.h"
 #include "GlobalCfg.h"
 #include "LogCapture.h"
 #include "StdoutCapture.h"
@@ -13,10 +14,14 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 using websim::BodyMode;
 
@@ -170,6 +175,8 @@ private slots:
     void twoSoftwareChecksGiveOneResult();
     void nonWebAddressesAreNeverOpened_data();
     void nonWebAddressesAreNeverOpened();
+    void configurationFromALocalFile_data();
+    void configurationFromALocalFile();
     void missingAddressesSendNothing();
 
 private:
@@ -730,6 +737,65 @@ void tst_DataUpload::nonWebAddressesAreNeverOpened()
     rig->client.requestServerAddress();
     QVERIFY(rig->settle(REPLY_TYPE_CONFIG));
     QCOMPARE(rig->events, QStringList{"serverAddressStatus(1)"});
+    QVERIFY(rig->sim.requests().isEmpty());
+}
+
+// The configuration address is the program's own (its build or its
+// environment): a plain local file there is read as the document, whole or
+// not at all. The addresses that document names are the service's, and a
+// local file among them is never read: the query fails.
+void tst_DataUpload::configurationFromALocalFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("plain file") << "file" << true;
+    QTest::newRow("link to a plain file") << "link" << true;
+    QTest::newRow("empty file") << "empty" << false;
+    QTest::newRow("missing file") << "missing" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("named pipe, nobody writing") << "pipe" << false;
+    QTest::newRow("past the document limit") << "oversized" << false;
+}
+
+void tst_DataUpload::configurationFromALocalFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString software = QUrl::fromLocalFile(dir.filePath("software.xml")).toString();
+    QByteArray doc = "<config>" + kLogin + "<SoftInfo><Url>" + software.toUtf8() + "</Url></SoftInfo></config>";
+    if (kind == "oversized")
+        doc += QByteArray(replyverdict::kDocumentBytes, ' ');
+    QVERIFY(filetree::write(dir.filePath("software.xml"),
+                  "<r><code>1</code><ver>9.9</ver><note>n</note><url>u</url><status>0</status></r>"));
+    QString config = dir.filePath("config.xml");
+    if (kind == "file" || kind == "oversized") {
+        QVERIFY(filetree::write(config, doc));
+    } else if (kind == "link") {
+        QVERIFY(filetree::write(dir.filePath("real.xml"), doc));
+        QVERIFY(QFile::link(dir.filePath("real.xml"), config));
+    } else if (kind == "empty") {
+        QVERIFY(filetree::write(config, QByteArray()));
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("config.xml"));
+    } else if (kind == "pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(config).constData(), 0600) == 0);
+    }
+    qAppModel::_instance->valueAt("request_xml_url") = QUrl::fromLocalFile(config).toString();
+    qAppModel::_instance->valueAt("software_update_server_url") = QStringLiteral("unset");
+    rig->client.requestServerAddress();
+    QVERIFY(rig->settle(REPLY_TYPE_CONFIG));
+    QCOMPARE(rig->events, QStringList{QStringLiteral("serverAddressStatus(%1)").arg(accepted ? 0 : 1)});
+    QCOMPARE(rig->client.bConfigLoaded, accepted);
+    QCOMPARE(qAppModel::_instance->valueAt("software_update_server_url"),
+             accepted ? software : QStringLiteral("unset"));
+    if (accepted) {
+        rig->events.clear();
+        rig->client.requestSoftware();
+        QVERIFY(rig->settle(REPLY_TYPE_SOFTWARE));
+        QCOMPARE(rig->events, failedEvents(REPLY_TYPE_SOFTWARE));
+    }
     QVERIFY(rig->sim.requests().isEmpty());
 }
 

@@ -44,6 +44,12 @@ int fileMode(const QString &file)
     return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
+QByteArray settingsFile()
+{
+    QFile f(store()->fileName());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
 QString settingsText()
 {
     auto s = store();
@@ -65,6 +71,10 @@ private slots:
     void replies();
     void statusAndPages_data();
     void statusAndPages();
+    void codeWithBlanks_data();
+    void codeWithBlanks();
+    void redirects_data();
+    void redirects();
     void requestBody_data();
     void requestBody();
     void rememberedProfile_data();
@@ -329,6 +339,111 @@ void tst_Login::statusAndPages()
                                       : QStringLiteral("remember=- emailAddress=- Password=-"));
     QVERIFY2(printed.contains(console.toUtf8()), printed.constData());
     QVERIFY(!dlg->isVisible());
+}
+
+// The service may write its answer pretty-printed: the text of `code` is
+// judged without the blanks and line breaks around it, under 200 and under
+// an error status alike. A refusal so written is a refusal (its reason
+// shown, nobody logged in, nothing remembered); a token so written is the
+// token; a blank `code` is no login.
+void tst_Login::codeWithBlanks_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("ssid"); // "" nobody logged in
+    const QString err = "Error:%1|pw=|focus=lineEditPassword";
+    const QString refused = err.arg("User name or password does not match!");
+    const QByteArray pretty = "<reply>\n  <code>\n    0\n  </code>\n  <error_code>\n    3001\n  </error_code>\n"
+                              "  <msg>wrong password</msg>\n</reply>\n";
+    const QByteArray oneLine = "<reply><code> 0 </code><error_code>3001</error_code></reply>";
+    for (int status : {200, 401}) {
+        QTest::addRow("pretty-printed refusal under %d", status) << status << pretty << refused << "";
+        QTest::addRow("refusal with blanks under %d", status) << status << oneLine << refused << "";
+    }
+    QTest::newRow("tabs and a carriage return around the refusal")
+        << 200 << QByteArray("<reply><code>\t0\r\n</code><error_code>1002</error_code></reply>")
+        << err.arg("Accounts need to activate,please check you mailbox and activate it!") << "";
+    QTest::newRow("blank code: no login")
+        << 200 << QByteArray("<reply><code>\n   \n</code></reply>") << err.arg("Undefined error message:0")
+        << "";
+    QTest::newRow("pretty-printed token") << 200 << QByteArray("<reply>\n  <code>\n    T-42\n  </code>\n</reply>")
+                                          << "" << "T-42";
+    QTest::newRow("00 is a token") << 200 << QByteArray("<reply><code> 00 </code></reply>") << "" << "00";
+}
+
+void tst_Login::codeWithBlanks()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shown);
+    QFETCH(QString, ssid);
+    {
+        // A profile remembered earlier: a refusal leaves the file as it is.
+        auto s = store();
+        s->setValue("remember", "true");
+        s->setValue("emailAddress", "old@x.test");
+        s->setValue("Password", kMd5Demo);
+    }
+    const QByteArray before = settingsFile();
+    web->setBody(websim::Login, body);
+    web->setStatus(websim::Login, status);
+    dlg->ui.checkBoxKeep->setChecked(true);
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    typeAndLogin("u@x.test", "wrong");
+    settle(1);
+    const bool loggedIn = !ssid.isEmpty();
+    QCOMPARE(runs.join('\n'), shown);
+    QCOMPARE(dlg->isLoginOK(), loggedIn);
+    QCOMPARE(ok.count(), loggedIn ? 1 : 0);
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), ssid);
+    if (loggedIn)
+        QCOMPARE(store()->value("emailAddress").toString(), QStringLiteral("u@x.test"));
+    else
+        QCOMPARE(settingsFile(), before);
+}
+
+// The login carries the password's hash, which the service takes as the
+// password: it follows a redirect only within its own origin. A redirect to
+// another port or host name is a failed request, said as a network error,
+// and nothing reaches the place it names.
+void tst_Login::redirects_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("target"); // $O another stand-in, $B this one, $P its port
+    QTest::addColumn<bool>("loggedIn");
+    for (int status : {301, 302, 307, 308})
+        QTest::addRow("%d to another port", status) << status << "$O/api/login" << false;
+    QTest::newRow("307 to another host name, same port") << 307 << "http://localhost:$P/api/login" << false;
+    QTest::newRow("307 within the origin") << 307 << "$B/api/login" << true;
+    QTest::newRow("308 within the origin, a path") << 308 << "/api/login" << true;
+}
+
+void tst_Login::redirects()
+{
+    QFETCH(int, status);
+    QFETCH(QString, target);
+    QFETCH(bool, loggedIn);
+    websim::WebSim other;
+    QVERIFY(other.listen(0));
+    target.replace("$O", other.baseUrl())
+        .replace("$B", web->baseUrl())
+        .replace("$P", QString::number(web->port()));
+    web->redirectOnce(websim::Login, status, target.toUtf8());
+    dlg->ui.checkBoxKeep->setChecked(true);
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    typeAndLogin(websim::WebSim::kDemoEmail, websim::WebSim::kDemoPassword);
+    settle(1);
+    QCOMPARE(runs.join('\n'),
+             loggedIn ? QString() : "Error:Network error, can not connect to the server!|pw=|focus=lineEditPassword");
+    QCOMPARE(dlg->isLoginOK(), loggedIn);
+    QCOMPARE(ok.count(), loggedIn ? 1 : 0);
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), loggedIn ? QString(websim::WebSim::kDemoToken) : QString());
+    QCOMPARE(store()->contains("Password"), loggedIn);
+    // The redirected request within the origin is the second one here; a
+    // redirect elsewhere is never followed.
+    QCOMPARE(web->requestsTo(websim::Login).size(), loggedIn ? 2 : 1);
+    QVERIFY(other.requests().isEmpty());
 }
 
 void tst_Login::requestBody_data()

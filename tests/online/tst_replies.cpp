@@ -1,5 +1,5 @@
 // The reply readers without a network: decoding, the well-formedness gate,
-// numbers and the version comparison.
+// numbers, the version comparison and the login's code.
 #include "ServiceReplies.h"
 
 #include <QDomDocument>
@@ -19,6 +19,8 @@ private slots:
     void compareVersion_data();
     void compareVersion();
     void deviceSuffixes();
+    void loginCode_data();
+    void loginCode();
 };
 
 void tst_Replies::percentDecode_data()
@@ -130,6 +132,37 @@ void tst_Replies::deviceSuffixes()
     }
     QCOMPARE(QByteArray(deviceKeySuffix(16)), QByteArray("gimbal_cmu"));
     QCOMPARE(QByteArray(deviceKeySuffix(12)), QByteArray("bluetooth"));
+}
+
+// A login answer's code as the service may write it: pretty-printed, or
+// with blanks around it. "0" is a refusal however it is written; any other
+// text is the token, without the blanks around it.
+void tst_Replies::loginCode_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("refusal");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("refusal") << QByteArray("<r><code>0</code></r>") << true << "0";
+    QTest::newRow("pretty-printed refusal")
+        << QByteArray("<r>\n  <code>\n    0\n  </code>\n</r>\n") << true << "0";
+    QTest::newRow("blanks around the refusal") << QByteArray("<r><code> 0 </code></r>") << true << "0";
+    QTest::newRow("tab and carriage return") << QByteArray("<r><code>\t0\r\n</code></r>") << true << "0";
+    QTest::newRow("00 is a token") << QByteArray("<r><code>00</code></r>") << false << "00";
+    QTest::newRow("token with blanks") << QByteArray("<r><code>\n  T-1 \n</code></r>") << false << "T-1";
+    QTest::newRow("blanks inside a token stay") << QByteArray("<r><code> a b </code></r>") << false << "a b";
+    QTest::newRow("blank") << QByteArray("<r><code> </code></r>") << false << "";
+    QTest::newRow("no code") << QByteArray("<r><msg>0</msg></r>") << false << "";
+}
+
+void tst_Replies::loginCode()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, refusal);
+    QFETCH(QString, code);
+    QDomDocument doc;
+    QVERIFY(service::parseReply(xml, doc));
+    QCOMPARE(service::isLoginRefusal(doc.documentElement()), refusal);
+    QCOMPARE(service::loginCode(doc.documentElement()), code);
 }
 
 QTEST_APPLESS_MAIN(tst_Replies)

@@ -110,6 +110,12 @@ void tst_WebSim::commands_data()
     QTest::newRow("status") << "status login 401" << "ok login status 401";
     QTest::newRow("status not a code") << "status login 42" << "error: status needs a code from 200 to 599";
     QTest::newRow("status of no endpoint") << "status nowhere 500" << "error: unknown endpoint \"nowhere\"";
+    QTest::newRow("redirect") << "redirect login 307 http://127.0.0.1:1/api/login"
+                              << "ok login redirect 307 http://127.0.0.1:1/api/login";
+    QTest::newRow("redirect not a 3xx") << "redirect login 200 /api/login"
+                                        << "error: redirect needs a code from 300 to 399 and an address";
+    QTest::newRow("redirect without an address") << "redirect login 302"
+                                                 << "error: redirect needs a code from 300 to 399 and an address";
     QTest::newRow("image huge") << "image huge" << "ok image huge";
     QTest::newRow("unknown endpoint") << "mode nowhere empty" << "error: unknown endpoint \"nowhere\"";
     QTest::newRow("unknown mode") << "mode login sideways" << "error: unknown mode \"sideways\"";
@@ -133,6 +139,10 @@ void tst_WebSim::commands()
         // The status alone: the answer keeps its body.
         QCOMPARE(sim.scenario(Login).status, 401);
         QCOMPARE(sim.scenario(Login).mode, BodyMode::Canned);
+    }
+    if (line.startsWith("redirect login 307")) {
+        QCOMPARE(sim.scenario(Login).redirectStatus, 307);
+        QCOMPARE(sim.scenario(Login).redirectTo, QByteArray("http://127.0.0.1:1/api/login"));
     }
     if (line == "mode newsletter html")
         QCOMPARE(sim.scenario(Newsletter).status, 200);
@@ -344,6 +354,20 @@ void tst_WebSim::answersOverTheSocket()
     QCOMPARE(fetch(nam, login, &body, &error), QByteArray(WebSim::kHtmlPage));
     QCOMPARE(error, QNetworkReply::NoError);
     sim.clear(Login);
+
+    // A redirect is answered once, with its Location; then the endpoint
+    // answers as before.
+    sim.redirectOnce(Login, 308, "/api/login");
+    QNetworkRequest manual = login;
+    manual.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    {
+        QNetworkReply *r = nam.post(manual, body);
+        QVERIFY(QTest::qWaitFor([r] { return r->isFinished(); }, testwait::kEventMs));
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 308);
+        QCOMPARE(r->rawHeader("Location"), QByteArray("/api/login"));
+        delete r;
+    }
+    QVERIFY(fetch(nam, manual, &body).contains("<error_code>3001</error_code>"));
 
     // The debug query shares the firmware address and is told apart by "debug".
     QNetworkRequest fw{QUrl(sim.baseUrl() + "/api/firmware")};

@@ -93,6 +93,8 @@ private slots:
     void queryFieldsInOrder();
     void answers_data();
     void answers();
+    void redirects_data();
+    void redirects();
     void acceptedDuringDownload();
 
 private:
@@ -291,6 +293,42 @@ void tst_UpdaterDebug::answers()
     if (body.startsWith("<html"))
         QVERIFY2(log.messages().contains(QStringLiteral("XML parse error!")), qPrintable(log.text));
     QVERIFY(!console.contains(password.toUtf8()) && !log.text.contains(password));
+}
+
+// The query carries a user name and a password in plain text: it follows a
+// redirect only within its own origin. A redirect elsewhere is a network
+// error, and nothing reaches the place it names.
+void tst_UpdaterDebug::redirects_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("target"); // $O another stand-in, $B this one
+    QTest::addColumn<QString>("shown");
+    const QString network = "<div style=\"color: red;\">Network error, Please </div>";
+    QTest::newRow("307 to another port") << 307 << "$O/api/firmware" << network;
+    QTest::newRow("302 to another port") << 302 << "$O/api/firmware" << network;
+    QTest::newRow("307 within the origin") << 307 << "$B/api/firmware"
+                                           << "<div style=\"color: green;\">Download successfully!</div>";
+}
+
+void tst_UpdaterDebug::redirects()
+{
+    QFETCH(int, status);
+    QFETCH(QString, target);
+    QFETCH(QString, shown);
+    websim::WebSim other;
+    QVERIFY(other.listen(0));
+    target.replace("$O", other.baseUrl()).replace("$B", rig->web.sim.baseUrl());
+    rig->web.sim.redirectOnce(websim::Debug, status, target.toUtf8());
+    CredentialsResponder answer(rig->dialog.get());
+    typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
+    QVERIFY(QTest::qWaitFor([&] { return rig->dialog->nDebugState == 0; }, testwait::kEventMs));
+    const bool followed = shown.contains("Download");
+    if (followed)
+        QVERIFY(rig->waitStatus(QStringLiteral("Download successfully!")));
+    QCOMPARE(rig->status(), shown);
+    QCOMPARE(rig->web.sim.requestsTo(websim::Debug).size(), followed ? 2 : 1);
+    QCOMPARE(rig->web.sim.requestsTo(websim::Image).size(), followed ? 1 : 0);
+    QVERIFY(other.requests().isEmpty());
 }
 
 void tst_UpdaterDebug::acceptedDuringDownload()

@@ -246,6 +246,12 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
         body = "<html><body>Not Found</body></html>"; // servers answer errors with a page
     } else {
         s = scenarios[r.endpoint];
+        if (s.redirectStatus) {
+            scenarios[r.endpoint].redirectStatus = 0;
+            sendResponse(socket, "HTTP/1.1 " + reasonLine(s.redirectStatus) + "\r\nLocation: " + s.redirectTo
+                             + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", Scenario());
+            return;
+        }
         status = s.status;
         const QByteArray canned = cannedBody(r.endpoint, r);
         switch (s.mode) {

@@ -71,6 +71,11 @@ struct Scenario {
     int delayMs = 0;      // wait before answering
     int trickleBytes = 0; // > 0: send the answer this many bytes at a time
     int trickleMs = 0;    // pause between two pieces
+    // Not 0: the next request is answered with this redirect status (3xx)
+    // and `redirectTo` as its Location, once; then the endpoint answers as
+    // before.
+    int redirectStatus = 0;
+    QByteArray redirectTo;
 };
 
 // Faults of the firmware check's description of the image: a size one more
@@ -138,6 +143,13 @@ public:
     void setMode(Endpoint e, BodyMode mode) { scenarios[e].mode = mode; }
     // The status code the endpoint answers with (200-599); its body stays.
     void setStatus(Endpoint e, int status) { scenarios[e].status = status; }
+    // The next request to the endpoint is redirected to `location` (an
+    // address or a path) with this status (300-399), once.
+    void redirectOnce(Endpoint e, int status, const QByteArray &location)
+    {
+        scenarios[e].redirectStatus = status;
+        scenarios[e].redirectTo = location;
+    }
     void setBody(Endpoint e, const QByteArray &body);
     void clear(Endpoint e);
     void clearAll();

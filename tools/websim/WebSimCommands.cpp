@@ -29,6 +29,8 @@ QString WebSim::commandHelp()
     return QStringLiteral(
                "  mode <endpoint> canned|percent|empty|malformed|reset|cut|silent|oversized|html\n"
                "  status <endpoint> <code>        answer with this HTTP status (200-599), same body\n"
+               "  redirect <endpoint> <code> <address>\n"
+               "                                  answer the next request with this redirect (300-399)\n"
                "  body <endpoint> <text>          answer this text as it stands\n"
                "  delay <endpoint> <ms>           wait before answering\n"
                "  trickle <endpoint> <bytes> <ms> answer a few bytes at a time (0 0: off)\n"
@@ -53,7 +55,7 @@ QString WebSim::command(const QString &line)
     const QString cmd = w[0];
     Endpoint e = EndpointCount;
     const bool needsEndpoint = cmd == QLatin1String("mode") || cmd == QLatin1String("body")
-        || cmd == QLatin1String("status")
+        || cmd == QLatin1String("status") || cmd == QLatin1String("redirect")
         || cmd == QLatin1String("delay") || cmd == QLatin1String("trickle")
         || (cmd == QLatin1String("clear") && w.value(1) != QLatin1String("all"));
     if (needsEndpoint && !endpointFromName(w.value(1), e))
@@ -84,6 +86,13 @@ QString WebSim::command(const QString &line)
             return QStringLiteral("error: status needs a code from 200 to 599");
         scenarios[e].status = code;
         return QStringLiteral("ok %1 status %2").arg(endpointName(e)).arg(code);
+    }
+    if (cmd == QLatin1String("redirect")) {
+        const int code = w.value(2).toInt(&ok);
+        if (!ok || code < 300 || code > 399 || w.value(3).isEmpty())
+            return QStringLiteral("error: redirect needs a code from 300 to 399 and an address");
+        redirectOnce(e, code, w[3].toUtf8());
+        return QStringLiteral("ok %1 redirect %2 %3").arg(endpointName(e)).arg(code).arg(w[3]);
     }
     if (cmd == QLatin1String("delay")) {
         const int ms = w.value(2).toInt(&ok);

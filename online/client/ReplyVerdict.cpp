@@ -1,4 +1,4 @@
-#include "ReplyLimit.h"
+#include "ReplyVerdict.h"
 
 #include "ServiceReplies.h"
 
@@ -6,7 +6,7 @@
 #include <QNetworkReply>
 #include <QVariant>
 
-namespace replylimit {
+namespace replyverdict {
 namespace {
 
 const char kCapped[] = "kelumReplyCapped";
@@ -52,6 +52,13 @@ Verdict judge(const QNetworkReply *reply, const QByteArray &decoded, Reader read
         return Verdict::TransportFailed;
     const int status = httpStatus(reply);
     const int code = int(reply->error());
+    // The configuration address is the program's own (its build or its
+    // environment), and a local file it names has no status to judge. Every
+    // address the configuration document names (the queries, the login)
+    // keeps the status rule below: a served document that points one at a
+    // local file gets no status, so no answer, from it.
+    if (reader == Reader::Config && reply->url().isLocalFile())
+        return code == QNetworkReply::NoError ? Verdict::Read : Verdict::TransportFailed;
     if (status <= 0 || (code >= 1 && code <= 99) || (code >= 101 && code <= 199))
         return Verdict::TransportFailed;
     if (status >= 400) {
@@ -72,4 +79,4 @@ bool payloadWhole(const QNetworkReply *reply)
     return reply && reply->error() == QNetworkReply::NoError && !wasCapped(reply);
 }
 
-} // namespace replylimit
+} // namespace replyverdict

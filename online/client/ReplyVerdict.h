@@ -1,17 +1,17 @@
 #pragma once
 
-// What is read of a finished reply of the web service. A reply that
+// The verdict on a finished reply of the web service: whether what came is
+// read as the answer or counts as a failed request, decided here for every
+// reader by its transport, its HTTP status and its size. A reply that
 // announces or delivers more than its cap is aborted as soon as it does (the
-// transfer ends with an error), is marked, and counts as a failed request:
-// what came of it is never read as an answer. Beyond the cap, which finished
-// replies count as failed is decided here, for every reader.
+// transfer ends with an error), is marked, and is never read as an answer.
 
 #include <QByteArray>
 #include <QtGlobal>
 
 class QNetworkReply;
 
-namespace replylimit {
+namespace replyverdict {
 
 // Any reply that is a document (configuration, queries, login).
 constexpr qint64 kDocumentBytes = 1024 * 1024;
@@ -24,9 +24,11 @@ void cap(QNetworkReply *reply, qint64 limit);
 // True when `reply` went past its cap.
 bool wasCapped(const QNetworkReply *reply);
 
-// Who reads a document of the service: the login, or any other query
-// (configuration, firmware, software, newsletter, help pack, debug mode).
-enum class Reader { Query, Login };
+// Who reads a document of the service: the configuration request, whose
+// address is the program's own; the login; or any other query (firmware,
+// software, newsletter, help pack, debug mode), whose address the
+// configuration document named.
+enum class Reader { Query, Login, Config };
 
 // What a finished document of the service is.
 enum class Verdict {
@@ -46,7 +48,10 @@ enum class Verdict {
 
 // The one rule that decides which finished document replies are read, for
 // the service client, the login and the debug-mode query alike. `decoded`
-// is the reply's body, percent-decoded.
+// is the reply's body, percent-decoded. A local file has no status: it is
+// read only for the configuration request, when it came whole; for every
+// other reader it fails as a reply without a status does, so a served
+// configuration document cannot point a query at the user's disk.
 Verdict judge(const QNetworkReply *reply, const QByteArray &decoded, Reader reader);
 // The HTTP status a reply came with, 0 when none came.
 int httpStatus(const QNetworkReply *reply);
@@ -56,4 +61,4 @@ int httpStatus(const QNetworkReply *reply);
 // tell an error page from the real thing, so any error status refuses it.
 bool payloadWhole(const QNetworkReply *reply);
 
-} // namespace replylimit
+} // namespace replyverdict
