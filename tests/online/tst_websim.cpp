@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace websim;
 
 namespace {
@@ -296,15 +298,22 @@ void tst_WebSim::answersOverTheSocket()
     // and drop that copy after its first bytes: the answer the client read
     // was still sent whole.
     {
-        const qsizetype before = sim.requests().size();
+        // The copy is told apart by its query: the client library's own
+        // copies of the earlier request may still arrive on a busy machine.
+        const QByteArray target = "/kelum-rivu/config.xml?copy=1";
+        auto copies = [&] {
+            const QList<LoggedRequest> requests = sim.requests();
+            return std::count_if(requests.begin(), requests.end(),
+                                 [&](const LoggedRequest &r) { return r.target == target; });
+        };
         QTcpSocket copy;
         copy.connectToHost(QHostAddress::LocalHost, QUrl(sim.baseUrl()).port());
         QVERIFY(copy.waitForConnected(testwait::kEventMs));
-        copy.write("GET /kelum-rivu/config.xml HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        copy.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QVERIFY(QTest::qWaitFor([&] { return copy.bytesAvailable() > 0 || copy.waitForReadyRead(10); },
                                 testwait::kEventMs));
         copy.abort();
-        QCOMPARE(sim.requests().size(), before + 1);
+        QCOMPARE(copies(), 1);
         QCOMPARE(sim.oversizedProgress(Config).sent, WebSim::kOversizedBytes);
         QVERIFY(sim.oversizedProgress(Config).complete);
     }
