@@ -895,12 +895,8 @@ bool draw(QPainter &p, const QSize &s, const QString &path)
     } else if (name == "title_jyx") {
         p.fillRect(QRect(QPoint(0, 0), s), vgrad(s.height(), Pal::navyLight, Pal::navy));
         p.fillRect(QRect(0, s.height() - 1, s.width(), 1), Pal::blue);
-        // The language menu sits at the right end with dark text: give it a
-        // light field wide enough for the longest menu text.
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Pal::lineSoft, 1));
-        p.setBrush(vgrad(s.height(), Pal::white, Pal::panel));
-        p.drawRoundedRect(QRectF(s.width() - 150.5, 8.5, 144, s.height() - 17), 5, 5);
+        // The language menu's light field at the right end is the button's
+        // own face (the main window's style), not part of the bar.
     } else if (name == "status_jyx") {
         p.fillRect(QRect(QPoint(0, 0), s), vgrad(s.height(), Pal::panel, QColor(0xdc, 0xe1, 0xe7)));
         p.fillRect(QRect(0, 0, s.width(), 1), Pal::line);
