@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Artwork</name>
+    <message>
+        <source>FRONT</source>
+        <translation>机头</translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation>顺时针</translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation>逆时针</translation>
+    </message>
+    <message>
+        <source>dashed: lower</source>
+        <translation>虚线：下层</translation>
+    </message>
+    <message>
+        <source>Custom mixing</source>
+        <translation>自定义混控</translation>
+    </message>
+    <message>
+        <source>Motors M1-M8 as set in the mixing table</source>
+        <translation>电机 M1-M8 按混控表设置</translation>
+    </message>
+    <message>
+        <source>MC at C.G.</source>
+        <translation>主控位于重心</translation>
+    </message>
+    <message>
+        <source>X front</source>
+        <translation>X 向前</translation>
+    </message>
+    <message>
+        <source>Z down</source>
+        <translation>Z 向下</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft holds its position in the air.</source>
+        <translation>信号丢失：飞行器原地悬停。</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft descends and lands where it is.</source>
+        <translation>信号丢失：飞行器原地降落。</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft flies back and lands at the home point.</source>
+        <translation>信号丢失：飞行器飞回返航点并降落。</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft climbs to a safe altitude, then flies home.</source>
+        <translation>信号丢失：飞行器升至安全高度，然后返航。</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft returns home, then lands.</source>
+        <translation>信号丢失：飞行器返航，然后降落。</translation>
+    </message>
+</context>
+<context>
     <name>ExportProgressDialog</name>
     <message>
         <source>Export EEPROM</source>
