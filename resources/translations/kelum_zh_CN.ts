@@ -121,7 +121,7 @@
     </message>
     <message>
         <source>IMU Orientation:</source>
-        <translation>IMU 方向：</translation>
+        <translation>IMU 朝向：</translation>
     </message>
     <message>
         <source>NONE</source>
@@ -1279,11 +1279,11 @@
     </message>
     <message>
         <source>Device ID(HEX):</source>
-        <translation>设备ID(十六进制)：</translation>
+        <translation>设备 ID(十六进制)：</translation>
     </message>
     <message>
         <source>Hardware ID:</source>
-        <translation>硬件ID：</translation>
+        <translation>硬件 ID：</translation>
     </message>
     <message>
         <source>Input hardware id</source>

@@ -288,11 +288,18 @@ void tst_Translations::helpItemsStayUntranslated()
 void tst_Translations::oneTranslationPerText()
 {
     // A thing has one name: a text the code uses in several places reads
-    // the same in each, unless it means different things there.
+    // the same in each, unless it means different things there. A label's
+    // colon ("Hardware ID:" beside a column's "Hardware ID") is no other text.
+    const auto bare = [](QString text) {
+        while (!text.isEmpty()
+               && (text.back().isSpace() || text.back() == QLatin1Char(':') || text.back() == QChar(0xFF1A)))
+            text.chop(1);
+        return text;
+    };
     QHash<QString, QMap<QString, QStringList>> bySource; // source -> translation -> contexts
     for (const Message &m : std::as_const(scanned)) {
         if (m.type.isEmpty() && !m.translation.isEmpty() && !m.numerus)
-            bySource[m.source][m.translation] << m.context;
+            bySource[bare(m.source)][bare(m.translation)] << m.context;
     }
     QVERIFY(bySource.size() > 300);
     QStringList faults;
