@@ -2,7 +2,8 @@
 
 // The list the program's pictures are drawn from (":/kelum/images.txt"):
 // a row per picture, "<resource path> <width> <height>", and a fourth field
-// "words" on a picture that carries words and is drawn once per language.
+// "words" on a picture that carries words and is drawn once per language;
+// and the words the generator drew into them (":/kelum/picture-words.txt").
 
 #include <QFile>
 #include <QList>
@@ -10,6 +11,26 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+// The non-empty lines of a list compiled into the resources, without their
+// line ends; an unreadable list is one line in 'bad'.
+inline QStringList resourceListLines(const QString &path, QStringList *bad)
+{
+    QStringList out;
+    QFile list(path);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *bad << QStringLiteral("%1 cannot be read").arg(path);
+        return out;
+    }
+    while (!list.atEnd()) {
+        QString line = QString::fromUtf8(list.readLine());
+        if (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
+        if (!line.isEmpty())
+            out << line;
+    }
+    return out;
+}
 
 struct ListedImage {
     QString path; // the English one
@@ -22,13 +43,8 @@ struct ListedImage {
 inline QList<ListedImage> listedImages(QStringList *bad)
 {
     QList<ListedImage> out;
-    QFile list(QStringLiteral(":/kelum/images.txt"));
-    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *bad << QStringLiteral("%1 cannot be read").arg(list.fileName());
-        return out;
-    }
-    while (!list.atEnd()) {
-        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+    for (QString line : resourceListLines(QStringLiteral(":/kelum/images.txt"), bad)) {
+        line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList f = line.split(QRegularExpression(QStringLiteral("\\s+")));
@@ -37,6 +53,32 @@ inline QList<ListedImage> listedImages(QStringList *bad)
             continue;
         }
         out.append({f[0], QSize(f[1].toInt(), f[2].toInt()), f.size() == 4});
+    }
+    return out;
+}
+
+// A word drawn into a picture: the picture's path as the program names it
+// (":/<language>/..." for a language other than English), the translation
+// context and source text the word was taken by, and the text drawn.
+struct PictureWord {
+    QString picture;
+    QString context;
+    QString source;
+    QString drawn;
+};
+
+// The words drawn into the pictures; each line that is no word goes to
+// 'bad', and an unreadable list is one bad line.
+inline QList<PictureWord> pictureWords(QStringList *bad)
+{
+    QList<PictureWord> out;
+    for (const QString &line : resourceListLines(QStringLiteral(":/kelum/picture-words.txt"), bad)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() != 4 || !f[0].startsWith(QLatin1String(":/"))) {
+            *bad << line;
+            continue;
+        }
+        out.append({f[0], f[1], f[2], f[3]});
     }
     return out;
 }

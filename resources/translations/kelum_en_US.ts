@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
+    <name>Artwork</name>
+    <message>
+        <source>FRONT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dashed: lower</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom mixing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motors M1-M8 as set in the mixing table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MC at C.G.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X front</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Z down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft holds its position in the air.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft descends and lands where it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft flies back and lands at the home point.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft climbs to a safe altitude, then flies home.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft returns home, then lands.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ExportProgressDialog</name>
     <message>
         <source>Export EEPROM</source>

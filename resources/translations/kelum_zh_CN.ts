@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Artwork</name>
+    <message>
+        <source>FRONT</source>
+        <translation>机头</translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation>顺时针</translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation>逆时针</translation>
+    </message>
+    <message>
+        <source>dashed: lower</source>
+        <translation>虚线：下层</translation>
+    </message>
+    <message>
+        <source>Custom mixing</source>
+        <translation>自定义混控</translation>
+    </message>
+    <message>
+        <source>Motors M1-M8 as set in the mixing table</source>
+        <translation>电机 M1-M8 按混控表设置</translation>
+    </message>
+    <message>
+        <source>MC at C.G.</source>
+        <translation>主控位于重心</translation>
+    </message>
+    <message>
+        <source>X front</source>
+        <translation>X 向前</translation>
+    </message>
+    <message>
+        <source>Z down</source>
+        <translation>Z 向下</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft holds its position in the air.</source>
+        <translation>信号丢失：飞行器原地悬停。</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft descends and lands where it is.</source>
+        <translation>信号丢失：飞行器原地降落。</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft flies back and lands at the home point.</source>
+        <translation>信号丢失：飞行器飞回返航点并降落。</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft climbs to a safe altitude, then flies home.</source>
+        <translation>信号丢失：飞行器升至安全高度，然后返航。</translation>
+    </message>
+    <message>
+        <source>Signal lost: the aircraft returns home, then lands.</source>
+        <translation>信号丢失：飞行器返航，然后降落。</translation>
+    </message>
+</context>
+<context>
     <name>ExportProgressDialog</name>
     <message>
         <source>Export EEPROM</source>
@@ -62,7 +121,7 @@
     </message>
     <message>
         <source>IMU Orientation:</source>
-        <translation>IMU 方向：</translation>
+        <translation>IMU 朝向：</translation>
     </message>
     <message>
         <source>NONE</source>
@@ -150,7 +209,7 @@
     </message>
     <message>
         <source>Aircraft</source>
-        <translation>飞行器</translation>
+        <translation>机型</translation>
     </message>
     <message>
         <source>Mixer Type:</source>
@@ -234,7 +293,7 @@
     </message>
     <message>
         <source>TextLabel</source>
-        <translation>TextLabel</translation>
+        <translation>文本标签</translation>
     </message>
 </context>
 <context>
@@ -282,7 +341,7 @@
     <name>QoxPushButton</name>
     <message>
         <source>NORM</source>
-        <translation>正常</translation>
+        <translation>正向</translation>
     </message>
     <message>
         <source>REV</source>
@@ -479,7 +538,7 @@
     </message>
     <message>
         <source>Info</source>
-        <translation>信息</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Please connect to the controller!</source>
@@ -1004,7 +1063,7 @@
     </message>
     <message>
         <source>Info</source>
-        <translation>信息</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Gimbal function open failed, Octo-rotor not support Gimbal!</source>
@@ -1077,7 +1136,7 @@
     </message>
     <message>
         <source>OFF</source>
-        <translation>关闭</translation>
+        <translation>关</translation>
     </message>
     <message>
         <source>IOC</source>
@@ -1220,11 +1279,11 @@
     </message>
     <message>
         <source>Device ID(HEX):</source>
-        <translation>设备ID(十六进制):</translation>
+        <translation>设备 ID(十六进制)：</translation>
     </message>
     <message>
         <source>Hardware ID:</source>
-        <translation>硬件ID:</translation>
+        <translation>硬件 ID：</translation>
     </message>
     <message>
         <source>Input hardware id</source>
@@ -1236,7 +1295,7 @@
     </message>
     <message>
         <source>Result:</source>
-        <translation>结果:</translation>
+        <translation>结果：</translation>
     </message>
     <message>
         <source>--------</source>
@@ -1383,7 +1442,7 @@
     </message>
     <message>
         <source>newsletter</source>
-        <translation>新闻公告</translation>
+        <translation>公告</translation>
     </message>
     <message>
         <source>Software Info</source>
@@ -1517,7 +1576,7 @@
     </message>
     <message>
         <source>Info</source>
-        <translation>信息</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Please restart the application!</source>
@@ -1553,7 +1612,7 @@
     </message>
     <message>
         <source>No newsletter!</source>
-        <translation>暂无新闻公告！</translation>
+        <translation>暂无公告！</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -2040,7 +2099,7 @@
     </message>
     <message>
         <source>Mounting</source>
-        <translation>安装</translation>
+        <translation>安装位置</translation>
     </message>
     <message>
         <source>default</source>
@@ -2167,7 +2226,7 @@
     </message>
     <message>
         <source>1. Ensure successful power supply for Main Controller and motors before test.&lt;br /&gt;2. Test in proper place to avoid any damages as motors will rotate aptly. Propellers off is recommended.&lt;br /&gt;3. You must agree the notes above to start Motor Test.</source>
-        <translation>1. 测试前请确保主控和电机供电正常。&lt;br /&gt;2. 请在合适的场地测试，电机会转动，以免造成损坏。建议拆下螺旋桨。&lt;br /&gt;3. 您必须同意以上注意事项才能开始电机测试。</translation>
+        <translation>1. 测试前请确保主控和电机供电正常。&lt;br /&gt;2. 电机会转动，请在合适的场地测试，以免造成损坏。建议拆下螺旋桨。&lt;br /&gt;3. 您必须同意以上注意事项才能开始电机测试。</translation>
     </message>
     <message>
         <source>https://kelum-rivu.example/help/motor-test-abnormal-cases.html</source>
@@ -2276,7 +2335,7 @@
     </message>
     <message>
         <source>Mod</source>
-        <translation>模</translation>
+        <translation>模值</translation>
     </message>
     <message>
         <source>Acceleration(g)</source>
@@ -2296,7 +2355,7 @@
     </message>
     <message>
         <source>Status:</source>
-        <translation>状态:</translation>
+        <translation>状态：</translation>
     </message>
     <message>
         <source>--</source>
@@ -2328,47 +2387,47 @@
     </message>
     <message>
         <source>sensor:</source>
-        <translation>传感器:</translation>
+        <translation>传感器：</translation>
     </message>
     <message>
         <source>press:</source>
-        <translation>气压:</translation>
+        <translation>气压：</translation>
     </message>
     <message>
         <source>orig0:</source>
-        <translation>原始0:</translation>
+        <translation>原始0：</translation>
     </message>
     <message>
         <source>cali0:</source>
-        <translation>校准0:</translation>
+        <translation>校准0：</translation>
     </message>
     <message>
         <source>orig1:</source>
-        <translation>原始1:</translation>
+        <translation>原始1：</translation>
     </message>
     <message>
         <source>cali1:</source>
-        <translation>校准1:</translation>
+        <translation>校准1：</translation>
     </message>
     <message>
         <source>orig2:</source>
-        <translation>原始2:</translation>
+        <translation>原始2：</translation>
     </message>
     <message>
         <source>cali2:</source>
-        <translation>校准2:</translation>
+        <translation>校准2：</translation>
     </message>
     <message>
         <source>pitch:</source>
-        <translation>俯仰:</translation>
+        <translation>俯仰：</translation>
     </message>
     <message>
         <source>roll:</source>
-        <translation>横滚:</translation>
+        <translation>横滚：</translation>
     </message>
     <message>
         <source>yaw:</source>
-        <translation>航向:</translation>
+        <translation>航向：</translation>
     </message>
     <message>
         <source>plot</source>
@@ -2392,7 +2451,7 @@
     </message>
     <message>
         <source>orig0:red, cali0:darkRed, orig1:green, cali1:darkGreen, orig2:yellow, cali2:darkYellow</source>
-        <translation>原始0:红, 校准0:深红, 原始1:绿, 校准1:深绿, 原始2:黄, 校准2:深黄</translation>
+        <translation>原始0：红，校准0：深红，原始1：绿，校准1：深绿，原始2：黄，校准2：深黄</translation>
     </message>
     <message>
         <source>idle</source>
@@ -2412,7 +2471,7 @@
     </message>
     <message>
         <source>Info</source>
-        <translation>信息</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Please click the advanced calibration to calibrate the IMU.</source>
@@ -2669,7 +2728,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>NORM</source>
-        <translation>正常</translation>
+        <translation>正向</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2808,7 +2867,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The size of the offered firmware is not one this device can take!</source>
-        <translation>提供的固件大小不是此设备可以接受的！</translation>
+        <translation>此设备不能接受该固件的大小！</translation>
     </message>
     <message>
         <source>Network error, Please </source>
@@ -2899,11 +2958,11 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Tab 1</source>
-        <translation>页 1</translation>
+        <translation>标签页 1</translation>
     </message>
     <message>
         <source>Tab 2</source>
-        <translation>页 2</translation>
+        <translation>标签页 2</translation>
     </message>
     <message>
         <source>Loader</source>
@@ -2979,15 +3038,15 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>No updates</source>
-        <translation>无更新</translation>
+        <translation>没有更新</translation>
     </message>
     <message>
         <source>New version available:</source>
-        <translation>有新版本:</translation>
+        <translation>有新版本：</translation>
     </message>
     <message>
         <source>Latest version:</source>
-        <translation>最新版本:</translation>
+        <translation>最新版本：</translation>
     </message>
     <message>
         <source>Info</source>
@@ -2995,7 +3054,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Please connect to the controller!</source>
-        <translation>请连接主控!</translation>
+        <translation>请连接主控！</translation>
     </message>
     <message>
         <source>OK</source>
@@ -3003,11 +3062,11 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Please login first! </source>
-        <translation>请先登录! </translation>
+        <translation>请先登录！ </translation>
     </message>
     <message>
         <source>Current connection does not support upgrade! </source>
-        <translation>当前连接不支持升级! </translation>
+        <translation>当前连接不支持升级！ </translation>
     </message>
     <message>
         <source>Error</source>
@@ -3086,7 +3145,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Loaded</source>
-        <translation>负载</translation>
+        <translation>负载电压</translation>
     </message>
     <message>
         <source>Safeguard:</source>

@@ -70,6 +70,27 @@ void installToolkitTexts(QTranslator &programTranslator, const QString &toolkitD
     QCoreApplication::installTranslator(toolkit);
 }
 
+// The language menu opens under its button at the right end of the title
+// bar. The toolkit keeps a menu on the screen only; this one is also kept
+// from reaching past the window's edges.
+class MenuInsideWindow : public QMenu {
+public:
+    MenuInsideWindow(const QString &title, QWidget *parent) : QMenu(title, parent) {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMenu::showEvent(event);
+        const QWidget *owner = parentWidget();
+        if (!owner)
+            return;
+        const QRect window = owner->window()->frameGeometry();
+        const int x = qMax(window.left(), qMin(pos().x(), window.right() + 1 - width()));
+        if (x != pos().x())
+            move(x, pos().y());
+    }
+};
+
 } // namespace
 
 void initLanguage(QTranslator &translator, const QString &programDir, const QString &toolkitDir)
@@ -130,7 +151,7 @@ void initLanguage(QTranslator &translator, const QString &programDir, const QStr
 
 void qMainFrame::CreateLanguageMenu()
 {
-    auto *menu = new QMenu(tr("Language"), btnLanguage);
+    auto *menu = new MenuInsideWindow(tr("Language"), btnLanguage);
     menu->setStyleSheet(QStringLiteral("background:white;color:#0f0f0f"));
     languageGroup = new QActionGroup(btnLanguage);
     languageGroup->setExclusive(true);

@@ -51,6 +51,7 @@ qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
     setupCenterPages();
     createStatusBar();
     KelumFonts::applyPixelFonts(this);
+    centreLogo();
     adjustSize();
 
     connect(&tabStrip->scrollAnimations(), &QAbstractAnimation::finished, this, &qMainFrame::scrollFinished);
@@ -121,10 +122,30 @@ void qMainFrame::createMenuBar()
     btnLanguage = new QPushButton(itemMenus);
     btnLanguage->setObjectName(QStringLiteral("btnLanguage"));
     btnLanguage->setFlat(true);
-    btnLanguage->setStyleSheet(QStringLiteral("background-color:none;color:#0f0f0f;border:0px;"));
+    // The light field on the dark title bar is the button's own face, so
+    // that every click on the field reaches the button whatever its text:
+    // wide enough for the longest menu text, growing with a longer one.
+    btnLanguage->setStyleSheet(QStringLiteral(
+        "QPushButton{color:#0f0f0f;border:1px solid #d6dbe1;border-radius:5px;padding:0px 8px;"
+        "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #ffffff,stop:1 #eaedf1);}"
+        "QPushButton::menu-indicator{image:none;width:0px;}"));
+    btnLanguage->setMinimumWidth(144);
+    btnLanguage->setFixedHeight(23);
     btnLanguage->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(btnLanguage, 0, 0);
     CreateLanguageMenu();
+}
+
+void qMainFrame::centreLogo()
+{
+    // The logo sits between two springs that share the room evenly: it is in
+    // the middle of the bar when the window buttons' end is as wide as the
+    // menu end, whose language box is sized by its text in the window's font.
+    const int menuEnd = itemMenus->sizeHint().width() + itemButtons->sizeHint().width();
+    const int buttonsEnd = itemTitle->sizeHint().expandedTo(itemTitle->minimumSize()).width()
+        + itemExit->sizeHint().width() + itemMin->sizeHint().width();
+    if (menuEnd > buttonsEnd)
+        horizontalLayout_6->insertSpacing(horizontalLayout_6->indexOf(itemMin) + 1, menuEnd - buttonsEnd);
 }
 
 void qMainFrame::createTools()

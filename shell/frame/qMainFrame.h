@@ -154,6 +154,7 @@ private:
     void setupBackgrounds();
     void createMenuBar();
     void createTools();
+    void centreLogo();
     void createPages();
     void setupCenterPages();
     void createStatusBar();

@@ -24,7 +24,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -97,6 +99,8 @@ private slots:
     void saveDialogSpeaksTheLanguage();
     void languageMenu_data();
     void languageMenu();
+    void languageBoxOpensItsMenu_data();
+    void languageBoxOpensItsMenu();
     void choosingALanguageStoresIt();
 
 private:
@@ -521,6 +525,99 @@ void tst_MainFrame::languageMenu()
         for (QAction *a : frame->languageMenuActions())
             checked += a->isChecked();
         QCOMPARE(checked, 1);
+    }
+}
+
+void tst_MainFrame::languageBoxOpensItsMenu_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("English") << kTwoLanguages << QStringLiteral("en_US");
+    QTest::newRow("Chinese") << kTwoLanguages << QStringLiteral("zh_CN");
+    // A menu wider than the room between the box and the window's edge.
+    QTest::newRow("long entry in the menu")
+        << QStringLiteral("<languages count=\"2\"><language MenuText=\"English\" shortName=\"en_US\" file=\"a.qm\"/>"
+                          "<language MenuText=\"A language whose name runs long in the menu\" shortName=\"de_DE\" "
+                          "file=\"b.qm\"/></languages>")
+        << QStringLiteral("en_US");
+}
+
+// The light field at the right end of the title bar is the language box: a
+// click anywhere in it, as a user aims at it, opens the menu, and the menu
+// opens inside the window. Screenshots of the open menu.
+void tst_MainFrame::languageBoxOpensItsMenu()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, current);
+    cleanup();
+    layout::useProgramFonts();
+    QTemporaryDir program;
+    g_langConfigFile = program.filePath(QStringLiteral("config.xml"));
+    {
+        QFile f(g_langConfigFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(list.toUtf8());
+    }
+    g_langShortName = current;
+    init();
+    // Away from the screen's edges, which would hold a menu in on their own.
+    frame->move(100, 100);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+
+    // The field as drawn: the light pixels right of the logo in the title bar.
+    QWidget *bar = frame->findChild<QWidget *>(QStringLiteral("barMenu"));
+    QVERIFY(bar);
+    const QImage title = frame->grab(bar->geometry()).toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect field;
+    for (int y = 0; y < title.height(); ++y) {
+        for (int x = title.width() * 2 / 3; x < title.width(); ++x) {
+            const QRgb c = title.pixel(x, y);
+            if (qRed(c) > 0xc8 && qGreen(c) > 0xc8 && qBlue(c) > 0xc8)
+                field |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY2(field.width() > 40 && field.height() > 10, qPrintable(QStringLiteral("field %1,%2 %3x%4")
+                                                                     .arg(field.x()).arg(field.y())
+                                                                     .arg(field.width()).arg(field.height())));
+    field.translate(bar->geometry().topLeft());
+    // However wide the box, the logo stays in the middle of the bar.
+    QWidget *logo = frame->findChild<QWidget *>(QStringLiteral("itemLogo"));
+    QVERIFY(logo);
+    QVERIFY2(qAbs(logo->geometry().center().x() - bar->rect().center().x()) <= 1,
+             qPrintable(QStringLiteral("logo %1..%2 in a bar of %3").arg(logo->x()).arg(logo->geometry().right())
+                            .arg(bar->width())));
+
+    const QRect window = frame->frameGeometry();
+    const int middle = field.center().y();
+    const QList<int> aims{field.left() + 2, field.left() + field.width() / 4, field.center().x(), field.right() - 2};
+    for (int x : aims) {
+        const QPoint at(x, middle);
+        QRect opened;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            look.stop();
+            opened = menu->frameGeometry();
+            const QRect shot = (window | opened).adjusted(0, 0, 0, 0);
+            frame->screen()->grabWindow(0, shot.x(), shot.y(), shot.width(), shot.height())
+                .save(QDir(layout::shotDir()).filePath(QStringLiteral("language_box_%1.png")
+                                                           .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                                    .replace(QLatin1Char(' '), QLatin1Char('_')))));
+            menu->close();
+        });
+        look.start(5);
+        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY2(QTest::qWaitFor([&] { return !opened.isNull(); }, testwait::kEventMs),
+                 qPrintable(QStringLiteral("a click at x = %1 of the box %2..%3 opened no menu")
+                                .arg(x).arg(field.left()).arg(field.right())));
+        QVERIFY2(window.contains(opened),
+                 qPrintable(QStringLiteral("menu %1..%2 x %3..%4, window %5..%6 x %7..%8")
+                                .arg(opened.left()).arg(opened.right()).arg(opened.top()).arg(opened.bottom())
+                                .arg(window.left()).arg(window.right()).arg(window.top()).arg(window.bottom())));
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, testwait::kEventMs));
     }
 }
 

@@ -12,6 +12,8 @@
 #include "PageContainers.h"
 #include "RecordStore.h"
 #include "WindowRig.h"
+#include "qFailSafe.h"
+#include "qIOC.h"
 #include "qMainFrame.h"
 
 #include <QAbstractSpinBox>
@@ -26,6 +28,37 @@
 #include <QXmlStreamReader>
 
 namespace {
+
+// A picture's word that names a button or label of its page, by the
+// picture's English path: the page, what is switched on or chosen first
+// (check boxes and radio buttons, in order) and the widget whose text the
+// picture shares.
+struct NamedBy {
+    QString page;
+    QStringList choose;
+    QString widget;
+};
+
+const QMap<QString, NamedBy> &picturesNamingWidgets()
+{
+    static const QMap<QString, NamedBy> named{
+        {":/mult/res/mult/fs/fs_hover.png", {"qFailSafe", {}, "RB_HOVER"}},
+        {":/mult/res/mult/fs/fs_go_home.png", {"qFailSafe", {}, "RB_GOHOME"}},
+        {":/mult/res/mult/fs/fs_alt_go_home.png", {"qFailSafe", {}, "RB_GOHOME_Alt"}},
+        {":/mult/res/mult/fs/fs_landing.png", {"qFailSafe", {}, "RB_HOVER_KELU"}},
+        {":/mult/res/mult/fs/fs_go_home_landing.png", {"qFailSafe", {}, "RB_GOHOME_KELU"}},
+        // The cards under the switch positions, each below its label.
+        {":/Utility/res/ioc/home_lock_normal.png", {"qIOC", {"gbFCType", "radioButton_1"}, "lCF_HOF"}},
+        {":/Utility/res/ioc/home_lock_focus.png", {"qIOC", {"gbFCType", "radioButton_1"}, "lCF_HOF"}},
+        {":/Utility/res/ioc/curse_lock_normal.png", {"qIOC", {"gbFCType", "radioButton_1"}, "lCF_ON"}},
+        {":/Utility/res/ioc/curse_lock_focus.png", {"qIOC", {"gbFCType", "radioButton_1"}, "lCF_ON"}},
+        {":/Utility/res/ioc/poi_normal.png", {"qIOC", {"gbFCType", "radioButton_2"}, "lCF_HOF"}},
+        {":/Utility/res/ioc/poi_focus.png", {"qIOC", {"gbFCType", "radioButton_2"}, "lCF_HOF"}},
+        {":/Utility/res/ioc/normal_fly_normal.png", {"qIOC", {"gbFCType", "radioButton_1"}, "lCF_OFF"}},
+        {":/Utility/res/ioc/normal_fly_focus.png", {"qIOC", {"gbFCType", "radioButton_1"}, "lCF_OFF"}},
+    };
+    return named;
+}
 
 // Shown as they stand in every language: bus, device and product names,
 // channel and port tags, axis letters, the frequencies the Gimbal page
@@ -278,6 +311,93 @@ private slots:
         // orientation-control pictures.
         QVERIFY2(seen >= 5, qPrintable(QString::number(seen)));
         QVERIFY2(englishPictures.isEmpty(), qPrintable(englishPictures.join(QLatin1Char('\n'))));
+    }
+
+    // The words a picture shares with a button or label are that widget's
+    // words, in each language: the page is built in the language and the
+    // widget's text is among the words drawn into the picture it names.
+    void picturesSayWhatTheirWidgetsSay_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("choose");
+        QTest::addColumn<QString>("widget");
+        const QMap<QString, NamedBy> &named = picturesNamingWidgets();
+        for (const QString &lang : QStringList{QStringLiteral("en_US")} + otherLanguages()) {
+            for (auto it = named.cbegin(); it != named.cend(); ++it) {
+                const QString path = lang == QLatin1String("en_US") ? it.key()
+                                                                     : QStringLiteral(":/%1/%2").arg(lang, it.key().mid(2));
+                QTest::newRow(qPrintable(lang + QLatin1Char(' ') + it.key()))
+                    << lang << path << it->page << it->choose << it->widget;
+            }
+        }
+    }
+    void picturesSayWhatTheirWidgetsSay()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, picture);
+        QFETCH(QString, page);
+        QFETCH(QStringList, choose);
+        QFETCH(QString, widget);
+        QStringList bad;
+        QStringList drawn;
+        for (const PictureWord &w : pictureWords(&bad))
+            if (w.picture == picture)
+                drawn << w.drawn;
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+        QVERIFY2(!drawn.isEmpty(), qPrintable(picture + " carries no words"));
+
+        layout::PageLanguage language(lang);
+        QVERIFY(language.ok(lang));
+        std::unique_ptr<QWidget> built;
+        if (page == QLatin1String("qFailSafe"))
+            built = std::make_unique<qFailSafe>(nullptr, 0, 0, 5);
+        else
+            built = std::make_unique<qIOC>(nullptr, 0, 0, 6);
+        for (const QString &name : choose) {
+            QWidget *control = built->findChild<QWidget *>(name);
+            QVERIFY2(control, qPrintable(name));
+            // A group is switched on as a controller with GPS lets it be.
+            if (auto *group = qobject_cast<QGroupBox *>(control)) {
+                group->setEnabled(true);
+                group->setChecked(true);
+            }
+            else if (auto *button = qobject_cast<QAbstractButton *>(control))
+                button->click();
+        }
+        QWidget *named = built->findChild<QWidget *>(widget);
+        QVERIFY(named);
+        QString text;
+        if (auto *b = qobject_cast<QAbstractButton *>(named))
+            text = b->text();
+        else if (auto *l = qobject_cast<QLabel *>(named))
+            text = l->text();
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(drawn.contains(text), qPrintable(QStringLiteral("%1 says \"%2\", %3 shows \"%4\"")
+                                                      .arg(picture, drawn.join(QStringLiteral("\", \"")), widget, text)));
+    }
+
+    // Every word that a picture takes from a page's texts is checked above.
+    void everyWidgetWordOfAPictureIsChecked()
+    {
+        QStringList bad;
+        const QList<PictureWord> words = pictureWords(&bad);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+        QVERIFY(words.size() > 20);
+        const QStringList languages = otherLanguages();
+        QStringList unchecked;
+        for (const PictureWord &w : words) {
+            if (w.context == QLatin1String("Artwork"))
+                continue;
+            QString english = w.picture;
+            for (const QString &lang : languages)
+                if (english.startsWith(QStringLiteral(":/%1/").arg(lang)))
+                    english = QStringLiteral(":/") + english.mid(lang.size() + 3);
+            if (!picturesNamingWidgets().contains(english))
+                unchecked << QStringLiteral("%1: [%2] \"%3\"").arg(w.picture, w.context, w.source);
+        }
+        QVERIFY2(unchecked.isEmpty(), qPrintable(unchecked.join(QLatin1Char('\n'))));
     }
 
     // Each picture with words exists in every shipped language, at its size,

@@ -51,7 +51,7 @@ void tst_RuntimeFiles::chinesePackTranslates_data()
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("switch text") << "QoxPushButton" << "NORM" << QString::fromUtf8("正常");
+    QTest::newRow("switch text") << "QoxPushButton" << "NORM" << QString::fromUtf8("正向");
     QTest::newRow("page name") << "qResources" << "View" << QString::fromUtf8("查看");
     QTest::newRow("trailing blank kept") << "qResources" << "Press Enter to Write. "
                                          << QString::fromUtf8("按回车键写入。 ");

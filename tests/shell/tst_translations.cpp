@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -110,6 +112,30 @@ QStringList translatedDirs()
     return QStringLiteral(KELUM_TRANSLATED_DIRS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
+// Texts that mean different things in different places, reviewed: the
+// translation each context takes, the empty context standing for all others.
+const QHash<QString, QHash<QString, QString>> &differByContext()
+{
+    static const QHash<QString, QHash<QString, QString>> texts{
+        // The Info tab, and the title of every information box.
+        {QStringLiteral("Info"), {{QStringLiteral("qResources"), QStringLiteral("信息")}, {QString(), QStringLiteral("提示")}}},
+        // The motor stop modes: written out as the Motor page's choices, and
+        // after "停机方式：" elsewhere.
+        {QStringLiteral("Immediately"), {{QStringLiteral("qMotor"), QStringLiteral("立即停机")}, {QString(), QStringLiteral("立即")}}},
+        {QStringLiteral("Intelligent"), {{QStringLiteral("qMotor"), QStringLiteral("智能停机")}, {QString(), QStringLiteral("智能")}}},
+    };
+    return texts;
+}
+
+bool hasIdeograph(const QString &s)
+{
+    for (const QChar c : s) {
+        if (c.script() == QChar::Script_Han)
+            return true;
+    }
+    return false;
+}
+
 QString qmPath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/language/kelum_zh_CN.qm");
@@ -124,6 +150,8 @@ private slots:
     void everyTextHasAFinishedTranslation();
     void translationsKeepPlaceholdersMarkupAndBlanks();
     void helpItemsStayUntranslated();
+    void oneTranslationPerText();
+    void chineseTextsUseFullWidthPunctuation();
     void compiledPackServesEveryTranslation();
     void compiledPackTranslates_data();
     void compiledPackTranslates();
@@ -254,6 +282,79 @@ void tst_Translations::helpItemsStayUntranslated()
     }
     // The forms do name help items: none found means the reader is broken.
     QVERIFY2(items > 0, "no help item found in the forms");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void tst_Translations::oneTranslationPerText()
+{
+    // A thing has one name: a text the code uses in several places reads
+    // the same in each, unless it means different things there. A label's
+    // colon ("Hardware ID:" beside a column's "Hardware ID") is no other text.
+    const auto bare = [](QString text) {
+        while (!text.isEmpty()
+               && (text.back().isSpace() || text.back() == QLatin1Char(':') || text.back() == QChar(0xFF1A)))
+            text.chop(1);
+        return text;
+    };
+    QHash<QString, QMap<QString, QStringList>> bySource; // source -> translation -> contexts
+    for (const Message &m : std::as_const(scanned)) {
+        if (m.type.isEmpty() && !m.translation.isEmpty() && !m.numerus)
+            bySource[bare(m.source)][bare(m.translation)] << m.context;
+    }
+    QVERIFY(bySource.size() > 300);
+    QStringList faults;
+    for (auto it = bySource.cbegin(); it != bySource.cend(); ++it) {
+        const QMap<QString, QStringList> &translations = it.value();
+        const auto reviewed = differByContext().constFind(it.key());
+        if (reviewed != differByContext().cend()) {
+            for (auto t = translations.cbegin(); t != translations.cend(); ++t) {
+                for (const QString &context : t.value()) {
+                    const QString wanted = reviewed->value(context, reviewed->value(QString()));
+                    if (t.key() != wanted)
+                        faults << QStringLiteral("\"%1\" in %2: \"%3\", reviewed as \"%4\"")
+                                      .arg(it.key(), context, t.key(), wanted);
+                }
+            }
+            continue;
+        }
+        if (translations.size() < 2)
+            continue;
+        QStringList variants;
+        for (auto t = translations.cbegin(); t != translations.cend(); ++t)
+            variants << QStringLiteral("\"%1\" (%2)").arg(t.key(), t.value().join(QStringLiteral(", ")));
+        faults << QStringLiteral("\"%1\": %2").arg(it.key(), variants.join(QStringLiteral(" / ")));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("texts translated differently in different places:\n")
+                                          + faults.join(QLatin1Char('\n'))));
+}
+
+void tst_Translations::chineseTextsUseFullWidthPunctuation()
+{
+    // In a Chinese text "!", "?", ";" and a ":" or "," that does not sit
+    // between two letters or digits (a time, a number, a code) are the
+    // full-width marks. Markup and links keep theirs.
+    const QRegularExpression tag(QStringLiteral("<[^<>]+>"));
+    const QRegularExpression link(QStringLiteral("(https?|file|mailto):[^\\s\"'<>]+"));
+    const auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    QStringList faults;
+    int chinese = 0;
+    for (const Message &m : std::as_const(scanned)) {
+        if (!hasIdeograph(m.translation))
+            continue;
+        ++chinese;
+        QString text = m.translation;
+        text.remove(tag).remove(link);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            const bool between = i > 0 && i + 1 < text.size() && latin(text.at(i - 1)) && latin(text.at(i + 1));
+            if (c == QLatin1Char('!') || c == QLatin1Char('?') || c == QLatin1Char(';')
+                || ((c == QLatin1Char(':') || c == QLatin1Char(',')) && !between)) {
+                faults << QStringLiteral("\"%1\": %2").arg(m.translation, describe(m));
+                break;
+            }
+        }
+    }
+    QVERIFY(chinese > 300);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

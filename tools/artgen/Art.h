@@ -46,15 +46,27 @@ inline const QColor amber(0xf2, 0xa5, 0x16);
 inline const QColor white(Qt::white);
 } // namespace Pal
 
-// The language the pictures are drawn in: "en_US" (the words as written)
-// until set otherwise.
-void setLanguage(const QString &shortName);
+// The language the pictures are drawn in ("en_US", the words as written,
+// until set otherwise) and the program's compiled translation pack for it
+// (none for English). False, with the reason, when the pack cannot be read.
+bool setLanguage(const QString &shortName, const QString &packPath, QString *error);
 QString language();
-// A word drawn into a picture, in the language being drawn. A word the
-// language's table lacks is drawn in English and listed by missingWords(),
-// which fails the run.
-QString word(const char *english);
+// The picture being drawn, by the path the program names it by (below
+// ":/<language>/" for a language other than English).
+void beginPicture(const QString &resourcePath);
+// A word drawn into a picture, in the language being drawn: the pack's
+// translation of 'source' in 'context'. A word that names a button or label
+// of the program is that widget's text: its form's (or class's) context and
+// its source text, so that the picture says what the button says. Words
+// that only pictures carry have the context "Artwork". Named like the
+// toolkit's function so that the translation scan (lupdate) collects these
+// words into the packs with the program's own texts. A word the pack lacks
+// is drawn in English and listed by missingWords(), which fails the run.
+QString translate(const char *context, const char *source);
 QStringList missingWords();
+// Every word drawn so far, a line each: picture path, context, source text
+// and the text drawn, separated by tabs.
+QStringList wordsDrawn();
 // The face of translated texts (Debian: fonts-wqy-microhei).
 inline constexpr char kCjkFamily[] = "WenQuanYi Micro Hei";
 // False (with the family) when a face the pictures need is not installed.

@@ -2,100 +2,88 @@
 // list is marked "words" is drawn once in English under its own path and
 // once more for every other language the program ships, below a folder named
 // like the language; the language pack points the program at that copy.
-// The texts follow the program's own translations of the same words.
+// The words come from the program's own translation pack, so that a word
+// changed there changes in the pictures too.
 
 #include "Art.h"
 
 #include <QFontDatabase>
-#include <QHash>
 #include <QSet>
+#include <QTranslator>
+
+#include <memory>
 
 namespace art {
 namespace {
 
-QString &current()
-{
-    static QString lang = QStringLiteral("en_US");
-    return lang;
-}
+struct Drawing {
+    QString language = QStringLiteral("en_US");
+    std::unique_ptr<QTranslator> pack; // none for English
+    QString picture;
+    QStringList words; // what the pictures carry, one line each
+    QSet<QString> missing;
+};
 
-QSet<QString> &missing()
+Drawing &drawing()
 {
-    static QSet<QString> list;
-    return list;
-}
-
-const QHash<QString, QHash<QString, QString>> &tables()
-{
-    static const QHash<QString, QHash<QString, QString>> t{
-        {QStringLiteral("zh_CN"),
-         {
-             // Failsafe scenes.
-             {"Hover", "悬停"},
-             {"Signal lost: the aircraft holds its position in the air.", "信号丢失：飞行器在空中保持位置。"},
-             {"Landing", "降落"},
-             {"Signal lost: the aircraft descends and lands where it is.", "信号丢失：飞行器原地下降并降落。"},
-             {"Go Home", "返航"},
-             {"Signal lost: the aircraft flies back and lands at the home point.",
-              "信号丢失：飞行器飞回并在返航点降落。"},
-             {"Alt Go Home", "升高返航"},
-             {"Signal lost: the aircraft climbs to a safe altitude, then flies home.",
-              "信号丢失：飞行器升至安全高度，然后返航。"},
-             {"Go Home and Landing", "返航并降落"},
-             {"Signal lost: the aircraft returns home, then lands.", "信号丢失：飞行器返航，然后降落。"},
-             // Orientation-control cards.
-             {"Home Lock", "返航点锁定"},
-             {"Course Lock", "航向锁定"},
-             {"POI", "兴趣点环绕"},
-             {"Normal", "普通"},
-             // Mounting.
-             {"MC at C.G.", "主控位于重心"},
-             {"X front", "X 向前"},
-             {"Z down", "Z 向下"},
-             {"FRONT", "机头"},
-             // Motor test.
-             {"CW", "顺时针"},
-             {"CCW", "逆时针"},
-             {"dashed: lower", "虚线：下层"},
-             {"Custom mixing", "自定义混控"},
-             {"Motors M1-M8 as set in the mixing table", "电机 M1-M8 按混控表设置"},
-         }},
-    };
-    return t;
+    static Drawing d;
+    return d;
 }
 
 } // namespace
 
-void setLanguage(const QString &shortName)
+bool setLanguage(const QString &shortName, const QString &packPath, QString *error)
 {
-    current() = shortName;
+    Drawing &d = drawing();
+    d.language = shortName;
+    d.pack.reset();
+    if (packPath.isEmpty())
+        return true;
+    auto pack = std::make_unique<QTranslator>();
+    if (!pack->load(packPath) || pack->isEmpty()) {
+        *error = QStringLiteral("cannot read the language pack %1").arg(packPath);
+        return false;
+    }
+    d.pack = std::move(pack);
+    return true;
 }
 
 QString language()
 {
-    return current();
+    return drawing().language;
 }
 
-QString word(const char *english)
+void beginPicture(const QString &resourcePath)
 {
-    const QString source = QString::fromUtf8(english);
-    if (current() == QLatin1String("en_US"))
-        return source;
-    const auto table = tables().constFind(current());
-    if (table != tables().constEnd()) {
-        const auto it = table->constFind(source);
-        if (it != table->constEnd())
-            return *it;
+    drawing().picture = resourcePath;
+}
+
+QString translate(const char *context, const char *source)
+{
+    Drawing &d = drawing();
+    const QString english = QString::fromUtf8(source);
+    QString shown = english;
+    if (d.pack) {
+        shown = d.pack->translate(context, source);
+        if (shown.isEmpty()) {
+            d.missing.insert(QStringLiteral("%1: [%2] \"%3\"").arg(d.language, QString::fromUtf8(context), english));
+            shown = english;
+        }
     }
-    missing().insert(current() + QStringLiteral(": \"") + source + QLatin1Char('"'));
-    return source;
+    d.words << QStringList{d.picture, QString::fromUtf8(context), english, shown}.join(QLatin1Char('\t'));
+    return shown;
 }
 
 QStringList missingWords()
 {
-    QStringList out = missing().values();
+    QStringList out = drawing().missing.values();
     out.sort();
     return out;
+}
+
+QStringList wordsDrawn()
+{
+    return drawing().words;
 }
 
 QFont uiFont(int px, bool bold)
@@ -103,7 +91,7 @@ QFont uiFont(int px, bool bold)
     QFont f(QStringLiteral("DejaVu Sans"));
     // Latin letters keep the English pictures' face; the rest of a
     // translated text comes from a face that has it.
-    if (current() != QLatin1String("en_US"))
+    if (drawing().language != QLatin1String("en_US"))
         f.setFamilies({QStringLiteral("DejaVu Sans"), QString::fromLatin1(kCjkFamily)});
     f.setPixelSize(px);
     f.setBold(bold);

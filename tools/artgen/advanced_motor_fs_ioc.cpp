@@ -82,19 +82,19 @@ void drawIocMode(QPainter &p, const QSize &s, const QString &mode, bool focus)
     const QPointF c = scene.center();
     QString title;
     if (mode == "home_lock") {
-        title = word("Home Lock");
+        title = translate("qIOC", "Home Lock");
         // Pulled toward or pushed away from home, whatever the heading.
         drawHome(p, QPointF(40, scene.bottom() - 8));
         copterFromAbove(p, QPointF(86, scene.top() + 30), 0.6, 10);
         arrow(p, QPointF(74, scene.top() + 44), QPointF(52, scene.bottom() - 26), accent);
         arrow(p, QPointF(98, scene.top() + 16), QPointF(116, scene.top() + 4), accent);
     } else if (mode == "curse_lock") {
-        title = word("Course Lock");
+        title = translate("qIOC", "Course Lock");
         for (qreal dx : {-30.0, 30.0})
             arrow(p, QPointF(c.x() + dx, scene.bottom() - 8), QPointF(c.x() + dx, scene.top() + 10), accent);
         copterFromAbove(p, c, 0, 12);
     } else if (mode == "poi") {
-        title = word("POI");
+        title = translate("qIOC", "POI");
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(accent, 1.5, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
@@ -104,7 +104,8 @@ void drawIocMode(QPainter &p, const QSize &s, const QString &mode, bool focus)
         p.drawEllipse(c, 5, 5);
         copterFromAbove(p, c + QPointF(36, 0), -M_PI / 2, 9);
     } else {
-        title = word("Normal");
+        // Normal flight: the switch position labelled "OFF".
+        title = translate("qIOC", "OFF");
         copterFromAbove(p, c + QPointF(0, 6), 0, 13);
         arrow(p, c + QPointF(0, -14), c + QPointF(0, -34), accent);
     }

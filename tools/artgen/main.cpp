@@ -4,11 +4,13 @@
 // here in code so that the artwork can be regenerated and changed like any
 // other source.
 //
-// Usage: kelum_artgen <images.txt> <output folder> [language ...]
+// Usage: kelum_artgen <images.txt> <output folder> [<language>=<pack.qm> ...]
 //
 // A line ending in "words" names a picture that carries words: it is drawn
 // once more for each language given, below <output folder>/<language>/, with
-// the words of that language (Words.cpp).
+// the words of that language from its compiled translation pack (Words.cpp).
+// The words drawn are listed in <output folder>/picture-words.txt, a line
+// per word: picture path, context, source text, text drawn (tab-separated).
 
 #include "Art.h"
 
@@ -23,6 +25,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextStream>
 #include <QtMath>
 #include <cstdio>
@@ -178,11 +181,11 @@ void drawFrontMarker(QPainter &p, QPointF top, qreal size, bool withText)
     p.drawPolygon(tri);
     p.restore();
     if (withText) {
-        // Ideographs need more pixels than capitals to stay legible.
-        const bool latin = language() == QLatin1String("en_US");
-        const int px = latin ? int(size * 0.95) : qMax(10, int(size * 1.3));
-        text(p, QRectF(top.x() + size, top.y() - 3, 60, size + 6), word("FRONT"), px, Pal::front, true,
-             Qt::AlignLeft | Qt::AlignVCenter);
+        // One size in every language: large enough for ideographs to stay
+        // legible, and capitals read as the same label beside them.
+        const int px = qMax(10, int(size * 1.3));
+        text(p, QRectF(top.x() + size, top.y() - 3, 60, size + 6), translate("Artwork", "FRONT"), px,
+             Pal::front, true, Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
 
@@ -236,22 +239,26 @@ void drawMultirotor(QPainter &p, const QRectF &area, const QString &type, bool l
     drawFrontMarker(p, QPointF(area.center().x() - (legend ? 22 : 0), area.top() + 1),
                     legend ? 9 : 6, legend);
     if (legend) {
+        // Colour dot and its word, one pair after the other, spaced by the
+        // words' own widths in the language drawn.
         const qreal y = area.bottom() - 14;
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Pal::cw);
-        p.drawEllipse(QPointF(area.left() + 8, y + 7), 5, 5);
-        p.setBrush(Pal::ccw);
-        p.drawEllipse(QPointF(area.left() + 56, y + 7), 5, 5);
-        p.restore();
-        text(p, QRectF(area.left() + 16, y, 40, 14), word("CW"), 11, Pal::text, true,
-             Qt::AlignLeft | Qt::AlignVCenter);
-        text(p, QRectF(area.left() + 64, y, 40, 14), word("CCW"), 11, Pal::text, true,
-             Qt::AlignLeft | Qt::AlignVCenter);
+        const QFontMetricsF metrics(uiFont(11, true));
+        qreal x = area.left() + 3;
+        for (const auto &[colour, label] : {std::pair{Pal::cw, translate("Artwork", "CW")},
+                                            std::pair{Pal::ccw, translate("Artwork", "CCW")}}) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(QPointF(x + 5, y + 7), 5, 5);
+            p.restore();
+            const qreal width = metrics.horizontalAdvance(label);
+            text(p, QRectF(x + 13, y, width + 2, 14), label, 11, Pal::text, true, Qt::AlignLeft | Qt::AlignVCenter);
+            x += 13 + width + 12;
+        }
         if (coaxial)
-            text(p, QRectF(area.right() - 110, y, 110, 14), word("dashed: lower"), 10,
-                 Pal::text, false, Qt::AlignRight | Qt::AlignVCenter);
+            text(p, QRectF(x, y, area.right() - x, 14), translate("Artwork", "dashed: lower"), 10, Pal::text,
+                 false, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
@@ -304,15 +311,18 @@ void drawMotorTest(QPainter &p, const QSize &s, const QString &type)
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1), 10, 10);
     if (type == "unknow") {
+        // The unknown frame in its dashed circle, the words below it.
         drawFrontMarker(p, QPointF(s.width() / 2.0, 6), 10, true);
+        const QPointF centre(s.width() / 2.0, 88);
+        const qreal radius = 54;
         p.setPen(QPen(Pal::line, 2, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(s.width() / 2.0, s.height() / 2.0), 62, 62);
-        text(p, QRectF(0, 40, s.width(), 110), QStringLiteral("?"), 72, Pal::frame, true);
-        text(p, QRectF(0, 150, s.width(), 22), word("Custom mixing"), 14, Pal::text,
-             true);
-        text(p, QRectF(10, 172, s.width() - 20, 36),
-             word("Motors M1-M8 as set in the mixing table"), 11, Pal::text, false,
+        p.drawEllipse(centre, radius, radius);
+        text(p, QRectF(0, centre.y() - radius, s.width(), 2 * radius), QStringLiteral("?"), 64, Pal::frame, true);
+        text(p, QRectF(0, centre.y() + radius + 6, s.width(), 22), translate("Artwork", "Custom mixing"), 14,
+             Pal::text, true);
+        text(p, QRectF(10, centre.y() + radius + 30, s.width() - 20, 36),
+             translate("Artwork", "Motors M1-M8 as set in the mixing table"), 11, Pal::text, false,
              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
         return;
     }
@@ -384,7 +394,7 @@ void drawMountingNoImu(QPainter &p, const QSize &s)
     p.setBrush(Pal::amber);
     p.setPen(QPen(Pal::navy, 1));
     p.drawRoundedRect(QRectF(cx - 12, cy - 12, 24, 9), 2, 2);
-    text(p, QRectF(cx + 12, cy - 30, 90, 14), word("MC at C.G."), 11, Pal::ink, true,
+    text(p, QRectF(cx + 12, cy - 30, 90, 14), translate("Artwork", "MC at C.G."), 11, Pal::ink, true,
          Qt::AlignLeft | Qt::AlignVCenter);
     // GPS mast.
     p.setPen(QPen(Pal::frame, 2));
@@ -406,9 +416,9 @@ void drawMountingNoImu(QPainter &p, const QSize &s)
     p.setPen(Qt::NoPen);
     p.setBrush(Pal::ink);
     p.drawEllipse(o, 2.5, 2.5);
-    text(p, QRectF(o.x() + 38, o.y() - 7, 80, 14), word("X front"), 10, Pal::front, true,
+    text(p, QRectF(o.x() + 38, o.y() - 7, 80, 14), translate("Artwork", "X front"), 10, Pal::front, true,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(o.x() + 7, o.y() + 20, 70, 14), word("Z down"), 10, Pal::blueDark, true,
+    text(p, QRectF(o.x() + 7, o.y() + 20, 70, 14), translate("Artwork", "Z down"), 10, Pal::blueDark, true,
          Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(QPen(Pal::lineSoft, 1));
     p.setBrush(Qt::NoBrush);
@@ -478,22 +488,22 @@ void drawFailSafe(QPainter &p, const QSize &s, const QString &scene)
 
     QString title, caption;
     if (scene == "fs_hover") {
-        title = word("Hover");
-        caption = word("Signal lost: the aircraft holds its position in the air.");
+        title = translate("qFailSafe", "Hover");
+        caption = translate("Artwork", "Signal lost: the aircraft holds its position in the air.");
         drawSmallCopter(p, QPointF(275, 72), 1.3);
         p.setPen(QPen(Pal::blue, 1.5, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(275, 72), 60, 24);
     } else if (scene == "fs_landing") {
-        title = word("Landing");
-        caption = word("Signal lost: the aircraft descends and lands where it is.");
+        title = translate("qFailSafe", "Landing");
+        caption = translate("Artwork", "Signal lost: the aircraft descends and lands where it is.");
         drawSmallCopter(p, QPointF(275, 46), 1.3);
         QPainterPath path(QPointF(275, 66));
         path.lineTo(275, ground - 12);
         dashedPath(p, path, Pal::ccw);
     } else if (scene == "fs_go_home") {
-        title = word("Go Home");
-        caption = word("Signal lost: the aircraft flies back and lands at the home point.");
+        title = translate("qFailSafe", "Go-Home");
+        caption = translate("Artwork", "Signal lost: the aircraft flies back and lands at the home point.");
         drawSmallCopter(p, QPointF(430, 56), 1.2);
         drawHome(p, QPointF(110, ground));
         QPainterPath path(QPointF(395, 62));
@@ -501,8 +511,8 @@ void drawFailSafe(QPainter &p, const QSize &s, const QString &scene)
         path.lineTo(110, ground - 14);
         dashedPath(p, path, Pal::blue);
     } else if (scene == "fs_alt_go_home") {
-        title = word("Alt Go Home");
-        caption = word("Signal lost: the aircraft climbs to a safe altitude, then flies home.");
+        title = translate("qFailSafe", "Alt Go-Home");
+        caption = translate("Artwork", "Signal lost: the aircraft climbs to a safe altitude, then flies home.");
         drawSmallCopter(p, QPointF(440, 92), 1.2);
         drawHome(p, QPointF(110, ground));
         QPainterPath path(QPointF(440, 76));
@@ -511,8 +521,8 @@ void drawFailSafe(QPainter &p, const QSize &s, const QString &scene)
         path.lineTo(110, ground - 14);
         dashedPath(p, path, Pal::blue);
     } else if (scene == "fs_go_home_landing") {
-        title = word("Go Home and Landing");
-        caption = word("Signal lost: the aircraft returns home, then lands.");
+        title = translate("qFailSafe", "Go-Home and Landing");
+        caption = translate("Artwork", "Signal lost: the aircraft returns home, then lands.");
         drawSmallCopter(p, QPointF(430, 56), 1.2);
         drawHome(p, QPointF(140, ground));
         QPainterPath path(QPointF(395, 62));
@@ -895,12 +905,8 @@ bool draw(QPainter &p, const QSize &s, const QString &path)
     } else if (name == "title_jyx") {
         p.fillRect(QRect(QPoint(0, 0), s), vgrad(s.height(), Pal::navyLight, Pal::navy));
         p.fillRect(QRect(0, s.height() - 1, s.width(), 1), Pal::blue);
-        // The language menu sits at the right end with dark text: give it a
-        // light field wide enough for the longest menu text.
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Pal::lineSoft, 1));
-        p.setBrush(vgrad(s.height(), Pal::white, Pal::panel));
-        p.drawRoundedRect(QRectF(s.width() - 150.5, 8.5, 144, s.height() - 17), 5, 5);
+        // The language menu's light field at the right end is the button's
+        // own face (the main window's style), not part of the bar.
     } else if (name == "status_jyx") {
         p.fillRect(QRect(QPoint(0, 0), s), vgrad(s.height(), Pal::panel, QColor(0xdc, 0xe1, 0xe7)));
         p.fillRect(QRect(0, 0, s.width(), 1), Pal::line);
@@ -987,7 +993,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kelum_artgen <images.txt> <output folder> [language ...]\n");
+        std::fprintf(stderr, "usage: kelum_artgen <images.txt> <output folder> [<language>=<pack.qm> ...]\n");
         return 2;
     }
     QFile list(QString::fromLocal8Bit(argv[1]));
@@ -996,11 +1002,18 @@ int main(int argc, char **argv)
         return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[2]));
-    // The languages besides English: each picture with words is drawn
-    // again for each, below out/<language>/.
-    QStringList languages;
-    for (int i = 3; i < argc; ++i)
-        languages << QString::fromLocal8Bit(argv[i]);
+    // The languages besides English, each with its pack: each picture with
+    // words is drawn again for each, below out/<language>/.
+    QList<QPair<QString, QString>> languages;
+    for (int i = 3; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        if (eq <= 0 || eq == arg.size() - 1) {
+            std::fprintf(stderr, "artgen: a language is given as <language>=<pack.qm>, not %s\n", argv[i]);
+            return 2;
+        }
+        languages.append({arg.left(eq), arg.mid(eq + 1)});
+    }
     QString lacking;
     if (!languages.isEmpty() && !art::fontsPresent(&lacking)) {
         std::fprintf(stderr, "artgen: the font \"%s\" is not installed\n", qPrintable(lacking));
@@ -1019,19 +1032,34 @@ int main(int argc, char **argv)
             return 1;
         }
         const QSize size(f[1].toInt(), f[2].toInt());
-        art::setLanguage(QStringLiteral("en_US"));
+        QString error;
+        art::setLanguage(QStringLiteral("en_US"), QString(), &error);
+        art::beginPicture(f[0]);
         if (!drawTo(f[0], size, out.filePath(f[0].mid(2))))
             return 1;
         ++count;
-        for (const QString &lang : words ? languages : QStringList()) {
-            art::setLanguage(lang);
-            if (!drawTo(f[0], size, out.filePath(lang + QLatin1Char('/') + f[0].mid(2))))
+        for (const auto &[lang, pack] : words ? languages : decltype(languages)()) {
+            if (!art::setLanguage(lang, pack, &error)) {
+                std::fprintf(stderr, "artgen: %s\n", qPrintable(error));
+                return 1;
+            }
+            const QString translated = lang + QLatin1Char('/') + f[0].mid(2);
+            art::beginPicture(QStringLiteral(":/") + translated);
+            if (!drawTo(f[0], size, out.filePath(translated)))
                 return 1;
             ++count;
         }
     }
     if (const QStringList missing = art::missingWords(); !missing.isEmpty()) {
         std::fprintf(stderr, "artgen: words without a translation:\n  %s\n", qPrintable(missing.join("\n  ")));
+        return 1;
+    }
+    QSaveFile wordList(out.filePath(QStringLiteral("picture-words.txt")));
+    if (!wordList.open(QIODevice::WriteOnly | QIODevice::Text)
+        || wordList.write((art::wordsDrawn().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0
+        || !wordList.commit()) {
+        std::fprintf(stderr, "artgen: cannot write %s: %s\n", qPrintable(wordList.fileName()),
+                     qPrintable(wordList.errorString()));
         return 1;
     }
     std::printf("artgen: %d pictures\n", count);
