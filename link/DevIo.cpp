@@ -4,7 +4,6 @@
 #include "Log.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 namespace uvo {
@@ -36,13 +35,14 @@ bool ListenerList::add(DevListener *listener)
 {
     if (!listener || contains(listener))
         return false;
-    items.push_back(listener);
+    items.push_back({listener, joins++});
     return true;
 }
 
 bool ListenerList::remove(DevListener *listener)
 {
-    const auto it = std::find(items.begin(), items.end(), listener);
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [listener](const Member &m) { return m.listener == listener; });
     if (it == items.end())
         return false;
     items.erase(it);
@@ -51,7 +51,16 @@ bool ListenerList::remove(DevListener *listener)
 
 bool ListenerList::contains(const DevListener *listener) const
 {
-    return std::find(items.begin(), items.end(), listener) != items.end();
+    return std::any_of(items.begin(), items.end(),
+                       [listener](const Member &m) { return m.listener == listener; });
+}
+
+bool ListenerList::stillIn(const Member &member) const
+{
+    // A listener made where a removed one was has its address, not its join.
+    return std::any_of(items.begin(), items.end(), [&member](const Member &m) {
+        return m.listener == member.listener && m.joined == member.joined;
+    });
 }
 
 void ListenerList::notify(const DevNotify &notify, const std::function<bool()> &current)
@@ -79,16 +88,18 @@ void ListenerList::run(Pass &pass)
         }
         // Counted as called before the call, so that a pass resumed from
         // within it goes on with the next listener.
-        DevListener *l = pass.due[pass.next++];
-        if (!contains(l))
+        const Member due = pass.due[pass.next++];
+        if (!stillIn(due))
             continue;
+        DevListener *l = due.listener;
         if (pass.notify->type != DEV_NOTIFY_FRAME) {
             l->fireNotify(*pass.notify);
             continue;
         }
+        // Whatever a listener throws costs it this frame alone.
         try {
             l->fireNotify(*pass.notify);
-        } catch (const std::exception &) {
+        } catch (...) {
             addLog(3, "Device", "Exception catched when Read Serial port");
         }
     }
@@ -96,9 +107,9 @@ void ListenerList::run(Pass &pass)
 
 void ListenerList::detachAll(DevIo *device)
 {
-    for (DevListener *l : items)
-        if (l->m_devIo == device)
-            l->m_devIo = nullptr;
+    for (const Member &m : items)
+        if (m.listener->m_devIo == device)
+            m.listener->m_devIo = nullptr;
     items.clear();
 }
 

@@ -48,7 +48,10 @@ public:
 // effect. A notification pass runs over a snapshot, and a listener removed
 // during the pass (itself or another one) is not called after its removal;
 // nor is any listener once 'current' (when given) says the notification has
-// been overtaken.
+// been overtaken. A listener that joins during a pass gets none of the
+// notifications made before it joined, also when it takes the place (the
+// address) of one that has left: listeners are told apart by when they
+// joined.
 //
 // A listener may run an event loop of its own (a modal box) inside its
 // notification, in which further notifications come. Each listener still
@@ -57,8 +60,9 @@ public:
 // listeners still due them (the one running the loop has its own already),
 // and those passes then end without calling anyone twice.
 //
-// A listener that throws (std::exception) on a frame is skipped for that
-// frame alone: the others get it, and the next frames reach everyone.
+// A listener that throws on a frame, whatever it throws, is skipped for
+// that frame alone (and the throw logged): the others get it, and the next
+// frames reach everyone.
 class ListenerList {
 public:
     bool add(DevListener *listener);
@@ -70,15 +74,22 @@ public:
     void detachAll(DevIo *device);
 
 private:
+    struct Member {
+        DevListener *listener;
+        uint64_t joined; // joins before this one
+    };
     struct Pass {
         const DevNotify *notify;
         const std::function<bool()> *current;
-        std::vector<DevListener *> due;
+        std::vector<Member> due;
         size_t next = 0; // the next listener in 'due' to call
     };
     void run(Pass &pass);
+    // Whether 'member' is still registered (and has not left and joined again).
+    bool stillIn(const Member &member) const;
 
-    std::vector<DevListener *> items;
+    std::vector<Member> items;
+    uint64_t joins = 0;
     std::vector<Pass *> passes; // unfinished, oldest first
 };
 

@@ -15,10 +15,7 @@ ReplyQueue::Pushed ReplyQueue::push(const QByteArray &bytes)
         enqueue(reinterpret_cast<const char *>(h), h->length, h->cmdId);
     });
     Pushed p;
-    if (!entries.empty() && !told) {
-        told = true;
-        p.wake = true;
-    }
+    p.wake = claimWakeUp();
     if (int(entries.size()) >= kMaxWaiting && !paused) {
         paused = true;
         p.pause = true;
@@ -65,10 +62,7 @@ ReplyQueue::Taken ReplyQueue::take(int max)
     for (auto it = latest.begin(); it != latest.end();)
         it = it->second < headSeq ? latest.erase(it) : std::next(it);
     t.more = !entries.empty();
-    if (t.more && !told) {
-        told = true;
-        t.wake = true;
-    }
+    t.wake = claimWakeUp();
     if (paused && int(entries.size()) < kMaxWaiting) {
         paused = false;
         t.resume = true;
@@ -85,6 +79,11 @@ void ReplyQueue::wakeUpArrived()
 bool ReplyQueue::remind()
 {
     std::lock_guard<std::mutex> lock(mu);
+    return claimWakeUp();
+}
+
+bool ReplyQueue::claimWakeUp()
+{
     if (entries.empty() || told)
         return false;
     told = true;

@@ -84,6 +84,9 @@ public:
 
 private:
     void enqueue(const char *frame, int length, uint16_t id);
+    // Under the lock: true, and a wake-up counts as on its way, when frames
+    // wait and none is.
+    bool claimWakeUp();
 
     mutable std::mutex mu;
     QByteArray partial;

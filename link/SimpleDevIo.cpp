@@ -277,7 +277,7 @@ void SimpleDevIo::onFramesReady()
             if (linkEpoch != epoch || turn.elapsed() >= kTurnMs)
                 return;
         }
-    } catch (const std::exception &) {
+    } catch (...) {
         addLog(3, "Device", "Exception catched when Read Serial port");
     }
 }

@@ -3,19 +3,24 @@
 ranks them.
 
   check_layers.py includes SOURCE_DIR
-      places every C++ file of the tree (.h .hpp .hh .hxx .c .cc .cpp .cxx,
-      and the header names of the Designer forms' custom widgets) in the row
-      of the table that holds it, and follows its #include lines (both "..."
-      and <...>): no library includes a library of a lower row, the folders
-      that build one library together (the four tab folders) include nothing
-      of each other, and there is no include cycle. A folder with C++ files
-      that no row places fails the check.
+      places every C++ file of the tree (.h .hpp .hh .hxx, the inline and
+      template parts .inl .ipp .tpp .txx, .c .cc .cpp .cxx, and the header
+      names of the Designer forms' custom widgets) in the row of the table
+      that holds it, and follows its #include lines (both "..." and <...>):
+      no library includes a library of a lower row, the folders that build
+      one library together (the four tab folders) include nothing of each
+      other, and there is no include cycle. A folder with C++ files that no
+      row places fails the check, and so does an #include of a file of the
+      tree that is none of those (its includes would go unread). Build trees
+      (folders with a CMakeCache.txt) and hidden folders are not the tree's.
   check_layers.py targets SOURCE_DIR WORK_DIR [CMAKE_ARGS...]
       configures SOURCE_DIR into WORK_DIR and reads the build: every source
       of a library is built into the library the table places it in (no
       library is built from another row's files or from files no row
       places), no library links a library of a lower row, and there is no
-      link cycle.
+      link cycle. A link to a target the table does not name (an interface,
+      alias or object library, or any other library) counts as links to the
+      table's libraries that target reaches.
 
 The table is read from SOURCE_DIR/README.md, so the rule lives where it is
 written: each row is a layer, in the order the rows stand, and names at most
@@ -27,6 +32,7 @@ what sits above every library: nothing of a library may include them.
 Exits 1 and names every offending file, include or link when the check fails.
 """
 
+import collections
 import glob
 import json
 import os
@@ -34,7 +40,7 @@ import re
 import subprocess
 import sys
 
-SOURCES = (".h", ".hpp", ".hh", ".hxx", ".c", ".cc", ".cpp", ".cxx")
+SOURCES = (".h", ".hpp", ".hh", ".hxx", ".inl", ".ipp", ".tpp", ".txx", ".c", ".cc", ".cpp", ".cxx")
 FORMS = (".ui",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]', re.M)
 FORM_HEADER = re.compile(r"<header[^>]*>\s*([^<\s]+)\s*</header>")
@@ -113,17 +119,19 @@ class Table:
         return best
 
 
+def build_tree(folder):
+    """Whether folder is a CMake build tree, whatever its name."""
+    return os.path.exists(os.path.join(folder, "CMakeCache.txt"))
+
+
 def tree_files(source):
-    """The tree's C++ files and forms, relative to source; build trees,
-    hidden folders and the top's build* folders left out."""
+    """Every file of the tree, relative to source; build trees and hidden
+    folders left out."""
     found = []
     for top, dirs, names in os.walk(source):
-        dirs[:] = sorted(d for d in dirs if not d.startswith(".")
-                         and not (top == source and d.startswith("build"))
-                         and not os.path.exists(os.path.join(top, d, "CMakeCache.txt")))
+        dirs[:] = sorted(d for d in dirs if not d.startswith(".") and not build_tree(os.path.join(top, d)))
         for name in sorted(names):
-            if name.endswith(SOURCES + FORMS):
-                found.append(os.path.relpath(os.path.join(top, name), source).replace(os.sep, "/"))
+            found.append(os.path.relpath(os.path.join(top, name), source).replace(os.sep, "/"))
     return found
 
 
@@ -153,7 +161,11 @@ def find_cycle(edges):
 def check_includes(source):
     table = Table(source)
     faults, files, unplaced = [], {}, {}
+    unread = {}  # name -> folders of the tree's files of other kinds
     for rel in tree_files(source):
+        if not rel.endswith(SOURCES + FORMS):
+            unread.setdefault(os.path.basename(rel), []).append(os.path.dirname(rel))
+            continue
         unit = table.unit_of(rel)
         if unit is None:
             unplaced.setdefault(os.path.dirname(rel) or ".", []).append(rel)
@@ -164,24 +176,33 @@ def check_includes(source):
 
     # Who provides a header name: the file itself, and the form whose
     # generated ui_NAME.h the build makes from NAME.ui.
-    by_name, by_path = {}, {}
+    by_path = {}
     for rel, unit in files.items():
         name = os.path.basename(rel)
         if name.endswith(FORMS):
             name = "ui_" + os.path.splitext(name)[0] + ".h"
         elif not name.endswith(SOURCES):
             continue
-        by_name.setdefault(name, set()).add(unit)
         by_path.setdefault(name, []).append((os.path.dirname(rel), unit))
 
-    def holders(header):
-        name = os.path.basename(header)
+    def by_folder(header, places):
+        """Of places ((folder, what) pairs of files named as header), those
+        whose path ends as header's does, if any; else all of them."""
         folder = os.path.dirname(header.replace("\\", "/"))
-        if folder:  # "frame/qMainFrame.h": the files whose path ends so, if any
-            exact = {u for d, u in by_path.get(name, ()) if d == folder or d.endswith("/" + folder)}
+        if folder:  # "frame/qMainFrame.h"
+            exact = [(d, w) for d, w in places if d == folder or d.endswith("/" + folder)]
             if exact:
                 return exact
-        return by_name.get(name, set())
+        return places
+
+    def holders(header):
+        return {u for _, u in by_folder(header, by_path.get(os.path.basename(header), []))}
+
+    def unread_files(header):
+        """The tree's files of a kind the check does not read that header names."""
+        name = os.path.basename(header)
+        return sorted(os.path.join(d, name) if d else name
+                      for d, _ in by_folder(header, [(d, None) for d in unread.get(name, [])]))
 
     edges = {}
     for rel, unit in sorted(files.items()):
@@ -190,6 +211,10 @@ def check_includes(source):
         headers = FORM_HEADER.findall(text) if rel.endswith(FORMS) else INCLUDE.findall(text)
         for header in headers:
             found = holders(header)
+            if not found and unread_files(header):
+                faults.append(f"{rel} includes {header}, which is {', '.join(unread_files(header))}: "
+                              "a file of the tree of a kind this check does not read")
+                continue
             # A name the unit has itself is its own header.
             if unit in found:
                 continue
@@ -258,14 +283,34 @@ def check_targets(source, work, extra):
 
     with open(dot, encoding="utf-8") as f:
         text = f.read()
-    names = dict(re.findall(r'"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)"', text))
-    edges = {}
+    # A target's label is its name, followed by "\n(ALIAS)" for each alias.
+    names = {node: label.split("\\n")[0]
+             for node, label in re.findall(r'"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)"', text)}
+    graph = {}
     for a, b in re.findall(r'"(node\d+)"\s*->\s*"(node\d+)"', text):
-        user, used = names.get(a), names.get(b)
-        if user in table.rank and used in table.rank:
+        graph.setdefault(names.get(a), set()).add(names.get(b))
+
+    def reached(user):
+        """{library of the table: the targets the table does not name that
+        user links it through} for the libraries user links."""
+        found, seen = {}, set()
+        todo = collections.deque((used, ()) for used in sorted(graph.get(user, ()), key=str))
+        while todo:  # breadth first: each library by its shortest way
+            used, via = todo.popleft()
+            if used in table.rank:
+                found.setdefault(used, via)
+            elif used not in seen:
+                seen.add(used)
+                todo.extend((nxt, via + (used,)) for nxt in sorted(graph.get(used, ()), key=str))
+        return found
+
+    edges = {}
+    for user in sorted(n for n in graph if n in table.rank):
+        for used, via in sorted(reached(user).items()):
             edges.setdefault(user, set()).add(used)
             if table.rank[used] > table.rank[user]:
-                faults.append(f"{user} links the higher layer's {used}")
+                through = f" through {' and '.join(via)}" if via else ""
+                faults.append(f"{user} links the higher layer's {used}{through}")
     cycle = find_cycle(edges)
     if cycle:
         faults.append("link cycle between libraries: " + " -> ".join(cycle))

@@ -14,12 +14,12 @@ import unittest
 
 SOURCE = WORK = None
 CHECK = None
+check_layers = None  # the check's module, for what a copy leaves out
 
 
 def copy_tree(dest):
     def skip(folder, names):
-        top = os.path.abspath(folder) == os.path.abspath(SOURCE)
-        return [n for n in names if n == ".git" or (top and n.startswith("build"))]
+        return [n for n in names if n == ".git" or check_layers.build_tree(os.path.join(folder, n))]
     shutil.rmtree(dest, ignore_errors=True)
     shutil.copytree(SOURCE, dest, ignore=skip)
 
@@ -104,6 +104,28 @@ INCLUDE_EDITS = [
     ("a form of the window uses a page's widget", "includes",
      lambda t: replace(t, "shell/frame/qMainFrame.ui", "<header>qTabStrip.h</header>", "<header>qGain.h</header>"),
      "shell/frame/qMainFrame.ui includes qGain.h from the higher layer pages/basic/"),
+    # The inline and template parts of a header are read like the header.
+    ("an .inl part of the link library includes the window", "includes",
+     lambda t: create(t, "link/WireText.inl", '#include "qMainFrame.h"\n'),
+     "link/WireText.inl includes qMainFrame.h from the higher layer shell/frame/"),
+    ("an .ipp part of the link library includes the service client", "includes",
+     lambda t: create(t, "link/WireText.ipp", '#include "ReplyLimit.h"\n'),
+     "link/WireText.ipp includes ReplyLimit.h from the higher layer online/client/"),
+    ("a .tpp part of the rules includes a page", "includes",
+     lambda t: create(t, "pages/rules/GainEdit.tpp", '#include "qGain.h"\n'),
+     "pages/rules/GainEdit.tpp includes qGain.h from the higher layer pages/basic/"),
+    ("a .txx part of the shell includes the window", "includes",
+     lambda t: create(t, "shell/Widgets.txx", '#include <qMainFrame.h>\n'),
+     "shell/Widgets.txx includes qMainFrame.h from the higher layer shell/frame/"),
+    # What an include brings in is read, whatever its kind.
+    ("the link library includes a file of a kind the check does not read", "includes",
+     lambda t: (create(t, "link/WireText.def", '#include "qMainFrame.h"\n'),
+                append(t, "link/DevCodec.cpp", '#include "WireText.def"')),
+     "link/DevCodec.cpp includes WireText.def, which is link/WireText.def"),
+    # A build tree is known by its CMakeCache.txt, not by its name.
+    ("a top folder named like a build tree, with C++ that includes the window", "includes",
+     lambda t: create(t, "buildstamp/Stamp.cpp", '#include "qMainFrame.h"\n'),
+     "buildstamp/ holds C++ files that no row of the layout table places"),
 ]
 TARGET_EDITS = [
     ("online links the pages", "targets",
@@ -120,6 +142,34 @@ TARGET_EDITS = [
      lambda t: replace(t, "app/CMakeLists.txt", "add_library(kelum_assembly STATIC LinkAssembly.cpp",
                        "add_library(kelum_assembly STATIC LinkAssembly.cpp AppAssembly.cpp"),
      "kelum_assembly is built from app/AppAssembly.cpp, which the layout table places in kelum_app"),
+    # A link through a target the table does not name is a link to what
+    # that target links.
+    ("the widget-free assembly links the window framework through an interface target", "targets",
+     lambda t: append(t, "app/CMakeLists.txt",
+                      "add_library(kelum_window_link INTERFACE)\n"
+                      "target_link_libraries(kelum_window_link INTERFACE kelum_frame)\n"
+                      "target_link_libraries(kelum_assembly PUBLIC kelum_window_link)"),
+     "kelum_assembly links the higher layer's kelum_frame through kelum_window_link"),
+    ("the widget-free assembly links the window framework by an alias", "targets",
+     lambda t: append(t, "app/CMakeLists.txt",
+                      "add_library(kelum::frame ALIAS kelum_frame)\n"
+                      "target_link_libraries(kelum_assembly PUBLIC kelum::frame)"),
+     "kelum_assembly links the higher layer's kelum_frame"),
+    ("the widget-free assembly links the window framework through an object library", "targets",
+     lambda t: append(t, "app/CMakeLists.txt",
+                      'file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/stamp.cc "int stamp() { return 1; }")\n'
+                      "add_library(kelum_stamp_objects OBJECT ${CMAKE_CURRENT_BINARY_DIR}/stamp.cc)\n"
+                      "target_link_libraries(kelum_stamp_objects PUBLIC kelum_frame)\n"
+                      "target_link_libraries(kelum_assembly PUBLIC kelum_stamp_objects)"),
+     "kelum_assembly links the higher layer's kelum_frame through kelum_stamp_objects"),
+    ("the widget-free assembly links a library of a top folder named like a build tree", "targets",
+     lambda t: (create(t, "buildstamp/Stamp.cpp", '#include "qMainFrame.h"\n'),
+                create(t, "buildstamp/CMakeLists.txt",
+                       "add_library(kelum_stamp STATIC Stamp.cpp)\n"
+                       "target_link_libraries(kelum_stamp PUBLIC kelum_frame)\n"),
+                append(t, "CMakeLists.txt", "add_subdirectory(buildstamp)"),
+                append(t, "app/CMakeLists.txt", "target_link_libraries(kelum_assembly PUBLIC kelum_stamp)")),
+     "kelum_assembly links the higher layer's kelum_frame through kelum_stamp"),
     ("a library the table does not name", "targets",
      lambda t: append(t, "pages/rules/CMakeLists.txt",
                       "add_library(kelum_gain_rules STATIC GainEdit.cpp GainEdit.h)\n"
@@ -184,5 +234,7 @@ if __name__ == "__main__":
         sys.exit(2)
     SOURCE, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     CHECK = os.path.join(SOURCE, "scripts", "check_layers.py")
+    sys.path.insert(0, os.path.dirname(CHECK))
+    import check_layers
     os.makedirs(WORK, exist_ok=True)
     unittest.main(argv=[sys.argv[0], "-v"])

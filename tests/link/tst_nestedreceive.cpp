@@ -241,15 +241,27 @@ private slots:
     }
 
     // A listener throws on a frame that came in one read with others: it
-    // and every other listener get the rest of that read and later reads.
+    // and every other listener get the rest of that read and later reads,
+    // whatever it throws.
+    void listenerThatThrows_data()
+    {
+        QTest::addColumn<bool>("standard"); // a std::exception, else an int
+        QTest::newRow("a standard exception") << true;
+        QTest::newRow("an int") << false;
+    }
+
     void listenerThatThrows()
     {
+        QFETCH(bool, standard);
         Rig r;
         QVERIFY(r.open());
         r.boxer.onNotify = [&](const DevNotify &n) {
-            if (n.type == DEV_NOTIFY_FRAME && r.boxer.heard.last().cmdId() == kBoxFrame
-                && tagOf(r.boxer.heard.last()) == 1)
+            if (n.type != DEV_NOTIFY_FRAME || r.boxer.heard.last().cmdId() != kBoxFrame
+                || tagOf(r.boxer.heard.last()) != 1)
+                return;
+            if (standard)
                 throw std::runtime_error("a listener's fault");
+            throw 7;
         };
         LogCapture log;
         sendWithLogLine(r.port.sim, kBoxFrame, {tagged(1), tagged(2)}, 1);
@@ -260,6 +272,67 @@ private slots:
         QCOMPARE(described(r.behind), expected);
         QCOMPARE(described(r.boxer), expected);
         QCOMPARE(int(log.messages().count("Exception catched when Read Serial port")), 1);
+    }
+
+    // Inside a box a listener is deleted and a new one is made in the very
+    // storage it had (as an allocator may hand it out again) and joins the
+    // device: the new one gets the frames made after it joined, and none of
+    // those made before, not the one that opened the box nor one handed on
+    // inside it while the new one joined.
+    void listenerRemadeInItsPlaceInsideABox_data()
+    {
+        QTest::addColumn<bool>("byAFrame"); // remade on a frame handed on in the box, else by the box itself
+        QTest::newRow("by the box, the frame that opened it still due") << false;
+        QTest::newRow("by a frame handed on in the box, still due") << true;
+    }
+
+    void listenerRemadeInItsPlaceInsideABox()
+    {
+        QFETCH(bool, byAFrame);
+        Rig r;
+        QVERIFY(r.open());
+        // Behind every other listener, so that each frame is still due to it
+        // when it is remade.
+        alignas(RecordingListener) unsigned char place[sizeof(RecordingListener)];
+        RecordingListener *inPlace = new (place) RecordingListener;
+        struct Remains {
+            RecordingListener *&l;
+            ~Remains() { l->~RecordingListener(); }
+        } remains{inPlace};
+        r.dev.addListener(inPlace);
+        QStringList firstHeard;
+        auto remake = [&] {
+            firstHeard = described(*inPlace);
+            inPlace->~RecordingListener();
+            inPlace = new (place) RecordingListener;
+            r.dev.addListener(inPlace);
+            r.port.sim.sendLogLine(2, "after the new listener joined");
+        };
+        auto laterLineHeard = [&] { return described(r.behind).contains("0222:2@1"); };
+        bool closedByLine = false;
+        r.boxer.onNotify = [&](const DevNotify &n) {
+            if (n.type != DEV_NOTIFY_FRAME)
+                return;
+            const Heard &h = r.boxer.heard.last();
+            if (h.cmdId() == kBoxFrame && h.boxes == 0) {
+                if (!byAFrame)
+                    QTimer::singleShot(0, remake); // runs in the box's loop
+                closedByLine = runModalBox(laterLineHeard);
+            } else if (byAFrame && h.cmdId() == cmd_mc_log && tagOf(h) == 1) {
+                remake();
+            }
+        };
+        if (byAFrame)
+            sendWithLogLine(r.port.sim, kBoxFrame, {tagged(1)}, 1);
+        else
+            r.port.sim.sendUnsolicited(kBoxFrame, tagged(1));
+        QVERIFY(QTest::qWaitFor(laterLineHeard, testwait::kEventMs));
+        QVERIFY(closedByLine);
+        QVERIFY(testwait::queuedEventsRun());
+        // The one it replaced had heard what came before, up to the frame in
+        // hand; the new one hears only the line sent after it joined.
+        QCOMPARE(firstHeard, byAFrame ? QStringList{"7702:1@1"} : QStringList());
+        QCOMPARE(described(*inPlace), QStringList{"0222:2@1"});
     }
 
     // More frames than the queue keeps come while the box is open and the

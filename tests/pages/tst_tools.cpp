@@ -418,8 +418,8 @@ private slots:
     // is open, the window loads the parameters: every read is answered in
     // the box and the load succeeds. (The window loads when the connection
     // is declared, which in the field can come inside the box, in the same
-    // session; the test starts that load itself. A reconnection instead
-    // would start a new session, which the fault did not need.)
+    // session; the test starts that load itself, in the session the box
+    // opened in, and does not reconnect.)
     void parameterLoadWhileTheImuBoxIsOpen()
     {
         neutral();

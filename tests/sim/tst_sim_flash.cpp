@@ -273,15 +273,16 @@ private slots:
 
     // The controller reboots into a loader only once the host has read the
     // entry's acknowledgement: closing the port earlier would take the
-    // unread answer with it. What it wrote after the acknowledgement does not
-    // hold the reboot up (a host that closes its port on the acknowledgement
-    // never reads it), and a host that reads nothing does not hold it up for
+    // unread answer with it. It answers nothing after the acknowledgement,
+    // so a query the host sent behind the entry does not hold the reboot up
+    // (a host that closes its port on the acknowledgement would never read
+    // the answer), and a host that reads nothing does not hold it up for
     // good.
     void rebootAwaitsTheHostReading_data()
     {
         QTest::addColumn<bool>("direct");
         QTest::addColumn<int>("readAfterMs"); // -1: the host never reads
-        QTest::addColumn<bool>("statusQuery"); // a status query follows the entry, its answer never read
+        QTest::addColumn<bool>("statusQuery"); // a status query follows the entry
         QTest::newRow("controller's loader, host reads late") << true << 200 << false;
         QTest::newRow("CAN device's loader, host reads late") << false << 200 << false;
         QTest::newRow("controller's loader, host never reads") << true << -1 << false;
@@ -300,7 +301,7 @@ private slots:
         const int gen = m_sim->portGeneration();
         QByteArray entry = direct ? request(0x0242) : request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0));
         if (statusQuery)
-            entry += ping(3); // answered right after the acknowledgement
+            entry += ping(3); // due right after the acknowledgement, left unanswered
         m_client.write(entry);
         if (readAfterMs >= 0) {
             // A host too busy to read for a while.
@@ -319,7 +320,46 @@ private slots:
         // Only a host that never reads holds the port for the whole bound.
         QCOMPARE(r.boundReached, readAfterMs < 0 ? 1 : 0);
         QVERIFY(r.lastWaitUs >= 0);
-        QCOMPARE(r.lastUnread, readAfterMs < 0 ? 35 : statusQuery ? 35 : 0);
+        QCOMPARE(r.lastUnread, readAfterMs < 0 ? 35 : 0);
+    }
+
+    // A host that goes on asking for the status every 20 ms after the entry
+    // request and reads only 1.5 s later still reads the acknowledgement,
+    // round after round: whatever the controller writes or has on its way
+    // to the host meanwhile never passes for the acknowledgement read.
+    void rebootAwaitsAHostStillQuerying_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("controller's loader") << true;
+        QTest::newRow("CAN device's loader") << false;
+    }
+
+    void rebootAwaitsAHostStillQuerying()
+    {
+        QFETCH(bool, direct);
+        const quint16 answer = direct ? 0x0243 : 0x0FA1;
+        const QByteArray entry =
+            direct ? request(0x0242) : request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0));
+        for (int round = 1; round <= 8; ++round) {
+            const int gen = m_sim->portGeneration();
+            m_client.write(entry);
+            QElapsedTimer late;
+            late.start();
+            while (late.elapsed() < 1500) {
+                m_client.write(ping(1)); // fails once the port is gone
+                QThread::msleep(20);
+            }
+            QByteArray ack;
+            QVERIFY2(m_client.readBytes(35, ack), qPrintable(QStringLiteral("round %1").arg(round)));
+            QCOMPARE(u16(ack, 9), answer);
+            QVERIFY(waitForNewPort(gen));
+            QCOMPARE(m_sim->mode(), direct ? kelumsim::Mode::McLoader : kelumsim::Mode::CanLoader);
+            // Back to the application firmware for the next round.
+            const int inLoader = m_sim->portGeneration();
+            m_sim->powerCycle();
+            QVERIFY(waitForNewPort(inLoader));
+        }
+        QCOMPARE(m_sim->rebootReport().reboots, 8);
     }
 
     void slowReappearance()

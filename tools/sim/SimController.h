@@ -146,10 +146,10 @@ struct LateAnswerReport {
 };
 
 // How the reboots into a loader after an entry's acknowledgement went. The
-// controller reboots once the host has read the acknowledgement (closing the
-// port earlier would drop it unread); what it wrote after it may stay
-// unread, as for a host that closes its port on the acknowledgement. Should
-// nobody read the acknowledgement, it reboots after two seconds anyway.
+// controller writes nothing after the acknowledgement and reboots once the
+// host has read it (closing the port earlier would drop it unread), however
+// much the host writes meanwhile. Should nobody read the acknowledgement, it
+// reboots after two seconds anyway.
 struct RebootReport {
     int reboots = 0;        // since start
     int boundReached = 0;   // of them, after two seconds with the acknowledgement unread

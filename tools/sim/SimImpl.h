@@ -103,14 +103,13 @@ struct PortState {
         quint16 frameId = 0;    // the frame whose last byte ends these bytes (0: none)
     };
     std::deque<Out> outq;
-    // Bytes written to the port since it was plugged, and where the last
-    // frame of each ID ended among them (and when).
-    struct Written {
-        qint64 endBytes = 0;
-        qint64 atUs = 0;
-    };
-    qint64 outBytes = 0;
-    std::map<quint16, Written> lastWritten;
+    // When the last frame of each ID was written whole on this port.
+    std::map<quint16, qint64> lastWrittenUs;
+    // The acknowledgement a reboot into a loader follows (0: none), and
+    // whether it has been written: from then on the controller writes
+    // nothing more on this port.
+    quint16 rebootAck = 0;
+    bool silentForReboot = false;
     RebootReport rebootReport;
     qint64 outFreeUs = 0;
     qint64 outStuckSinceUs = -1;
@@ -296,12 +295,14 @@ struct SimController::Impl : detail::PortState, detail::RecordState, detail::Loa
     void reboot(Mode m, quint8 dev);
     // Reboot after everything queued so far has been written, and a little
     // later: closing the master at once would flush the acknowledgement
-    // (frame ackId) out of the slave before the host has read it.
+    // (frame ackId) out of the slave before the host has read it. Once the
+    // acknowledgement is written the controller says nothing more (it is
+    // rebooting): what it would answer meanwhile is dropped.
     void rebootAfterQueued(qint64 due, Mode m, quint8 dev, quint16 ackId);
     // Closing the pty drops what the host has not read yet: the reboot
     // waits until the host has read the acknowledgement (or, should nobody
-    // read, until giveUpUs). What was written after it need not be read: a
-    // host that closes its port on the acknowledgement never reads it.
+    // read, until giveUpUs). Nothing is written after it, so nothing else
+    // holds the reboot up.
     void rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs, quint16 ackId);
     HeaderValues headerFor(quint16 seq) const;
     // Schedules one outgoing frame; the faults of its ID apply here.

@@ -68,8 +68,9 @@ bool SimController::Impl::plug(QString *error)
     ++gen;
     plugged = true;
     reader.clear();
-    outBytes = 0;
-    lastWritten.clear();
+    lastWrittenUs.clear();
+    rebootAck = 0;
+    silentForReboot = false;
     outStuckSinceUs = -1;
     cv.notify_all();
     return true;
@@ -123,6 +124,7 @@ void SimController::Impl::reboot(Mode m, quint8 dev)
 
 void SimController::Impl::rebootAfterQueued(qint64 due, Mode m, quint8 dev, quint16 ackId)
 {
+    rebootAck = ackId;
     at(due + kRebootAfterAckUs, [this, m, dev, ackId] {
         Out o;
         o.action = [this, m, dev, ackId] { rebootOnceTaken(m, dev, nowUs() + kNobodyReadsUs, ackId); };
@@ -132,11 +134,14 @@ void SimController::Impl::rebootAfterQueued(qint64 due, Mode m, quint8 dev, quin
 
 void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs, quint16 ackId)
 {
-    // The pty hands written bytes to the host's end in the background, so a
-    // count taken right after the write may read 0 for an acknowledgement
-    // the host has not even been given. A poll of that end first passes on
-    // what is still under way; then the count says what the host has not
-    // read.
+    // The pty hands written bytes to the host's end in the background, and
+    // a count of what is unread there misses those still under way. A poll
+    // of that end passes them on when nothing is unread, so a count of 0
+    // after it says that the host has read every byte written. Nothing is
+    // written after the acknowledgement, so that is when it has read the
+    // acknowledgement. (A count compared with bytes written after the
+    // acknowledgement would be fooled by those still under way: they are
+    // counted as written before they are counted as unread.)
     int unread = 0;
     if (slave >= 0) {
         pollfd p{slave, POLLIN, 0};
@@ -144,17 +149,13 @@ void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs, q
         if (::ioctl(slave, FIONREAD, &unread) != 0)
             unread = 0;
     }
-    // The host reads in order: once no more is unread than was written
-    // after the acknowledgement, it has read the acknowledgement. (Not
-    // written on this port, say dropped by a fault: nothing may be unread.)
-    const auto ack = lastWritten.find(ackId);
-    const qint64 after = ack == lastWritten.end() ? 0 : outBytes - ack->second.endBytes;
-    const bool taken = unread <= after;
+    const bool taken = unread == 0;
     if (taken || nowUs() >= giveUpUs) {
+        const auto ack = lastWrittenUs.find(ackId);
         ++rebootReport.reboots;
         if (!taken)
             ++rebootReport.boundReached;
-        rebootReport.lastWaitUs = ack == lastWritten.end() ? -1 : nowUs() - ack->second.atUs;
+        rebootReport.lastWaitUs = ack == lastWrittenUs.end() ? -1 : nowUs() - ack->second;
         rebootReport.lastUnread = unread;
         reboot(m, dev);
         return;
@@ -235,7 +236,7 @@ bool SimController::Impl::flushOut()
             fn();
             continue;
         }
-        if (o.gen != gen || master < 0) {
+        if (o.gen != gen || master < 0 || silentForReboot) {
             outq.pop_front();
             continue;
         }
@@ -263,13 +264,14 @@ bool SimController::Impl::flushOut()
             continue;
         }
         outStuckSinceUs = -1;
-        outBytes += n;
         if (n < o.bytes.size()) {
             o.bytes.remove(0, n);
             continue;
         }
         if (o.frameId != 0)
-            lastWritten[o.frameId] = {outBytes, now};
+            lastWrittenUs[o.frameId] = now;
+        if (rebootAck != 0 && o.frameId == rebootAck)
+            silentForReboot = true;
         outFreeUs = now + o.gapAfterUs;
         outq.pop_front();
     }
