@@ -185,7 +185,9 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
     ui.label_Result->hide();
     if (firmInfo.failed) {
         // A check without an answer is not "no updates": newer firmware
-        // may be waiting.
+        // may be waiting. Nothing is awaited any more either: the status
+        // line and its Refresh link say what happened.
+        setNotesInfoText(QString());
         ui.label_4->hide();
         showError(tr("Network error, Please "), true);
         return;

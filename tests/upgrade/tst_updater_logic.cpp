@@ -90,34 +90,46 @@ void tst_UpdaterLogic::imageAcceptance()
 
 // The size attribute as the service writes it, read and judged for the
 // device the offer is for: 256-byte records for the controller, 128-byte
-// ones for the gimbal IMU, so their ceilings differ.
+// ones for the gimbal IMU, so their ceilings differ. The whole offer
+// decides: without a version or a file reference nothing is offered,
+// whatever the size.
 void tst_UpdaterLogic::offerFit_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("size");
     QTest::addColumn<updater::OfferFit>("fit");
+    QTest::addColumn<QString>("ver");
+    QTest::addColumn<QString>("ref"); // the file reference
     using F = updater::OfferFit;
     const int wide = 256 * 65533, narrow = 128 * 65533;
     const auto n = [](qint64 v) { return QByteArray::number(v); };
-    QTest::newRow("0") << 1 << n(0) << F::None;
-    QTest::newRow("no size") << 1 << QByteArray() << F::None;
-    QTest::newRow("abc") << 1 << QByteArray("abc") << F::None;
-    QTest::newRow("8k is no number") << 1 << QByteArray("8k") << F::None;
-    QTest::newRow("a sign alone") << 1 << QByteArray("-") << F::None;
-    QTest::newRow("-5") << 1 << QByteArray("-5") << F::Unfit;
-    QTest::newRow("-0") << 1 << QByteArray("-0") << F::None;
-    QTest::newRow("1") << 1 << n(1) << F::Takes;
-    QTest::newRow("blank-padded, signed") << 1 << QByteArray(" +8192 ") << F::Takes;
-    QTest::newRow("controller, at its ceiling") << 1 << n(wide) << F::Takes;
-    QTest::newRow("controller, ceiling + 1") << 1 << n(wide + 1) << F::Unfit;
-    QTest::newRow("gimbal IMU, at its ceiling") << 17 << n(narrow) << F::Takes;
-    QTest::newRow("gimbal IMU, ceiling + 1") << 17 << n(narrow + 1) << F::Unfit;
-    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << n(wide) << F::Unfit;
-    QTest::newRow("3,000,000,000") << 1 << n(3000000000) << F::Unfit;
-    QTest::newRow("-3,000,000,000") << 1 << n(-3000000000) << F::Unfit;
-    QTest::newRow("past 64 bits") << 1 << QByteArray("99999999999999999999") << F::Unfit;
-    QTest::newRow("past 64 bits, negative") << 17 << QByteArray("-99999999999999999999") << F::Unfit;
-    QTest::newRow("past 64 bits, leading zeros") << 1 << QByteArray("000000000000000000000000000001") << F::Takes;
+    const QString kVer = QStringLiteral("9"), kRef = QStringLiteral("f");
+    QTest::newRow("0") << 1 << n(0) << F::None << kVer << kRef;
+    QTest::newRow("no size") << 1 << QByteArray() << F::None << kVer << kRef;
+    QTest::newRow("abc") << 1 << QByteArray("abc") << F::None << kVer << kRef;
+    QTest::newRow("8k is no number") << 1 << QByteArray("8k") << F::None << kVer << kRef;
+    QTest::newRow("a sign alone") << 1 << QByteArray("-") << F::None << kVer << kRef;
+    QTest::newRow("-5") << 1 << QByteArray("-5") << F::Unfit << kVer << kRef;
+    QTest::newRow("-0") << 1 << QByteArray("-0") << F::None << kVer << kRef;
+    QTest::newRow("1") << 1 << n(1) << F::Takes << kVer << kRef;
+    QTest::newRow("blank-padded, signed") << 1 << QByteArray(" +8192 ") << F::Takes << kVer << kRef;
+    QTest::newRow("controller, at its ceiling") << 1 << n(wide) << F::Takes << kVer << kRef;
+    QTest::newRow("controller, ceiling + 1") << 1 << n(wide + 1) << F::Unfit << kVer << kRef;
+    QTest::newRow("gimbal IMU, at its ceiling") << 17 << n(narrow) << F::Takes << kVer << kRef;
+    QTest::newRow("gimbal IMU, ceiling + 1") << 17 << n(narrow + 1) << F::Unfit << kVer << kRef;
+    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << n(wide) << F::Unfit << kVer << kRef;
+    QTest::newRow("3,000,000,000") << 1 << n(3000000000) << F::Unfit << kVer << kRef;
+    QTest::newRow("-3,000,000,000") << 1 << n(-3000000000) << F::Unfit << kVer << kRef;
+    QTest::newRow("past 64 bits") << 1 << QByteArray("99999999999999999999") << F::Unfit << kVer << kRef;
+    QTest::newRow("past 64 bits, negative") << 17 << QByteArray("-99999999999999999999") << F::Unfit << kVer << kRef;
+    QTest::newRow("past 64 bits, leading zeros")
+        << 1 << QByteArray("000000000000000000000000000001") << F::Takes << kVer << kRef;
+    QTest::newRow("no version") << 1 << n(8192) << F::None << QString() << kRef;
+    QTest::newRow("no file reference") << 1 << n(8192) << F::None << kVer << QString();
+    QTest::newRow("neither") << 7 << n(8192) << F::None << QString() << QString();
+    // Nothing offered is not refused as too big or negative.
+    QTest::newRow("no version, ceiling + 1") << 1 << n(wide + 1) << F::None << QString() << kRef;
+    QTest::newRow("no file reference, -5") << 17 << QByteArray("-5") << F::None << kVer << QString();
 }
 
 void tst_UpdaterLogic::offerFit()
@@ -125,11 +137,19 @@ void tst_UpdaterLogic::offerFit()
     QFETCH(int, type);
     QFETCH(QByteArray, size);
     QFETCH(updater::OfferFit, fit);
-    const updater::DebugReply r = updater::readDebugReply(
-        "<r><code>0</code><latest><ver>9</ver><files><f0 size=\"" + size + "\">f</f0></files></latest></r>",
+    QFETCH(QString, ver);
+    QFETCH(QString, ref);
+    updater::DebugReply r = updater::readDebugReply(
+        "<r><code>0</code><latest><ver>" + ver.toUtf8() + "</ver><files><f0 size=\"" + size
+            + "\">f</f0></files></latest></r>",
         type, QStringLiteral("http://h/info"), QStringLiteral("en_US"));
     QCOMPARE(int(r.kind), int(updater::DebugReply::Accepted));
     QCOMPARE(r.info.deviceId, type);
+    QCOMPARE(r.info.ver, ver);
+    // The reply reader already reads an empty file element as no offer at
+    // all (size 0); the rule does not lean on that: the record's own file
+    // reference is the row's.
+    r.info.url = ref;
     QCOMPARE(updater::offerFit(r.info), fit);
 }
 
