@@ -9,7 +9,7 @@
 #include "Fonts.h"
 #include "Log.h"
 #include "ReplyLimit.h"
-#include "UpgradeLogic.h"
+#include "UpgradePageRules.h"
 #include "UrlOpener.h"
 #include "qConnector.h"
 #include "AppFrame.h"

@@ -14,7 +14,7 @@
 #include "LoaderRecords.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
-#include "UpgradeLogic.h"
+#include "UpgradePageRules.h"
 #include "WaitBound.h"
 
 #include <QLabel>

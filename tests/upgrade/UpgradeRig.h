@@ -16,8 +16,8 @@
 #include "WebSim.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
-#include "UpdaterLogic.h"
-#include "UpgradeLogic.h"
+#include "UpdaterRules.h"
+#include "UpgradePageRules.h"
 #include "qUpgradePage.h"
 
 #include <QLabel>

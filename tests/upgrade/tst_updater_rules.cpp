@@ -1,7 +1,7 @@
 // The upgrade dialog's rules without widgets: which downloaded images are
 // accepted, the request bodies, how debug-mode replies read, the download
 // percentage and the hidden key sequence.
-#include "UpdaterLogic.h"
+#include "UpdaterRules.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -28,7 +28,7 @@ QString md5Of(const QByteArray &b)
 
 } // namespace
 
-class tst_UpdaterLogic : public QObject {
+class tst_UpdaterRules : public QObject {
     Q_OBJECT
 private slots:
     void imageAcceptance_data();
@@ -44,7 +44,7 @@ private slots:
     void keySequence();
 };
 
-void tst_UpdaterLogic::imageAcceptance_data()
+void tst_UpdaterRules::imageAcceptance_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<int>("size");
@@ -79,7 +79,7 @@ void tst_UpdaterLogic::imageAcceptance_data()
     QTest::newRow("blank-padded") << img << n << ' ' + md5.left(31) << ImageVerdict::BadChecksum;
 }
 
-void tst_UpdaterLogic::imageAcceptance()
+void tst_UpdaterRules::imageAcceptance()
 {
     QFETCH(QByteArray, image);
     QFETCH(int, size);
@@ -93,7 +93,7 @@ void tst_UpdaterLogic::imageAcceptance()
 // ones for the gimbal IMU, so their ceilings differ. The whole offer
 // decides: without a version or a file reference nothing is offered,
 // whatever the size.
-void tst_UpdaterLogic::offerFit_data()
+void tst_UpdaterRules::offerFit_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("size");
@@ -132,7 +132,7 @@ void tst_UpdaterLogic::offerFit_data()
     QTest::newRow("no file reference, -5") << 17 << QByteArray("-5") << F::None << kVer << QString();
 }
 
-void tst_UpdaterLogic::offerFit()
+void tst_UpdaterRules::offerFit()
 {
     QFETCH(int, type);
     QFETCH(QByteArray, size);
@@ -153,7 +153,7 @@ void tst_UpdaterLogic::offerFit()
     QCOMPARE(updater::offerFit(r.info), fit);
 }
 
-void tst_UpdaterLogic::downloadPercent_data()
+void tst_UpdaterRules::downloadPercent_data()
 {
     QTest::addColumn<qint64>("received");
     QTest::addColumn<int>("size");
@@ -167,7 +167,7 @@ void tst_UpdaterLogic::downloadPercent_data()
     QTest::newRow("no size announced") << qint64(500) << 0 << 0;
 }
 
-void tst_UpdaterLogic::downloadPercent()
+void tst_UpdaterRules::downloadPercent()
 {
     QFETCH(qint64, received);
     QFETCH(int, size);
@@ -175,7 +175,7 @@ void tst_UpdaterLogic::downloadPercent()
     QCOMPARE(updater::downloadPercent(received, size), percent);
 }
 
-void tst_UpdaterLogic::requestBodies()
+void tst_UpdaterRules::requestBodies()
 {
     QCOMPARE(updater::downloadBody(QStringLiteral("tok 1"), QStringLiteral("fw-kelum_rivu&x")),
              QByteArray("ssid=tok%201&id=fw-kelum_rivu%26x"));
@@ -185,7 +185,7 @@ void tst_UpdaterLogic::requestBodies()
              QByteArray("ssid=tok&series=kelum_rivu_pmu&debug=1&user=%20%20&password=p%3Dw%20d"));
 }
 
-void tst_UpdaterLogic::debugReply_data()
+void tst_UpdaterRules::debugReply_data()
 {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<int>("kind");
@@ -221,7 +221,7 @@ void tst_UpdaterLogic::debugReply_data()
                              << "" << "";
 }
 
-void tst_UpdaterLogic::debugReply()
+void tst_UpdaterRules::debugReply()
 {
     QFETCH(QByteArray, raw);
     QFETCH(int, kind);
@@ -240,7 +240,7 @@ void tst_UpdaterLogic::debugReply()
     QCOMPARE(r.info.noteUrl, noteUrl);
 }
 
-void tst_UpdaterLogic::keySequence_data()
+void tst_UpdaterRules::keySequence_data()
 {
     // Keys as text: letters, "E" Escape, "N" keypad Enter, "R" Return; "!"
     // makes the next key arrive while the debug query is busy.
@@ -259,7 +259,7 @@ void tst_UpdaterLogic::keySequence_data()
     QTest::newRow("fourth key alone from scratch") << "m" << "0" << 0;
 }
 
-void tst_UpdaterLogic::keySequence()
+void tst_UpdaterRules::keySequence()
 {
     QFETCH(QString, keys);
     QFETCH(QString, opens);
@@ -287,5 +287,5 @@ void tst_UpdaterLogic::keySequence()
     QCOMPARE(seq.matched(), matched);
 }
 
-QTEST_APPLESS_MAIN(tst_UpdaterLogic)
-#include "tst_updater_logic.moc"
+QTEST_APPLESS_MAIN(tst_UpdaterRules)
+#include "tst_updater_rules.moc"

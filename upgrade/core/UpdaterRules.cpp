@@ -1,4 +1,4 @@
-#include "UpdaterLogic.h"
+#include "UpdaterRules.h"
 
 #include "DeviceCatalogue.h"
 #include "Log.h"
