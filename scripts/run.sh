@@ -4,16 +4,21 @@
 #   and starts build/bin/kelum-rivu. When no controller (USB fff0:0008) is
 #   plugged in, the simulated controller is started beside it and handed to
 #   the assistant through KELUM_RIVU_PORT; it stops when the assistant exits.
-#   When the server configuration address (KELUM_SERVER_CONFIG_URL from the
-#   environment, else from the CMake cache) is on loopback and nothing listens
-#   there, the local web-service stand-in kelum-websim is started on that port
-#   and stopped on exit.
+#   When the simulator is started, and the server configuration address
+#   (KELUM_SERVER_CONFIG_URL from the environment, else from the CMake cache)
+#   is on loopback and nothing listens there, the local web-service stand-in
+#   kelum-websim is started on that port and stopped on exit. It serves the
+#   simulated controller only (its firmware images are made up), so it is
+#   never started beside a real controller: one line then says that the
+#   online services go to that address, where no service answers.
 # Each phase prints one line. The assistant's console output goes to a log
 # file in its per-user data folder (beside app.conf), whose path is printed;
 # KELUM_LOG_STDOUT=1 leaves it in the terminal instead.
 # Extra arguments are passed to the assistant. KELUM_NO_SIM=1 never starts
-# the simulator, KELUM_NO_WEB=1 never starts the stand-in; KELUM_BUILD_DIR
-# builds elsewhere than build/.
+# the simulator (nor the stand-in), KELUM_NO_WEB=1 never starts the
+# stand-in; KELUM_BUILD_DIR builds elsewhere than build/. KELUM_USB_DEVICES
+# names the folder of USB devices looked through for a controller (default
+# /sys/bus/usb/devices; the tests name one of their own).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,7 +41,7 @@ cmake --build "$build" -j"$(nproc)" --target kelum-rivu kelum-sim kelum-websim
 
 controller_present() {
   local d
-  for d in /sys/bus/usb/devices/*; do
+  for d in "${KELUM_USB_DEVICES:-/sys/bus/usb/devices}"/*; do
     [ -r "$d/idVendor" ] && [ -r "$d/idProduct" ] || continue
     if [ "$(cat "$d/idVendor")" = "fff0" ] && [ "$(cat "$d/idProduct")" = "0008" ]; then
       return 0
@@ -70,7 +75,12 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+start_sim=0
 if [ "${KELUM_NO_SIM:-0}" != "1" ] && ! controller_present; then
+  start_sim=1
+fi
+
+if [ "$start_sim" = 1 ]; then
   rundir="${XDG_RUNTIME_DIR:-/tmp}"
   link="$rundir/kelum-sim-port.$$"
   sim_ctl="$rundir/kelum-sim-ctl.$$"
@@ -91,11 +101,16 @@ config_url="${KELUM_SERVER_CONFIG_URL:-}"
 if [ -z "$config_url" ]; then
   config_url="$(sed -n 's/^KELUM_SERVER_CONFIG_URL:[A-Z]*=//p' "$build/CMakeCache.txt")"
 fi
-if [ "${KELUM_NO_WEB:-0}" != "1" ] \
-   && [[ "$config_url" =~ ^http://(127\.[0-9.]+|localhost)(:([0-9]+))?(/|$) ]]; then
+if [[ "$config_url" =~ ^http://(127\.[0-9.]+|localhost)(:([0-9]+))?(/|$) ]]; then
   web_host="${BASH_REMATCH[1]}"
   web_port="${BASH_REMATCH[3]:-80}"
-  if ! (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null; then
+  if (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null; then
+    : # something answers there already (a stand-in started by hand, say)
+  elif [ "$start_sim" != 1 ]; then
+    echo "run: no local web stand-in (it serves the simulated controller only); the online services go to $config_url, where no service answers"
+  elif [ "${KELUM_NO_WEB:-0}" = "1" ]; then
+    echo "run: no local web stand-in (KELUM_NO_WEB=1); the online services go to $config_url, where no service answers"
+  else
     # It prints one line per request (method and path only) into this
     # terminal; its control commands are for runs of its own (README).
     "$build/bin/kelum-websim" --port "$web_port" &

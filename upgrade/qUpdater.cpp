@@ -10,7 +10,7 @@
 #include "Log.h"
 #include "ReplyVerdict.h"
 #include "ServiceRequest.h"
-#include "UpgradeLogic.h"
+#include "UpgradePageRules.h"
 #include "UrlOpener.h"
 #include "qConnector.h"
 #include "AppFrame.h"
@@ -186,7 +186,9 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
     ui.label_Result->hide();
     if (firmInfo.failed) {
         // A check without an answer is not "no updates": newer firmware
-        // may be waiting.
+        // may be waiting. Nothing is awaited any more either: the status
+        // line and its Refresh link say what happened.
+        setNotesInfoText(QString());
         ui.label_4->hide();
         showError(tr("Network error, Please "), true);
         return;

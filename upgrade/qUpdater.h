@@ -12,7 +12,7 @@
 
 #include "DevIo.h"
 #include "ServiceReplies.h"
-#include "UpdaterLogic.h"
+#include "UpdaterRules.h"
 #include "ui_qUpdater.h"
 
 #include <QByteArray>

@@ -11,7 +11,7 @@
 #include "Log.h"
 #include "GlobalDataCache.h"
 #include "OnlineDialogs.h"
-#include "UpgradeLogic.h"
+#include "UpgradePageRules.h"
 #include "qAppModel.h"
 #include "qConnector.h"
 #include "AppFrame.h"

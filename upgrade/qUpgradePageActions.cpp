@@ -9,8 +9,8 @@
 #include "Log.h"
 #include "MessageBox.h"
 #include "OnlineDialogs.h"
-#include "UpdaterLogic.h"
-#include "UpgradeLogic.h"
+#include "UpdaterRules.h"
+#include "UpgradePageRules.h"
 #include "qAppModel.h"
 #include "qConnector.h"
 #include "AppFrame.h"
@@ -116,7 +116,7 @@ void qUpgradePage::onFirmwareCheckResult(FirmwareDataInfo &info)
                unsigned(type), info.size);
     // An offer the device cannot take is no update for it: never named,
     // never forced.
-    if (info.ver.isEmpty() || info.url.isEmpty() || fit != updater::OfferFit::Takes) {
+    if (fit != updater::OfferFit::Takes) {
         button->setText(tr("No updates"));
         return;
     }

@@ -68,7 +68,7 @@ INCLUDE_EDITS = [
     ("one tab folder includes another", "includes",
      lambda t: append(t, "pages/view/qMainPage.cpp", '#include "qGain.h"'), "kept apart"),
     ("an include cycle inside one row", "includes",
-     lambda t: append(t, "online/core/MD5.cpp", '#include "UpdaterLogic.h"'), "include cycle"),
+     lambda t: append(t, "online/core/MD5.cpp", '#include "UpdaterRules.h"'), "include cycle"),
     # The shell and the window framework live one folder inside the other,
     # and so do the two libraries of app/: each is a layer of its own.
     ("a common widget includes the main window", "includes",

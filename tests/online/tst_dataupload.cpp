@@ -319,6 +319,7 @@ void tst_DataUpload::firmware_data()
 void tst_DataUpload::firmware()
 {
     rig->sim.setOffers(websim::Offers::Uniform); // the offer the rows name
+    rig->sim.addSimulatedHardware("G1");
     qAppModel::_instance->valueAt("hwid_gps") = QStringLiteral("G1");
     qAppModel::_instance->valueAt("fw_gps") = QStringLiteral("1.0.0.0");
     runRow(3, [this] { QVERIFY(rig->client.requestFirmware(3)); });
@@ -472,6 +473,8 @@ void tst_DataUpload::statusAndPages()
     if (type == REPLY_TYPE_DOC_QUERY)
         rig->sim.setBody(endpoint, "<reply><code>0</code></reply>");
     rig->sim.setOffers(websim::Offers::Uniform); // the offers the canned answers name
+    rig->sim.addSimulatedHardware("G1");
+    qAppModel::_instance->valueAt("hwid_gps") = QStringLiteral("G1");
     if (shape == "page")
         rig->sim.setMode(endpoint, BodyMode::Html);
     else if (shape == "error")

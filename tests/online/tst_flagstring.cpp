@@ -2,7 +2,7 @@
 // display name of each device type.
 #include "LogCapture.h"
 #include "qAppModel.h"
-#include "UpdaterLogic.h"
+#include "UpdaterRules.h"
 #include "qUpdater.h"
 
 #include <QTest>

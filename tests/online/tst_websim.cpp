@@ -2,6 +2,7 @@
 // packs it builds, slow and reset answers over a real socket, and the
 // program's console, which never shows a request body.
 #include "WebSim.h"
+#include "SimDefaults.h"
 #include "ZipBuild.h"
 #include "WaitBound.h"
 
@@ -74,6 +75,28 @@ QByteArray fetch(QNetworkAccessManager &nam, const QNetworkRequest &req, const Q
     return data;
 }
 
+// A firmware check as the assistant sends it, over the socket; the answer.
+QByteArray postCheck(QNetworkAccessManager &nam, const WebSim &sim, const QByteArray &form)
+{
+    QNetworkRequest req{QUrl(sim.baseUrl() + "/api/firmware")};
+    req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    return fetch(nam, req, &form);
+}
+
+QByteArray checkForm(const QByteArray &series, const QByteArray &hwid)
+{
+    return "hwid=" + hwid.toPercentEncoding() + "&firmware=1.05&series=" + series + "&ssid=t&software=1.00";
+}
+
+const QByteArray kDebugForm = "ssid=t&series=kelum_rivu&debug=1&user=demo%40kelum.test&password=demo";
+
+// The file element of an answer that offers an image, or of one that offers
+// none.
+bool offersImage(const QByteArray &answer)
+{
+    return answer.contains("<f0 checksum=") && !answer.contains("<f0></f0>");
+}
+
 } // namespace
 
 class tst_WebSim : public QObject {
@@ -86,6 +109,10 @@ private slots:
     void imageFaults();
     void offersByScenario_data();
     void offersByScenario();
+    void offersOnlyToSimulatedHardware_data();
+    void offersOnlyToSimulatedHardware();
+    void debugOfferFollowsLastCheck_data();
+    void debugOfferFollowsLastCheck();
     void answersOverTheSocket();
     void programPrintsNoBodies();
 };
@@ -221,7 +248,8 @@ void tst_WebSim::imageFaults()
     WebSim sim;
     sim.setImageFault(fault);
     LoggedRequest r;
-    r.fields = {{"series", "kelum_rivu_gps"}};
+    r.fields = {{"hwid", kelumsim::kDefaultDevices[1].hwId}, {"series", "kelum_rivu_gps"}};
+    QCOMPARE(kelumsim::kDefaultDevices[1].type, quint8(3));
     const QByteArray doc = sim.cannedBody(Firmware, r);
     const QRegularExpression f0(R"re(<f0 checksum="([^"]*)" size="(\d+)">)re");
     const auto m = f0.match(QString::fromLatin1(doc));
@@ -242,9 +270,9 @@ void tst_WebSim::imageFaults()
         QVERIFY(sum.size() == 32 && sum != md5);
 }
 
-// A device the simulator does not hold gets no file by default; the
-// uniform scenario offers 1.0.0.1 for every device, and "clear all" goes
-// back to the default.
+// A device the simulator does not hold at its start (a gimbal CMU a test
+// added, with its hardware ID) gets no file by default; the uniform scenario
+// offers 1.0.0.1 for every device, and "clear all" goes back to the default.
 void tst_WebSim::offersByScenario_data()
 {
     QTest::addColumn<QString>("command");
@@ -259,12 +287,96 @@ void tst_WebSim::offersByScenario()
     QFETCH(QString, command);
     QFETCH(QByteArray, file);
     WebSim sim;
+    sim.addSimulatedHardware("KCMU000016");
     for (const QString &c : command.split('|', Qt::SkipEmptyParts))
         QVERIFY(sim.command(c).startsWith("ok"));
     LoggedRequest r;
-    r.fields = {{"series", "G7_5C_cmu"}};
+    r.fields = {{"hwid", "KCMU000016"}, {"series", "G7_5C_cmu"}};
     const QByteArray doc = sim.cannedBody(Firmware, r);
     QVERIFY2(doc.contains(file), doc.constData());
+}
+
+// Fault model: the assistant may be connected to a real controller while
+// the stand-in answers (plugged in after the start, or the stand-in started
+// by hand); the only thing its check says about the hardware is the "hwid"
+// field. The stand-in offers its made-up image only when that names the
+// simulated controller or a device on its bus as the simulator reports them,
+// in every offer mode; any other ID gets a "latest" without a file.
+void tst_WebSim::offersOnlyToSimulatedHardware_data()
+{
+    QTest::addColumn<QString>("offers");
+    QTest::addColumn<QByteArray>("series");
+    QTest::addColumn<QByteArray>("hwid");
+    QTest::addColumn<bool>("offered");
+    const QByteArray mc = kelumsim::kDefaultControllerHwId;
+    const QByteArray imu = kelumsim::kDefaultDevices[0].hwId;
+    const QByteArray rx = kelumsim::kDefaultDevices[5].hwId;
+    for (const char *mode : {"sim", "uniform"}) {
+        const QString offers = QString::fromLatin1(mode);
+        const auto row = [mode](const char *what) -> QTestData & { return QTest::addRow("%s: %s", mode, what); };
+        const QByteArray mcSeries = "kelum_rivu", imuSeries = "kelum_rivu_imu", rxSeries = "kelum_rivu_receiver24G";
+        row("controller, simulated") << offers << mcSeries << mc << true;
+        row("controller, another ID") << offers << mcSeries << QByteArray("KRMC000002") << false;
+        row("controller, no ID") << offers << mcSeries << QByteArray() << false;
+        // What the assistant sends while the controller waits in its loader.
+        row("controller, ID 0") << offers << mcSeries << QByteArray("0") << false;
+        row("controller, the ID cut short") << offers << mcSeries << mc.left(9) << false;
+        row("controller, the ID with more") << offers << mcSeries << mc + "0" << false;
+        row("IMU, simulated") << offers << imuSeries << imu << true;
+        row("IMU, another ID") << offers << imuSeries << QByteArray("XYIMU00001") << false;
+        row("IMU, another ID in its ten-byte field")
+            << offers << imuSeries << QByteArray("XY\0\0\0\0\0\0\0\0", 10) << false;
+        row("receiver, simulated") << offers << rxSeries << rx << true;
+        row("receiver, another ID") << offers << rxSeries << QByteArray("KRRX000002") << false;
+    }
+}
+
+void tst_WebSim::offersOnlyToSimulatedHardware()
+{
+    QFETCH(QString, offers);
+    QFETCH(QByteArray, series);
+    QFETCH(QByteArray, hwid);
+    QFETCH(bool, offered);
+    WebSim sim;
+    QVERIFY(sim.listen(0));
+    QVERIFY(sim.command("offers " + offers).startsWith("ok"));
+    QNetworkAccessManager nam;
+    const QByteArray answer = postCheck(nam, sim, checkForm(series, hwid));
+    QVERIFY2(answer.startsWith("<reply><latest>"), answer.constData());
+    QVERIFY2(offersImage(answer) == offered, answer.constData());
+    QCOMPARE(sim.requestsTo(Firmware).size(), 1);
+    QCOMPARE(sim.requestsTo(Firmware).constFirst().field("hwid"), hwid);
+}
+
+// The debug-mode query names no hardware: it is answered for the device the
+// last check of its series named, and with nothing before any check.
+void tst_WebSim::debugOfferFollowsLastCheck_data()
+{
+    QTest::addColumn<QList<QByteArray>>("checks"); // the hwid of each check before the query
+    QTest::addColumn<bool>("offered");
+    const QByteArray mc = kelumsim::kDefaultControllerHwId;
+    QTest::newRow("no check before") << QList<QByteArray>{} << false;
+    QTest::newRow("checked as the simulated controller") << QList<QByteArray>{mc} << true;
+    QTest::newRow("checked as another controller") << QList<QByteArray>{"KRMC000002"} << false;
+    QTest::newRow("simulated, then another") << QList<QByteArray>{mc, "KRMC000002"} << false;
+    QTest::newRow("another, then simulated") << QList<QByteArray>{"KRMC000002", mc} << true;
+}
+
+void tst_WebSim::debugOfferFollowsLastCheck()
+{
+    QFETCH(QList<QByteArray>, checks);
+    QFETCH(bool, offered);
+    WebSim sim;
+    QVERIFY(sim.listen(0));
+    QNetworkAccessManager nam;
+    for (const QByteArray &hwid : checks)
+        postCheck(nam, sim, checkForm("kelum_rivu", hwid));
+    // A check of another series changes nothing for this one.
+    postCheck(nam, sim, checkForm("kelum_rivu_imu", offered ? "XYIMU00001" : kelumsim::kDefaultDevices[0].hwId));
+    const QByteArray answer = postCheck(nam, sim, kDebugForm);
+    QCOMPARE(sim.requests().constLast().endpoint, Debug);
+    QVERIFY2(answer.startsWith("<reply><code>0</code><latest>"), answer.constData());
+    QVERIFY2(offersImage(answer) == offered, answer.constData());
 }
 
 void tst_WebSim::answersOverTheSocket()
@@ -381,8 +493,7 @@ void tst_WebSim::answersOverTheSocket()
     // The debug query shares the firmware address and is told apart by "debug".
     QNetworkRequest fw{QUrl(sim.baseUrl() + "/api/firmware")};
     fw.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    body = "ssid=t&series=kelum_rivu&debug=1&user=demo%40kelum.test&password=demo";
-    QVERIFY(fetch(nam, fw, &body).startsWith("<reply><code>0</code><latest>"));
+    QVERIFY(fetch(nam, fw, &kDebugForm).startsWith("<reply><code>0</code><latest>"));
     QCOMPARE(sim.requests().constLast().endpoint, Debug);
 
     // Unknown paths get a 404 and are logged as such.

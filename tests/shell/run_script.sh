@@ -1,30 +1,110 @@
 #!/usr/bin/env bash
-# scripts/run.sh as a new user meets it, in a private home: one line per
-# phase, the assistant's console output in a log file in its data folder,
-# and, when the assistant fails (here: a display platform that does not
-# exist), the log's path again with its last lines and the assistant's status.
+# scripts/run.sh as a new user meets it, in a private home, one row per
+# situation: one line per phase, the assistant's console output in a log
+# file in its data folder, and, when the assistant fails (here always: a
+# display platform that does not exist), the log's path again with its last
+# lines and the assistant's status. The web stand-in serves the simulated
+# controller only: it starts with the simulator and with nothing else (not
+# with KELUM_NO_SIM=1, not beside a controller plugged in), and then one
+# line says where the online services go.
 #   run_script.sh SOURCE_DIR BUILD_DIR
 set -u
 src=$1
 build=$2
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-fail() { echo "run_script: $*" >&2; echo "--- output:" >&2; cat "$home/out" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
+row=""
+home=""
+fail() { echo "run_script: $row: $*" >&2; echo "--- output:" >&2; cat "$home/out" >&2; exit 1; }
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+listening() { (exec 4<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# A folder of USB devices as the kernel lists them: one device per
+# "VENDOR:PRODUCT" argument.
+usb_folder() {
+  local dir=$1 n=0 id
+  shift
+  mkdir -p "$dir"
+  for id in "$@"; do
+    n=$((n + 1))
+    mkdir -p "$dir/1-$n"
+    echo "${id%%:*}" >"$dir/1-$n/idVendor"
+    echo "${id##*:}" >"$dir/1-$n/idProduct"
+  done
+}
+
+# run_row NAME [VARIABLE=VALUE ...]: run.sh in a home of its own with these
+# variables, the configuration address on a loopback port where nothing
+# listens; sets status, port and url.
+run_row() {
+  row=$1
+  shift
+  home="$work/$row"
+  mkdir -p "$home"
+  port=$(free_port)
+  url="http://127.0.0.1:$port/kelum-rivu/config.xml"
+  env -u KELUM_LOG_STDOUT -u KELUM_NO_SIM -u KELUM_NO_WEB -u KELUM_RIVU_PORT -u KELUM_USB_DEVICES \
+    HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" \
+    KELUM_BUILD_DIR="$build" KELUM_SERVER_CONFIG_URL="$url" QT_QPA_PLATFORM=kelum-no-such-platform \
+    "$@" bash "$src/scripts/run.sh" >"$home/out" 2>&1
+  status=$?
+}
+
+has_line() { grep -qxF "$1" "$home/out" || fail "no line: $1"; }
+no_line() { ! grep -qF "$1" "$home/out" || fail "a line holds: $1"; }
+
+# The stand-in is not started: neither run.sh's line nor the stand-in's own
+# first line appears, and nothing listens at the address; one line says
+# why and where the services go.
+no_stand_in() {
+  no_line "local stand-in started"
+  no_line "kelum-websim: configuration at"
+  ! listening "$port" || fail "something listens at $url"
+  has_line "run: no local web stand-in ($1); the online services go to $url, where no service answers"
+}
+
+# --- the assistant fails: its log, its status ------------------------------
+run_row failing-assistant KELUM_NO_SIM=1 KELUM_NO_WEB=1
 log="$home/data/QOX/KELUM-Rivu/kelum-rivu.log"
-env -u KELUM_LOG_STDOUT HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-  KELUM_BUILD_DIR="$build" KELUM_NO_SIM=1 KELUM_NO_WEB=1 QT_QPA_PLATFORM=kelum-no-such-platform \
-  bash "$src/scripts/run.sh" >"$home/out" 2>&1
-status=$?
-
 [ "$status" -ne 0 ] || fail "exit status 0 for a failed assistant"
 for line in "run: configuring $build" "run: building" "run: starting the assistant; its log: $log" \
             "run: the assistant ended with status $status; its log: $log"; do
-  grep -qxF "$line" "$home/out" || fail "no line: $line"
+  has_line "$line"
 done
 [ -s "$log" ] || fail "no log at $log"
 grep -q "kelum-no-such-platform" "$log" || fail "the assistant's own output is not in its log"
 # The log's last lines follow the second mention of its path.
 last=$(tail -n 1 "$log")
 tail -n 1 "$home/out" | grep -qxF "$last" || fail "the log's last line is not shown"
+no_stand_in "it serves the simulated controller only"
+
+# --- KELUM_NO_SIM=1: no simulator, so no stand-in either --------------------
+usb_folder "$work/usb-none"
+run_row no-simulator KELUM_NO_SIM=1 KELUM_USB_DEVICES="$work/usb-none"
+no_line "run: starting the simulator"
+no_stand_in "it serves the simulated controller only"
+
+# --- a controller plugged in: neither is started ----------------------------
+usb_folder "$work/usb-controller" 1d6b:0002 fff0:0008
+run_row controller-plugged-in KELUM_USB_DEVICES="$work/usb-controller"
+no_line "run: starting the simulator"
+no_stand_in "it serves the simulated controller only"
+
+# --- no controller: the simulator and the stand-in, both stopped at the end -
+usb_folder "$work/usb-other" 1d6b:0002 fff0:0009
+run_row simulator KELUM_USB_DEVICES="$work/usb-other"
+grep -q "^run: starting the simulator (no controller plugged in); its port: " "$home/out" \
+  || fail "the simulator was not started"
+has_line "run: no web service at $url; local stand-in started (demo account demo@kelum.test, password in the README)"
+has_line "kelum-websim: configuration at $url"
+! listening "$port" || fail "the stand-in still listens at $url"
+
+# --- the simulator with KELUM_NO_WEB=1: no stand-in -------------------------
+run_row simulator-no-web KELUM_USB_DEVICES="$work/usb-other" KELUM_NO_WEB=1
+grep -q "^run: starting the simulator" "$home/out" || fail "the simulator was not started"
+no_stand_in "KELUM_NO_WEB=1"
 exit 0

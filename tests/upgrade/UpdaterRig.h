@@ -14,6 +14,7 @@
 #include "LoaderRecords.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
+#include "UpgradePageRules.h"
 #include "WaitBound.h"
 
 #include <QLabel>
@@ -43,7 +44,25 @@ public:
                          [this](const QString &text) { statuses << text; });
         boxes.install();
         qPageButton::bEnableAll = false; // a forced upgrade locked the tabs
-        return link.watchPort();
+        if (!link.watchPort())
+            return false;
+        keepHardwareIds();
+        return true;
+    }
+
+    // The hardware IDs the simulator reports, kept in the model as the
+    // Upgrade tab keeps them for the firmware check (the stand-in offers
+    // firmware to the simulator's hardware only): the controller's from the
+    // reply headers, each bus device's in its ten-byte field.
+    void keepHardwareIds()
+    {
+        qAppModel *m = qAppModel::_instance;
+        m->valueAt("hwid_mc") = QString::fromLatin1(uvo::GlobalDataCache::_instance->szHwIdMc);
+        for (const kelumsim::CanDevice &d : link.sim.canDevices()) {
+            const std::string key = upgrade::hardwareKey(d.type);
+            if (!key.empty())
+                m->valueAt(key) = QString::fromLatin1(d.hwId.leftJustified(10, '\0', true));
+        }
     }
 
     ~UpdaterRig()

@@ -16,8 +16,8 @@
 #include "WebSim.h"
 #include "qPageButton.h"
 #include "qUpdater.h"
-#include "UpdaterLogic.h"
-#include "UpgradeLogic.h"
+#include "UpdaterRules.h"
+#include "UpgradePageRules.h"
 #include "qUpgradePage.h"
 
 #include <QLabel>
@@ -117,13 +117,18 @@ public:
     }
 
     // start() with the listing's CAN bus, controller hardware ID
-    // "KMC0000001" and version record (IMU 1.2.3.4, loader 5.6.7.8).
+    // "KMC0000001" and version record (IMU 1.2.3.4, loader 5.6.7.8). The
+    // stand-in, which offers firmware to the simulator's hardware only, is
+    // told these IDs are the simulator's.
     bool startWithListingDevices()
     {
         if (!start())
             return false;
         presentListingDevices(base.sim);
         base.sim.setHardwareId(QByteArray("KMC0000001"));
+        web.addSimulatedHardware("KMC0000001");
+        for (const kelumsim::CanDevice &d : base.sim.canDevices())
+            web.addSimulatedHardware(d.hwId);
         return base.sim.setRecord(0x0257, mcVersionRecord(0x01020304, 0x05060708));
     }
 

@@ -252,12 +252,19 @@ void tst_Updater::checkRefusals_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<int>("checks");
     QTest::newRow("no update (size 0)") << "none" << "" << "No firmware updates!" << 1;
+    // The rest of the offer as it should be: size, checksum.
+    QTest::newRow("offer without a version") << "nover" << "" << "No firmware updates!" << 1;
+    QTest::newRow("offer without a file reference") << "noref" << "" << "No firmware updates!" << 1;
     QTest::newRow("service client refuses") << "busy" << "Network error! Please" << "" << 1;
     QTest::newRow("check got no answer") << "noanswer" << "Network error, Please" << "" << 1;
     QTest::newRow("check answered by a page that is no answer") << "html" << "Network error, Please" << "" << 1;
     // A gateway's error document under 503 carries a `code`: still no answer.
     QTest::newRow("check answered by an error document under 503") << "error503" << "Network error, Please" << ""
                                                                    << 1;
+    QTest::newRow("check answered with its offer under 503") << "offer503" << "Network error, Please" << "" << 1;
+    // (Reset mid-answer: a reset before the first byte has the network
+    // library send the request again.)
+    QTest::newRow("check connection reset mid-answer") << "cut" << "Network error, Please" << "" << 1;
     QTest::newRow("link down") << "down" << "Please connect to the controller!" << "" << 0;
     QTest::newRow("not logged in, configuration loaded") << "login" << "" << "" << 0;
 }
@@ -276,6 +283,18 @@ void tst_Updater::checkRefusals()
         web.scenario(websim::Firmware).delayMs = 3000;
         QVERIFY((&rig->web.client)->requestFirmware(1));
         QTRY_COMPARE_WITH_TIMEOUT(web.requestsTo(websim::Firmware).size(), 1, testwait::kEventMs);
+    } else if (situation == "nover" || situation == "noref") {
+        const QByteArray image = web.image();
+        web.setBody(websim::Firmware,
+                    "<reply><latest><id>fw-1</id><ver>" + QByteArray(situation == "nover" ? "" : "1.0.0.1")
+                        + "</ver><files><f0 checksum=\""
+                        + QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex() + "\" size=\""
+                        + QByteArray::number(image.size()) + "\">" + QByteArray(situation == "noref" ? "" : "fw-1.bin")
+                        + "</f0></files></latest></reply>");
+    } else if (situation == "offer503") {
+        web.setStatus(websim::Firmware, 503);
+    } else if (situation == "cut") {
+        web.setMode(websim::Firmware, websim::BodyMode::Cut);
     } else if (situation == "noanswer") {
         web.setMode(websim::Firmware, websim::BodyMode::Empty);
     } else if (situation == "html") {
@@ -302,11 +321,18 @@ void tst_Updater::checkRefusals()
     QVERIFY(web.requestsTo(websim::Image).isEmpty());
     QVERIFY(!rig->dialog->ui.buttonUpgrade->isEnabled());
     QCOMPARE(rig->dialog->nDownloadState, 0);
-    const bool noAnswer = situation == "noanswer" || situation == "html" || situation == "error503";
-    if (situation == "none" || situation == "busy" || noAnswer)
+    const bool noAnswer = situation == "noanswer" || situation == "html" || situation == "error503"
+        || situation == "offer503" || situation == "cut";
+    const bool noUpdate = situation == "none" || situation == "nover" || situation == "noref";
+    if (noUpdate || situation == "busy" || noAnswer)
         QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
-    if (noAnswer)
+    if (noAnswer) {
         QVERIFY2(!rig->note().contains(QStringLiteral("No firmware updates!")), qPrintable(rig->note()));
+        // The check is over: nothing is awaited any more.
+        QVERIFY2(!rig->note().contains(QStringLiteral("please wait")), qPrintable(rig->note()));
+    }
+    if (noUpdate)
+        QVERIFY(!rig->dialog->ui.label_4->isVisible());
     QCOMPARE(rig->loaderFrames(), 0);
 }
 

@@ -22,6 +22,7 @@
 #include "qUpgradePage.h"
 
 #include "RecordStore.h"
+#include "SimCommands.h"
 #include "WebTestMain.h"
 
 #include <QApplication>
@@ -284,40 +285,56 @@ void tst_UpdaterRoad::notLoggedInAsksForLogin()
 // A new user's first run: the simulator and the stand-in as they start.
 // The Upgrade tab offers a newer main controller (and opens the dialog for
 // it), and for each device on the bus the version it already runs, never an
-// older one as "New version available".
+// older one as "New version available". A controller or device with a
+// hardware ID other than the simulator's stands for real hardware: the
+// stand-in's made-up image is offered to nothing but the simulator.
 void tst_UpdaterRoad::firstRunOffers_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("firmware"); // the tab's label of the device's own version
-    QTest::addColumn<bool>("newer");
-    QTest::newRow("main controller") << "BTN_MC" << "mc_fw_version" << true;
-    QTest::newRow("PMU") << "BTN_PMU" << "pmu_fw_version" << false;
-    QTest::newRow("receiver") << "BTN_RECEIVER" << "receiver_fw_version" << false;
+    QTest::addColumn<QString>("commands"); // given to the simulator before it is plugged in
+    QTest::addColumn<QString>("offer");    // "newer", "latest" or "none"
+    QTest::newRow("main controller") << "BTN_MC" << "mc_fw_version" << "" << "newer";
+    QTest::newRow("PMU") << "BTN_PMU" << "pmu_fw_version" << "" << "latest";
+    QTest::newRow("receiver") << "BTN_RECEIVER" << "receiver_fw_version" << "" << "latest";
+    QTest::newRow("main controller, another hardware ID") << "BTN_MC" << "mc_fw_version"
+                                                          << "hwid KRMC000777" << "none";
+    QTest::newRow("PMU, another hardware ID, on another controller")
+        << "BTN_PMU" << "pmu_fw_version" << "hwid KRMC000777|device 7 KRPMU00777 16777728 16777217" << "none";
 }
 
 void tst_UpdaterRoad::firstRunOffers()
 {
     QFETCH(QString, button);
     QFETCH(QString, firmware);
-    QFETCH(bool, newer);
+    QFETCH(QString, commands);
+    QFETCH(QString, offer);
     RoadRig r;
+    for (const QString &command : commands.split('|', Qt::SkipEmptyParts))
+        QVERIFY(kelumsim::runCommand(r.sim, command).ok);
     QVERIFY(r.plugIn(false));
     QTRY_COMPARE_WITH_TIMEOUT(qAppModel::_instance->getAppStatus(), 0, 10000);
     QVERIFY(r.logInThroughDialog());
     r.frame->focusPage(4); // the user opens the Upgrade tab, which lists the bus
-    auto *offer = rig::child<QPushButton>(r.tab, qPrintable(button));
-    const QString none = offer->text();
-    QTRY_VERIFY_WITH_TIMEOUT(offer->isVisibleTo(r.tab) && offer->text() != none, testwait::kEventMs);
+    auto *label = rig::child<QPushButton>(r.tab, qPrintable(button));
+    const QString unchecked = label->text();
+    QTRY_VERIFY_WITH_TIMEOUT(label->isVisibleTo(r.tab) && label->text() != unchecked, testwait::kEventMs);
     const QString own = rig::child<QLabel>(r.tab, qPrintable(firmware))->text().trimmed();
     QVERIFY(!own.isEmpty());
-    if (newer) {
-        QVERIFY2(offer->text().startsWith(QStringLiteral("New version available:")), qPrintable(offer->text()));
-        QVERIFY2(!offer->text().endsWith(own), qPrintable(offer->text()));
+    if (offer == "newer") {
+        QVERIFY2(label->text().startsWith(QStringLiteral("New version available:")), qPrintable(label->text()));
+        QVERIFY2(!label->text().endsWith(own), qPrintable(label->text()));
         // Newer controller firmware opens the dialog for it at once.
         QTRY_VERIFY_WITH_TIMEOUT(r.dialog->isVisible(), testwait::kEventMs);
         QCOMPARE(r.dialog->nDeviceType, 1);
+    } else if (offer == "latest") {
+        QCOMPARE(label->text(), QStringLiteral("Latest version:") + own);
     } else {
-        QCOMPARE(offer->text(), QStringLiteral("Latest version:") + own);
+        QCOMPARE(label->text(), QStringLiteral("No updates"));
+        // The answer was read (the label changed with it): no dialog opened,
+        // nothing was downloaded.
+        QVERIFY(!r.dialog->isVisible());
+        QVERIFY(r.web.sim.requestsTo(websim::Image).isEmpty());
     }
 }
 

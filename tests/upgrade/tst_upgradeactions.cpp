@@ -9,6 +9,7 @@
 #include "UpgradeRig.h"
 #include "WaitBound.h"
 
+#include <QCryptographicHash>
 #include <QTimer>
 
 using upgraderig::Rig;
@@ -26,6 +27,8 @@ private slots:
     void checkResults();
     void offerSizes_data();
     void offerSizes();
+    void incompleteOffers_data();
+    void incompleteOffers();
     void failedChecks_data();
     void failedChecks();
     void refusals_data();
@@ -193,6 +196,47 @@ void tst_UpgradeActions::offerSizes()
     QVERIFY(testwait::queuedEventsRun());
     QVERIFY(!r->updater()->isVisible());
     QCOMPARE(r->checksOf(uvo::kDevMainController).size(), 1);
+}
+
+// An offer without a version names nothing to upgrade to, one without a
+// file reference nothing to download, whatever its size and checksum: the
+// tab and the dialog read it alike, as no update. The tab names nothing and
+// forces nothing; the dialog a click opens says so and fetches nothing.
+void tst_UpgradeActions::incompleteOffers_data()
+{
+    QTest::addColumn<QByteArray>("ver");
+    QTest::addColumn<QByteArray>("ref"); // the file reference
+    QTest::newRow("no version") << QByteArray() << QByteArray("fw-9.bin");
+    QTest::newRow("no file reference") << QByteArray("9.9.9.9") << QByteArray();
+}
+
+void tst_UpgradeActions::incompleteOffers()
+{
+    QFETCH(QByteArray, ver);
+    QFETCH(QByteArray, ref);
+    const QByteArray image = r->web.image();
+    r->web.setBody(websim::Firmware, "<reply><latest><id>fw-9</id><ver>" + ver + "</ver><files><f0 checksum=\""
+                                         + QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex()
+                                         + "\" size=\"" + QByteArray::number(image.size()) + "\">" + ref
+                                         + "</f0></files></latest></reply>");
+    QVERIFY(r->loadConfiguration());
+    r->login();
+    QVERIFY(r->listDevices());
+    QTRY_COMPARE_WITH_TIMEOUT(r->ui().BTN_MC->text(), QStringLiteral("No updates"), testwait::kEventMs);
+    QVERIFY(testwait::queuedEventsRun());
+    QVERIFY(!r->updater()->isVisible());
+
+    r->ui().BTN_MC->click();
+    QVERIFY(r->updater()->isVisible());
+    QCOMPARE(r->updater()->nDeviceType, 1);
+    QTRY_VERIFY2_WITH_TIMEOUT(r->updater()->ui.webView->html().contains(QStringLiteral("No firmware updates!")),
+                              qPrintable(r->updater()->ui.webView->html()), testwait::kEventMs);
+    QCOMPARE(r->checksOf(uvo::kDevMainController).size(), 2);
+    QVERIFY(testwait::queuedEventsRun());
+    QVERIFY(r->web.requestsTo(websim::Image).isEmpty());
+    QVERIFY(!r->updater()->ui.label_4->isVisible());
+    QVERIFY(!r->updater()->ui.buttonUpgrade->isEnabled());
+    QCOMPARE(r->updater()->nDownloadState, 0);
 }
 
 void tst_UpgradeActions::failedChecks_data()

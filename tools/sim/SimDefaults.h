@@ -1,7 +1,9 @@
 // What the simulated controller holds when it starts, kept in one place: the
 // simulator starts from it, and the web stand-in (tools/websim) offers
 // firmware by it, so that a new user of the two together is offered what
-// the devices on the bus already run, and a newer main controller.
+// the devices on the bus already run, and a newer main controller. The
+// stand-in offers firmware only to these hardware IDs: its images are made
+// up, for the simulator alone.
 #pragma once
 
 #include <QtGlobal>
@@ -11,6 +13,9 @@ namespace kelumsim {
 // The controller's firmware version bytes in every reply header (the
 // assistant shows bytes 1 and 3: "1.05").
 constexpr quint8 kDefaultControllerFirmware[4] = {0, 1, 0, 5};
+
+// The controller's hardware ID in every reply header (ten characters).
+constexpr char kDefaultControllerHwId[] = "KRMC000001";
 
 // A CAN device on the bus at start. `band` is record byte 20 (the receiver's
 // frequency code: 1 = 2.4 GHz); 0 for the others.

@@ -73,7 +73,7 @@ QList<CanDevice> defaultDevices()
 
 RecordState::RecordState()
 {
-    std::memcpy(hv.hwId, "KRMC000001", 10);
+    std::memcpy(hv.hwId, kDefaultControllerHwId, 10);
     hv.status = 0;
     resetRecords();
     resetEeprom();

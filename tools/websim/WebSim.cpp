@@ -231,6 +231,8 @@ void WebSim::onReadyRead(QTcpSocket *socket)
         r.endpoint = Forgot;
     else if (r.method == "GET" && path.startsWith("/help/"))
         r.endpoint = Help;
+    if (r.endpoint == Firmware)
+        checkedHardware.insert(r.field("series"), r.field("hwid"));
     log.append(r);
     emit requestReceived(r);
     respond(socket, r);

@@ -159,6 +159,18 @@ public:
     // The firmware version offered to a check that names this series (the
     // update flag the assistant sends); empty when nothing is offered.
     QByteArray offeredVersion(const QByteArray &series) const;
+    // Whether a check that names this hardware ID (its "hwid" field) is for
+    // the simulated controller or a device on its bus, as the simulator
+    // reports them at its start (tools/sim/SimDefaults.h). Only those are
+    // offered an image, in every offer mode: the image is made-up bytes, and
+    // a real device must never be offered it. Trailing NULs (a shorter ID in
+    // its ten-byte field) do not count.
+    bool isSimulatedHardware(const QByteArray &hwid) const;
+    // A test whose simulated controller presents other hardware IDs (the
+    // simulator's `hwid` and `device` commands) names them here. No control
+    // command does this: by hand, the stand-in knows only the simulator's
+    // own IDs.
+    void addSimulatedHardware(const QByteArray &hwid) { extraHardware.append(hwid); }
 
     // The bytes the image endpoint sends and the pack as the current fault
     // makes it.
@@ -200,7 +212,7 @@ private:
     void respond(QTcpSocket *socket, const LoggedRequest &request);
     void sendResponse(QTcpSocket *socket, const QByteArray &response, const Scenario &s);
     QByteArray configDocument() const;
-    QByteArray firmwareDocument(const QByteArray &series, bool debugReply) const;
+    QByteArray firmwareDocument(const QByteArray &series, const QByteArray &hwid, bool debugReply) const;
     void streamOversized(QTcpSocket *socket, const QByteArray &response, Endpoint e);
 
     QTcpServer *server = nullptr;
@@ -209,6 +221,10 @@ private:
     PackFault packFault = PackFault::None;
     Offers offers = Offers::Simulator;
     QList<LoggedRequest> log;
+    // The hardware ID the last firmware check of each series named: the
+    // debug-mode query names none, it is answered for that device.
+    QHash<QByteArray, QByteArray> checkedHardware;
+    QList<QByteArray> extraHardware;
     QHash<QTcpSocket *, QByteArray> pending; // bytes of a request not yet complete
     QList<std::shared_ptr<StreamProgress>> streams[EndpointCount]; // oversized answers since the last clear
 };

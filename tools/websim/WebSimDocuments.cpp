@@ -94,7 +94,23 @@ QByteArray WebSim::offeredVersion(const QByteArray &series) const
     return QByteArray();
 }
 
-QByteArray WebSim::firmwareDocument(const QByteArray &series, bool debugReply) const
+bool WebSim::isSimulatedHardware(const QByteArray &hwid) const
+{
+    QByteArray id = hwid;
+    while (id.endsWith('\0'))
+        id.chop(1);
+    if (id.isEmpty())
+        return false;
+    if (id == kelumsim::kDefaultControllerHwId || extraHardware.contains(id))
+        return true;
+    for (const kelumsim::DefaultDevice &d : kelumsim::kDefaultDevices) {
+        if (id == d.hwId)
+            return true;
+    }
+    return false;
+}
+
+QByteArray WebSim::firmwareDocument(const QByteArray &series, const QByteArray &hwid, bool debugReply) const
 {
     const QByteArray img = image();
     QByteArray md5 = QCryptographicHash::hash(img, QCryptographicHash::Md5).toHex();
@@ -112,12 +128,12 @@ QByteArray WebSim::firmwareDocument(const QByteArray &series, bool debugReply) c
     case ImageFault::NoUpdate: size = 0; break;
     case ImageFault::HugeSize: size = kHugeImageBytes; break;
     }
-    const QByteArray ver = offeredVersion(series);
+    const QByteArray ver = isSimulatedHardware(hwid) ? offeredVersion(series) : QByteArray();
     QByteArray doc = "<reply>";
     if (debugReply)
         doc += "<code>0</code>";
     const QByteArray id = "fw-" + series.toPercentEncoding();
-    if (ver.isEmpty()) // no line for this device: a latest without a file
+    if (ver.isEmpty()) // no line for this device, or no simulated one: a latest without a file
         return doc + "<latest><id>" + id + "</id><ver></ver><files><f0></f0></files></latest></reply>";
     doc += "<latest><id>" + id + "</id><ver>" + ver + "</ver><files><f0 checksum=\"" + md5 + "\" size=\""
         + QByteArray::number(size) + "\">" + id + "-" + ver + ".bin</f0></files></latest></reply>";
@@ -159,10 +175,10 @@ QByteArray WebSim::cannedBody(Endpoint e, const LoggedRequest &r) const
         return "<reply><code>0</code><error_code>3001</error_code><msg>refused</msg></reply>";
     }
     case Firmware:
-        return firmwareDocument(r.field("series"), false);
+        return firmwareDocument(r.field("series"), r.field("hwid"), false);
     case Debug:
         if (r.field("user") == kDemoEmail && r.field("password") == kDemoPassword)
-            return firmwareDocument(r.field("series"), true);
+            return firmwareDocument(r.field("series"), checkedHardware.value(r.field("series")), true);
         return "<reply><code>1</code></reply>";
     case Image:
         return image();

@@ -1,4 +1,4 @@
-#include "UpgradeLogic.h"
+#include "UpgradePageRules.h"
 
 #include "DeviceCatalogue.h"
 #include "ServiceReplies.h"

@@ -32,9 +32,12 @@ bool isImageAccepted(ImageVerdict verdict);
 bool isChecksumWellFormed(const QString &checksum);
 
 // What a firmware check's offer is to the device it names (its deviceId),
-// the one reading the Upgrade tab and the upgrade dialog share.
+// the one reading the Upgrade tab and the upgrade dialog share. The whole
+// offer decides: an offer without a version names nothing to upgrade to,
+// and one without a file reference nothing to download.
 enum class OfferFit {
-    None,   // size 0 (none given, or no number): nothing newer is offered
+    None,   // no version, no file reference, or size 0 (none given, or no
+            // number): nothing newer is offered
     Takes,  // a size the device's loader can take in one run
     Unfit,  // a negative size, or one above what the device's loader can
             // take (a number past every integer type reads as above it)

@@ -1,7 +1,7 @@
 // The upgrade dialog's rules without widgets: which downloaded images are
 // accepted, the request bodies, how debug-mode replies read, the download
 // percentage and the hidden key sequence.
-#include "UpdaterLogic.h"
+#include "UpdaterRules.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -28,7 +28,7 @@ QString md5Of(const QByteArray &b)
 
 } // namespace
 
-class tst_UpdaterLogic : public QObject {
+class tst_UpdaterRules : public QObject {
     Q_OBJECT
 private slots:
     void imageAcceptance_data();
@@ -44,7 +44,7 @@ private slots:
     void keySequence();
 };
 
-void tst_UpdaterLogic::imageAcceptance_data()
+void tst_UpdaterRules::imageAcceptance_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<int>("size");
@@ -79,7 +79,7 @@ void tst_UpdaterLogic::imageAcceptance_data()
     QTest::newRow("blank-padded") << img << n << ' ' + md5.left(31) << ImageVerdict::BadChecksum;
 }
 
-void tst_UpdaterLogic::imageAcceptance()
+void tst_UpdaterRules::imageAcceptance()
 {
     QFETCH(QByteArray, image);
     QFETCH(int, size);
@@ -90,50 +90,70 @@ void tst_UpdaterLogic::imageAcceptance()
 
 // The size attribute as the service writes it, read and judged for the
 // device the offer is for: 256-byte records for the controller, 128-byte
-// ones for the gimbal IMU, so their ceilings differ.
-void tst_UpdaterLogic::offerFit_data()
+// ones for the gimbal IMU, so their ceilings differ. The whole offer
+// decides: without a version or a file reference nothing is offered,
+// whatever the size.
+void tst_UpdaterRules::offerFit_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("size");
     QTest::addColumn<updater::OfferFit>("fit");
+    QTest::addColumn<QString>("ver");
+    QTest::addColumn<QString>("ref"); // the file reference
     using F = updater::OfferFit;
     const int wide = 256 * 65533, narrow = 128 * 65533;
     const auto n = [](qint64 v) { return QByteArray::number(v); };
-    QTest::newRow("0") << 1 << n(0) << F::None;
-    QTest::newRow("no size") << 1 << QByteArray() << F::None;
-    QTest::newRow("abc") << 1 << QByteArray("abc") << F::None;
-    QTest::newRow("8k is no number") << 1 << QByteArray("8k") << F::None;
-    QTest::newRow("a sign alone") << 1 << QByteArray("-") << F::None;
-    QTest::newRow("-5") << 1 << QByteArray("-5") << F::Unfit;
-    QTest::newRow("-0") << 1 << QByteArray("-0") << F::None;
-    QTest::newRow("1") << 1 << n(1) << F::Takes;
-    QTest::newRow("blank-padded, signed") << 1 << QByteArray(" +8192 ") << F::Takes;
-    QTest::newRow("controller, at its ceiling") << 1 << n(wide) << F::Takes;
-    QTest::newRow("controller, ceiling + 1") << 1 << n(wide + 1) << F::Unfit;
-    QTest::newRow("gimbal IMU, at its ceiling") << 17 << n(narrow) << F::Takes;
-    QTest::newRow("gimbal IMU, ceiling + 1") << 17 << n(narrow + 1) << F::Unfit;
-    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << n(wide) << F::Unfit;
-    QTest::newRow("3,000,000,000") << 1 << n(3000000000) << F::Unfit;
-    QTest::newRow("-3,000,000,000") << 1 << n(-3000000000) << F::Unfit;
-    QTest::newRow("past 64 bits") << 1 << QByteArray("99999999999999999999") << F::Unfit;
-    QTest::newRow("past 64 bits, negative") << 17 << QByteArray("-99999999999999999999") << F::Unfit;
-    QTest::newRow("past 64 bits, leading zeros") << 1 << QByteArray("000000000000000000000000000001") << F::Takes;
+    const QString kVer = QStringLiteral("9"), kRef = QStringLiteral("f");
+    QTest::newRow("0") << 1 << n(0) << F::None << kVer << kRef;
+    QTest::newRow("no size") << 1 << QByteArray() << F::None << kVer << kRef;
+    QTest::newRow("abc") << 1 << QByteArray("abc") << F::None << kVer << kRef;
+    QTest::newRow("8k is no number") << 1 << QByteArray("8k") << F::None << kVer << kRef;
+    QTest::newRow("a sign alone") << 1 << QByteArray("-") << F::None << kVer << kRef;
+    QTest::newRow("-5") << 1 << QByteArray("-5") << F::Unfit << kVer << kRef;
+    QTest::newRow("-0") << 1 << QByteArray("-0") << F::None << kVer << kRef;
+    QTest::newRow("1") << 1 << n(1) << F::Takes << kVer << kRef;
+    QTest::newRow("blank-padded, signed") << 1 << QByteArray(" +8192 ") << F::Takes << kVer << kRef;
+    QTest::newRow("controller, at its ceiling") << 1 << n(wide) << F::Takes << kVer << kRef;
+    QTest::newRow("controller, ceiling + 1") << 1 << n(wide + 1) << F::Unfit << kVer << kRef;
+    QTest::newRow("gimbal IMU, at its ceiling") << 17 << n(narrow) << F::Takes << kVer << kRef;
+    QTest::newRow("gimbal IMU, ceiling + 1") << 17 << n(narrow + 1) << F::Unfit << kVer << kRef;
+    QTest::newRow("gimbal IMU, the controller's ceiling") << 17 << n(wide) << F::Unfit << kVer << kRef;
+    QTest::newRow("3,000,000,000") << 1 << n(3000000000) << F::Unfit << kVer << kRef;
+    QTest::newRow("-3,000,000,000") << 1 << n(-3000000000) << F::Unfit << kVer << kRef;
+    QTest::newRow("past 64 bits") << 1 << QByteArray("99999999999999999999") << F::Unfit << kVer << kRef;
+    QTest::newRow("past 64 bits, negative") << 17 << QByteArray("-99999999999999999999") << F::Unfit << kVer << kRef;
+    QTest::newRow("past 64 bits, leading zeros")
+        << 1 << QByteArray("000000000000000000000000000001") << F::Takes << kVer << kRef;
+    QTest::newRow("no version") << 1 << n(8192) << F::None << QString() << kRef;
+    QTest::newRow("no file reference") << 1 << n(8192) << F::None << kVer << QString();
+    QTest::newRow("neither") << 7 << n(8192) << F::None << QString() << QString();
+    // Nothing offered is not refused as too big or negative.
+    QTest::newRow("no version, ceiling + 1") << 1 << n(wide + 1) << F::None << QString() << kRef;
+    QTest::newRow("no file reference, -5") << 17 << QByteArray("-5") << F::None << kVer << QString();
 }
 
-void tst_UpdaterLogic::offerFit()
+void tst_UpdaterRules::offerFit()
 {
     QFETCH(int, type);
     QFETCH(QByteArray, size);
     QFETCH(updater::OfferFit, fit);
-    const updater::DebugReply r = updater::readDebugReply(
-        "<r><code>0</code><latest><ver>9</ver><files><f0 size=\"" + size + "\">f</f0></files></latest></r>",
+    QFETCH(QString, ver);
+    QFETCH(QString, ref);
+    updater::DebugReply r = updater::readDebugReply(
+        "<r><code>0</code><latest><ver>" + ver.toUtf8() + "</ver><files><f0 size=\"" + size
+            + "\">f</f0></files></latest></r>",
         type, QStringLiteral("http://h/info"), QStringLiteral("en_US"));
     QCOMPARE(int(r.kind), int(updater::DebugReply::Accepted));
     QCOMPARE(r.info.deviceId, type);
+    QCOMPARE(r.info.ver, ver);
+    // The reply reader already reads an empty file element as no offer at
+    // all (size 0); the rule does not lean on that: the record's own file
+    // reference is the row's.
+    r.info.url = ref;
     QCOMPARE(updater::offerFit(r.info), fit);
 }
 
-void tst_UpdaterLogic::downloadPercent_data()
+void tst_UpdaterRules::downloadPercent_data()
 {
     QTest::addColumn<qint64>("received");
     QTest::addColumn<int>("size");
@@ -147,7 +167,7 @@ void tst_UpdaterLogic::downloadPercent_data()
     QTest::newRow("no size announced") << qint64(500) << 0 << 0;
 }
 
-void tst_UpdaterLogic::downloadPercent()
+void tst_UpdaterRules::downloadPercent()
 {
     QFETCH(qint64, received);
     QFETCH(int, size);
@@ -155,7 +175,7 @@ void tst_UpdaterLogic::downloadPercent()
     QCOMPARE(updater::downloadPercent(received, size), percent);
 }
 
-void tst_UpdaterLogic::requestBodies()
+void tst_UpdaterRules::requestBodies()
 {
     QCOMPARE(updater::downloadBody(QStringLiteral("tok 1"), QStringLiteral("fw-kelum_rivu&x")),
              QByteArray("ssid=tok%201&id=fw-kelum_rivu%26x"));
@@ -165,7 +185,7 @@ void tst_UpdaterLogic::requestBodies()
              QByteArray("ssid=tok&series=kelum_rivu_pmu&debug=1&user=%20%20&password=p%3Dw%20d"));
 }
 
-void tst_UpdaterLogic::debugReply_data()
+void tst_UpdaterRules::debugReply_data()
 {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<int>("kind");
@@ -201,7 +221,7 @@ void tst_UpdaterLogic::debugReply_data()
                              << "" << "";
 }
 
-void tst_UpdaterLogic::debugReply()
+void tst_UpdaterRules::debugReply()
 {
     QFETCH(QByteArray, raw);
     QFETCH(int, kind);
@@ -220,7 +240,7 @@ void tst_UpdaterLogic::debugReply()
     QCOMPARE(r.info.noteUrl, noteUrl);
 }
 
-void tst_UpdaterLogic::keySequence_data()
+void tst_UpdaterRules::keySequence_data()
 {
     // Keys as text: letters, "E" Escape, "N" keypad Enter, "R" Return; "!"
     // makes the next key arrive while the debug query is busy.
@@ -239,7 +259,7 @@ void tst_UpdaterLogic::keySequence_data()
     QTest::newRow("fourth key alone from scratch") << "m" << "0" << 0;
 }
 
-void tst_UpdaterLogic::keySequence()
+void tst_UpdaterRules::keySequence()
 {
     QFETCH(QString, keys);
     QFETCH(QString, opens);
@@ -267,5 +287,5 @@ void tst_UpdaterLogic::keySequence()
     QCOMPARE(seq.matched(), matched);
 }
 
-QTEST_APPLESS_MAIN(tst_UpdaterLogic)
-#include "tst_updater_logic.moc"
+QTEST_APPLESS_MAIN(tst_UpdaterRules)
+#include "tst_updater_rules.moc"

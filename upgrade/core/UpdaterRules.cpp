@@ -1,4 +1,4 @@
-#include "UpdaterLogic.h"
+#include "UpdaterRules.h"
 
 #include "DeviceCatalogue.h"
 #include "Log.h"
@@ -43,7 +43,7 @@ bool isImageAccepted(ImageVerdict verdict)
 
 OfferFit offerFit(const FirmwareDataInfo &offer)
 {
-    if (offer.size == 0)
+    if (offer.ver.isEmpty() || offer.url.isEmpty() || offer.size == 0)
         return OfferFit::None;
     if (offer.size < 0 || offer.size > uvo::maxImageBytes(offer.deviceId))
         return OfferFit::Unfit;

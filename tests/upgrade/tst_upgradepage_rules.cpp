@@ -1,11 +1,11 @@
 // The Upgrade tab's rules without widgets: version texts, the device table
 // (rows and check bits, where LED and GPS differ), the check and poll orders.
 
-#include "UpgradeLogic.h"
+#include "UpgradePageRules.h"
 
 #include <QTest>
 
-class tst_UpgradeLogic : public QObject {
+class tst_UpgradePageRules : public QObject {
     Q_OBJECT
 private slots:
     void versionTexts_data();
@@ -18,7 +18,7 @@ private slots:
     void deviceTable();
 };
 
-void tst_UpgradeLogic::versionTexts_data()
+void tst_UpgradePageRules::versionTexts_data()
 {
     QTest::addColumn<quint32>("word");
     QTest::addColumn<QString>("quad");
@@ -30,7 +30,7 @@ void tst_UpgradeLogic::versionTexts_data()
     QTest::newRow("all ones") << quint32(0xffffffff) << "255.255.255.255" << "255.255" << "ff.ff.ff.ff";
 }
 
-void tst_UpgradeLogic::versionTexts()
+void tst_UpgradePageRules::versionTexts()
 {
     QFETCH(quint32, word);
     QFETCH(QString, quad);
@@ -41,7 +41,7 @@ void tst_UpgradeLogic::versionTexts()
     QCOMPARE(upgrade::gpsHexQuad(word), hex);
 }
 
-void tst_UpgradeLogic::hardwareIdKeepsZeros()
+void tst_UpgradePageRules::hardwareIdKeepsZeros()
 {
     const char bytes[10] = {'K', 'P', 'M', 'U', 0, 0, 0, 0, 0, 0};
     const QString text = upgrade::hardwareIdText(bytes);
@@ -51,7 +51,7 @@ void tst_UpgradeLogic::hardwareIdKeepsZeros()
     QCOMPARE(upgrade::hardwareIdText(full), QStringLiteral("0123456789"));
 }
 
-void tst_UpgradeLogic::controllerFirmware_data()
+void tst_UpgradePageRules::controllerFirmware_data()
 {
     QTest::addColumn<int>("b1");
     QTest::addColumn<int>("b3");
@@ -61,7 +61,7 @@ void tst_UpgradeLogic::controllerFirmware_data()
     QTest::newRow("three digits") << 200 << 123 << "200.123 ";
 }
 
-void tst_UpgradeLogic::controllerFirmware()
+void tst_UpgradePageRules::controllerFirmware()
 {
     QFETCH(int, b1);
     QFETCH(int, b3);
@@ -69,7 +69,7 @@ void tst_UpgradeLogic::controllerFirmware()
     QTEST(upgrade::controllerFirmware(fw), "text");
 }
 
-void tst_UpgradeLogic::receiverBand_data()
+void tst_UpgradePageRules::receiverBand_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("band");
@@ -80,7 +80,7 @@ void tst_UpgradeLogic::receiverBand_data()
     QTest::newRow("4") << 4 << QString();
 }
 
-void tst_UpgradeLogic::receiverBand()
+void tst_UpgradePageRules::receiverBand()
 {
     QFETCH(int, code);
     QFETCH(QString, band);
@@ -88,7 +88,7 @@ void tst_UpgradeLogic::receiverBand()
     QCOMPARE(upgrade::receiverBand(code), band);
 }
 
-void tst_UpgradeLogic::deviceTable()
+void tst_UpgradePageRules::deviceTable()
 {
     // Row bits and check bits agree except for LED and GPS, which swap.
     QCOMPARE(upgrade::rowOf(4)->rowBit, 8);
@@ -119,5 +119,5 @@ void tst_UpgradeLogic::deviceTable()
     QCOMPARE(upgrade::pollOrder(), (QList<int>{9, 7, 12, 14, 16, 17, 3}));
 }
 
-QTEST_GUILESS_MAIN(tst_UpgradeLogic)
-#include "tst_upgrade_logic.moc"
+QTEST_GUILESS_MAIN(tst_UpgradePageRules)
+#include "tst_upgradepage_rules.moc"
