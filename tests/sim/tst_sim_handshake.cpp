@@ -75,15 +75,15 @@ private slots:
         QCOMPARE(ping, request(0x0101));
         QVERIFY(m_client.write(info + ping));
 
-        // Default header: status 0, firmware 00 01 00 05, hardware ID "KRMC000001";
-        // the record of device 8 (the RC unit).
+        // Default header: status 0, firmware 00 01 00 05, hardware ID "SIMMC00001";
+        // the record of device 8 (the RC unit, "SIMRC00001").
         const QByteArray expectInfo = QByteArray::fromHex(
-            "55 aa 55 aa 3f 00 01 00 00 b2 0f 00 00 00 00 01 00 05 4b 52 4d 43 30 30 30 30 30 31 00 00"
-            " 00 08 00 4b 52 52 43 30 30 30 30 30 31 00 00 00 01 01 00 00 01 00 00 00 00 00 00 00 00"
-            " 00 00 00 00 00 00 1a d5");
+            "55 aa 55 aa 3f 00 01 00 00 b2 0f 00 00 00 00 01 00 05 53 49 4d 4d 43 30 30 30 30 31 00 00"
+            " 00 08 00 53 49 4d 52 43 30 30 30 30 31 00 00 00 01 01 00 00 01 00 00 00 00 00 00 00 00"
+            " 00 00 00 00 00 00 06 7b");
         const QByteArray expectStatus = QByteArray::fromHex(
-            "55 aa 55 aa 1f 00 01 00 00 02 01 00 00 00 00 01 00 05 4b 52 4d 43 30 30 30 30 30 31 00 00"
-            " 00 00 00 bb 61");
+            "55 aa 55 aa 1f 00 01 00 00 02 01 00 00 00 00 01 00 05 53 49 4d 4d 43 30 30 30 30 31 00 00"
+            " 00 00 00 eb 37");
         Frame a, b;
         QVERIFY(m_client.readFrame(a));
         QVERIFY(m_client.readFrame(b));
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(f.cmdId, quint16(0x0FB2));
         QCOMPARE(f.length, quint16(63));
         QCOMPARE(quint8(f.record()[0]), quint8(3));
-        QCOMPARE(f.record().mid(2, 10), QByteArray("KRGPS00001"));
+        QCOMPARE(f.record().mid(2, 10), QByteArray("SIMGPS0001"));
         // An absent device stays silent: the fence answers first.
         m_client.write(request(0x0FB1, QByteArray::fromHex("0c00")) + request(0x0101));
         QVERIFY(m_client.readFrame(f));
