@@ -9,8 +9,9 @@
 // matching CRC and no more bytes than declared. Entries are
 // written into a fresh staging folder inside the target first and moved over
 // their counterparts only when all of them were written; a failure while
-// moving puts back what was moved. Plain progress and error lines go to
-// standard output.
+// moving puts back what was moved. A folder that only the caller reads while
+// it is filled is written straight instead (unpackInto). Plain progress and
+// error lines go to standard output.
 
 #include <QString>
 #include <QtGlobal>

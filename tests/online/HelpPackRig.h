@@ -36,8 +36,10 @@
 
 namespace helppack {
 
-// The version a child stores for the pack it unpacks.
+// The version a child stores for the pack it unpacks, and the one stored
+// before it.
 const int kPackVersion = 7;
+const int kOldVersion = 3;
 
 // "doc/many/d<n / 100>/f<n>.html" for n below `count`.
 inline QList<websim::ZipEntry> manyPages(int count, const QByteArray &text = QByteArray())
@@ -83,6 +85,46 @@ inline bool writeTree(const QString &dir, const QMap<QString, QByteArray> &tree)
         if (!it.key().endsWith('/') && !filetree::write(dir + '/' + it.key(), it.value()))
             return false;
     return true;
+}
+
+// A pack and the trees before and after a good unpack of it.
+struct PackCase {
+    QList<websim::ZipEntry> entries;
+    QMap<QString, QByteArray> oldTree;
+    QMap<QString, QByteArray> newTree;
+    bool written = false;
+};
+
+// A pack of `pages` pages and a new Info page, written to `file`, over the
+// tree an earlier pack left: pages the new pack replaces, keeps and adds
+// to, the background the unpacking puts back, and `oldPages` pages of its
+// own.
+inline PackCase packCase(const QString &file, int pages, int oldPages)
+{
+    PackCase c;
+    c.entries = manyPages(pages);
+    c.entries << websim::ZipEntry{"doc/en_US/Info.html", "<p>new info</p>"};
+    c.written = filetree::write(file, websim::buildZip(c.entries));
+    addPath(c.oldTree, "en_US/Info.html", "<p>old info</p>");
+    addPath(c.oldTree, "en_US/other.html", "other");
+    addPath(c.oldTree, "many/d0/f0.html", "old f0");
+    addPath(c.oldTree, "images/bg.png", "old bg");
+    for (int i = 0; i < oldPages; ++i)
+        addPath(c.oldTree, QStringLiteral("old/d%1/f%2.html").arg(i / 100).arg(i), "old " + QByteArray::number(i));
+    c.newTree = treeAfter(c.oldTree, c.entries);
+    return c;
+}
+
+// Empties the user data folder and leaves it as an earlier run would:
+// `tree` as the help tree and kOldVersion stored. Returns the folder.
+inline QString freshDataFolder(const QMap<QString, QByteArray> &tree)
+{
+    QDir(userDataDir()).removeRecursively();
+    const QString data = userDataDir();
+    if (!writeTree(data + "/doc", tree))
+        return QString();
+    openAppConfig()->setValue("doc_version", kOldVersion);
+    return data;
 }
 
 inline const char *momentName(HelpPackUnpacker::Moment m)

@@ -46,22 +46,17 @@ private:
 void tst_DocFile::initTestCase()
 {
     QVERIFY(work.isValid());
-    entries = manyPages(2000);
-    entries << websim::ZipEntry{"doc/en_US/Info.html", "<p>new info</p>"};
     packFile = work.filePath("pack-a.zip");
-    QVERIFY(filetree::write(packFile, websim::buildZip(entries)));
-    addPath(oldTree, "en_US/Info.html", "<p>old info</p>");
-    addPath(oldTree, "en_US/other.html", "other");
-    addPath(oldTree, "images/bg.png", "old bg");
+    const PackCase c = packCase(packFile, 2000, 0);
+    QVERIFY(c.written);
+    entries = c.entries;
+    oldTree = c.oldTree;
 }
 
 void tst_DocFile::init()
 {
-    data = userDataDir();
-    QDir(data).removeRecursively();
-    data = userDataDir();
-    QVERIFY(writeTree(data + "/doc", oldTree));
-    openAppConfig()->setValue("doc_version", 3);
+    data = freshDataFolder(oldTree);
+    QVERIFY(!data.isEmpty());
 }
 
 void tst_DocFile::linkedPackNameWrittenNever_data()
@@ -97,7 +92,7 @@ void tst_DocFile::linkedPackNameWrittenNever()
         QVERIFY(!kept.isSymLink());
         QCOMPARE(filetree::read(data + "/doc.zip"), pack);
         QCOMPARE(filetree::snapshot(data + "/doc"), oldTree);
-        QCOMPARE(storedVersion(), QStringLiteral("3"));
+        QCOMPARE(storedVersion(), QString::number(kOldVersion));
     }
     QCOMPARE(besideTree(data), QStringList());
 }
@@ -120,7 +115,7 @@ void tst_DocFile::failedWriteLeavesNoPartialFile()
     QVERIFY(!QFileInfo(data + "/doc.zip").exists());
     QCOMPARE(besideTree(data), QStringList());
     QCOMPARE(filetree::snapshot(data + "/doc"), oldTree);
-    QCOMPARE(storedVersion(), QStringLiteral("3"));
+    QCOMPARE(storedVersion(), QString::number(kOldVersion));
 }
 
 // Copy A is held half-way through its pack while copy B downloads another

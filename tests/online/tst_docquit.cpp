@@ -47,31 +47,18 @@ private:
 void tst_DocQuit::initTestCase()
 {
     QVERIFY(work.isValid());
-    QList<websim::ZipEntry> entries = manyPages(kPackEntries);
-    entries << websim::ZipEntry{"doc/en_US/Info.html", "<p>new info</p>"};
     packFile = work.filePath("doc.zip");
-    QVERIFY(filetree::write(packFile, websim::buildZip(entries)));
-
-    // The tree an earlier pack left: pages the new pack replaces, keeps and
-    // adds to, the background the unpacking puts back, and thousands of
-    // pages of its own.
-    addPath(oldTree, "en_US/Info.html", "<p>old info</p>");
-    addPath(oldTree, "en_US/other.html", "other");
-    addPath(oldTree, "many/d0/f0.html", "old f0");
-    addPath(oldTree, "images/bg.png", "old bg");
-    for (int i = 0; i < kOldPages; ++i)
-        addPath(oldTree, QStringLiteral("old/d%1/f%2.html").arg(i / 100).arg(i), "old " + QByteArray::number(i));
-    newTree = treeAfter(oldTree, entries);
+    const PackCase c = packCase(packFile, kPackEntries, kOldPages);
+    QVERIFY(c.written);
+    oldTree = c.oldTree;
+    newTree = c.newTree;
     QVERIFY(newTree["images/bg.png"] != "<missing>");
 }
 
 void tst_DocQuit::init()
 {
-    data = userDataDir();
-    QDir(data).removeRecursively();
-    data = userDataDir();
-    QVERIFY(writeTree(data + "/doc", oldTree));
-    openAppConfig()->setValue("doc_version", 3);
+    data = freshDataFolder(oldTree);
+    QVERIFY(!data.isEmpty());
     QCOMPARE(filetree::snapshot(data + "/doc"), oldTree);
 }
 
@@ -110,7 +97,7 @@ void tst_DocQuit::endAtAMoment()
     QFETCH(bool, renames);
     QFETCH(bool, treeNew);
     QFETCH(bool, stored);
-    const QString version = stored ? QString::number(kPackVersion) : QStringLiteral("3");
+    const QString version = stored ? QString::number(kPackVersion) : QString::number(kOldVersion);
 
     QStringList args{"unpack", packFile, moment};
     if (renames)

@@ -2,7 +2,8 @@
 // written; names that would leave the folder refused, entries beside the
 // top folder skipped; a refused pack leaves the folder exactly as it was,
 // bombs and packs of too many entries included; the process's directory
-// never changed.
+// never changed. A folder private to the caller is written straight, never
+// into a file linked from elsewhere.
 
 #include "FileTree.h"
 #include "StdoutCapture.h"
