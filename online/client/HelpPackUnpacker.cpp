@@ -173,22 +173,17 @@ void HelpPackUnpacker::unpack(const Job &job)
     // Removed with everything in it when this returns: after the end is
     // told, so nobody waits for it.
     helptree::Staging staging(job.dir);
-    if (!staging.isValid()) {
-        post([this, v = job.version] { emit finished(v, false); });
+    const bool written = staging.isValid() && writeNew(staging.packFile(), job.pack);
+    if (written && (unpackInto(job, staging) || gate.isStopped()))
         return;
+    if (written) {
+        // Refused: the pack takes the name the next run looks for. A rename
+        // replaces a link or a file there, never writes through it.
+        const QByteArray kept = QFile::encodeName(job.dir + QLatin1String(kKeptPack));
+        if (::rename(QFile::encodeName(staging.packFile()).constData(), kept.constData()) != 0)
+            addLog(3, kTag, "[Update Doc]Cannot keep the pack as %s: %s", kept.constData(),
+                   std::strerror(errno));
     }
-    if (!writeNew(staging.packFile(), job.pack)) {
-        post([this, v = job.version] { emit finished(v, false); });
-        return;
-    }
-    if (unpackInto(job, staging) || gate.isStopped())
-        return;
-    // Refused: the pack takes the name the next run looks for. A rename
-    // replaces a link or a file there, never writes through it.
-    const QByteArray kept = QFile::encodeName(job.dir + QLatin1String(kKeptPack));
-    if (::rename(QFile::encodeName(staging.packFile()).constData(), kept.constData()) != 0)
-        addLog(3, kTag, "[Update Doc]Cannot keep the pack as %s: %s", kept.constData(),
-               std::strerror(errno));
     post([this, v = job.version] { emit finished(v, false); });
 }
 

@@ -34,7 +34,6 @@
 
 #include "HelpTree.h"
 
-#include <atomic>
 #include <functional>
 
 class HelpPackUnpacker : public QObject {
