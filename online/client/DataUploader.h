@@ -46,10 +46,10 @@ public:
     // model's "doc_version".
     QString getLocalDocVersion();
     void setLoaclDocVersion(int version);
-    // Hands the pack to the unpacker, which saves it as "doc.zip" in the
-    // user data folder and unpacks its "doc" tree there after any pack
-    // before it; its version is stored once it is unpacked. A pack refused
-    // or not wholly unpacked stays, and the version with it.
+    // Hands the pack to the unpacker, which unpacks its "doc" tree into the
+    // user data folder after any pack before it; its version is stored once
+    // the tree is in place. A refused pack stays as "doc.zip", and the
+    // version with it.
     void updateLocalDocFiles(const QByteArray &pack);
     // True while a downloaded pack waits or is being unpacked, or the
     // staging folders of an earlier run are being removed.

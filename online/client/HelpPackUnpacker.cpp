@@ -1,6 +1,5 @@
 #include "HelpPackUnpacker.h"
 
-#include "HelpTree.h"
 #include "Log.h"
 #include "ZipExtract.h"
 
@@ -9,12 +8,51 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const char kTag[] = "Network";
+// The name a refused pack keeps in the data folder.
+const char kKeptPack[] = "/doc.zip";
 
 QMutex gHookLock;
 HelpPackUnpacker::MomentHook gHook;
+
+// Writes `pack` to a new file at `path`: made exclusively, so never through
+// a link or into another's file. A write that fails removes what it wrote
+// and says how far it got and why.
+bool writeNew(const QString &path, const QByteArray &pack)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        addLog(3, kTag, "[Update Doc]Cannot write the pack: %s", std::strerror(errno));
+        return false;
+    }
+    qint64 written = 0;
+    int error = 0;
+    while (written < pack.size() && !error) {
+        const ssize_t n = ::write(fd, pack.constData() + written, size_t(pack.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
+    }
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error)
+        return true;
+    ::unlink(name.constData());
+    addLog(3, kTag, "[Update Doc]Cannot write the pack: %lld of %lld bytes written: %s",
+           static_cast<long long>(written), static_cast<long long>(pack.size()), std::strerror(error));
+    return false;
+}
 
 } // namespace
 
@@ -30,7 +68,7 @@ HelpPackUnpacker::HelpPackUnpacker(QObject *parent) : QObject(parent)
 HelpPackUnpacker::~HelpPackUnpacker()
 {
     waiting.clear();
-    stopping = true;
+    gate.stop(0);
     pool.waitForDone();
 }
 
@@ -40,8 +78,10 @@ void HelpPackUnpacker::setMomentHook(MomentHook hook)
     gHook = std::move(hook);
 }
 
-void HelpPackUnpacker::moment(Moment m) const
+bool HelpPackUnpacker::reach(Moment m) const
 {
+    if (gate.isStopped())
+        return false;
     MomentHook hook;
     {
         QMutexLocker lock(&gHookLock);
@@ -49,11 +89,12 @@ void HelpPackUnpacker::moment(Moment m) const
     }
     if (hook)
         hook(m, *this);
+    return !gate.isStopped();
 }
 
 void HelpPackUnpacker::add(const QByteArray &pack, int version, const QString &dir)
 {
-    if (stopping || pack.isEmpty())
+    if (gate.isStopped() || pack.isEmpty())
         return;
     waiting << Job{pack, version, dir};
     if (!running)
@@ -62,7 +103,7 @@ void HelpPackUnpacker::add(const QByteArray &pack, int version, const QString &d
 
 void HelpPackUnpacker::removeLeftovers(const QString &dir)
 {
-    if (stopping)
+    if (gate.isStopped())
         return;
     waiting << Job{QByteArray(), 0, dir};
     if (!running)
@@ -76,36 +117,45 @@ bool HelpPackUnpacker::isBusy() const
 
 void HelpPackUnpacker::startNext()
 {
-    if (waiting.isEmpty() || stopping)
+    if (waiting.isEmpty() || gate.isStopped())
         return;
     running = true;
     const Job job = waiting.takeFirst();
     pool.start([this, job] {
-        if (job.pack.isEmpty()) {
-            helptree::removeLeftovers(job.dir);
-            QMetaObject::invokeMethod(this, [this] {
-                running = false;
-                startNext();
-            }, Qt::QueuedConnection);
-            return;
-        }
-        const bool unpacked = saveAndUnpack(job.pack, job.dir);
-        // Queued to this object: dropped with it, and the destructor waits
-        // for this thread before the object goes.
-        QMetaObject::invokeMethod(this, [this, version = job.version, unpacked] {
+        if (job.pack.isEmpty())
+            helptree::removeLeftovers(job.dir, gate);
+        else
+            unpack(job);
+        post([this] {
             running = false;
-            emit finished(version, unpacked);
             startNext();
-        }, Qt::QueuedConnection);
+        });
     });
+}
+
+void HelpPackUnpacker::post(const std::function<void()> &call)
+{
+    // Inside the gate, a stop waits until the call is queued; once stopped,
+    // the application is going and nothing more is queued to it.
+    if (!gate.enter())
+        return;
+    // Queued to this object: dropped with it, and the destructor waits for
+    // this thread before the object goes.
+    QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
+    gate.leave();
+}
+
+void HelpPackUnpacker::tell(int version, bool unpacked)
+{
+    QMetaObject::invokeMethod(this, [this, version, unpacked] { emit finished(version, unpacked); },
+                              Qt::QueuedConnection);
 }
 
 void HelpPackUnpacker::stopForQuit()
 {
     waiting.clear();
-    stopping = true;
-    if (!pool.waitForDone(kQuitWaitMs)) {
-        addLog(3, kTag, "[Update Doc]Unpacking still busy at exit; its staging folder stays");
+    if (!gate.stop(kQuitWaitMs)) {
+        addLog(3, kTag, "[Update Doc]Help tree swap still busy at exit");
         return;
     }
     // A pack swapped in before the stop took hold is stored now: its end
@@ -113,49 +163,47 @@ void HelpPackUnpacker::stopForQuit()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-bool HelpPackUnpacker::saveAndUnpack(const QByteArray &pack, const QString &dir) const
+void HelpPackUnpacker::unpack(const Job &job)
 {
     // Whatever an unpack that quit, was killed or crashed left behind goes
     // first; another copy's running unpack keeps its own.
-    helptree::removeLeftovers(dir);
-
-    const QString archive = dir + QStringLiteral("/doc.zip");
-    {
-        QFile file(archive);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(pack) != pack.size() || !file.flush()) {
-            addLog(3, kTag, "[Update Doc]Cannot write the pack: %s",
-                   file.errorString().toLocal8Bit().constData());
-            return false;
-        }
+    helptree::removeLeftovers(job.dir, gate);
+    if (gate.isStopped())
+        return;
+    // Removed with everything in it when this returns: after the end is
+    // told, so nobody waits for it.
+    helptree::Staging staging(job.dir);
+    const bool written = staging.isValid() && writeNew(staging.packFile(), job.pack);
+    if (written && (unpackInto(job, staging) || gate.isStopped()))
+        return;
+    if (written) {
+        // Refused: the pack takes the name the next run looks for. A rename
+        // replaces a link or a file there, never writes through it.
+        const QByteArray kept = QFile::encodeName(job.dir + QLatin1String(kKeptPack));
+        if (::rename(QFile::encodeName(staging.packFile()).constData(), kept.constData()) != 0)
+            addLog(3, kTag, "[Update Doc]Cannot keep the pack as %s: %s", kept.constData(),
+                   std::strerror(errno));
     }
-    // A pack the quit stopped is dropped with its staging folder; the next
-    // run asks for it again.
-    const auto dropped = [&archive] {
-        QFile::remove(archive);
-        return false;
-    };
-    const auto goOn = [this] { return !stopping; };
-    helptree::Staging staging(dir);
-    if (!staging.isValid() || !helptree::copyCurrent(dir, staging, goOn))
-        return stopping ? dropped() : false;
-    moment(Moment::StagingBegun);
-    if (stopping)
-        return dropped();
+    post([this, v = job.version] { emit finished(v, false); });
+}
 
-    // Every entry is checked before any is written; a refused or damaged
-    // pack keeps "doc.zip", so the next run asks again. Only the help tree
-    // is the pack's to write: entries beside it (the stored versions lie
-    // there) are skipped.
+bool HelpPackUnpacker::unpackInto(const Job &job, const helptree::Staging &staging)
+{
+    const auto goOn = [this] { return !gate.isStopped(); };
+    if (!helptree::copyCurrent(job.dir, staging, goOn) || !reach(Moment::StagingBegun))
+        return false;
+
+    // Every entry is checked before any is written, and the staged tree is
+    // this process's own: a refused or damaged pack leaves the live tree as
+    // it was. Only the help tree is the pack's to write: entries beside it
+    // (the stored versions lie there) are skipped.
     const auto keepGoing = [this](int done, int total) {
-        if (done == total / 2)
-            moment(Moment::MidStaging);
-        return !stopping;
+        if (done == total / 2 && !reach(Moment::MidStaging))
+            return false;
+        return !gate.isStopped();
     };
-    const int result = zipx::do_unZip(archive, staging.path(), nullptr, helptree::treeName(), keepGoing);
-    if (result == zipx::Stopped)
-        return dropped();
-    if (result != zipx::Ok)
+    if (zipx::unpackInto(staging.packFile(), staging.path(), helptree::treeName(),
+                         staging.replaced(), keepGoing) != zipx::Ok)
         return false;
 
     const QString images = staging.tree() + QStringLiteral("/images");
@@ -168,13 +216,17 @@ bool HelpPackUnpacker::saveAndUnpack(const QByteArray &pack, const QString &dir)
             QFile::setPermissions(bg, QFile::permissions(bg) | QFileDevice::WriteOwner);
     }
 
-    moment(Moment::Staged);
-    if (stopping)
-        return dropped();
-    if (!helptree::swapIn(dir, staging, [this] { moment(Moment::BetweenRenames); }))
+    if (!reach(Moment::Staged) || !gate.enter())
         return false;
-    moment(Moment::Swapped);
-    logPrint("Unpack file OK!\n");
-    QFile::remove(archive);
-    return true;
+    const bool swapped = helptree::swapIn(job.dir, staging, [this] { reach(Moment::BetweenRenames); });
+    if (swapped) {
+        logPrint("Unpack file OK!\n");
+        // A pack an earlier run kept; a link there goes, never its target.
+        ::unlink(QFile::encodeName(job.dir + QLatin1String(kKeptPack)).constData());
+        tell(job.version, true);
+    }
+    gate.leave();
+    if (swapped)
+        reach(Moment::Swapped);
+    return swapped;
 }

@@ -1,23 +1,30 @@
 #pragma once
 
 // The help pack's unpacking, away from the thread that hands the packs in:
-// each pack is saved as "doc.zip" in its folder, a new "doc" tree built from
-// the current one and the pack in a staging folder and swapped in whole,
-// and the archive removed, one pack after the other on a worker thread. A
-// pack of thousands of entries takes seconds to unpack; the window must not
-// stop for it. The owner hears of each pack's end on its own thread, in the
-// order the packs came.
+// each pack is written to a file of its own in a staging folder, a new "doc"
+// tree built there from the current one and the pack, and swapped in whole,
+// one pack after the other on a worker thread. A pack of thousands of
+// entries takes seconds to unpack; the window must not stop for it. The
+// owner hears of each pack's end on its own thread, in the order the packs
+// came, as soon as its tree is in place or the pack was refused: the
+// removal of the staging folder (which then holds the replaced tree) comes
+// after it.
 //
 // Fault model: the program may quit, be killed or crash at any moment of an
 // unpack, and a second copy of it may unpack into the same folder. The tree
 // the help views read is then the old one or wholly the new one (see
-// HelpTree.h), the version is stored only after the new tree is in place,
-// and the staging folders left behind are removed by the next clean-up,
-// which runs before every unpack and once when the client is made, and
-// never removes a folder a running copy owns. At the application's quit the
-// unpack stops between two entries (a swap once begun is finished) and its
-// staging folder is removed; the wait for that is bounded, and what it cuts
-// short is only staging work the next clean-up removes.
+// HelpTree.h), the version is stored only with the new tree in place, and
+// the staging folders left behind are removed by the next clean-up, which
+// runs before every unpack and once when the client is made, and never
+// removes a folder a running copy owns. The application's quit waits only
+// for a swap once begun (bounded), then delivers the end of a pack swapped
+// in: it does not wait for staging to stop or for a folder to be removed,
+// and the process may end in the middle of either.
+//
+// The pack file: written new, by this process alone, never through a link
+// and never left half-written (a failed write removes it). A refused pack
+// takes the name "doc.zip" in the data folder by a rename (so the next run
+// finds it, and asks again); after a good unpack "doc.zip" goes.
 
 #include <QByteArray>
 #include <QList>
@@ -25,18 +32,19 @@
 #include <QString>
 #include <QThreadPool>
 
-#include <atomic>
+#include "HelpTree.h"
+
 #include <functional>
 
 class HelpPackUnpacker : public QObject {
     Q_OBJECT
 public:
-    // How long the application's quit waits for the unpack to stop.
+    // How long the application's quit waits for a swap once begun.
     enum { kQuitWaitMs = 10000 };
 
     explicit HelpPackUnpacker(QObject *parent = nullptr);
-    // Stops the pack being unpacked and waits for it: a tree is never left
-    // half moved. Packs still waiting are dropped; their versions stay
+    // Stops the pack being unpacked and waits for the worker, removals
+    // included. Packs still waiting are dropped; their versions stay
     // unstored.
     ~HelpPackUnpacker() override;
 
@@ -44,24 +52,26 @@ public:
     void add(const QByteArray &pack, int version, const QString &dir);
     // Queues the removal of the staging folders left in `dir`.
     void removeLeftovers(const QString &dir);
-    // True while a pack or a clean-up waits or runs.
+    // True while a pack or a clean-up waits or runs, the removal of its
+    // staging folder included.
     bool isBusy() const;
     // True once the application has begun to quit.
-    bool isStopping() const { return stopping.load(); }
+    bool isStopping() const { return gate.isStopped(); }
 
     // The moments of one pack's unpacking, in order; a test may stop the
     // worker at each one. BetweenRenames comes only where the swap takes
-    // two renames.
+    // two renames; at Swapped the pack's end is already on its way to the
+    // owner.
     enum class Moment { StagingBegun, MidStaging, Staged, BetweenRenames, Swapped };
     using MomentHook = std::function<void(Moment, const HelpPackUnpacker &)>;
     // For tests: called on the worker thread at each moment.
     static void setMomentHook(MomentHook hook);
 
 signals:
-    // One per pack, in order: true when its tree is in place and "doc.zip"
-    // removed. A pack that cannot be written, opened or unpacked whole, or
-    // that the quit stopped, leaves the tree as it was; "doc.zip" stays
-    // when it was written and the pack refused.
+    // One per pack, in order: true when its tree is in place. A pack that
+    // cannot be written, opened or unpacked whole leaves the tree as it
+    // was and is kept as "doc.zip"; one the quit stopped is dropped, and
+    // its end may never come.
     void finished(int version, bool unpacked);
 
 private:
@@ -72,11 +82,18 @@ private:
     };
     void startNext();
     void stopForQuit();
-    bool saveAndUnpack(const QByteArray &pack, const QString &dir) const;
-    void moment(Moment m) const;
+    // On the worker: the pack's whole unpacking; its end is told from here.
+    void unpack(const Job &job);
+    bool unpackInto(const Job &job, const helptree::Staging &staging);
+    // On the worker: queues `call` to this object's thread unless a stop
+    // came first; the process may be ending then.
+    void post(const std::function<void()> &call);
+    void tell(int version, bool unpacked);
+    // On the worker: calls the hook; false once a stop was asked.
+    bool reach(Moment m) const;
 
     QThreadPool pool;
     QList<Job> waiting;
     bool running = false;
-    std::atomic<bool> stopping{false};
+    helptree::SwapGate gate;
 };

@@ -8,12 +8,16 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace helptree {
 namespace {
@@ -50,33 +54,143 @@ bool exists(const QString &path)
     return ::lstat(native(path).constData(), &st) == 0;
 }
 
-bool copyEntries(const QString &from, const QString &to, const std::function<bool()> &keepGoing)
+// A folder's entries with their kinds, read whole before any is touched.
+struct DirEntry {
+    std::string name;
+    unsigned char type;
+};
+
+bool readFolder(int fd, std::vector<DirEntry> &out)
 {
-    if (::mkdir(native(to).constData(), 0775) != 0)
+    const int own = ::dup(fd);
+    if (own < 0)
         return false;
-    const auto list = QDir(from).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden
-                                               | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : list) {
+    DIR *d = ::fdopendir(own);
+    if (!d) {
+        ::close(own);
+        return false;
+    }
+    while (const dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        unsigned char type = e->d_type;
+        struct stat st;
+        if (type == DT_UNKNOWN && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK
+                 : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        out.push_back({e->d_name, type});
+    }
+    ::closedir(d);
+    return true;
+}
+
+int openFolderAt(int parent, const char *name)
+{
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Removes `name` in the folder `parent` and everything below it, never
+// following a link. Plain system calls only: it may still run while the
+// process ends.
+bool removeAt(int parent, const char *name)
+{
+    if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT)
+        return true;
+    if (errno != EISDIR && errno != EPERM)
+        return false;
+    const int fd = openFolderAt(parent, name);
+    if (fd < 0)
+        return false;
+    std::vector<DirEntry> entries;
+    bool ok = readFolder(fd, entries);
+    bool madeWritable = false;
+    for (const DirEntry &e : entries) {
+        if (removeAt(fd, e.name.c_str()))
+            continue;
+        // A folder without its write bit keeps its entries until it gets it.
+        if (errno == EACCES && !madeWritable) {
+            madeWritable = true;
+            if (::fchmod(fd, 0700) == 0 && removeAt(fd, e.name.c_str()))
+                continue;
+        }
+        ok = false;
+    }
+    ::close(fd);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
+}
+
+bool removeTree(const QString &path)
+{
+    return removeAt(AT_FDCWD, native(path).constData());
+}
+
+// Copies a file's bytes where it cannot be linked.
+bool copyFileAt(int from, int to, const char *name)
+{
+    const int in = ::openat(from, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+    bool ok = out >= 0;
+    char buf[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t at = 0; ok && at < n;) {
+            const ssize_t w = ::write(out, buf + at, size_t(n - at));
+            if (w > 0)
+                at += w;
+            else
+                ok = w < 0 && errno == EINTR;
+        }
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    return ok;
+}
+
+// Fills the folder `to` with what the folder `from` holds. Names are
+// resolved against the two open folders, never as whole paths: a tree of
+// tens of thousands of files costs one call per entry.
+bool copyEntries(int from, int to, const std::function<bool()> &keepGoing)
+{
+    std::vector<DirEntry> entries;
+    if (!readFolder(from, entries))
+        return false;
+    for (const DirEntry &e : entries) {
         if (keepGoing && !keepGoing())
             return false;
-        const QString src = fi.filePath();
-        const QString dst = to + QLatin1Char('/') + fi.fileName();
-        if (fi.isSymLink()) {
+        const char *name = e.name.c_str();
+        if (e.type == DT_LNK) {
             char target[4096];
-            const ssize_t n = ::readlink(native(src).constData(), target, sizeof target - 1);
+            const ssize_t n = ::readlinkat(from, name, target, sizeof target - 1);
             if (n < 0)
                 return false;
             target[n] = '\0';
-            if (::symlink(target, native(dst).constData()) != 0)
+            if (::symlinkat(target, to, name) != 0)
                 return false;
-        } else if (fi.isDir()) {
-            if (!copyEntries(src, dst, keepGoing))
+        } else if (e.type == DT_DIR) {
+            if (::mkdirat(to, name, 0775) != 0)
                 return false;
-        } else if (fi.isFile()) {
+            const int sub = openFolderAt(from, name);
+            const int subTo = openFolderAt(to, name);
+            const bool ok = sub >= 0 && subTo >= 0 && copyEntries(sub, subTo, keepGoing);
+            if (sub >= 0)
+                ::close(sub);
+            if (subTo >= 0)
+                ::close(subTo);
+            if (!ok)
+                return false;
+        } else if (e.type == DT_REG) {
             // A link costs nothing and leaves the current file untouched: the
             // pack's files replace the staged names, never write into them.
-            if (::link(native(src).constData(), native(dst).constData()) != 0
-                && !QFile::copy(src, dst))
+            if (::linkat(from, name, to, name, 0) != 0 && !copyFileAt(from, to, name))
                 return false;
         }
     }
@@ -90,6 +204,31 @@ int exchange(const QString &a, const QString &b)
 }
 
 } // namespace
+
+bool SwapGate::enter()
+{
+    std::lock_guard<std::mutex> hold(lock);
+    if (stopped)
+        return false;
+    inside = true;
+    return true;
+}
+
+void SwapGate::leave()
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        inside = false;
+    }
+    left.notify_all();
+}
+
+bool SwapGate::stop(int waitMs)
+{
+    std::unique_lock<std::mutex> hold(lock);
+    stopped = true;
+    return left.wait_for(hold, std::chrono::milliseconds(waitMs), [this] { return !inside; });
+}
 
 Staging::Staging(const QString &dir)
 {
@@ -112,20 +251,30 @@ Staging::Staging(const QString &dir)
 Staging::~Staging()
 {
     if (isValid())
-        QDir(folder).removeRecursively();
+        removeTree(folder);
 }
 
 bool copyCurrent(const QString &dir, const Staging &staging, const std::function<bool()> &keepGoing)
 {
     const QString current = dir + QLatin1Char('/') + treeName();
+    const QByteArray staged = native(staging.tree());
     if (!exists(current))
-        return ::mkdir(native(staging.tree()).constData(), 0775) == 0;
+        return ::mkdir(staged.constData(), 0775) == 0;
     if (!isRealDir(current)) {
         addLog(3, kTag, "[Update Doc]%s is not a folder; the pack is not unpacked",
                native(current).constData());
         return false;
     }
-    return copyEntries(current, staging.tree(), keepGoing);
+    if (::mkdir(staged.constData(), 0775) != 0)
+        return false;
+    const int from = openFolderAt(AT_FDCWD, native(current).constData());
+    const int to = openFolderAt(AT_FDCWD, staged.constData());
+    const bool ok = from >= 0 && to >= 0 && copyEntries(from, to, keepGoing);
+    if (from >= 0)
+        ::close(from);
+    if (to >= 0)
+        ::close(to);
+    return ok;
 }
 
 bool swapIn(const QString &dir, const Staging &staging, const std::function<void()> &betweenRenames)
@@ -162,7 +311,7 @@ bool swapIn(const QString &dir, const Staging &staging, const std::function<void
     return true;
 }
 
-void removeLeftovers(const QString &dir)
+void removeLeftovers(const QString &dir, SwapGate &gate)
 {
     const QString live = dir + QLatin1Char('/') + treeName();
     const QString pattern = QLatin1String(kPrefix) + QLatin1Char('*');
@@ -170,6 +319,8 @@ void removeLeftovers(const QString &dir)
     const auto found = folder.entryInfoList({pattern}, QDir::Dirs | QDir::Files | QDir::Hidden
                                                            | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &fi : found) {
+        if (gate.isStopped())
+            return;
         QString name = fi.filePath();
         const bool isMark = !fi.isDir() && name.endsWith(QLatin1String(".lock"));
         if (isMark)
@@ -183,12 +334,20 @@ void removeLeftovers(const QString &dir)
         auto mark = markFor(name);
         if (!mark->tryLock(0))
             continue; // a running unpack's own
+        if (isMark)
+            continue;
         const QString aside = name + QLatin1Char('/') + QLatin1String(kAside);
-        if (!isMark && isRealDir(aside) && !exists(live)
-            && ::rename(native(aside).constData(), native(live).constData()) == 0)
+        if (isRealDir(aside) && !exists(live)) {
+            // The only copy of the tree: it goes back, or the folder stays.
+            if (!gate.enter())
+                return;
+            const bool back = ::rename(native(aside).constData(), native(live).constData()) == 0;
+            gate.leave();
+            if (!back)
+                continue;
             addLog(3, kTag, "[Update Doc]Help tree put back from %s", native(name).constData());
-        if (!isMark)
-            QDir(name).removeRecursively();
+        }
+        removeTree(name);
     }
 }
 

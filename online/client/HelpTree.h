@@ -14,11 +14,19 @@
 // the mark names its process, so it dies with it. A clean-up removes only
 // folders whose mark no running process holds: a second copy of the program
 // on the same data folder keeps the folder it is filling.
+//
+// Removing a folder (a replaced tree, a stopped staging folder) decides
+// nothing: the process may end in the middle of it, and the next clean-up
+// finishes it. Only the swap and the putting back of a tree set aside decide
+// which tree is in place; they run inside a SwapGate, which a stop waits for.
 
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QLockFile;
 
@@ -30,8 +38,28 @@ inline QString treeName()
     return QStringLiteral("doc");
 }
 
+// Holds a stop off the steps that decide which tree is in place. Every
+// other step looks at isStopped() and may be cut short anywhere.
+class SwapGate {
+public:
+    // Enters a deciding step; false, with nothing entered, once a stop was
+    // asked.
+    bool enter();
+    void leave();
+    // Asks for the stop at once, then waits up to `waitMs` for a step
+    // inside to leave; false when one is still inside.
+    bool stop(int waitMs);
+    bool isStopped() const { return stopped.load(); }
+
+private:
+    std::mutex lock;
+    std::condition_variable left;
+    bool inside = false;
+    std::atomic<bool> stopped{false};
+};
+
 // A staging folder in `dir` owned by this process until destroyed, when it
-// is removed with everything in it.
+// is removed with everything in it and its mark released.
 class Staging {
 public:
     explicit Staging(const QString &dir);
@@ -43,6 +71,11 @@ public:
     QString path() const { return folder; }
     // Where the new tree is built.
     QString tree() const { return folder + QLatin1Char('/') + treeName(); }
+    // Where the downloaded pack is written: a file no other process names.
+    QString packFile() const { return folder + QStringLiteral("/pack.zip"); }
+    // Where the staged tree's entries go that a pack replaces by the other
+    // kind (a folder by a file, or the reverse).
+    QString replaced() const { return folder + QStringLiteral("/replaced"); }
 
 private:
     QString folder;
@@ -63,8 +96,9 @@ bool swapIn(const QString &dir, const Staging &staging,
             const std::function<void()> &betweenRenames = {});
 
 // Removes the staging folders in `dir` that no running process owns, with
-// their marks, after putting back a tree a swap had set aside.
-void removeLeftovers(const QString &dir);
+// their marks, after putting back a tree a swap had set aside; the putting
+// back goes through `gate`, and a stop ends the clean-up between folders.
+void removeLeftovers(const QString &dir, SwapGate &gate);
 
 // For tests: swap by two renames even where an exchange is possible.
 void setSwapByRenames(bool on);

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +158,108 @@ int moveStaged(const QString &target, const QString &staged, const QString &back
         }
         steps.last().placed = true;
     }
+    return Ok;
+}
+
+StagedSink::StagedSink(const QString &target)
+    : target(target), staging(target + QStringLiteral("/.unzip-XXXXXX")),
+      staged(staging.path() + QStringLiteral("/new")), backup(staging.path() + QStringLiteral("/old")),
+      stagedDirs(staged)
+{
+    valid = staging.isValid() && makeOne(staged) && makeOne(backup);
+}
+
+int StagedSink::makeFolders(const QString &relDir)
+{
+    return stagedDirs.make(relDir) ? Ok : WriteFailed;
+}
+
+int StagedSink::openFile(const QString &relPath, QFile &out)
+{
+    out.setFileName(staged + QLatin1Char('/') + relPath);
+    return stagedDirs.make(parentOf(relPath)) && out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        ? Ok
+        : WriteFailed;
+}
+
+int StagedSink::finish(const QStringList &paths)
+{
+    return moveStaged(target, staged, backup, paths);
+}
+
+bool DirectSink::moveAside(const QByteArray &path)
+{
+    if (replacedCount == 0 && !makeOne(replacedDir))
+        return false;
+    const QByteArray to = QFile::encodeName(replacedDir + QLatin1Char('/') + QString::number(replacedCount++));
+    if (::rename(path.constData(), to.constData()) == 0)
+        return true;
+    logPrint("error replacing %s\n", path.constData());
+    return false;
+}
+
+int DirectSink::folderLevel(const QString &level)
+{
+    if (folders.contains(level))
+        return Ok;
+    const QByteArray path = QFile::encodeName(target + QLatin1Char('/') + level);
+    if (written.contains(level)) {
+        logPrint("couldn't create directory %s\n", path.constData());
+        return WriteFailed;
+    }
+    struct stat st;
+    bool isDir = false;
+    if (::lstat(path.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return refuse("outside the folder", level.toUtf8(), UnsafeName);
+        isDir = S_ISDIR(st.st_mode);
+        // A file of the old tree where the archive has a folder.
+        if (!isDir && !moveAside(path))
+            return WriteFailed;
+    }
+    if (!isDir && !makeOne(target + QLatin1Char('/') + level))
+        return WriteFailed;
+    folders.insert(level);
+    return Ok;
+}
+
+int DirectSink::makeFolders(const QString &relDir)
+{
+    for (const QString &level : levelsOf(relDir))
+        if (const int r = folderLevel(level))
+            return r;
+    return Ok;
+}
+
+int DirectSink::openFile(const QString &relPath, QFile &out)
+{
+    if (const int r = makeFolders(parentOf(relPath)))
+        return r;
+    if (folders.contains(relPath))
+        return WriteFailed; // the archive's own folder
+    const QByteArray path = QFile::encodeName(target + QLatin1Char('/') + relPath);
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return refuse("outside the folder", relPath.toUtf8(), UnsafeName);
+        // A folder of the old tree where the archive has a file goes aside
+        // whole; a file's name is dropped (the file itself may live on
+        // under another name) and made anew.
+        if (S_ISDIR(st.st_mode) ? !moveAside(path) : ::unlink(path.constData()) != 0)
+            return WriteFailed;
+    }
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return WriteFailed;
+    }
+    written.insert(relPath);
+    return Ok;
+}
+
+int DirectSink::finish(const QStringList &)
+{
     return Ok;
 }
 

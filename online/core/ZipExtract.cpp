@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unzip.h>
@@ -165,19 +164,14 @@ int listEntries(unzFile zf, const QString &topFolder, QList<Entry> &entries)
     });
 }
 
-// Second pass: the same entries, in the same order, written into a staging
-// folder inside the target (the same file system, so the final moves are
-// renames), then moved into place. The staging folder goes in every case.
+// Second pass: the same entries, in the same order, written through the
+// sink, which then puts them in place.
 int unpack(unzFile zf, const char *password, const QString &target, const QList<Entry> &entries,
-           const KeepGoing &keepGoing)
+           EntrySink &sink, const KeepGoing &keepGoing)
 {
-    QTemporaryDir staging(target + QStringLiteral("/.unzip-XXXXXX"));
-    const QString staged = staging.path() + QStringLiteral("/new");
-    const QString backup = staging.path() + QStringLiteral("/old");
-    if (!staging.isValid() || !makeOne(staged) || !makeOne(backup))
+    if (!sink.isValid())
         return WriteFailed;
-    FolderMaker stagedDirs(staged);
-    // The progress lines tell what reached the tree: they wait for the move.
+    // The progress lines tell what reached the tree: they wait for the end.
     QByteArrayList progress;
     int index = 0;
     const int total = int(entries.size());
@@ -189,13 +183,14 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
             return int(Ok);
         if (e.isDir) {
             progress << "creating directory: " + e.rawName;
-            return stagedDirs.make(e.path) ? int(Ok) : int(WriteFailed);
+            return sink.makeFolders(e.path);
         }
         const QByteArray full = QFile::encodeName(target + QLatin1Char('/') + e.path);
-        QFile out(staged + QLatin1Char('/') + e.path);
-        if (!stagedDirs.make(parentOf(e.path)) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            logPrint("error opening %s\n", full.constData());
-            return WriteFailed;
+        QFile out;
+        if (const int r = sink.openFile(e.path, out)) {
+            if (r == WriteFailed)
+                logPrint("error opening %s\n", full.constData());
+            return r;
         }
         progress << " extracting: " + full;
         const int r = readThrough(zf, password, out, e.size);
@@ -211,12 +206,34 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
         for (const Entry &e : entries)
             if (!e.skipped)
                 paths << e.path;
-        result = moveStaged(target, staged, backup, paths);
+        result = sink.finish(paths);
     }
     if (result == Ok)
         for (const QByteArray &line : progress)
             logPrint("%s\n", line.constData());
     return result;
+}
+
+// Opens the archive under its name, else with ".zip" added, and reads its
+// directory; `zf` is left open for the caller to close when it was opened.
+int openAndList(const QString &archive, const QString &topFolder, unzFile &zf, QList<Entry> &entries)
+{
+    zf = nullptr;
+    if (archive.isEmpty())
+        return CannotOpen;
+    QString opened = archive;
+    zf = unzOpen64(QFile::encodeName(opened).constData());
+    if (!zf) {
+        opened = archive + QLatin1String(".zip");
+        zf = unzOpen64(QFile::encodeName(opened).constData());
+    }
+    if (!zf) {
+        const QByteArray n = QFile::encodeName(archive);
+        logPrint("Cannot open %s or %s.zip\n", n.constData(), n.constData());
+        return CannotOpen;
+    }
+    logPrint("%s opened\n", QFile::encodeName(opened).constData());
+    return listEntries(zf, topFolder, entries);
 }
 
 } // namespace
@@ -272,29 +289,33 @@ bool makedir(const QString &path)
 int do_unZip(const QString &archive, const QString &targetDir, const char *password,
              const QString &topFolder, const KeepGoing &keepGoing)
 {
-    if (archive.isEmpty())
-        return CannotOpen;
-    QString opened = archive;
-    unzFile zf = unzOpen64(QFile::encodeName(opened).constData());
-    if (!zf) {
-        opened = archive + QLatin1String(".zip");
-        zf = unzOpen64(QFile::encodeName(opened).constData());
-    }
-    if (!zf) {
-        const QByteArray n = QFile::encodeName(archive);
-        logPrint("Cannot open %s or %s.zip\n", n.constData(), n.constData());
-        return CannotOpen;
-    }
-    logPrint("%s opened\n", QFile::encodeName(opened).constData());
-
-    const QString target = QDir(targetDir.isEmpty() ? QDir::currentPath() : targetDir).absolutePath();
+    unzFile zf = nullptr;
     QList<Entry> entries;
-    int result = listEntries(zf, topFolder, entries);
+    int result = openAndList(archive, topFolder, zf, entries);
+    const QString target = QDir(targetDir.isEmpty() ? QDir::currentPath() : targetDir).absolutePath();
     if (result == Ok && !makedir(target))
         result = WriteFailed;
-    if (result == Ok)
-        result = unpack(zf, password, target, entries, keepGoing);
-    unzClose(zf);
+    if (result == Ok) {
+        StagedSink sink(target);
+        result = unpack(zf, password, target, entries, sink, keepGoing);
+    }
+    if (zf)
+        unzClose(zf);
+    return result;
+}
+
+int unpackInto(const QString &archive, const QString &privateDir, const QString &topFolder,
+               const QString &replacedDir, const KeepGoing &keepGoing)
+{
+    unzFile zf = nullptr;
+    QList<Entry> entries;
+    int result = openAndList(archive, topFolder, zf, entries);
+    if (result == Ok) {
+        DirectSink sink(privateDir, replacedDir);
+        result = unpack(zf, nullptr, privateDir, entries, sink, keepGoing);
+    }
+    if (zf)
+        unzClose(zf);
     return result;
 }
 

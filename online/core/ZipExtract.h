@@ -9,8 +9,9 @@
 // matching CRC and no more bytes than declared. Entries are
 // written into a fresh staging folder inside the target first and moved over
 // their counterparts only when all of them were written; a failure while
-// moving puts back what was moved. Plain progress and error lines go to
-// standard output.
+// moving puts back what was moved. A folder that only the caller reads while
+// it is filled is written straight instead (unpackInto). Plain progress and
+// error lines go to standard output.
 
 #include <QString>
 #include <QtGlobal>
@@ -56,6 +57,19 @@ using KeepGoing = std::function<bool(int done, int total)>;
 int do_unZip(const QString &archive, const QString &targetDir = QString(),
              const char *password = nullptr, const QString &topFolder = QString(),
              const KeepGoing &keepGoing = KeepGoing());
+
+// Unpacks `archive` into `privateDir`, a folder no one else reads while it
+// is filled and that the caller discards when this fails (a staged copy of
+// a tree): the same checks and results as do_unZip, but the entries are
+// written straight into the folder, each file made anew at its name and
+// never written into the file there (that may be linked from elsewhere).
+// Where the folder holds a file and the archive a folder of that name, or
+// the reverse, the folder's file or folder is moved into `replacedDir` and
+// the archive's entry takes its place; a link on an entry's way is still
+// refused (UnsafeName), and so is an archive that makes one name both a
+// file and a folder (WriteFailed).
+int unpackInto(const QString &archive, const QString &privateDir, const QString &topFolder,
+               const QString &replacedDir, const KeepGoing &keepGoing = KeepGoing());
 
 // The entry name as a path relative to the target, "\" read as "/"; empty
 // when the name is absolute, holds a ".." component or names nothing.

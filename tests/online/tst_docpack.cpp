@@ -7,6 +7,7 @@
 #include "ClientRig.h"
 #include "FileTree.h"
 #include "GlobalCfg.h"
+#include "HelpPackRig.h"
 #include "StdoutCapture.h"
 #include "ThreadBusy.h"
 #include "ZipBuild.h"
@@ -27,6 +28,7 @@ using websim::ZipEntry;
 
 Q_DECLARE_METATYPE(websim::BodyMode)
 Q_DECLARE_METATYPE(websim::PackFault)
+Q_DECLARE_METATYPE(QList<websim::ZipEntry>)
 
 namespace {
 
@@ -53,17 +55,7 @@ QByteArray packWith(const ZipEntry &extra)
     return websim::buildZip({{"doc/en_US/Info.html", "<p>pack</p>"}, extra});
 }
 
-// "doc/many/d<n / 100>/f<n>.html" for n below `count`.
-QList<ZipEntry> manyPages(int count)
-{
-    QList<ZipEntry> out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i)
-        out << ZipEntry{"doc/many/d" + QByteArray::number(i / 100) + "/f" + QByteArray::number(i)
-                            + ".html",
-                        "<p>" + QByteArray::number(i) + "</p>"};
-    return out;
-}
+using helppack::manyPages;
 
 // The keys of "app.conf" below its group, with their values.
 QStringList appConfig()
@@ -87,6 +79,8 @@ private slots:
     void update_data();
     void update();
     void twoPacksInARow();
+    void kindChangeReplacesTheOldEntry_data();
+    void kindChangeReplacesTheOldEntry();
     void unpackingLeavesTheThreadFree();
     void nonLatinDataFolder();
     void helpViewReadsThePackFirst();
@@ -281,6 +275,66 @@ void tst_DocPack::twoPacksInARow()
     QCOMPARE(readFile(data + "/doc/images/bg.png"), readFile(":/Utility/res/bg.png"));
     QCOMPARE(openAppConfig()->value("doc_version").toInt(), 9);
     QVERIFY(!QFile::exists(data + "/doc.zip"));
+}
+
+// The old tree has a file where the pack has a folder, or the reverse: the
+// pack's entry replaces it, everything else of the old tree stays, and the
+// version is stored. A link in the old tree on an entry's way leads out of
+// the tree: that pack stays refused.
+void tst_DocPack::kindChangeReplacesTheOldEntry_data()
+{
+    QTest::addColumn<QStringList>("oldFiles"); // more files of the old tree
+    QTest::addColumn<QString>("linkAt");       // a link of the old tree to a folder outside
+    QTest::addColumn<QList<ZipEntry>>("pack");
+    QTest::addColumn<QString>("replaced");     // the old file or folder that goes; "" refused
+
+    QTest::newRow("a file where the pack has a folder")
+        << QStringList{"en_US/topic", "en_US/topic.html"} << ""
+        << QList<ZipEntry>{{"doc/en_US/topic/page.html", "page"}} << "en_US/topic";
+    QTest::newRow("a file where the pack has a folder two levels up")
+        << QStringList{"en_US/a", "en_US/b.html"} << ""
+        << QList<ZipEntry>{{"doc/en_US/a/b/c.html", "c"}, {"doc/en_US/b.html", "new b"}} << "en_US/a";
+    QTest::newRow("a file where the pack has a folder entry")
+        << QStringList{"en_US/x", "en_US/y"} << "" << QList<ZipEntry>{{"doc/en_US/x/", ""}} << "en_US/x";
+    QTest::newRow("a folder where the pack has a file")
+        << QStringList{"en_US/topic/a.html", "en_US/topic/deep/b.html", "en_US/topic.html"} << ""
+        << QList<ZipEntry>{{"doc/en_US/topic", "now a page"}} << "en_US/topic";
+    QTest::newRow("a link where the pack has a folder")
+        << QStringList{"en_US/topic.html"} << "en_US/topic"
+        << QList<ZipEntry>{{"doc/en_US/topic/page.html", "page"}} << "";
+}
+
+void tst_DocPack::kindChangeReplacesTheOldEntry()
+{
+    QFETCH(QStringList, oldFiles);
+    QFETCH(QString, linkAt);
+    QFETCH(QList<ZipEntry>, pack);
+    QFETCH(QString, replaced);
+
+    for (const QString &f : oldFiles)
+        writeFile(data + "/doc/" + f, f.toUtf8());
+    QTemporaryDir outside;
+    if (!linkAt.isEmpty())
+        QVERIFY(QFile::link(outside.path(), data + "/doc/" + linkAt));
+    const QMap<QString, QByteArray> before = filetree::snapshot(data + "/doc");
+    rig->sim.setBody(websim::DocPack, websim::buildZip(pack));
+
+    const QByteArray printed = runUpdate();
+    QCOMPARE(filetree::snapshot(outside.path()), (QMap<QString, QByteArray>()));
+    if (replaced.isEmpty()) {
+        QVERIFY(!printed.contains("Unpack file OK!"));
+        QCOMPARE(filetree::snapshot(data + "/doc"), before);
+        QVERIFY(QFile::exists(data + "/doc.zip"));
+        QCOMPARE(appConfig(), QStringList{"news_version=3"});
+        return;
+    }
+    QMap<QString, QByteArray> kept = before;
+    for (auto it = kept.begin(); it != kept.end();)
+        it = it.key() == replaced || it.key().startsWith(replaced + '/') ? kept.erase(it) : std::next(it);
+    QCOMPARE(filetree::snapshot(data + "/doc"), helppack::treeAfter(kept, pack));
+    QVERIFY(printed.contains("Unpack file OK!"));
+    QVERIFY(!QFile::exists(data + "/doc.zip"));
+    QCOMPARE(appConfig(), (QStringList{"doc_version=7", "news_version=3"}));
 }
 
 // While a pack of thousands of entries unpacks, no single event keeps the

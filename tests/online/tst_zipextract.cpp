@@ -2,7 +2,8 @@
 // written; names that would leave the folder refused, entries beside the
 // top folder skipped; a refused pack leaves the folder exactly as it was,
 // bombs and packs of too many entries included; the process's directory
-// never changed.
+// never changed. A folder private to the caller is written straight, never
+// into a file linked from elsewhere.
 
 #include "FileTree.h"
 #include "StdoutCapture.h"
@@ -81,6 +82,8 @@ private slots:
     void notAnArchive();
     void plantedLinkIsRefused_data();
     void plantedLinkIsRefused();
+    void privateFolderWrittenStraight_data();
+    void privateFolderWrittenStraight();
     void safeEntryPath_data();
     void safeEntryPath();
 };
@@ -440,6 +443,80 @@ void tst_ZipExtract::plantedLinkIsRefused()
     // Neither a file nor a folder appeared outside the target.
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
+}
+
+// A folder that is the caller's alone (a staged copy of a tree, its files
+// linked from the tree in use) is written straight: a file is made anew at
+// its name, so the file it is linked from keeps its bytes; a file of the
+// folder where the archive has a folder, or the reverse, goes into the
+// folder for replaced entries and the archive's entry stands; a link on an
+// entry's way, and an archive that makes one name both a file and a
+// folder, are refused.
+void tst_ZipExtract::privateFolderWrittenStraight_data()
+{
+    QTest::addColumn<QList<ZipEntry>>("entries");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("replaced"); // the old file or folder that goes aside; "" none
+
+    const ZipEntry linked{"doc/a.html", "new a"};
+    QTest::newRow("a linked file made anew") << QList<ZipEntry>{linked} << int(zipx::Ok) << "";
+    QTest::newRow("a file where the archive has a folder")
+        << QList<ZipEntry>{linked, {"doc/file/x.html", "x"}} << int(zipx::Ok) << "doc/file";
+    QTest::newRow("a folder where the archive has a file")
+        << QList<ZipEntry>{{"doc/folder", "now a file"}, linked} << int(zipx::Ok) << "doc/folder";
+    QTest::newRow("a file where the archive has a folder entry")
+        << QList<ZipEntry>{{"doc/file/", ""}} << int(zipx::Ok) << "doc/file";
+    QTest::newRow("the same file twice, the last one stands")
+        << QList<ZipEntry>{{"doc/a.html", "first"}, linked} << int(zipx::Ok) << "";
+    QTest::newRow("a link on the way") << QList<ZipEntry>{linked, {"doc/link/x.html", "x"}}
+                                       << int(zipx::UnsafeName) << "";
+    QTest::newRow("a link at the name") << QList<ZipEntry>{{"doc/link", "x"}} << int(zipx::UnsafeName) << "";
+    QTest::newRow("the archive's file, then a folder of its name")
+        << QList<ZipEntry>{{"doc/n", "n"}, {"doc/n/x.html", "x"}} << int(zipx::WriteFailed) << "";
+    QTest::newRow("the archive's folder, then a file of its name")
+        << QList<ZipEntry>{{"doc/n/x.html", "x"}, {"doc/n", "n"}} << int(zipx::WriteFailed) << "";
+}
+
+void tst_ZipExtract::privateFolderWrittenStraight()
+{
+    QFETCH(QList<ZipEntry>, entries);
+    QFETCH(int, result);
+    QFETCH(QString, replaced);
+
+    QTemporaryDir tmp;
+    const QString target = tmp.path() + "/t";
+    const QString aside = tmp.path() + "/replaced";
+    const QString elsewhere = tmp.path() + "/elsewhere";
+    QVERIFY(filetree::write(tmp.path() + "/live/a.html", "old a"));
+    QVERIFY(QDir().mkpath(target + "/doc") && QDir().mkpath(elsewhere));
+    QCOMPARE(::link(QFile::encodeName(tmp.path() + "/live/a.html").constData(),
+                    QFile::encodeName(target + "/doc/a.html").constData()), 0);
+    QVERIFY(filetree::write(target + "/doc/file", "old file"));
+    QVERIFY(filetree::write(target + "/doc/folder/in.html", "in"));
+    QVERIFY(filetree::write(target + "/doc/keep.html", "keep"));
+    QVERIFY(QFile::link(elsewhere, target + "/doc/link"));
+    const QMap<QString, QByteArray> before = filetree::snapshot(target);
+    QVERIFY(filetree::write(tmp.path() + "/p.zip", websim::buildZip(entries)));
+
+    StdoutCapture out;
+    QCOMPARE(zipx::unpackInto(tmp.path() + "/p.zip", target, "doc", aside), result);
+    out.finish();
+    QCOMPARE(readFile(tmp.path() + "/live/a.html"), QByteArray("old a"));
+    QCOMPARE(filetree::snapshot(elsewhere), (QMap<QString, QByteArray>()));
+    if (result != zipx::Ok)
+        return; // the caller discards the folder
+    QMap<QString, QByteArray> expected;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (replaced.isEmpty() || (it.key() != replaced && !it.key().startsWith(replaced + '/')))
+            expected.insert(it.key(), it.value());
+    for (const ZipEntry &e : entries) {
+        const QString name = QString::fromUtf8(e.name);
+        expected.insert(name, name.endsWith('/') ? QByteArray() : e.data);
+        for (int at = name.indexOf('/'); at >= 0 && at + 1 < name.size(); at = name.indexOf('/', at + 1))
+            expected.insert(name.left(at + 1), QByteArray());
+    }
+    QCOMPARE(filetree::snapshot(target), expected);
+    QCOMPARE(QDir(aside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), replaced.isEmpty() ? 0 : 1);
 }
 
 void tst_ZipExtract::safeEntryPath_data()

@@ -1,0 +1,148 @@
+// The downloaded help pack as a file: a child process (this test program in
+// its child mode, HelpPackRig.h) unpacks a pack into the user data folder.
+//
+// Fault model: the data folder may hold a "doc.zip" that is a link to a
+// file elsewhere (left by someone else, or by an earlier copy of the
+// program); the file system may refuse a write part-way (full, or past a
+// size limit); a second copy of the program may write its own pack into the
+// same folder while the first unpacks. Promised: the pack is written to a
+// new file of the unpacking's own, never through a link; a write that fails
+// leaves no partial file and says how far it got and why; each copy unpacks
+// the pack it downloaded; a refused pack is kept as "doc.zip" (a link there
+// replaced, its target untouched), a good one leaves no "doc.zip".
+#include "HelpPackRig.h"
+
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace helppack;
+
+namespace {
+
+const QByteArray kOutside = "outside 11\n";
+
+} // namespace
+
+class tst_DocFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void linkedPackNameWrittenNever_data();
+    void linkedPackNameWrittenNever();
+    void failedWriteLeavesNoPartialFile();
+    void twoCopiesUnpackTheirOwnPacks();
+
+private:
+    QString data;
+    QTemporaryDir work;
+    QList<websim::ZipEntry> entries;
+    QString packFile;
+    QMap<QString, QByteArray> oldTree;
+};
+
+void tst_DocFile::initTestCase()
+{
+    QVERIFY(work.isValid());
+    packFile = work.filePath("pack-a.zip");
+    const PackCase c = packCase(packFile, 2000, 0);
+    QVERIFY(c.written);
+    entries = c.entries;
+    oldTree = c.oldTree;
+}
+
+void tst_DocFile::init()
+{
+    data = freshDataFolder(oldTree);
+    QVERIFY(!data.isEmpty());
+}
+
+void tst_DocFile::linkedPackNameWrittenNever_data()
+{
+    QTest::addColumn<bool>("good");
+    QTest::newRow("accepted pack") << true;
+    QTest::newRow("refused pack") << false;
+}
+
+// "doc.zip" links to a file outside the data folder: that file keeps its
+// bytes whatever becomes of the pack.
+void tst_DocFile::linkedPackNameWrittenNever()
+{
+    QFETCH(bool, good);
+    const QString outside = work.filePath("outside.txt");
+    QVERIFY(filetree::write(outside, kOutside));
+    QFile::remove(data + "/doc.zip");
+    QVERIFY(QFile::link(outside, data + "/doc.zip"));
+    const QByteArray pack = websim::buildZip(entries, !good);
+    const QString file = work.filePath("this-pack.zip");
+    QVERIFY(filetree::write(file, pack));
+
+    Child child({"unpack", file});
+    QVERIFY(child.endsWell());
+    QCOMPARE(filetree::read(outside), kOutside);
+    const QFileInfo kept(data + "/doc.zip");
+    if (good) {
+        QVERIFY(!kept.exists() && !kept.isSymLink());
+        QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(oldTree, entries));
+        QCOMPARE(storedVersion(), QString::number(kPackVersion));
+    } else {
+        // The pack is kept for the next run in place of the link.
+        QVERIFY(!kept.isSymLink());
+        QCOMPARE(filetree::read(data + "/doc.zip"), pack);
+        QCOMPARE(filetree::snapshot(data + "/doc"), oldTree);
+        QCOMPARE(storedVersion(), QString::number(kOldVersion));
+    }
+    QCOMPARE(besideTree(data), QStringList());
+}
+
+// The child may write no file larger than a limit below the pack's size:
+// the write fails part-way with EFBIG, like a full disk.
+void tst_DocFile::failedWriteLeavesNoPartialFile()
+{
+    const qint64 limit = 64 * 1024;
+    const qint64 size = QFileInfo(packFile).size();
+    QVERIFY(size > limit);
+    Child child({"unpack", packFile, "", "fsize=" + QString::number(limit)});
+    QVERIFY(child.endsWell());
+    const QByteArray why = QStringLiteral("%1 of %2 bytes written: %3")
+                               .arg(limit)
+                               .arg(size)
+                               .arg(QString::fromLocal8Bit(std::strerror(EFBIG)))
+                               .toLocal8Bit();
+    QVERIFY2(child.output().contains(why), child.output().constData());
+    QVERIFY(!QFileInfo(data + "/doc.zip").exists());
+    QCOMPARE(besideTree(data), QStringList());
+    QCOMPARE(filetree::snapshot(data + "/doc"), oldTree);
+    QCOMPARE(storedVersion(), QString::number(kOldVersion));
+}
+
+// Copy A is held half-way through its pack while copy B downloads another
+// pack into the same folder and unpacks it; A then goes on from its own.
+void tst_DocFile::twoCopiesUnpackTheirOwnPacks()
+{
+    QList<websim::ZipEntry> other = manyPages(500, QByteArray(300, 'b'));
+    other << websim::ZipEntry{"doc/en_US/b-only.html", "b"};
+    const QString otherFile = work.filePath("pack-b.zip");
+    QVERIFY(filetree::write(otherFile, websim::buildZip(other)));
+
+    Child a({"unpack", packFile, "MidStaging"});
+    QVERIFY(a.waitForLine("moment MidStaging"));
+    {
+        Child b({"unpack", otherFile});
+        QVERIFY(b.endsWell());
+        QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(oldTree, other));
+    }
+    a.say("go");
+    QVERIFY(a.endsWell());
+    QVERIFY2(!a.output().contains("error"), a.output().constData());
+    // A's tree was staged from the tree before B's; it now stands whole.
+    QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(oldTree, entries));
+    QCOMPARE(storedVersion(), QString::number(kPackVersion));
+    QCOMPARE(besideTree(data), QStringList());
+    QVERIFY(!QFileInfo(data + "/doc.zip").exists());
+}
+
+HELPPACK_CHILD_MAIN(tst_DocFile)
+#include "tst_docfile.moc"
