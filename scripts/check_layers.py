@@ -5,22 +5,32 @@ ranks them.
   check_layers.py includes SOURCE_DIR
       places every C++ file of the tree (.h .hpp .hh .hxx, the inline and
       template parts .inl .ipp .tpp .txx, .c .cc .cpp .cxx, and the header
-      names of the Designer forms' custom widgets) in the row of the table
-      that holds it, and follows its #include lines (both "..." and <...>):
-      no library includes a library of a lower row, the folders that build
-      one library together (the four tab folders) include nothing of each
-      other, and there is no include cycle. A folder with C++ files that no
-      row places fails the check, and so does an #include of a file of the
-      tree that is none of those (its includes would go unread). Build trees
-      (folders with a CMakeCache.txt) and hidden folders are not the tree's.
+      names of the Designer forms' custom widgets and extra includes) in the
+      row of the table that holds it (a link: the file it points to), and
+      follows its #include lines (both "..." and <...>, #include_next and
+      #import too, read as the preprocessor reads them: continued lines
+      joined, comments left out): no library includes a library of a lower
+      row, the folders that build one library together (the four tab
+      folders) include nothing of each other, and there is no include cycle.
+      A folder with C++ files that no row places fails the check, and so
+      does an #include of a file of the tree that is none of those or that
+      lies in a folder the check skips (its includes would go unread), and
+      one whose name a macro makes. Build trees (folders with a
+      CMakeCache.txt) and hidden folders are not the tree's.
   check_layers.py targets SOURCE_DIR WORK_DIR [CMAKE_ARGS...]
       configures SOURCE_DIR into WORK_DIR and reads the build: every source
       of a library is built into the library the table places it in (no
       library is built from another row's files or from files no row
-      places), no library links a library of a lower row, and there is no
-      link cycle. A link to a target the table does not name (an interface,
+      places), and each one it compiles is a file the include check reads;
+      no library links a library of a lower row, and there is no link
+      cycle. A link to a target the table does not name (an interface,
       alias or object library, or any other library) counts as links to the
-      table's libraries that target reaches.
+      table's libraries that target reaches; a link to the file a library
+      makes counts as a link to the library; a library the table does not
+      name that is built from the files of a row without a library (tools,
+      tests) sits above every library. A header the build puts in front of
+      every source of a library (a precompiled header, -include, -imacros)
+      counts as the library's include.
 
 The table is read from SOURCE_DIR/README.md, so the rule lives where it is
 written: each row is a layer, in the order the rows stand, and names at most
@@ -37,13 +47,22 @@ import glob
 import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 
 SOURCES = (".h", ".hpp", ".hh", ".hxx", ".inl", ".ipp", ".tpp", ".txx", ".c", ".cc", ".cpp", ".cxx")
 FORMS = (".ui",)
-INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]', re.M)
-FORM_HEADER = re.compile(r"<header[^>]*>\s*([^<\s]+)\s*</header>")
+# What the preprocessor reads as one line: a backslash at a line's end joins
+# it to the next.
+CONTINUED = re.compile(r"\\\r?\n")
+# Comments (each counts as a space), and the literals that may hold what
+# looks like one.
+COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+DIRECTIVE = re.compile(r"^[ \t]*#[ \t]*(?:include_next|include|import)\b[ \t]*(.*)$", re.M)
+# A form's custom-widget header, and the extra includes it asks the
+# generated header for.
+FORM_HEADER = re.compile(r"<(header|include)\b[^>]*>\s*([^<\s]+)\s*</\1>")
 TICKED = re.compile(r"`([^`]+)`")
 
 
@@ -135,6 +154,53 @@ def tree_files(source):
     return found
 
 
+def included(text):
+    """(name, form) of each #include (and #include_next, #import) of a C++
+    text as the preprocessor reads it: form is '"' or '<', or None for an
+    include the preprocessor takes from a macro, whose name is then the
+    macro's text."""
+    text = CONTINUED.sub("", text)
+    text = COMMENT_OR_LITERAL.sub(lambda m: " " if m.group(0)[0] == "/" else m.group(0), text)
+    found = []
+    for operand in DIRECTIVE.findall(text):
+        operand = operand.strip()
+        close = {'"': '"', "<": ">"}.get(operand[:1])
+        end = operand.find(close, 1) if close else -1
+        if end > 1:
+            found.append((operand[1:end], operand[0]))
+        else:
+            found.append((operand, None))
+    return found
+
+
+class Tree:
+    """The files of the tree the include check reads: every C++ file and
+    form, placed in the table by the file it is (a link by the file it
+    points to), and the tree's other files by name."""
+
+    def __init__(self, source, table):
+        self.source, self.root = source, os.path.realpath(source)
+        self.files, self.unplaced, self.unread = {}, {}, {}
+        for rel in tree_files(source):
+            if not rel.endswith(SOURCES + FORMS):
+                self.unread.setdefault(os.path.basename(rel), []).append(os.path.dirname(rel))
+                continue
+            real = self.real(rel)
+            unit = table.unit_of(rel if real.startswith("../") else real)
+            if unit is None:
+                self.unplaced.setdefault(os.path.dirname(rel) or ".", []).append(rel)
+            else:
+                self.files[rel] = unit
+        self.read = {self.real(rel) for rel in self.files} | {
+            self.real(rel) for rels in self.unplaced.values() for rel in rels}
+
+    def real(self, rel):
+        """The path, relative to the tree, of the file rel is (outside the
+        tree: starting with ../)."""
+        full = os.path.realpath(os.path.join(self.source, rel))
+        return os.path.relpath(full, self.root).replace(os.sep, "/")
+
+
 def find_cycle(edges):
     state = {}
 
@@ -160,18 +226,9 @@ def find_cycle(edges):
 
 def check_includes(source):
     table = Table(source)
-    faults, files, unplaced = [], {}, {}
-    unread = {}  # name -> folders of the tree's files of other kinds
-    for rel in tree_files(source):
-        if not rel.endswith(SOURCES + FORMS):
-            unread.setdefault(os.path.basename(rel), []).append(os.path.dirname(rel))
-            continue
-        unit = table.unit_of(rel)
-        if unit is None:
-            unplaced.setdefault(os.path.dirname(rel) or ".", []).append(rel)
-        else:
-            files[rel] = unit
-    for folder, rels in sorted(unplaced.items()):
+    tree = Tree(source, table)
+    faults, files, unread = [], tree.files, tree.unread
+    for folder, rels in sorted(tree.unplaced.items()):
         faults.append(f"{folder}/ holds C++ files that no row of the layout table places ({', '.join(rels)})")
 
     # Who provides a header name: the file itself, and the form whose
@@ -204,12 +261,34 @@ def check_includes(source):
         return sorted(os.path.join(d, name) if d else name
                       for d, _ in by_folder(header, [(d, None) for d in unread.get(name, [])]))
 
+    def unread_beside(rel, header):
+        """The file of the tree that a quoted include in rel finds beside
+        it, when the check does not read that file (one in a folder it
+        skips, say), or None."""
+        beside = os.path.normpath(os.path.join(os.path.dirname(rel), header))
+        if not os.path.isfile(os.path.join(source, beside)):
+            return None
+        real = tree.real(beside)
+        return None if real.startswith("../") or real in tree.read else real
+
     edges = {}
     for rel, unit in sorted(files.items()):
         with open(os.path.join(source, rel), encoding="utf-8", errors="replace") as f:
             text = f.read()
-        headers = FORM_HEADER.findall(text) if rel.endswith(FORMS) else INCLUDE.findall(text)
-        for header in headers:
+        if rel.endswith(FORMS):
+            headers = [(header, '"') for _, header in FORM_HEADER.findall(text)]
+        else:
+            headers = included(text)
+        for header, form in headers:
+            if form is None:
+                faults.append(f"{rel} includes {header}, a name made by the preprocessor, "
+                              "which this check cannot follow")
+                continue
+            skipped = unread_beside(rel, header) if form == '"' else None
+            if skipped:
+                faults.append(f"{rel} includes {header}, which is {skipped}: "
+                              "a file of the tree this check does not read")
+                continue
             found = holders(header)
             if not found and unread_files(header):
                 faults.append(f"{rel} includes {header}, which is {', '.join(unread_files(header))}: "
@@ -231,9 +310,16 @@ def check_includes(source):
     return faults
 
 
+Target = collections.namedtuple("Target", "kind sources headers artifacts")
+
+
 def read_file_api(work):
-    """{target name: (type, [source paths as the build lists them])} from
-    CMake's file API reply in the build tree work."""
+    """{target name: Target} from CMake's file API reply in the build tree
+    work: its type; its sources as the build lists them, each (path, whether
+    it is compiled), the generated ones left out; the headers the build
+    itself puts in front of each compiled source (a precompiled header, an
+    -include or -imacros option), each (name as written, how); and the
+    files it makes, by absolute path."""
     reply = os.path.join(work, ".cmake", "api", "v1", "reply")
     indexes = sorted(glob.glob(os.path.join(reply, "index-*.json")))
     if not indexes:
@@ -247,13 +333,32 @@ def read_file_api(work):
     for ref in codemodel["configurations"][0]["targets"]:
         with open(os.path.join(reply, ref["jsonFile"]), encoding="utf-8") as f:
             target = json.load(f)
-        sources = [s["path"] for s in target.get("sources", []) if not s.get("isGenerated")]
-        targets[target["name"]] = (target["type"], sources)
+        sources = [(s["path"], "compileGroupIndex" in s)
+                   for s in target.get("sources", []) if not s.get("isGenerated")]
+        build = os.path.join(work, target.get("paths", {}).get("build", "."))
+        headers = set()
+        for group in target.get("compileGroups", []):
+            for pch in group.get("precompileHeaders", []):
+                headers.add((pch["header"], "a precompiled header"))
+            line = " ".join(f["fragment"] for f in group.get("compileCommandFragments", []))
+            try:
+                words = shlex.split(line)
+            except ValueError:  # a quote the shell would not close
+                words = line.split()
+            for i, word in enumerate(words):
+                for option in ("-include", "-imacros"):
+                    if word == option and i + 1 < len(words):
+                        headers.add((os.path.join(build, words[i + 1]), option))
+                    elif word.startswith(option) and len(word) > len(option) and word[len(option)] != "-":
+                        headers.add((os.path.join(build, word[len(option):]), option))
+        artifacts = [os.path.realpath(os.path.join(work, a["path"])) for a in target.get("artifacts", [])]
+        targets[target["name"]] = Target(target["type"], sources, sorted(headers), artifacts)
     return targets
 
 
 def check_targets(source, work, extra):
     table = Table(source)
+    tree = Tree(source, table)
     os.makedirs(work, exist_ok=True)
     query = os.path.join(work, ".cmake", "api", "v1", "query")
     os.makedirs(query, exist_ok=True)
@@ -262,13 +367,19 @@ def check_targets(source, work, extra):
     subprocess.run(["cmake", "-S", source, "-B", work, "--graphviz=" + dot] + extra,
                    check=True, stdout=subprocess.DEVNULL)
     faults = []
+    targets = read_file_api(work)
 
-    # Each library is built from the files the table places in it.
+    # Each library is built from the files the table places in it, each of
+    # them a file the include check reads (a C++ source of another kind, or
+    # one in a folder that check skips, would have its includes unread).
+    # A library the table does not name that is built from the files of a
+    # row without a library sits where that row does: above every library.
     root = os.path.realpath(source)
-    for name, (kind, sources) in sorted(read_file_api(work).items()):
-        if not kind.endswith("_LIBRARY"):
+    above = {}  # such a library -> the unit of its files
+    for name, target in sorted(targets.items()):
+        if not target.kind.endswith("_LIBRARY"):
             continue
-        for path in sources:
+        for path, compiled in target.sources:
             full = os.path.realpath(path if os.path.isabs(path) else os.path.join(source, path))
             rel = os.path.relpath(full, root).replace(os.sep, "/")
             if rel.startswith("../"):
@@ -280,19 +391,49 @@ def check_targets(source, work, extra):
             elif unit is not None and placed != name and (placed or name in table.rank):
                 faults.append(f"{name} is built from {rel}, which the layout table places in "
                               f"{placed or repr(unit)}")
+            elif unit is not None and placed is None:
+                above.setdefault(name, unit)
+            if compiled and rel not in tree.read:
+                faults.append(f"{name} is built from {rel}, a file the include check does not read")
+
+    # What the build puts in front of every source of a library is included
+    # by the library.
+    by_name = {}
+    for rel, unit in tree.files.items():
+        by_name.setdefault(os.path.basename(rel), set()).add(unit)
+    for name, target in sorted(targets.items()):
+        if name not in table.rank:
+            continue
+        for header, how in target.headers:
+            header = header.strip("<>")
+            if os.path.isabs(header) and os.path.isfile(header):
+                header = tree.real(os.path.relpath(os.path.realpath(header), root))
+                units = set() if header.startswith("../") else {table.unit_of(header)} - {None}
+            else:
+                units = by_name.get(os.path.basename(header), set())
+            for unit in sorted(units, key=repr):
+                if unit.row > table.rank[name]:
+                    faults.append(f"{name} includes {header} in every source ({how}) "
+                                  f"from the higher layer {unit!r}")
 
     with open(dot, encoding="utf-8") as f:
         text = f.read()
-    # A target's label is its name, followed by "\n(ALIAS)" for each alias.
-    names = {node: label.split("\\n")[0]
-             for node, label in re.findall(r'"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)"', text)}
+    # A target's label is its name, followed by "\n(ALIAS)" for each alias;
+    # a link to the file a target makes is labelled with that file's path,
+    # and is a link to the target.
+    made = {path: name for name, target in targets.items() for path in target.artifacts}
+    names = {}
+    for node, label in re.findall(r'"(node\d+)"\s*\[\s*label\s*=\s*"([^"]+)"', text):
+        label = label.split("\\n")[0]
+        names[node] = made.get(os.path.realpath(label), label) if os.path.isabs(label) else label
     graph = {}
     for a, b in re.findall(r'"(node\d+)"\s*->\s*"(node\d+)"', text):
         graph.setdefault(names.get(a), set()).add(names.get(b))
 
     def reached(user):
-        """{library of the table: the targets the table does not name that
-        user links it through} for the libraries user links."""
+        """{library of the table, or one built from the files of a row
+        without a library: the targets the table does not name that user
+        links it through} for the libraries user links."""
         found, seen = {}, set()
         todo = collections.deque((used, ()) for used in sorted(graph.get(user, ()), key=str))
         while todo:  # breadth first: each library by its shortest way
@@ -301,12 +442,19 @@ def check_targets(source, work, extra):
                 found.setdefault(used, via)
             elif used not in seen:
                 seen.add(used)
+                if used in above:
+                    found.setdefault(used, via)
                 todo.extend((nxt, via + (used,)) for nxt in sorted(graph.get(used, ()), key=str))
         return found
 
     edges = {}
     for user in sorted(n for n in graph if n in table.rank):
         for used, via in sorted(reached(user).items()):
+            if used in above:
+                through = f" through {' and '.join(via)}" if via else ""
+                faults.append(f"{user} links {used}{through}, a library of {above[used]!r}, "
+                              "which sits above every library")
+                continue
             edges.setdefault(user, set()).add(used)
             if table.rank[used] > table.rank[user]:
                 through = f" through {' and '.join(via)}" if via else ""

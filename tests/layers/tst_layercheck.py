@@ -39,6 +39,17 @@ def create(tree, rel, text):
         f.write(text)
 
 
+def create_verdict_user(tree, rel):
+    """A new file rel that includes the service client's reply verdict by
+    its path, so that it compiles wherever it is."""
+    verdict = os.path.relpath("online/client/ReplyVerdict.h", os.path.dirname(rel))
+    create(tree, rel, f'#include "{verdict}"\n')
+
+
+def link(tree, rel, target):
+    os.symlink(target, os.path.join(tree, rel))
+
+
 def replace(tree, rel, old, new):
     path = os.path.join(tree, rel)
     with open(path, encoding="utf-8") as f:
@@ -126,6 +137,39 @@ INCLUDE_EDITS = [
     ("a top folder named like a build tree, with C++ that includes the window", "includes",
      lambda t: create(t, "buildstamp/Stamp.cpp", '#include "qMainFrame.h"\n'),
      "buildstamp/ holds C++ files that no row of the layout table places"),
+    # An include is read as the preprocessor reads it.
+    ("an include continued on the next line", "includes",
+     lambda t: append(t, "link/DevCodec.cpp", '#include \\\n"qMainFrame.h"'),
+     "link/DevCodec.cpp includes qMainFrame.h from the higher layer shell/frame/"),
+    ("an include with a comment inside", "includes",
+     lambda t: append(t, "link/DevCodec.cpp", '# /* the window */ include "qMainFrame.h"'),
+     "link/DevCodec.cpp includes qMainFrame.h from the higher layer shell/frame/"),
+    ("an #import of the window", "includes",
+     lambda t: append(t, "link/DevCodec.cpp", '#import "qMainFrame.h"'),
+     "link/DevCodec.cpp includes qMainFrame.h from the higher layer shell/frame/"),
+    ("an #include_next of the window", "includes",
+     lambda t: append(t, "link/DevCodec.h", '#include_next <qMainFrame.h>'),
+     "link/DevCodec.h includes qMainFrame.h from the higher layer shell/frame/"),
+    ("an include whose name a macro makes", "includes",
+     lambda t: append(t, "link/DevCodec.cpp", '#define KELUM_WINDOW "qMainFrame.h"\n#include KELUM_WINDOW'),
+     "link/DevCodec.cpp includes KELUM_WINDOW, a name made by the preprocessor"),
+    ("a form of the window asks for a page's header", "includes",
+     lambda t: replace(t, "shell/frame/qMainFrame.ui", "</ui>",
+                       '<includes><include location="local">qGain.h</include></includes>\n</ui>'),
+     "shell/frame/qMainFrame.ui includes qGain.h from the higher layer pages/basic/"),
+    # A link is the file it points to.
+    ("a header of the link library that is a link to the service client's", "includes",
+     lambda t: (link(t, "link/Verdict.h", "../online/client/ReplyVerdict.h"),
+                append(t, "link/DevCodec.cpp", '#include "Verdict.h"')),
+     "link/DevCodec.cpp includes Verdict.h from the higher layer online/client/"),
+    # What the check skips is not included unread.
+    ("the link library includes a header of a hidden folder", "includes",
+     lambda t: (create_verdict_user(t, "link/.wire/Text.h"), append(t, "link/DevCodec.cpp", '#include ".wire/Text.h"')),
+     "link/DevCodec.cpp includes .wire/Text.h, which is link/.wire/Text.h"),
+    ("the link library includes a header of a folder with a CMakeCache.txt", "includes",
+     lambda t: (create(t, "link/wire/CMakeCache.txt", ""), create_verdict_user(t, "link/wire/Text.h"),
+                append(t, "link/DevCodec.cpp", '#include "wire/Text.h"')),
+     "link/DevCodec.cpp includes wire/Text.h, which is link/wire/Text.h"),
 ]
 TARGET_EDITS = [
     ("online links the pages", "targets",
@@ -170,6 +214,31 @@ TARGET_EDITS = [
                 append(t, "CMakeLists.txt", "add_subdirectory(buildstamp)"),
                 append(t, "app/CMakeLists.txt", "target_link_libraries(kelum_assembly PUBLIC kelum_stamp)")),
      "kelum_assembly links the higher layer's kelum_frame through kelum_stamp"),
+    ("the device library links the simulator's library", "targets",
+     lambda t: append(t, "tools/sim/CMakeLists.txt", "target_link_libraries(kelum_link PUBLIC kelumsim)"),
+     "kelum_link links kelumsim, a library of tools/, which sits above every library"),
+    ("the widget-free assembly links the window framework's archive", "targets",
+     lambda t: append(t, "app/CMakeLists.txt", "target_link_libraries(kelum_assembly PUBLIC $<TARGET_FILE:kelum_frame>)"),
+     "kelum_assembly links the higher layer's kelum_frame"),
+    # Each source a library compiles is read by the include check.
+    ("the link library compiles a C++ file of a kind the include check does not read", "targets",
+     lambda t: (create_verdict_user(t, "link/WireText.c++"),
+                append(t, "link/CMakeLists.txt", "target_sources(kelum_link PRIVATE WireText.c++)")),
+     "kelum_link is built from link/WireText.c++, a file the include check does not read"),
+    ("the link library compiles a source of a folder with a CMakeCache.txt", "targets",
+     lambda t: (create(t, "link/wire/CMakeCache.txt", ""), create_verdict_user(t, "link/wire/Text.cpp"),
+                append(t, "link/CMakeLists.txt", "target_sources(kelum_link PRIVATE wire/Text.cpp)")),
+     "kelum_link is built from link/wire/Text.cpp, a file the include check does not read"),
+    # A header the build puts in front of every source is included.
+    ("the link library's precompiled header is the service client's", "targets",
+     lambda t: append(t, "link/CMakeLists.txt",
+                      "target_precompile_headers(kelum_link PRIVATE ${PROJECT_SOURCE_DIR}/online/client/ReplyVerdict.h)"),
+     "kelum_link includes online/client/ReplyVerdict.h in every source (a precompiled header) "
+     "from the higher layer online/client/"),
+    ("the link library's sources are compiled with the service client's header forced in", "targets",
+     lambda t: append(t, "link/CMakeLists.txt",
+                      "target_compile_options(kelum_link PRIVATE -include ${PROJECT_SOURCE_DIR}/online/client/ReplyVerdict.h)"),
+     "kelum_link includes online/client/ReplyVerdict.h in every source (-include) from the higher layer online/client/"),
     ("a library the table does not name", "targets",
      lambda t: append(t, "pages/rules/CMakeLists.txt",
                       "add_library(kelum_gain_rules STATIC GainEdit.cpp GainEdit.h)\n"
