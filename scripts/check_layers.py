@@ -9,7 +9,7 @@ ranks them.
       row of the table that holds it (a link: the file it points to), and
       follows its #include lines (both "..." and <...>, #include_next and
       #import too, read as the preprocessor reads them: continued lines
-      joined, comments left out): no library includes a library of a lower
+      joined, comments as spaces): no library includes a library of a lower
       row, the folders that build one library together (the four tab
       folders) include nothing of each other, and there is no include cycle.
       A folder with C++ files that no row places fails the check, and so
@@ -56,10 +56,11 @@ FORMS = (".ui",)
 # What the preprocessor reads as one line: a backslash at a line's end joins
 # it to the next.
 CONTINUED = re.compile(r"\\\r?\n")
-# Comments (each counts as a space), and the literals that may hold what
-# looks like one.
-COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
-DIRECTIVE = re.compile(r"^[ \t]*#[ \t]*(?:include_next|include|import)\b[ \t]*(.*)$", re.M)
+# An include directive: block comments (even over several lines) count as
+# spaces around its words. A directive in a comment is still read as one.
+_GAP = r"[ \t]*(?:/\*.*?\*/[ \t]*)*"
+DIRECTIVE = re.compile(r"^" + _GAP + r"#" + _GAP + r"(?:include_next|include|import)\b" + _GAP + r"([^\n]*)",
+                       re.M | re.S)
 # A form's custom-widget header, and the extra includes it asks the
 # generated header for.
 FORM_HEADER = re.compile(r"<(header|include)\b[^>]*>\s*([^<\s]+)\s*</\1>")
@@ -159,17 +160,15 @@ def included(text):
     text as the preprocessor reads it: form is '"' or '<', or None for an
     include the preprocessor takes from a macro, whose name is then the
     macro's text."""
-    text = CONTINUED.sub("", text)
-    text = COMMENT_OR_LITERAL.sub(lambda m: " " if m.group(0)[0] == "/" else m.group(0), text)
     found = []
-    for operand in DIRECTIVE.findall(text):
+    for operand in DIRECTIVE.findall(CONTINUED.sub("", text)):
         operand = operand.strip()
         close = {'"': '"', "<": ">"}.get(operand[:1])
         end = operand.find(close, 1) if close else -1
         if end > 1:
             found.append((operand[1:end], operand[0]))
         else:
-            found.append((operand, None))
+            found.append((operand.split("//")[0].strip(), None))
     return found
 
 
