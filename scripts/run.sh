@@ -60,8 +60,11 @@ cleanup() {
   fi
   if [ -n "$sim_pid" ]; then
     # "quit" on the control channel ends the simulator cleanly (it removes
-    # its port link); the signal is the fallback.
-    { echo quit >&3; } 2>/dev/null || true
+    # its port link); the signal is the fallback. Written from a subshell:
+    # when the simulator has already ended (a crash, or a Ctrl+C that reached
+    # it first), the write raises SIGPIPE, which must not end this script
+    # before the rest of the clean-up and with a status of its own.
+    (echo quit >&3) 2>/dev/null || true
     exec 3>&- || true
     for _ in 1 2 3 4 5 6 7 8 9 10; do
       kill -0 "$sim_pid" 2>/dev/null || break

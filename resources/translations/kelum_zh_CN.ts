@@ -356,7 +356,7 @@
     </message>
     <message>
         <source>No web browser opened this address. Copy it into a browser to open it:</source>
-        <translation>没有网页浏览器打开此地址。请把它复制到浏览器中打开：</translation>
+        <translation>未能用网页浏览器打开此地址。请把它复制到浏览器中打开：</translation>
     </message>
 </context>
 <context>
@@ -3074,11 +3074,11 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source> You must update </source>
-        <translation> 您必须更新 </translation>
+        <translation> 您必须将 </translation>
     </message>
     <message>
         <source> firmware to new version.  </source>
-        <translation> 固件到新版本。  </translation>
+        <translation> 固件升级到新版本。  </translation>
     </message>
     <message>
         <source>Basic</source>
@@ -3133,7 +3133,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>No Load</source>
-        <translation>空载</translation>
+        <translation>空载电压</translation>
     </message>
     <message>
         <source> V</source>
@@ -3157,7 +3157,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>GH &amp;&amp; Landing</source>
-        <translation>返航&amp;&amp;降落</translation>
+        <translation>返航并降落</translation>
     </message>
     <message>
         <source>Second Level Protection</source>

@@ -37,10 +37,11 @@ usb_folder() {
   done
 }
 
-# run_row NAME [VARIABLE=VALUE ...]: run.sh in a home of its own with these
-# variables, the configuration address on a loopback port where nothing
-# listens; sets status, port and url.
-run_row() {
+# start_row NAME [VARIABLE=VALUE ...]: starts run.sh in the background in a
+# home of its own with these variables (a display platform that does not
+# exist unless they name one), the configuration address on a loopback port
+# where nothing listens; sets run_pid, port and url.
+start_row() {
   row=$1
   shift
   home="$work/$row"
@@ -50,8 +51,28 @@ run_row() {
   env -u KELUM_LOG_STDOUT -u KELUM_NO_SIM -u KELUM_NO_WEB -u KELUM_RIVU_PORT -u KELUM_USB_DEVICES \
     HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" \
     KELUM_BUILD_DIR="$build" KELUM_SERVER_CONFIG_URL="$url" QT_QPA_PLATFORM=kelum-no-such-platform \
-    "$@" bash "$src/scripts/run.sh" >"$home/out" 2>&1
+    "$@" bash "$src/scripts/run.sh" >"$home/out" 2>&1 &
+  run_pid=$!
+}
+
+# run_row NAME [VARIABLE=VALUE ...]: start_row, then waits for run.sh to end;
+# sets status.
+run_row() {
+  start_row "$@"
+  wait "$run_pid"
   status=$?
+}
+
+# wait_until DESCRIPTION COMMAND...: waits for the command to succeed, up to
+# the tests' shared bound for an expected event (30 s, tests/WaitBound.h).
+wait_until() {
+  local what=$1 i
+  shift
+  for i in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "no $what within 30 s"
 }
 
 has_line() { grep -qxF "$1" "$home/out" || fail "no line: $1"; }
@@ -102,6 +123,26 @@ grep -q "^run: starting the simulator (no controller plugged in); its port: " "$
 has_line "run: no web service at $url; local stand-in started (demo account demo@kelum.test, password in the README)"
 has_line "kelum-websim: configuration at $url"
 ! listening "$port" || fail "the stand-in still listens at $url"
+
+# --- the simulator ends before the assistant (it crashed, or was stopped):
+# run.sh still ends with the assistant's own status --------------------------
+start_row simulator-gone-first KELUM_USB_DEVICES="$work/usb-other" KELUM_NO_WEB=1 QT_QPA_PLATFORM=offscreen
+wait_until "assistant started" grep -q "^run: starting the assistant" "$home/out"
+wait_until "assistant process" pgrep -P "$run_pid" -x kelum-rivu >/dev/null
+sim_pid=$(pgrep -P "$run_pid" -x kelum-sim) || fail "no simulator beside the assistant"
+kill "$sim_pid"
+# Gone, or a zombie its parent has not reaped yet: either way its end of the
+# control channel is closed.
+sim_gone() { ! grep -q '^State:[[:space:]]*[^Z]' "/proc/$sim_pid/status" 2>/dev/null; }
+wait_until "end of the simulator" sim_gone
+pkill -TERM -P "$run_pid" -x kelum-rivu || fail "the assistant is gone before it was stopped"
+wait "$run_pid"
+status=$?
+if [ "$status" -eq 0 ]; then
+  no_line "run: the assistant ended with status"
+else
+  has_line "run: the assistant ended with status $status; its log: $home/data/QOX/KELUM-Rivu/kelum-rivu.log"
+fi
 
 # --- the simulator with KELUM_NO_WEB=1: no stand-in -------------------------
 run_row simulator-no-web KELUM_USB_DEVICES="$work/usb-other" KELUM_NO_WEB=1
