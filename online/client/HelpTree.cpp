@@ -283,6 +283,8 @@ bool copyCurrent(const QString &dir, const Staging &staging, const std::function
         if (::mkdir(staged.constData(), 0775) != 0)
             return false;
         const int from = openFolderAt(AT_FDCWD, native(current).constData());
+        // Gone since it was found: another copy is swapping by two renames.
+        const bool gone = from < 0 && errno == ENOENT;
         const int to = openFolderAt(AT_FDCWD, staged.constData());
         const bool ok = from >= 0 && to >= 0 && copyEntries(from, to, keepGoing);
         struct stat copied, now;
@@ -293,7 +295,7 @@ bool copyCurrent(const QString &dir, const Staging &staging, const std::function
             ::close(from);
         if (to >= 0)
             ::close(to);
-        if (inPlace)
+        if (inPlace || (from < 0 && !gone))
             return ok;
     }
     return false;
