@@ -206,11 +206,14 @@ bool HelpPackUnpacker::unpackInto(const Job &job, const helptree::Staging &stagi
                          staging.replaced(), keepGoing) != zipx::Ok)
         return false;
 
-    const QString images = staging.tree() + QStringLiteral("/images");
-    if (QFileInfo(images).isDir()) {
+    // The background goes only into a folder of the tree's own: a link the
+    // old tree holds there leads out of the data folder, and the file there
+    // would be removed and written.
+    const QFileInfo images(staging.tree() + QStringLiteral("/images"));
+    if (images.isDir() && !images.isSymLink()) {
         // QFile::copy never overwrites, and a copy out of the resources is
         // read-only: without both steps the next pack could not replace it.
-        const QString bg = images + QStringLiteral("/bg.png");
+        const QString bg = images.filePath() + QStringLiteral("/bg.png");
         QFile::remove(bg);
         if (QFile::copy(QStringLiteral(":/Utility/res/bg.png"), bg))
             QFile::setPermissions(bg, QFile::permissions(bg) | QFileDevice::WriteOwner);

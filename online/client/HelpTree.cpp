@@ -26,6 +26,9 @@ const char kTag[] = "Network";
 const char kPrefix[] = ".unzip-";
 // Where a swap by two renames sets the current tree aside.
 const char kAside[] = "old";
+// How often the current tree is copied again when another copy of the
+// program replaced it during the copy.
+const int kCopyAttempts = 3;
 
 std::atomic<bool> gSwapByRenames{false};
 
@@ -258,23 +261,44 @@ bool copyCurrent(const QString &dir, const Staging &staging, const std::function
 {
     const QString current = dir + QLatin1Char('/') + treeName();
     const QByteArray staged = native(staging.tree());
-    if (!exists(current))
-        return ::mkdir(staged.constData(), 0775) == 0;
-    if (!isRealDir(current)) {
-        addLog(3, kTag, "[Update Doc]%s is not a folder; the pack is not unpacked",
-               native(current).constData());
-        return false;
+    // Another copy of the program may swap its tree in meanwhile and begin
+    // to remove this one under the copy, which then lacks whatever went
+    // first, with no call failing. A copy whose tree is still in place when
+    // it ends is whole: a tree is removed only once it is swapped out.
+    for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+        if (attempt > 0) {
+            if (keepGoing && !keepGoing())
+                return false;
+            addLog(3, kTag, "[Update Doc]The help tree was replaced while it was copied; copying the new one");
+            if (!removeTree(staging.tree()))
+                return false;
+        }
+        if (!exists(current))
+            return ::mkdir(staged.constData(), 0775) == 0;
+        if (!isRealDir(current)) {
+            addLog(3, kTag, "[Update Doc]%s is not a folder; the pack is not unpacked",
+                   native(current).constData());
+            return false;
+        }
+        if (::mkdir(staged.constData(), 0775) != 0)
+            return false;
+        const int from = openFolderAt(AT_FDCWD, native(current).constData());
+        // Gone since it was found: another copy is swapping by two renames.
+        const bool gone = from < 0 && errno == ENOENT;
+        const int to = openFolderAt(AT_FDCWD, staged.constData());
+        const bool ok = from >= 0 && to >= 0 && copyEntries(from, to, keepGoing);
+        struct stat copied, now;
+        const bool inPlace = from >= 0 && ::fstat(from, &copied) == 0
+            && ::lstat(native(current).constData(), &now) == 0 && copied.st_dev == now.st_dev
+            && copied.st_ino == now.st_ino;
+        if (from >= 0)
+            ::close(from);
+        if (to >= 0)
+            ::close(to);
+        if (inPlace || (from < 0 && !gone))
+            return ok;
     }
-    if (::mkdir(staged.constData(), 0775) != 0)
-        return false;
-    const int from = openFolderAt(AT_FDCWD, native(current).constData());
-    const int to = openFolderAt(AT_FDCWD, staged.constData());
-    const bool ok = from >= 0 && to >= 0 && copyEntries(from, to, keepGoing);
-    if (from >= 0)
-        ::close(from);
-    if (to >= 0)
-        ::close(to);
-    return ok;
+    return false;
 }
 
 bool swapIn(const QString &dir, const Staging &staging, const std::function<void()> &betweenRenames)

@@ -84,8 +84,10 @@ private:
 
 // Fills `staging.tree()` with the current tree of `dir`: folders made, files
 // linked (copied where the file system has no links), links kept as links.
-// A missing tree gives an empty one. False when the current tree is not a
-// folder, something cannot be made, or `keepGoing` says stop.
+// A missing tree gives an empty one. A tree that another copy of the program
+// replaced during the copy is copied again from the one then in place.
+// False when the current tree is not a folder, something cannot be made,
+// the tree kept being replaced, or `keepGoing` says stop.
 bool copyCurrent(const QString &dir, const Staging &staging, const std::function<bool()> &keepGoing);
 
 // Puts the staged tree in place of `dir`'s tree in one step; the replaced

@@ -66,8 +66,7 @@ int readThrough(unzFile zf, const char *password, QFile &out, quint64 declared)
             break;
         }
         if (out.write(buf, n) != n) {
-            logPrint("error in writing extracted file\n");
-            result = -1;
+            result = -1; // told by the caller, which knows the file's name
             break;
         }
     }
@@ -195,8 +194,12 @@ int unpack(unzFile zf, const char *password, const QString &target, const QList<
         progress << " extracting: " + full;
         const int r = readThrough(zf, password, out, e.size);
         out.close();
-        if (r == -1 || out.error() != QFileDevice::NoError)
+        if (r == -1 || out.error() != QFileDevice::NoError) {
+            // A full disk shows here, often only as the file is closed.
+            logPrint("error in writing extracted file %s: %s\n", full.constData(),
+                     out.errorString().toLocal8Bit().constData());
             return WriteFailed;
+        }
         return r == UNZ_OK ? int(Ok) : int(BadData);
     });
     if (result == Ok && keepGoing && !keepGoing(total, total))

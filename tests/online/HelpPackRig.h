@@ -165,12 +165,23 @@ inline void stopAt(const QByteArray &wanted, HelpPackUnpacker::Moment m, const H
         std::promise<void>().get_future().wait();
 }
 
+// Limits the size of every file the process writes from now on: a write
+// past it fails with EFBIG, as on a full disk, instead of ending the process.
+inline bool limitFileSize(const QString &bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t n = bytes.toULongLong();
+    const rlimit limit{n, n};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 // child start: the client is made (as at the program's start) and the
 // child ends when its work on the data folder is done.
-// child unpack PACK [MOMENT] [renames] [fsize=BYTES]: the client unpacks the
-// pack as a downloaded one and the child ends when it is done or has quit;
-// "renames" swaps by two renames, "fsize" limits the size of every file the
-// child writes (a write past it fails with EFBIG).
+// child unpack PACK [MOMENT] [renames] [fsize=BYTES] [fsize-staged=BYTES]:
+// the client unpacks the pack as a downloaded one and the child ends when it
+// is done or has quit; "renames" swaps by two renames, "fsize" limits the
+// size of every file the child writes, "fsize-staged" of every file it
+// writes once the pack is written and staging has begun.
 // Once the application's event loop has returned the child prints "ended".
 inline int runChild(int argc, char **argv)
 {
@@ -178,16 +189,17 @@ inline int runChild(int argc, char **argv)
     const QStringList args = app.arguments().mid(2);
     if (args.contains("renames"))
         helptree::setSwapByRenames(true);
-    for (const QString &a : args)
-        if (a.startsWith("fsize=")) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlim_t bytes = a.mid(6).toULongLong();
-            const rlimit limit{bytes, bytes};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                return 3;
-        }
+    QString stagedLimit;
+    for (const QString &a : args) {
+        if (a.startsWith("fsize=") && !limitFileSize(a.mid(6)))
+            return 3;
+        if (a.startsWith("fsize-staged="))
+            stagedLimit = a.mid(13);
+    }
     const QByteArray wanted = args.value(2).toLatin1();
-    HelpPackUnpacker::setMomentHook([wanted](HelpPackUnpacker::Moment m, const HelpPackUnpacker &u) {
+    HelpPackUnpacker::setMomentHook([wanted, stagedLimit](HelpPackUnpacker::Moment m, const HelpPackUnpacker &u) {
+        if (m == HelpPackUnpacker::Moment::StagingBegun && !stagedLimit.isEmpty())
+            limitFileSize(stagedLimit);
         stopAt(wanted, m, u);
     });
     // As in the program, the client lives until the process ends: no

@@ -32,6 +32,7 @@ private slots:
     void init();
     void linkedPackNameWrittenNever_data();
     void linkedPackNameWrittenNever();
+    void failedWriteLeavesNoPartialFile_data();
     void failedWriteLeavesNoPartialFile();
     void twoCopiesUnpackTheirOwnPacks();
 
@@ -97,22 +98,45 @@ void tst_DocFile::linkedPackNameWrittenNever()
     QCOMPARE(besideTree(data), QStringList());
 }
 
-// The child may write no file larger than a limit below the pack's size:
-// the write fails part-way with EFBIG, like a full disk.
+// The child may write no file larger than a limit: the write fails part-way
+// with EFBIG, as on a full disk, for the pack itself or, once the pack is
+// written, for a page of it. Either way the log says how far the write got
+// or which file, and why, and nothing is left half-written.
+void tst_DocFile::failedWriteLeavesNoPartialFile_data()
+{
+    QTest::addColumn<QString>("pack");  // "" the suite's pack of many pages
+    QTest::addColumn<QString>("limit"); // the child's option that sets it
+    QTest::addColumn<QString>("why");   // %1 the limit, %2 the pack's size, %3 the reason
+    QTest::addColumn<bool>("kept");     // the pack kept as "doc.zip"
+
+    QTest::newRow("the pack") << "" << "fsize" << "%1 of %2 bytes written: %3" << false;
+    QTest::newRow("a page of the pack") << "big.zip" << "fsize-staged" << "/doc/en_US/big.html: %3" << true;
+}
+
 void tst_DocFile::failedWriteLeavesNoPartialFile()
 {
-    const qint64 limit = 64 * 1024;
-    const qint64 size = QFileInfo(packFile).size();
-    QVERIFY(size > limit);
-    Child child({"unpack", packFile, "", "fsize=" + QString::number(limit)});
+    QFETCH(QString, pack);
+    QFETCH(QString, limit);
+    QFETCH(QString, why);
+    QFETCH(bool, kept);
+
+    const qint64 bytes = 64 * 1024;
+    QString file = packFile;
+    if (!pack.isEmpty()) {
+        file = work.filePath(pack);
+        QVERIFY(filetree::write(file, websim::buildZip({{"doc/en_US/Info.html", "<p>new info</p>"},
+                                                        {"doc/en_US/big.html", QByteArray(2 * bytes, 'x')}})));
+    }
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY(size > bytes);
+    Child child({"unpack", file, "", limit + '=' + QString::number(bytes)});
     QVERIFY(child.endsWell());
-    const QByteArray why = QStringLiteral("%1 of %2 bytes written: %3")
-                               .arg(limit)
-                               .arg(size)
-                               .arg(QString::fromLocal8Bit(std::strerror(EFBIG)))
-                               .toLocal8Bit();
-    QVERIFY2(child.output().contains(why), child.output().constData());
-    QVERIFY(!QFileInfo(data + "/doc.zip").exists());
+    const QByteArray said = why.replace("%1", QString::number(bytes))
+                                .replace("%2", QString::number(size))
+                                .replace("%3", QString::fromLocal8Bit(std::strerror(EFBIG)))
+                                .toLocal8Bit();
+    QVERIFY2(child.output().contains(said), child.output().constData());
+    QCOMPARE(QFileInfo(data + "/doc.zip").exists(), kept);
     QCOMPARE(besideTree(data), QStringList());
     QCOMPARE(filetree::snapshot(data + "/doc"), oldTree);
     QCOMPARE(storedVersion(), QString::number(kOldVersion));

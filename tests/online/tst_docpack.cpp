@@ -81,6 +81,8 @@ private slots:
     void twoPacksInARow();
     void kindChangeReplacesTheOldEntry_data();
     void kindChangeReplacesTheOldEntry();
+    void linkInTheTreeWrittenNever_data();
+    void linkInTheTreeWrittenNever();
     void unpackingLeavesTheThreadFree();
     void nonLatinDataFolder();
     void helpViewReadsThePackFirst();
@@ -334,6 +336,39 @@ void tst_DocPack::kindChangeReplacesTheOldEntry()
     QCOMPARE(filetree::snapshot(data + "/doc"), helppack::treeAfter(kept, pack));
     QVERIFY(printed.contains("Unpack file OK!"));
     QVERIFY(!QFile::exists(data + "/doc.zip"));
+    QCOMPARE(appConfig(), (QStringList{"doc_version=7", "news_version=3"}));
+}
+
+// The old tree holds a link to something outside the data folder where the
+// unpacking puts the program's background: the pack is unpacked, and
+// nothing is removed or written through the link.
+void tst_DocPack::linkInTheTreeWrittenNever_data()
+{
+    QTest::addColumn<QString>("linkAt");
+    QTest::addColumn<QString>("target"); // below the outside folder, "" the folder
+
+    QTest::newRow("the background's folder") << "images" << "";
+    QTest::newRow("the background") << "images/bg.png" << "bg.png";
+}
+
+void tst_DocPack::linkInTheTreeWrittenNever()
+{
+    QFETCH(QString, linkAt);
+    QFETCH(QString, target);
+
+    QTemporaryDir outside;
+    writeFile(outside.filePath("bg.png"), "outside bg");
+    QDir(data + "/doc/images").removeRecursively();
+    QDir().mkpath(QFileInfo(data + "/doc/" + linkAt).path());
+    QVERIFY(QFile::link(target.isEmpty() ? outside.path() : outside.filePath(target), data + "/doc/" + linkAt));
+    const QMap<QString, QByteArray> before = filetree::snapshot(outside.path());
+    const QList<ZipEntry> pack{{"doc/en_US/a.html", "a"}};
+    rig->sim.setBody(websim::DocPack, websim::buildZip(pack));
+
+    const QByteArray printed = runUpdate();
+    QCOMPARE(filetree::snapshot(outside.path()), before);
+    QVERIFY(printed.contains("Unpack file OK!"));
+    QCOMPARE(readFile(data + "/doc/en_US/a.html"), QByteArray("a"));
     QCOMPARE(appConfig(), (QStringList{"doc_version=7", "news_version=3"}));
 }
 

@@ -16,6 +16,7 @@
 // still running.
 #include "HelpPackRig.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 using namespace helppack;
@@ -35,6 +36,7 @@ private slots:
     void endAtAMoment_data();
     void endAtAMoment();
     void liveStagingSurvivesCleanUp();
+    void copyMeetsAnotherCopysSwap();
 
 private:
     QString data;
@@ -165,6 +167,39 @@ void tst_DocQuit::liveStagingSurvivesCleanUp()
     QCOMPARE(besideTree(data), QStringList());
     QCOMPARE(filetree::snapshot(data + "/doc"), newTree);
     QCOMPARE(storedVersion(), QString::number(kPackVersion));
+}
+
+// While this copy copies the current tree, another copy swaps its own tree
+// in and has removed part of the tree it replaced (its files, not yet its
+// folders): what this copy stages is the tree now in place, whole, never
+// the remains of the one that went.
+void tst_DocQuit::copyMeetsAnotherCopysSwap()
+{
+    const QString live = data + "/doc";
+    const QString others = data + "/other-copy";
+    QMap<QString, QByteArray> otherTree;
+    addPath(otherTree, "en_US/Info.html", "other copy's info");
+    addPath(otherTree, "en_US/other-only.html", "other copy's page");
+    QVERIFY(writeTree(others + "/new", otherTree));
+
+    bool swapped = false;
+    const auto otherCopySwaps = [&] {
+        if (swapped)
+            return true;
+        swapped = true;
+        if (!QDir().rename(live, others + "/replaced") || !QDir().rename(others + "/new", live))
+            return false;
+        QDirIterator files(others + "/replaced", QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            QFile::remove(files.next());
+        return true;
+    };
+    helptree::Staging staging(data);
+    QVERIFY(staging.isValid());
+    QVERIFY(helptree::copyCurrent(data, staging, otherCopySwaps));
+    QVERIFY(swapped);
+    QCOMPARE(filetree::snapshot(staging.tree()), otherTree);
+    QVERIFY(QDir(others).removeRecursively());
 }
 
 HELPPACK_CHILD_MAIN(tst_DocQuit)
