@@ -6,8 +6,9 @@
 #   the assistant through KELUM_RIVU_PORT; it stops when the assistant exits.
 #   When the simulator is started, and the server configuration address
 #   (KELUM_SERVER_CONFIG_URL from the environment, else from the CMake cache)
-#   is on loopback and nothing listens there, the local web-service stand-in
-#   kelum-websim is started on that port and stopped on exit. It serves the
+#   is on 127.0.0.1 or localhost and nothing listens there, the local
+#   web-service stand-in kelum-websim is started on that port and stopped on
+#   exit; it is said to be started only once it answers there. It serves the
 #   simulated controller only (its firmware images are made up), so it is
 #   never started beside a real controller: one line then says that the
 #   online services go to that address, where no service answers.
@@ -104,7 +105,9 @@ config_url="${KELUM_SERVER_CONFIG_URL:-}"
 if [ -z "$config_url" ]; then
   config_url="$(sed -n 's/^KELUM_SERVER_CONFIG_URL:[A-Z]*=//p' "$build/CMakeCache.txt")"
 fi
-if [[ "$config_url" =~ ^http://(127\.[0-9.]+|localhost)(:([0-9]+))?(/|$) ]]; then
+# The stand-in listens on 127.0.0.1 only: another loopback address (say
+# 127.0.0.2) is an address it cannot serve, taken as any other address.
+if [[ "$config_url" =~ ^http://(127\.0\.0\.1|localhost)(:([0-9]+))?(/|$) ]]; then
   web_host="${BASH_REMATCH[1]}"
   web_port="${BASH_REMATCH[3]:-80}"
   if (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null; then
@@ -118,11 +121,25 @@ if [[ "$config_url" =~ ^http://(127\.[0-9.]+|localhost)(:([0-9]+))?(/|$) ]]; the
     # terminal; its control commands are for runs of its own (README).
     "$build/bin/kelum-websim" --port "$web_port" &
     web_pid=$!
+    web_up=0
     for _ in $(seq 50); do
-      (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null && break
+      # It may fail at once (the port bound by another program): it then
+      # says why on its own line, and no more is waited for.
+      kill -0 "$web_pid" 2>/dev/null || break
+      if (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null; then
+        web_up=1
+        break
+      fi
       sleep 0.1
     done
-    echo "run: no web service at $config_url; local stand-in started (demo account demo@kelum.test, password in the README)"
+    if [ "$web_up" = 1 ]; then
+      echo "run: no web service at $config_url; local stand-in started (demo account demo@kelum.test, password in the README)"
+    else
+      kill "$web_pid" 2>/dev/null || true
+      wait "$web_pid" 2>/dev/null || true
+      web_pid=""
+      echo "run: the local stand-in did not start; the online services go to $config_url, where no service answers"
+    fi
   fi
 fi
 export KELUM_SERVER_CONFIG_URL="$config_url"

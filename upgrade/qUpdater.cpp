@@ -169,9 +169,20 @@ void qUpdater::cmdRefresh()
         ui.label_4->hide();
         return;
     }
-    showError(tr("Network error! Please"), true);
+    endFailedCheck(tr("Network error! Please"));
     if (client)
         client->resetAllRequest();
+}
+
+void qUpdater::endFailedCheck(const QString &text)
+{
+    // Nothing is awaited any more: no "please wait", no release note or
+    // version of an earlier offer; the status line and its Refresh link
+    // say what happened.
+    setNotesInfoText(QString());
+    ui.label_version_new->setText(QString());
+    ui.label_4->hide();
+    showError(text, true);
 }
 
 void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
@@ -186,11 +197,8 @@ void qUpdater::onFirmwareCheckResult(FirmwareDataInfo &firmInfo)
     ui.label_Result->hide();
     if (firmInfo.failed) {
         // A check without an answer is not "no updates": newer firmware
-        // may be waiting. Nothing is awaited any more either: the status
-        // line and its Refresh link say what happened.
-        setNotesInfoText(QString());
-        ui.label_4->hide();
-        showError(tr("Network error, Please "), true);
+        // may be waiting.
+        endFailedCheck(tr("Network error, Please "));
         return;
     }
     switch (updater::offerFit(firmInfo)) {

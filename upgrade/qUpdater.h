@@ -115,6 +115,8 @@ private:
     DataUploader *client = nullptr;
     bool isLinkUp() const;
     void showError(const QString &text, bool withRefresh);
+    // A firmware check that was refused or got no answer.
+    void endFailedCheck(const QString &text);
     // Before a check or a debug query: no status, no image on offer, no
     // reply in flight.
     void clearForNewQuery();

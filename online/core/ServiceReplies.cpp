@@ -188,14 +188,14 @@ bool isLoginReply(const QDomElement &root)
     return carries(root, "code");
 }
 
-QString loginCode(const QDomElement &root)
+QString answerCode(const QDomElement &root)
 {
     return childText(root, "code").trimmed();
 }
 
 bool isLoginRefusal(const QDomElement &root)
 {
-    return isLoginReply(root) && loginCode(root) == QLatin1String("0");
+    return isLoginReply(root) && answerCode(root) == QLatin1String("0");
 }
 
 ServerConfig readServerConfig(const QDomElement &root, const QString &language)

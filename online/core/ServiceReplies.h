@@ -84,11 +84,12 @@ QString helpLink(const QDomElement &page, const QString &language);
 // configuration document (0) is judged by readServerConfig.
 bool isServiceReply(const QDomElement &root, int type);
 bool isLoginReply(const QDomElement &root);
-// The text of a login answer's `code` as it is judged: without the blanks
-// and line breaks around it, which a document written pretty-printed
-// carries. "0" is a refusal and any other text is the token; an empty text
-// is neither.
-QString loginCode(const QDomElement &root);
+// The text of an answer's `code` as it is judged, for the login and the
+// debug-mode query alike: without the blanks and line breaks around it,
+// which a document written pretty-printed carries. For the login "0" is a
+// refusal and any other text is the token, an empty text neither; for the
+// debug-mode query "0" accepts the account.
+QString answerCode(const QDomElement &root);
 // A login's refusal: a login answer whose `code` is "0".
 bool isLoginRefusal(const QDomElement &root);
 

@@ -162,7 +162,7 @@ void tst_Replies::loginCode()
     QDomDocument doc;
     QVERIFY(service::parseReply(xml, doc));
     QCOMPARE(service::isLoginRefusal(doc.documentElement()), refusal);
-    QCOMPARE(service::loginCode(doc.documentElement()), code);
+    QCOMPARE(service::answerCode(doc.documentElement()), code);
 }
 
 QTEST_APPLESS_MAIN(tst_Replies)

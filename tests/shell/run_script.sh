@@ -6,13 +6,15 @@
 # lines and the assistant's status. The web stand-in serves the simulated
 # controller only: it starts with the simulator and with nothing else (not
 # with KELUM_NO_SIM=1, not beside a controller plugged in), and then one
-# line says where the online services go.
+# line says where the online services go; it is said to be started only
+# when it answers where the assistant asks.
 #   run_script.sh SOURCE_DIR BUILD_DIR
 set -u
 src=$1
 build=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+holder_pid=""
+trap 'if [ -n "$holder_pid" ]; then kill "$holder_pid" 2>/dev/null; fi; rm -rf "$work"' EXIT
 
 row=""
 home=""
@@ -40,14 +42,15 @@ usb_folder() {
 # start_row NAME [VARIABLE=VALUE ...]: starts run.sh in the background in a
 # home of its own with these variables (a display platform that does not
 # exist unless they name one), the configuration address on a loopback port
-# where nothing listens; sets run_pid, port and url.
+# where nothing listens (on the address in $host, 127.0.0.1 when unset); sets
+# run_pid, port and url.
 start_row() {
   row=$1
   shift
   home="$work/$row"
   mkdir -p "$home"
   port=$(free_port)
-  url="http://127.0.0.1:$port/kelum-rivu/config.xml"
+  url="http://${host:-127.0.0.1}:$port/kelum-rivu/config.xml"
   env -u KELUM_LOG_STDOUT -u KELUM_NO_SIM -u KELUM_NO_WEB -u KELUM_RIVU_PORT -u KELUM_USB_DEVICES \
     HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" \
     KELUM_BUILD_DIR="$build" KELUM_SERVER_CONFIG_URL="$url" QT_QPA_PLATFORM=kelum-no-such-platform \
@@ -148,4 +151,30 @@ fi
 run_row simulator-no-web KELUM_USB_DEVICES="$work/usb-other" KELUM_NO_WEB=1
 grep -q "^run: starting the simulator" "$home/out" || fail "the simulator was not started"
 no_stand_in "KELUM_NO_WEB=1"
+
+# --- the simulator, the address on a loopback address the stand-in does not
+# listen on: it would answer where the assistant never asks ----------------
+host=127.0.0.2 run_row simulator-other-loopback KELUM_USB_DEVICES="$work/usb-other"
+grep -q "^run: starting the simulator" "$home/out" || fail "the simulator was not started"
+no_line "local stand-in started"
+no_line "kelum-websim: configuration at"
+
+# --- the simulator, the stand-in cannot listen (its port bound by another
+# program that does not listen): it is not said to be started --------------
+holder="$work/holder.pid"
+rm -f "$holder"
+python3 -c 'import os, socket, sys, time
+s = socket.socket(); s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1], flush=True)
+open(sys.argv[1] + ".tmp", "w").write(str(os.getpid())); os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+time.sleep(600)' "$holder" >"$work/held-port" &
+wait_until "port holder" test -s "$holder"
+holder_pid=$(cat "$holder")
+held=$(cat "$work/held-port")
+free_port() { echo "$held"; }
+run_row simulator-port-held KELUM_USB_DEVICES="$work/usb-other"
+grep -q "^run: starting the simulator" "$home/out" || fail "the simulator was not started"
+no_line "local stand-in started"
+grep -q "^kelum-websim: cannot listen on 127.0.0.1:$port" "$home/out" || fail "the stand-in did not say why"
+has_line "run: the local stand-in did not start; the online services go to $url, where no service answers"
 exit 0

@@ -256,6 +256,10 @@ void tst_Updater::checkRefusals_data()
     QTest::newRow("offer without a version") << "nover" << "" << "No firmware updates!" << 1;
     QTest::newRow("offer without a file reference") << "noref" << "" << "No firmware updates!" << 1;
     QTest::newRow("service client refuses") << "busy" << "Network error! Please" << "" << 1;
+    // Reopened while the check of its earlier opening is still awaited: the
+    // refused check leaves no "please wait" of that one behind.
+    QTest::newRow("service client refuses, earlier check awaited") << "busyagain" << "Network error! Please" << ""
+                                                                   << 1;
     QTest::newRow("check got no answer") << "noanswer" << "Network error, Please" << "" << 1;
     QTest::newRow("check answered by a page that is no answer") << "html" << "Network error, Please" << "" << 1;
     // A gateway's error document under 503 carries a `code`: still no answer.
@@ -283,6 +287,13 @@ void tst_Updater::checkRefusals()
         web.scenario(websim::Firmware).delayMs = 3000;
         QVERIFY((&rig->web.client)->requestFirmware(1));
         QTRY_COMPARE_WITH_TIMEOUT(web.requestsTo(websim::Firmware).size(), 1, testwait::kEventMs);
+    } else if (situation == "busyagain") {
+        web.scenario(websim::Firmware).delayMs = 3000;
+        rig->open(1);
+        QTRY_COMPARE_WITH_TIMEOUT(web.requestsTo(websim::Firmware).size(), 1, testwait::kEventMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(rig->note().contains(QStringLiteral("please wait")), qPrintable(rig->note()),
+                                  testwait::kEventMs);
+        rig->dialog->cmdExit();
     } else if (situation == "nover" || situation == "noref") {
         const QByteArray image = web.image();
         web.setBody(websim::Firmware,
@@ -324,12 +335,14 @@ void tst_Updater::checkRefusals()
     const bool noAnswer = situation == "noanswer" || situation == "html" || situation == "error503"
         || situation == "offer503" || situation == "cut";
     const bool noUpdate = situation == "none" || situation == "nover" || situation == "noref";
-    if (noUpdate || situation == "busy" || noAnswer)
+    const bool refused = situation == "busy" || situation == "busyagain";
+    if (noUpdate || refused || noAnswer)
         QVERIFY(rig->dialog->ui.buttonRefresh->isVisible());
-    if (noAnswer) {
+    if (noAnswer || refused) {
         QVERIFY2(!rig->note().contains(QStringLiteral("No firmware updates!")), qPrintable(rig->note()));
         // The check is over: nothing is awaited any more.
         QVERIFY2(!rig->note().contains(QStringLiteral("please wait")), qPrintable(rig->note()));
+        QVERIFY(!rig->dialog->ui.label_4->isVisible());
     }
     if (noUpdate)
         QVERIFY(!rig->dialog->ui.label_4->isVisible());

@@ -237,6 +237,9 @@ void tst_UpdaterDebug::answers_data()
     QTest::newRow("code 0 without a file")
         << QByteArray("<reply><code>0</code><latest><files><f0/></files></latest></reply>") << demo << ""
         << "No firmware updates!" << 0;
+    QTest::newRow("code 0 pretty-printed, without a file")
+        << QByteArray("<reply>\n  <code>\n    0\n  </code>\n  <latest><files><f0/></files></latest>\n</reply>\n")
+        << demo << "" << "No firmware updates!" << 0;
     QTest::newRow("refused") << QByteArray() << "wrong-secret"
                              << "<div style=\"color: red;\">Test: Username or Password Error!</div>" << "" << 0;
     QTest::newRow("empty reply") << QByteArray(" ") << demo << "" << "" << 0;

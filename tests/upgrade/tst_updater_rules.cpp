@@ -206,6 +206,16 @@ void tst_UpdaterRules::debugReply_data()
                                                << int(R::Accepted) << 7 << "fw-test" << 8192
                                                << "0123456789abcdef0123456789abcdef"
                                                << "http://h/info?id=77&type=0&language=en_US";
+    // The code as the service may write it, the login's way: the blanks
+    // and line breaks around it do not count.
+    QTest::newRow("accepted, pretty-printed")
+        << QByteArray(good).replace("<code>0</code>", "\n  <code>\n    0\n  </code>\n") << int(R::Accepted) << 7
+        << "fw-test" << 8192 << "0123456789abcdef0123456789abcdef" << "http://h/info?id=77&type=0&language=en_US";
+    QTest::newRow("accepted, blanks around the code")
+        << QByteArray(good).replace("<code>0</code>", "<code> 0\t</code>") << int(R::Accepted) << 7 << "fw-test"
+        << 8192 << "0123456789abcdef0123456789abcdef" << "http://h/info?id=77&type=0&language=en_US";
+    QTest::newRow("refused, pretty-printed") << QByteArray("<r>\n  <code>\n    1\n  </code>\n</r>")
+                                             << int(R::Refused) << 0 << "" << 0 << "" << "";
     // No file: the dialog's own type and size 0, so the user hears of it.
     QTest::newRow("accepted without a file")
         << QByteArray("<r><code>0</code><latest><files><f0/></files></latest></r>") << int(R::Accepted)

@@ -90,7 +90,7 @@ DebugReply readDebugReply(const QByteArray &raw, int deviceType, const QString &
         return r;
     }
     const QDomElement root = doc.documentElement();
-    if (root.firstChildElement(QStringLiteral("code")).text() != QLatin1String("0")) {
+    if (service::answerCode(root) != QLatin1String("0")) {
         r.kind = DebugReply::Refused;
         return r;
     }
