@@ -45,17 +45,23 @@ void GlobalCfg::initConfigInstance()
 
 namespace {
 
-// A settings store readable by its owner only. The file is created with the
-// process's umask; after the final sync the mode is narrowed, since the
-// store keeps the remembered login (a password equivalent).
+// The file is created with the process's umask; after each sync the mode is
+// narrowed, since the store keeps the remembered login (a password
+// equivalent). Only a plain file: a folder in its place stays as it is.
+void narrowToOwner(const QSettings &settings)
+{
+    if (QFileInfo(settings.fileName()).isFile())
+        QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A settings store readable by its owner only.
 class PrivateSettings : public QSettings {
 public:
     using QSettings::QSettings;
     ~PrivateSettings() override
     {
         sync();
-        if (QFile::exists(fileName()))
-            QFile::setPermissions(fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        narrowToOwner(*this);
     }
 };
 
@@ -77,6 +83,34 @@ std::unique_ptr<QSettings> openUserSettings()
     }
     QFile::setPermissions(folder, ownerOnly);
     return settings;
+}
+
+bool writeUserSettings(const QList<SettingChange> &changes, QString *file)
+{
+    const auto settings = openUserSettings();
+    if (file)
+        *file = settings->fileName();
+    QList<SettingChange> before;
+    for (const SettingChange &change : changes) {
+        before.prepend({change.key, settings->value(change.key)});
+        if (!change.value.isValid())
+            settings->remove(change.key);
+        else
+            settings->setValue(change.key, change.value);
+    }
+    settings->sync();
+    narrowToOwner(*settings);
+    if (settings->status() == QSettings::NoError)
+        return true;
+    // The toolkit keeps unwritten changes of a file for the next store
+    // opened on it: taken back, they hold what the file holds.
+    for (const SettingChange &old : before) {
+        if (!old.value.isValid())
+            settings->remove(old.key);
+        else
+            settings->setValue(old.key, old.value);
+    }
+    return false;
 }
 
 QString userDataDir()

@@ -3,7 +3,9 @@
 #include "Singleton.h"
 
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +46,22 @@ KELUM_SINGLETON_INSTANCE(GlobalCfg)
 
 // The user settings store: organisation "QOX", application the product name.
 std::unique_ptr<QSettings> openUserSettings();
+
+// One change of the user settings store: the key and its new value, or no
+// value (an invalid QVariant) to remove the key.
+struct SettingChange {
+    QString key;
+    QVariant value;
+};
+
+// Makes the changes in the user settings store and writes its file at once.
+// True when the file holds them. False when the file could not be read or
+// replaced (a full disk, a path that is no plain file; an unreadable file
+// hides whether a write went through): the changes are then taken back, so
+// that the file and what this run reads from the store stay as they were
+// (else the next save of any other setting would write them after all).
+// `file` receives the path of the store's file.
+bool writeUserSettings(const QList<SettingChange> &changes, QString *file = nullptr);
 
 // The per-user folder of every file the program writes ("app.conf",
 // "doc.zip", the unpacked help pack, and "model.xml" in inner mode only):

@@ -6,12 +6,14 @@
 #include "GlobalCfg.h"
 #include "Log.h"
 #include "MD5.h"
+#include "MessageBox.h"
 #include "ReplyVerdict.h"
 #include "ServiceReplies.h"
 #include "ServiceRequest.h"
 #include "UrlOpener.h"
 #include "qAppModel.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QMutexLocker>
 #include <QNetworkRequest>
@@ -116,25 +118,35 @@ bool qLogin::loadUserProfile()
     return true;
 }
 
-void qLogin::saveUserProfile()
+QString qLogin::saveUserProfile()
 {
-    const auto settings = openUserSettings();
     // The user the token belongs to, whatever is remembered on disk: the
     // info page names this one.
     model("currentloginUser") = model("email");
-    if (ui.checkBoxKeep->isChecked()) {
-        settings->setValue(QStringLiteral("emailAddress"), model("email"));
-        settings->setValue(QStringLiteral("Password"), model("password"));
-        settings->setValue(QStringLiteral("remember"), QStringLiteral("true"));
-        if (!isVisible())
-            accept();
-        return;
-    }
+    const bool remember = ui.checkBoxKeep->isChecked();
     // Not remembered means not kept: the stored hash would log in as the
     // user all the same.
-    settings->setValue(QStringLiteral("remember"), QStringLiteral("false"));
-    settings->remove(QStringLiteral("emailAddress"));
-    settings->remove(QStringLiteral("Password"));
+    const QList<SettingChange> profile = remember
+        ? QList<SettingChange>{{QStringLiteral("emailAddress"), model("email")},
+                               {QStringLiteral("Password"), model("password")},
+                               {QStringLiteral("remember"), QStringLiteral("true")}}
+        : QList<SettingChange>{{QStringLiteral("remember"), QStringLiteral("false")},
+                               {QStringLiteral("emailAddress"), QVariant()},
+                               {QStringLiteral("Password"), QVariant()}};
+    QString storeFile;
+    const bool saved = writeUserSettings(profile, &storeFile);
+    if (remember && !isVisible())
+        accept();
+    if (saved)
+        return QString();
+    storeFile = QDir::toNativeSeparators(storeFile);
+    // The login holds for this run all the same; what the next start finds
+    // is the store as it was.
+    logPrint("qLogin::profile not saved, %s cannot be written\n", storeFile.toLocal8Bit().constData());
+    return remember ? tr("The login could not be remembered: %1 cannot be written.").arg(storeFile)
+                    : tr("The login could not be forgotten: %1 cannot be written. If a login was remembered "
+                         "there, the next start still logs in with it.")
+                          .arg(storeFile);
 }
 
 void qLogin::sendLoginRequest()
@@ -222,8 +234,11 @@ void qLogin::replyFinished()
     logPrint("Login result:code = (accepted)\n");
     model("ssid") = code;
     setLoginStatus(true);
-    saveUserProfile();
+    const QString notKept = saveUserProfile();
     emit signal_LoginOK(nLoginSource);
+    // Told once the login is complete: the box's modal loop comes last.
+    if (!notKept.isEmpty())
+        KelumMessageBox::warning(parentWidget(), tr("Warning"), notKept, tr("OK"));
 }
 
 QString qLogin::getErrorMsg(int code)

@@ -26,7 +26,9 @@ public:
     // 0 valid; 1 no e-mail; 2 no password (message shown, focus moved).
     int checkValid();
     void sendLoginRequest();
-    void saveUserProfile();
+    // Remembers or forgets the login as the box is ticked. Empty when the
+    // store took it, else the user's message of what was not kept.
+    QString saveUserProfile();
     bool loadUserProfile();
     QString getErrorMsg(int code);
     void showErrorMsg(QString &text);

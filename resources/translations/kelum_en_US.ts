@@ -1560,6 +1560,22 @@
         <source>Error:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The login could not be remembered: %1 cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The login could not be forgotten: %1 cannot be written. If a login was remembered there, the next start still logs in with it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qMainFrame</name>
@@ -1685,6 +1701,10 @@
     </message>
     <message>
         <source>Current version of application has been disabled,Please download the latest version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The language could not be saved: %1 cannot be written.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1567,6 +1567,22 @@
         <source>Error:</source>
         <translation>错误：</translation>
     </message>
+    <message>
+        <source>The login could not be remembered: %1 cannot be written.</source>
+        <translation>无法记住登录信息：无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>The login could not be forgotten: %1 cannot be written. If a login was remembered there, the next start still logs in with it.</source>
+        <translation>无法清除记住的登录信息：无法写入 %1。如果其中已记住登录信息，下次启动时仍会用它自动登录。</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
 </context>
 <context>
     <name>qMainFrame</name>
@@ -1693,6 +1709,10 @@
     <message>
         <source>Current version of application has been disabled,Please download the latest version!</source>
         <translation>当前版本的程序已停用，请下载最新版本！</translation>
+    </message>
+    <message>
+        <source>The language could not be saved: %1 cannot be written.</source>
+        <translation>无法保存语言设置：无法写入 %1。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QLibraryInfo>
@@ -177,6 +178,7 @@ void qMainFrame::CreateLanguageMenu()
                 languageActions.append(action);
                 if (g_langShortName == shortName) {
                     action->setChecked(true);
+                    languageKept = action;
                     btnLanguage->setText(menuText == QLatin1String("English")
                                              ? menuText + QStringLiteral(" ")
                                              : menuText + QStringLiteral("(Language) "));
@@ -196,15 +198,29 @@ void qMainFrame::OnLanguageItemChanged()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action)
         return;
-    g_langShortName = action->whatsThis();
-    const auto settings = openUserSettings();
-    const QLocale::Language language = QLocale(g_langShortName).language();
-    if (language == QLocale::English) {
-        settings->setValue(QStringLiteral("language"), kEnglish);
-        logPrint("App set language :English \n");
-    } else {
-        settings->setValue(QStringLiteral("language"), int(language));
-        logPrint("App set language : %s\n", englishName(language).constData());
+    const QString shortName = action->whatsThis();
+    const QLocale::Language language = QLocale(shortName).language();
+    QString storeFile;
+    const bool saved = writeUserSettings({{QStringLiteral("language"), int(language)}}, &storeFile);
+    storeFile = QDir::toNativeSeparators(storeFile);
+    if (!saved) {
+        // The next start reads the store as it was: nothing to restart for,
+        // and the menu keeps the language it will take.
+        logPrint("Error:language not saved, %s cannot be written\n", storeFile.toLocal8Bit().constData());
+        if (languageKept)
+            languageKept->setChecked(true);
+        else
+            action->setChecked(false);
+        KelumMessageBox::warning(this, tr("Warning"),
+                                 tr("The language could not be saved: %1 cannot be written.").arg(storeFile),
+                                 tr("OK"));
+        return;
     }
+    g_langShortName = shortName;
+    languageKept = action;
+    if (language == QLocale::English)
+        logPrint("App set language :English \n");
+    else
+        logPrint("App set language : %s\n", englishName(language).constData());
     KelumMessageBox::information(this, tr("Info"), tr("Please restart the application!"), tr("OK"));
 }

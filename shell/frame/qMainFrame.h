@@ -171,6 +171,9 @@ private:
     QPushButton *btnLanguage = nullptr;
     QActionGroup *languageGroup = nullptr;
     QList<QAction *> languageActions;
+    // The entry ticked for the language of the next start (null: none). A
+    // choice the settings store did not take gives the tick back to it.
+    QAction *languageKept = nullptr;
 
     int nStatusLeftCols = 0;
     int nStatusMidCols = 0;

@@ -9,6 +9,7 @@
 #include "LayoutCheck.h"
 #include "MessageBox.h"
 #include "StdoutCapture.h"
+#include "UnwritableStore.h"
 #include "qAppModel.h"
 #include "qImageButton.h"
 #include "qMainFrame.h"
@@ -102,6 +103,8 @@ private slots:
     void languageBoxOpensItsMenu_data();
     void languageBoxOpensItsMenu();
     void choosingALanguageStoresIt();
+    void languageNotKeptIsTold_data();
+    void languageNotKeptIsTold();
 
 private:
     std::unique_ptr<AppAssembly> app;
@@ -656,6 +659,67 @@ void tst_MainFrame::choosingALanguageStoresIt()
     QCOMPARE(g_langShortName, QStringLiteral("en_US"));
     // Nothing changes in the running program.
     QCOMPARE(qAppModel::_instance->valueAt("language"), QStringLiteral("en_US"));
+}
+
+Q_DECLARE_METATYPE(StoreFault)
+
+void tst_MainFrame::languageNotKeptIsTold_data()
+{
+    QTest::addColumn<StoreFault>("fault");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("stored"); // read from the store afterwards
+    QTest::newRow("writable store") << StoreFault::None << true << int(QLocale::Chinese);
+    QTest::newRow("full disk") << StoreFault::FullDisk << false << int(QLocale::English);
+    // Nothing could be read there; nothing chosen is left to be written later.
+    QTest::newRow("folder in the store's place") << StoreFault::Folder << false << 0;
+}
+
+// English in use and stored; the user picks Chinese in the language box.
+// A store that cannot take it is told, and nothing claims otherwise: no
+// restart is asked for, the file keeps English, and so do this run's
+// reading of the store and the menu's tick, so that no later save writes
+// the choice after all.
+void tst_MainFrame::languageNotKeptIsTold()
+{
+    QFETCH(StoreFault, fault);
+    QFETCH(bool, kept);
+    QFETCH(int, stored);
+    cleanup();
+    QTemporaryDir program;
+    QVERIFY(setUpProgramFolder(program.path(), kTwoLanguages, false));
+    g_langConfigFile = program.filePath(QStringLiteral("config.xml"));
+    g_langShortName = QStringLiteral("en_US");
+    QFile::remove(UnwritableStore::file());
+    QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"))
+        .setValue(QStringLiteral("language"), int(QLocale::English));
+    init();
+    QStringList boxes;
+    KelumMessageBox::setResponder([&](QMessageBox &box) {
+        boxes << box.windowTitle() + QLatin1Char('|') + box.text();
+        box.buttons().first()->click();
+    });
+    const QByteArray before = UnwritableStore::bytes();
+    {
+        UnwritableStore store(fault);
+        QVERIFY(store.inForce());
+        frame->languageMenuActions()[1]->trigger();
+        store.end();
+        QCOMPARE(boxes, QStringList{kept ? QStringLiteral("Info|Please restart the application!")
+                                         : QStringLiteral("Warning|The language could not be saved: %1 cannot be "
+                                                          "written.")
+                                               .arg(QDir::toNativeSeparators(UnwritableStore::file()))});
+        if (kept)
+            QVERIFY(UnwritableStore::bytes() != before);
+        else
+            QCOMPARE(UnwritableStore::bytes(), fault == StoreFault::Folder ? QByteArray("(folder)") : before);
+        // No half-written file is left beside it.
+        QCOMPARE(UnwritableStore::beside(), QStringList());
+    }
+    QCOMPARE(QSettings(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu")).value(QStringLiteral("language")).toInt(),
+             stored);
+    QCOMPARE(g_langShortName, kept ? QStringLiteral("zh_CN") : QStringLiteral("en_US"));
+    QCOMPARE(frame->languageMenuActions()[0]->isChecked(), !kept);
+    QCOMPARE(frame->languageMenuActions()[1]->isChecked(), kept);
 }
 
 QTEST_MAIN(tst_MainFrame)

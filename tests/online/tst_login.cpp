@@ -5,7 +5,9 @@
 #include "Fonts.h"
 #include "GlobalCfg.h"
 #include "LogCapture.h"
+#include "MessageBox.h"
 #include "StdoutCapture.h"
+#include "UnwritableStore.h"
 #include "WebSim.h"
 #include "WebTestMain.h"
 #include "qAppModel.h"
@@ -80,6 +82,8 @@ private slots:
     void rememberedProfile_data();
     void rememberedProfile();
     void storeIsOwnerOnly();
+    void profileNotKeptIsTold_data();
+    void profileNotKeptIsTold();
     void secretsNeverPrinted();
     void secondRequestReplacesTheFirst();
     void autoLoginRefusedThenLoginFromTheErrorDialog();
@@ -142,6 +146,7 @@ void tst_Login::init()
 
 void tst_Login::cleanup()
 {
+    KelumMessageBox::setResponder(nullptr);
     answerer.stop();
     dlg.reset();
     web.reset();
@@ -541,6 +546,80 @@ void tst_Login::storeIsOwnerOnly()
     settle(2);
     QCOMPARE(fileMode(file), 0600);
     QCOMPARE(fileMode(folder), 0700);
+}
+
+Q_DECLARE_METATYPE(StoreFault)
+
+void tst_Login::profileNotKeptIsTold_data()
+{
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<StoreFault>("fault");
+    QTest::addColumn<QString>("told");   // the box, "" when none
+    QTest::addColumn<QString>("stored"); // read from the store afterwards
+
+    const QString remembered = "The login could not be remembered: %1 cannot be written.";
+    const QString forgotten = "The login could not be forgotten: %1 cannot be written. If a login was remembered "
+                              "there, the next start still logs in with it.";
+    const QString earlier = QStringLiteral("remember=true emailAddress=old@x.test Password=%1").arg(kMd5Demo);
+    // Nothing could be read there; nothing is left to be written later.
+    const QString none = "remember=- emailAddress=- Password=-";
+    QTest::newRow("remember, writable store")
+        << true << StoreFault::None << ""
+        << QStringLiteral("remember=true emailAddress=demo@kelum.test Password=%1").arg(kMd5Demo);
+    QTest::newRow("remember, full disk") << true << StoreFault::FullDisk << remembered << earlier;
+    QTest::newRow("remember, folder in the store's place") << true << StoreFault::Folder << remembered << none;
+    QTest::newRow("forget, writable store")
+        << false << StoreFault::None << "" << "remember=false emailAddress=- Password=-";
+    QTest::newRow("forget, full disk") << false << StoreFault::FullDisk << forgotten << earlier;
+    QTest::newRow("forget, folder in the store's place") << false << StoreFault::Folder << forgotten << none;
+}
+
+// A login remembered earlier (another account); the user logs in, ticking
+// "Remember Me" or not. The login holds either way. A store that cannot
+// take the change is told in a box once the login is done, its file keeps
+// the earlier login, and so does this run's reading of the store, so that
+// no later save writes the change after all.
+void tst_Login::profileNotKeptIsTold()
+{
+    QFETCH(bool, remember);
+    QFETCH(StoreFault, fault);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    {
+        auto s = store();
+        s->setValue("remember", "true");
+        s->setValue("emailAddress", "old@x.test");
+        s->setValue("Password", kMd5Demo);
+    }
+    const QByteArray before = UnwritableStore::bytes();
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    QStringList boxes;
+    KelumMessageBox::setResponder([&](QMessageBox &box) {
+        // Shown once the login is complete.
+        boxes << QStringLiteral("%1|%2|logins=%3").arg(box.windowTitle(), box.text()).arg(ok.count());
+        box.buttons().first()->click();
+    });
+    dlg->ui.checkBoxKeep->setChecked(remember);
+    {
+        UnwritableStore unwritable(fault);
+        QVERIFY(unwritable.inForce());
+        typeAndLogin(websim::WebSim::kDemoEmail, websim::WebSim::kDemoPassword);
+        settle(1);
+        unwritable.end();
+        const QString file = QDir::toNativeSeparators(UnwritableStore::file());
+        QCOMPARE(boxes, told.isEmpty() ? QStringList()
+                                       : QStringList{QStringLiteral("Warning|%1|logins=1").arg(told.arg(file))});
+        if (told.isEmpty())
+            QVERIFY(UnwritableStore::bytes() != before);
+        else
+            QCOMPARE(UnwritableStore::bytes(), fault == StoreFault::Folder ? QByteArray("(folder)") : before);
+        QCOMPARE(UnwritableStore::beside(), QStringList());
+    }
+    QCOMPARE(ok.count(), 1);
+    QVERIFY(dlg->isLoginOK());
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), QString(websim::WebSim::kDemoToken));
+    QCOMPARE(qAppModel::_instance->valueAt("currentloginUser"), QString(websim::WebSim::kDemoEmail));
+    QCOMPARE(settingsText(), stored);
 }
 
 void tst_Login::secretsNeverPrinted()
