@@ -4,8 +4,9 @@
 # then rebuilds the widget-free libraries (device library, online reply
 # readers, form encoder, MD5, zip extraction, the service client, parameter
 # file and memory transfer, the rules of the upgrade dialog, the Upgrade tab
-# and the Basic, Advanced, View and internal pages) and their tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs those too.
+# and the Basic, Advanced, View, Tools and internal pages), the simulator,
+# the web stand-in and their tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs those too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD

@@ -70,8 +70,8 @@ public:
 signals:
     // One per pack, in order: true when its tree is in place. A pack that
     // cannot be written, opened or unpacked whole leaves the tree as it
-    // was and is kept as "doc.zip"; one the quit stopped is dropped, and
-    // its end may never come.
+    // was; one written but refused is kept as "doc.zip". One the quit
+    // stopped is dropped, and its end may never come.
     void finished(int version, bool unpacked);
 
 private:

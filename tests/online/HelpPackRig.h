@@ -12,6 +12,7 @@
 
 #include "DataUploader.h"
 #include "FileTree.h"
+#include "FullDisk.h"
 #include "GlobalCfg.h"
 #include "HelpTree.h"
 #include "WaitBound.h"
@@ -27,12 +28,11 @@
 #include <QThread>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
 
 namespace helppack {
 
@@ -165,14 +165,13 @@ inline void stopAt(const QByteArray &wanted, HelpPackUnpacker::Moment m, const H
         std::promise<void>().get_future().wait();
 }
 
-// Limits the size of every file the process writes from now on: a write
-// past it fails with EFBIG, as on a full disk, instead of ending the process.
+// Limits the size of every file the child writes from now on, to its end: a
+// write past it fails with EFBIG, as on a full disk.
 inline bool limitFileSize(const QString &bytes)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t n = bytes.toULongLong();
-    const rlimit limit{n, n};
-    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    static std::optional<FullDisk> disk;
+    disk.emplace(rlim_t(bytes.toULongLong()));
+    return disk->inForce();
 }
 
 // child start: the client is made (as at the program's start) and the

@@ -3,6 +3,7 @@
 // transfers hand out, so that every fault can be placed exactly.
 
 #include "CmdTable.h"
+#include "FullDisk.h"
 #include "GlobalCfg.h"
 #include "ImuRules.h"
 #include "LogCapture.h"
@@ -17,11 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -439,9 +438,8 @@ private slots:
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{rlim_t(room), rlim_t(room)};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            const FullDisk disk{rlim_t(room)}; // to the child's end: it leaves by _exit()
+            if (!disk.inForce())
                 _exit(3);
             QString error;
             const bool written = writeFile(path, layout(), image(), &error);
