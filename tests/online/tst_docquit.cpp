@@ -108,9 +108,13 @@ void tst_DocQuit::endAtAMoment()
         Child child(args);
         QVERIFY(child.waitForLine("moment " + moment.toLatin1()));
         // With the new tree in place its version is stored while the
-        // unpacking still holds the replaced tree.
-        if (moment == "Swapped")
+        // unpacking still holds the replaced tree. The store is whole once
+        // the settings file's own lock is gone: a kill inside it would leave
+        // that lock, which the settings' next write takes over.
+        if (moment == "Swapped") {
             QTRY_COMPARE_WITH_TIMEOUT(storedVersion(), version, testwait::kEventMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(data + "/app.conf.lock"), testwait::kEventMs);
+        }
         if (end == "kill") {
             QVERIFY(child.kill());
             if (moment == "BetweenRenames")
@@ -133,7 +137,7 @@ void tst_DocQuit::endAtAMoment()
     // The next start clears what the run left.
     Child next({"start"});
     QVERIFY(next.endsWell());
-    QCOMPARE(besideTree(data), QStringList());
+    QVERIFY2(besideTree(data).isEmpty(), qPrintable(besideTree(data).join(' ')));
     QCOMPARE(filetree::snapshot(data + "/doc"), treeNew ? newTree : oldTree);
     QCOMPARE(storedVersion(), version);
 }
