@@ -236,9 +236,12 @@ void qLogin::replyFinished()
     setLoginStatus(true);
     const QString notKept = saveUserProfile();
     emit signal_LoginOK(nLoginSource);
-    // Told once the login is complete: the box's modal loop comes last.
+    // Told once the login is complete, in a notice that holds nothing up:
+    // the windows the login opens (the upgrade dialog, the software and
+    // newsletter windows) come up at once and cover it, and a modal box
+    // under them would leave them unable to take a click.
     if (!notKept.isEmpty())
-        KelumMessageBox::warning(parentWidget(), tr("Warning"), notKept, tr("OK"));
+        KelumMessageBox::tell(parentWidget(), QMessageBox::Warning, tr("Warning"), notKept, tr("OK"));
 }
 
 QString qLogin::getErrorMsg(int code)

@@ -13,6 +13,11 @@ Responder &responderRef()
     static Responder responder;
     return responder;
 }
+
+QString buttonOrOk(const QString &text)
+{
+    return text.isEmpty() ? QCoreApplication::translate("QDialogButtonBox", "OK") : text;
+}
 } // namespace
 
 void setResponder(Responder responder)
@@ -28,16 +33,28 @@ void run(QMessageBox &box)
         box.exec();
 }
 
+void tell(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+          const QString &buttonText)
+{
+    auto *box = new QMessageBox(icon, title, text, QMessageBox::NoButton, parent);
+    box->setEscapeButton(box->addButton(buttonOrOk(buttonText), QMessageBox::ActionRole));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (responderRef()) {
+        responderRef()(*box);
+        delete box;
+        return;
+    }
+    box->show();
+}
+
 int show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
          const QString &button0Text, const QString &button1Text, const QString &button2Text,
          int defaultButton, int escapeButton)
 {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     QList<QPushButton *> buttons;
-    buttons << box.addButton(button0Text.isEmpty()
-                                 ? QCoreApplication::translate("QDialogButtonBox", "OK")
-                                 : button0Text,
-                             QMessageBox::ActionRole);
+    buttons << box.addButton(buttonOrOk(button0Text), QMessageBox::ActionRole);
     if (!button1Text.isEmpty())
         buttons << box.addButton(button1Text, QMessageBox::ActionRole);
     if (!button2Text.isEmpty())

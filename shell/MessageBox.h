@@ -40,6 +40,13 @@ inline int critical(QWidget *parent, const QString &title, const QString &text,
                 button2Text, defaultButton, escapeButton);
 }
 
+// A notice that asks nothing and holds nothing up: shown without a modal
+// loop and gone when its button is clicked, so that what runs meanwhile
+// (replies, windows that open after it) goes on and stays usable. Empty
+// buttonText becomes "OK".
+void tell(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+          const QString &buttonText);
+
 // Test seam: while set, boxes are not run modally; the responder gets the
 // fully built box and answers it the way a user would (clicking a button,
 // pressing Escape or Return). The result is then worked out as usual.

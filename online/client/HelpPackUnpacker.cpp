@@ -34,16 +34,7 @@ bool writeNew(const QString &path, const QByteArray &pack)
         return false;
     }
     qint64 written = 0;
-    int error = 0;
-    while (written < pack.size() && !error) {
-        const ssize_t n = ::write(fd, pack.constData() + written, size_t(pack.size() - written));
-        if (n > 0)
-            written += n;
-        else if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n == 0)
-            error = EIO;
-    }
+    int error = helptree::writeAll(fd, pack.constData(), pack.size(), &written);
     if (::close(fd) != 0 && !error)
         error = errno;
     if (!error)

@@ -144,13 +144,7 @@ bool copyFileAt(int from, int to, const char *name)
             ok = errno == EINTR;
             continue;
         }
-        for (ssize_t at = 0; ok && at < n;) {
-            const ssize_t w = ::write(out, buf + at, size_t(n - at));
-            if (w > 0)
-                at += w;
-            else
-                ok = w < 0 && errno == EINTR;
-        }
+        ok = writeAll(out, buf, n) == 0;
     }
     ::close(in);
     if (out >= 0 && ::close(out) != 0)
@@ -207,6 +201,24 @@ int exchange(const QString &a, const QString &b)
 }
 
 } // namespace
+
+int writeAll(int fd, const char *data, qint64 size, qint64 *written)
+{
+    qint64 at = 0;
+    int error = 0;
+    while (at < size && !error) {
+        const ssize_t n = ::write(fd, data + at, size_t(size - at));
+        if (n > 0)
+            at += n;
+        else if (n == 0)
+            error = EIO;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (written)
+        *written = at;
+    return error;
+}
 
 bool SwapGate::enter()
 {

@@ -21,6 +21,7 @@
 // which tree is in place; they run inside a SwapGate, which a stop waits for.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
 #include <condition_variable>
@@ -101,6 +102,11 @@ bool swapIn(const QString &dir, const Staging &staging,
 // their marks, after putting back a tree a swap had set aside; the putting
 // back goes through `gate`, and a stop ends the clean-up between folders.
 void removeLeftovers(const QString &dir, SwapGate &gate);
+
+// Writes all `size` bytes to `fd`, going on after a short write or an
+// interrupted one: 0, else the system's reason (EIO for a write that took
+// nothing). `written` receives how many bytes went.
+int writeAll(int fd, const char *data, qint64 size, qint64 *written = nullptr);
 
 // For tests: swap by two renames even where an exchange is possible.
 void setSwapByRenames(bool on);

@@ -604,7 +604,7 @@ void tst_MainFrame::languageBoxOpensItsMenu()
                 return;
             look.stop();
             opened = menu->frameGeometry();
-            const QRect shot = (window | opened).adjusted(0, 0, 0, 0);
+            const QRect shot = window | opened;
             frame->screen()->grabWindow(0, shot.x(), shot.y(), shot.width(), shot.height())
                 .save(QDir(layout::shotDir()).filePath(QStringLiteral("language_box_%1.png")
                                                            .arg(QString::fromLatin1(QTest::currentDataTag())

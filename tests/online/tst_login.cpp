@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -84,6 +86,7 @@ private slots:
     void storeIsOwnerOnly();
     void profileNotKeptIsTold_data();
     void profileNotKeptIsTold();
+    void profileNotKeptHoldsNothingUp();
     void secretsNeverPrinted();
     void secondRequestReplacesTheFirst();
     void autoLoginRefusedThenLoginFromTheErrorDialog();
@@ -620,6 +623,48 @@ void tst_Login::profileNotKeptIsTold()
     QCOMPARE(qAppModel::_instance->valueAt("ssid"), QString(websim::WebSim::kDemoToken));
     QCOMPARE(qAppModel::_instance->valueAt("currentloginUser"), QString(websim::WebSim::kDemoEmail));
     QCOMPARE(settingsText(), stored);
+}
+
+// The windows a login opens come up while the notice stands, and cover it:
+// with a full disk, the notice is a real box, and nothing modal holds the
+// program while it stands (a modal one would leave the windows above it
+// unable to take a click). A modal box the program runs is taken down at
+// once and counted, so the test ends either way.
+void tst_Login::profileNotKeptHoldsNothingUp()
+{
+    int modal = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&modal] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++modal;
+            box->reject();
+        }
+    });
+    watch.start(10);
+    QSignalSpy ok(dlg.get(), &qLogin::signal_LoginOK);
+    const auto notice = [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible() && box->text().startsWith("The login could not be remembered"))
+                return box;
+        }
+        return static_cast<QMessageBox *>(nullptr);
+    };
+    {
+        UnwritableStore unwritable(StoreFault::FullDisk);
+        QVERIFY(unwritable.inForce());
+        typeAndLogin(websim::WebSim::kDemoEmail, websim::WebSim::kDemoPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(notice() || modal > 0, testwait::kEventMs);
+    }
+    QCOMPARE(modal, 0);
+    QMessageBox *box = notice();
+    QVERIFY(box);
+    QCOMPARE(ok.count(), 1);
+    QVERIFY(!QApplication::activeModalWidget());
+    // Its button takes it away.
+    QPointer<QMessageBox> gone(box);
+    box->buttons().first()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), testwait::kEventMs);
 }
 
 void tst_Login::secretsNeverPrinted()
