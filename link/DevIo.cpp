@@ -91,14 +91,11 @@ void ListenerList::run(Pass &pass)
         const Member due = pass.due[pass.next++];
         if (!stillIn(due))
             continue;
-        DevListener *l = due.listener;
-        if (pass.notify->type != DEV_NOTIFY_FRAME) {
-            l->fireNotify(*pass.notify);
-            continue;
-        }
-        // Whatever a listener throws costs it this frame alone.
+        // Whatever a listener throws costs it this notice alone (a frame,
+        // the opening or the loss of the port): the others still get it and
+        // the program goes on.
         try {
-            l->fireNotify(*pass.notify);
+            due.listener->fireNotify(*pass.notify);
         } catch (...) {
             addLog(3, "Device", "Exception catched when Read Serial port");
         }

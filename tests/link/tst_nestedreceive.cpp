@@ -5,11 +5,13 @@
 // Fault model: a listener may open a modal box on any frame, inside a box
 // opened by an earlier one too, and keep it open as long as the user likes;
 // the frame that opened it may have come in one read with others; the port
-// may hang up while the box is open; a listener may throw on a frame. What
+// may hang up while the box is open; a listener may throw on any notice (a
+// frame, the port's opening or its loss), a standard exception or not. What
 // the device then promises: every frame read is handed to every listener,
 // inside the box too, each listener getting them in the order read, none
 // twice; nothing of a session that has ended is handed on, inside the box or
-// after it closes; a throw costs the thrower that one frame and nothing more;
+// after it closes; a throw costs the thrower that one notice and nothing more
+// (it is logged, the other listeners get the notice, the program goes on);
 // the reader pauses when frames pile up and every frame it kept arrives.
 
 #include "CmdTable.h"
@@ -271,6 +273,53 @@ private slots:
         const QStringList expected{"7702:1@0", "7702:2@0", "0222:1@0", "0222:2@0"};
         QCOMPARE(described(r.behind), expected);
         QCOMPARE(described(r.boxer), expected);
+        QCOMPARE(int(log.messages().count("Exception catched when Read Serial port")), 1);
+    }
+
+    // A listener throws on the port's opening or on its loss: the listener
+    // behind it gets that notice too, and the link goes on (frames after the
+    // opening, a new opening after the loss), each throw logged once.
+    void listenerThatThrowsOnANotice_data()
+    {
+        QTest::addColumn<int>("notice");
+        QTest::addColumn<bool>("standard"); // a std::exception, else an int
+        for (const bool standard : {true, false}) {
+            const char *kind = standard ? "a standard exception" : "an int";
+            QTest::addRow("opened, %s", kind) << int(DEV_NOTIFY_OPENED) << standard;
+            QTest::addRow("disconnected, %s", kind) << int(DEV_NOTIFY_DISCONNECTED) << standard;
+        }
+    }
+
+    void listenerThatThrowsOnANotice()
+    {
+        QFETCH(int, notice);
+        QFETCH(bool, standard);
+        Rig r;
+        r.boxer.onNotify = [&](const DevNotify &n) {
+            if (int(n.type) != notice)
+                return;
+            if (standard)
+                throw std::runtime_error("a listener's fault");
+            throw 7;
+        };
+        LogCapture log;
+        QVERIFY(r.open());
+        if (notice == DEV_NOTIFY_DISCONNECTED) {
+            r.dev.DevClose();
+            QVERIFY(!r.dev.isOpen());
+            r.dev._fireDeviceArrival(r.port.path);
+            QVERIFY(r.dev.isOpen());
+        }
+        const QList<uint32_t> notices = notice == DEV_NOTIFY_OPENED
+            ? QList<uint32_t>{DEV_NOTIFY_OPENED}
+            : QList<uint32_t>{DEV_NOTIFY_OPENED, DEV_NOTIFY_DISCONNECTED, DEV_NOTIFY_OPENED};
+        for (const RecordingListener *l : {&r.boxer, &r.behind})
+            QCOMPARE(l->types(), notices);
+        r.port.sim.sendLogLine(2, "after the throw");
+        QVERIFY(QTest::qWaitFor([&] { return r.behind.frames().size() >= 1; }, testwait::kEventMs));
+        QVERIFY(QTest::qWaitFor([&] { return r.boxer.frames().size() >= 1; }, testwait::kEventMs));
+        QCOMPARE(described(r.behind), QStringList{"0222:2@0"});
+        QCOMPARE(described(r.boxer), QStringList{"0222:2@0"});
         QCOMPARE(int(log.messages().count("Exception catched when Read Serial port")), 1);
     }
 
