@@ -20,10 +20,6 @@
         <translation>虚线：下层</translation>
     </message>
     <message>
-        <source>Custom mixing</source>
-        <translation>自定义混控</translation>
-    </message>
-    <message>
         <source>Motors M1-M8 as set in the mixing table</source>
         <translation>电机 M1-M8 按混控表设置</translation>
     </message>
