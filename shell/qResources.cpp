@@ -1,6 +1,7 @@
 #include "qResources.h"
 
 #include "GlobalCfg.h"
+#include "JoinedText.h"
 
 #include "Log.h"
 
@@ -275,14 +276,16 @@ void qResources::initial()
         + QStringLiteral("</font>");
 
     const QString quote = QStringLiteral("\"");
+    // The link sits inside the sentence: its pieces join as one sentence.
     auto motorTestText = [&](const QString &lead) {
-        return lead + QStringLiteral("<a href=") + quote
-            + tr("https://kelum-rivu.example/help/motor-test-abnormal-cases.html") + quote
-            + QStringLiteral(" title=") + quote + tr("Abnormal Cases in Motor test") + quote
-            + QStringLiteral("><span style=") + quote
-            + QStringLiteral(" text-decoration: underline; color:#0000ff;") + quote
-            + QStringLiteral(">") + tr("Abnormal Cases in Motor test")
-            + QStringLiteral("</span></a>") + tr(" for helps.");
+        return joinPieces({lead,
+                           QStringLiteral("<a href=") + quote
+                               + tr("https://kelum-rivu.example/help/motor-test-abnormal-cases.html") + quote
+                               + QStringLiteral(" title=") + quote + tr("Abnormal Cases in Motor test") + quote
+                               + QStringLiteral("><span style=") + quote
+                               + QStringLiteral(" text-decoration: underline; color:#0000ff;") + quote
+                               + QStringLiteral(">"),
+                           tr("Abnormal Cases in Motor test"), QStringLiteral("</span></a>"), tr(" for helps.")});
     };
     msgMotorTestFigure = motorTestText(
         tr("Please click buttons M1, M2, M3... orderly to test whether motors M1, M2, M3... work "

@@ -163,8 +163,7 @@ void qUpdater::cmdRefresh()
     }
     ui.buttonRefresh->hide();
     if (client && client->requestFirmware(nDeviceType)) {
-        setNotesInfoText(tr("Checking for ") + getUpdateModuleName(nDeviceType)
-                         + tr(" firmware updates, please wait..."));
+        setNotesInfoText(checkingNote(nDeviceType));
         ui.label_version_new->setText(QString());
         ui.label_4->hide();
         return;

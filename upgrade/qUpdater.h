@@ -46,6 +46,9 @@ public:
     // The device's translated display name ("Receiver-" with the band for
     // the receiver); "" for a number that names no device.
     static QString getUpdateModuleName(int deviceType);
+    // The note while the service is asked for the device's firmware: the
+    // sentence around the device's name, joined by joinPieces().
+    static QString checkingNote(int deviceType);
 
     // Opening: the caller sets the device type, calls doEnterPage(), then
     // shows the dialog.

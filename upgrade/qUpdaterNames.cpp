@@ -1,7 +1,9 @@
-// The upgrade dialog's device texts: display names.
+// The upgrade dialog's device texts: display names and the sentence that
+// names the device being checked.
 #include "qUpdater.h"
 
 #include "DeviceCatalogue.h"
+#include "JoinedText.h"
 #include "qAppModel.h"
 
 QString qUpdater::getUpdateModuleName(int deviceType)
@@ -12,4 +14,9 @@ QString qUpdater::getUpdateModuleName(int deviceType)
     if (deviceType == uvo::kDevReceiver)
         return tr(d->displayName) + QLatin1Char('-') + qAppModel::_instance->valueAt("receiver_freq");
     return tr(d->displayName);
+}
+
+QString qUpdater::checkingNote(int deviceType)
+{
+    return joinPieces({tr("Checking for "), getUpdateModuleName(deviceType), tr(" firmware updates, please wait...")});
 }

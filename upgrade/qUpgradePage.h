@@ -44,6 +44,9 @@ public:
     // Opens the upgrade dialog for a CAN device (type), after isStatusOK()
     // and the device-information test.
     void doUpgradeDevice(int type);
+    // The tip for a tab the forced upgrade locked: the sentence around the
+    // name of the device to update, joined by joinPieces().
+    static QString mustUpdateTip(int deviceType);
     int getUpdateCheckerStatus();
     // Adds check bits waiting for a login.
     void setUpdateCheckerStatus(int bits);

@@ -6,6 +6,7 @@
 
 #include "DataUploader.h"
 #include "DeviceCatalogue.h"
+#include "JoinedText.h"
 #include "Log.h"
 #include "MessageBox.h"
 #include "OnlineDialogs.h"
@@ -241,7 +242,13 @@ void qUpgradePage::onNavigatorDisabled()
     const qConnector *c = qConnector::_instance;
     const int device =
         c && c->nDeviceState == qConnector::DEVICE_STATE_LED_LOADER ? uvo::kDevLed : uvo::kDevMainController;
-    showTip(tr(" You must update ") + qUpdater::getUpdateModuleName(device) + tr(" firmware to new version.  "));
+    showTip(mustUpdateTip(device));
+}
+
+QString qUpgradePage::mustUpdateTip(int deviceType)
+{
+    return joinPieces({tr(" You must update "), qUpdater::getUpdateModuleName(deviceType),
+                       tr(" firmware to new version.  ")});
 }
 
 void qUpgradePage::onShowTipText(QString text)

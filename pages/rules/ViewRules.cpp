@@ -93,7 +93,7 @@ bool batteryConnected(uint32_t voltageMv)
 
 QString voltsText(uint32_t millivolts)
 {
-    return QString::number(double(uint16_t(millivolts)) / 1000.0, 'f', 2);
+    return QString::number(double(uint16_t(millivolts)) / 1000.0, 'f', 2) + QStringLiteral(" V");
 }
 
 QString centimetresText(float metres)

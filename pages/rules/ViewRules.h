@@ -26,7 +26,8 @@ const char *orientationText(uint32_t orientation);
 
 // Live voltage: below 4 V the battery counts as disconnected.
 bool batteryConnected(uint32_t voltageMv);
-// Millivolts (the low 16 bits) as volts with two decimals, no unit.
+// Millivolts (the low 16 bits) as volts with two decimals and the unit
+// parted by a blank, as every voltage of the program reads ("11.80 V").
 QString voltsText(uint32_t millivolts);
 // Metres as centimetres, single-precision product, 6 significant digits.
 QString centimetresText(float metres);

@@ -246,12 +246,12 @@ void qMainPage::showLiveVoltage()
 {
     const uvo::GlobalDataCache &c = cache();
     if (view::batteryConnected(c.nVoltageMv))
-        ui.label_tip_30->setText(view::voltsText(c.nVoltageMv) + QStringLiteral(" V"));
+        ui.label_tip_30->setText(view::voltsText(c.nVoltageMv));
     else
         ui.label_tip_30->setText(tr("DISCONNECTED"));
     // The protection levels follow the live voltage, not their own record.
-    ui.label_tip_37->setText(view::voltsText(c.voltage.nFirstLevel) + QStringLiteral("V"));
-    ui.label_tip_39->setText(view::voltsText(c.voltage.nSecondLevel) + QStringLiteral("V"));
+    ui.label_tip_37->setText(view::voltsText(c.voltage.nFirstLevel));
+    ui.label_tip_39->setText(view::voltsText(c.voltage.nSecondLevel));
 }
 
 QList<QSlider *> qMainPage::channelSliders() const

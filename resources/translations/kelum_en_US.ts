@@ -20,10 +20,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Custom mixing</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Motors M1-M8 as set in the mixing table</source>
         <translation type="unfinished"></translation>
     </message>

@@ -20,10 +20,6 @@
         <translation>虚线：下层</translation>
     </message>
     <message>
-        <source>Custom mixing</source>
-        <translation>自定义混控</translation>
-    </message>
-    <message>
         <source>Motors M1-M8 as set in the mixing table</source>
         <translation>电机 M1-M8 按混控表设置</translation>
     </message>
@@ -379,7 +375,7 @@
     </message>
     <message>
         <source>Refreshing, please wait...</source>
-        <translation>正在刷新，请稍候...</translation>
+        <translation>正在刷新，请稍候……</translation>
     </message>
 </context>
 <context>
@@ -672,7 +668,7 @@
     </message>
     <message>
         <source>GPS needed.</source>
-        <translation>需要GPS。</translation>
+        <translation>需要 GPS。</translation>
     </message>
 </context>
 <context>
@@ -1176,7 +1172,7 @@
     </message>
     <message>
         <source>GPS needed.</source>
-        <translation>需要GPS。</translation>
+        <translation>需要 GPS。</translation>
     </message>
     <message>
         <source>POI</source>
@@ -1279,7 +1275,7 @@
     </message>
     <message>
         <source>Device ID(HEX):</source>
-        <translation>设备 ID(十六进制)：</translation>
+        <translation>设备 ID（十六进制）：</translation>
     </message>
     <message>
         <source>Hardware ID:</source>
@@ -1287,7 +1283,7 @@
     </message>
     <message>
         <source>Input hardware id</source>
-        <translation>输入硬件ID</translation>
+        <translation>输入硬件 ID</translation>
     </message>
     <message>
         <source>Write</source>
@@ -1339,7 +1335,7 @@
     </message>
     <message>
         <source>GimbalIMU</source>
-        <translation>云台IMU</translation>
+        <translation>云台 IMU</translation>
     </message>
     <message>
         <source>CMU</source>
@@ -1403,7 +1399,7 @@
     </message>
     <message>
         <source>Hardware ID invalid!</source>
-        <translation>硬件ID无效！</translation>
+        <translation>硬件 ID 无效！</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2301,7 +2297,7 @@
     </message>
     <message>
         <source>Checking for software updates...</source>
-        <translation>正在检查软件更新...</translation>
+        <translation>正在检查软件更新……</translation>
     </message>
 </context>
 <context>
@@ -2339,7 +2335,7 @@
     </message>
     <message>
         <source>Gyroscope(degree/s)</source>
-        <translation>陀螺仪(度/秒)</translation>
+        <translation>陀螺仪（度/秒）</translation>
     </message>
     <message>
         <source>X</source>
@@ -2359,11 +2355,11 @@
     </message>
     <message>
         <source>Acceleration(g)</source>
-        <translation>加速度(g)</translation>
+        <translation>加速度（g）</translation>
     </message>
     <message>
         <source>Compass(raw)</source>
-        <translation>指南针(原始值)</translation>
+        <translation>指南针（原始值）</translation>
     </message>
     <message>
         <source>Basic</source>
@@ -2415,27 +2411,27 @@
     </message>
     <message>
         <source>orig0:</source>
-        <translation>原始0：</translation>
+        <translation>原始 0：</translation>
     </message>
     <message>
         <source>cali0:</source>
-        <translation>校准0：</translation>
+        <translation>校准 0：</translation>
     </message>
     <message>
         <source>orig1:</source>
-        <translation>原始1：</translation>
+        <translation>原始 1：</translation>
     </message>
     <message>
         <source>cali1:</source>
-        <translation>校准1：</translation>
+        <translation>校准 1：</translation>
     </message>
     <message>
         <source>orig2:</source>
-        <translation>原始2：</translation>
+        <translation>原始 2：</translation>
     </message>
     <message>
         <source>cali2:</source>
-        <translation>校准2：</translation>
+        <translation>校准 2：</translation>
     </message>
     <message>
         <source>pitch:</source>
@@ -2471,7 +2467,7 @@
     </message>
     <message>
         <source>orig0:red, cali0:darkRed, orig1:green, cali1:darkGreen, orig2:yellow, cali2:darkYellow</source>
-        <translation>原始0：红，校准0：深红，原始1：绿，校准1：深绿，原始2：黄，校准2：深黄</translation>
+        <translation>原始 0：红，校准 0：深红，原始 1：绿，校准 1：深绿，原始 2：黄，校准 2：深黄</translation>
     </message>
     <message>
         <source>idle</source>
@@ -2859,7 +2855,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source> firmware updates, please wait...</source>
-        <translation> 的固件更新，请稍候...</translation>
+        <translation> 的固件更新，请稍候……</translation>
     </message>
     <message>
         <source>Network error! Please</source>
@@ -2871,11 +2867,11 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Downloading, please wait...</source>
-        <translation>正在下载，请稍候...</translation>
+        <translation>正在下载，请稍候……</translation>
     </message>
     <message>
         <source>Downloading ... %1%</source>
-        <translation>正在下载 ... %1%</translation>
+        <translation>正在下载……%1%</translation>
     </message>
     <message>
         <source>Download successfully!</source>
@@ -2907,7 +2903,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Upgrading ,please wait...</source>
-        <translation>正在升级，请稍候...</translation>
+        <translation>正在升级，请稍候……</translation>
     </message>
     <message>
         <source>Upgrade success! Please power cycle device!</source>
@@ -2935,7 +2931,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Verifying the data, Please wait...</source>
-        <translation>正在校验数据，请稍候...</translation>
+        <translation>正在校验数据，请稍候……</translation>
     </message>
     <message>
         <source>Verify Success!</source>

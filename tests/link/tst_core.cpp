@@ -1,5 +1,6 @@
 #include "GlobalCfg.h"
 #include "GlobalDataCache.h"
+#include "JoinedText.h"
 
 #include <QtTest>
 
@@ -58,6 +59,50 @@ private slots:
         for (const QByteArray &f : fields)
             QCOMPARE(f, QByteArray(f.size(), '\0'));
         c->~GlobalDataCache();
+    }
+
+    // A sentence joined from translated pieces: English reads as its pieces
+    // one after another; in Chinese a blank at a piece's edge stays only
+    // where it parts a Chinese character from a Latin word.
+    void joinedPieces_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("English, the blanks of the pieces")
+            << QStringList{"Checking for ", "Main Controller", " firmware updates, please wait..."}
+            << "Checking for Main Controller firmware updates, please wait...";
+        QTest::newRow("English, blanks at the sentence's edges")
+            << QStringList{" You must update ", "LED", " firmware to new version.  "}
+            << " You must update LED firmware to new version.  ";
+        QTest::newRow("Chinese name between Chinese halves")
+            << QStringList{"正在检查 ", "主控", " 的固件更新，请稍候……"} << "正在检查主控的固件更新，请稍候……";
+        QTest::newRow("Latin name between Chinese halves")
+            << QStringList{"正在检查 ", "GPS", " 的固件更新，请稍候……"} << "正在检查 GPS 的固件更新，请稍候……";
+        QTest::newRow("name ending in Latin")
+            << QStringList{"正在检查 ", "接收机-2.4G", " 的固件更新"} << "正在检查接收机-2.4G 的固件更新";
+        QTest::newRow("Chinese sentence's edges")
+            << QStringList{" 您必须将 ", "主控", " 固件升级到新版本。  "} << "您必须将主控固件升级到新版本。";
+        QTest::newRow("Chinese sentence's edges, Latin name")
+            << QStringList{" 您必须将 ", "LED", " 固件升级到新版本。  "} << "您必须将 LED 固件升级到新版本。";
+        QTest::newRow("no name") << QStringList{"正在检查 ", "", " 的固件更新"} << "正在检查的固件更新";
+        QTest::newRow("a link inside: tags looked through")
+            << QStringList{"如不一致，请点击 ", "<a href=\"x\" title=\"y\"><span style=\" color:#0000ff;\">",
+                           "电机测试异常情况", "</span></a>", " 获取帮助。"}
+            << "如不一致，请点击<a href=\"x\" title=\"y\"><span style=\" color:#0000ff;\">电机测试异常情况</span></a>"
+               "获取帮助。";
+        QTest::newRow("a link beside Latin text")
+            << QStringList{"please click ", "<a href=\"x\">", "Abnormal Cases", "</a>", " for helps."}
+            << "please click <a href=\"x\">Abnormal Cases</a> for helps.";
+        QTest::newRow("blanks inside a piece are the translator's")
+            << QStringList{"设备 ID：", " 主控 版本"} << "设备 ID：主控 版本";
+        QTest::newRow("a bracket that opens no tag is text")
+            << QStringList{"电压 > ", "主控"} << "电压 > 主控";
+    }
+    void joinedPieces()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, sentence);
+        QCOMPARE(joinPieces(pieces), sentence);
     }
 };
 

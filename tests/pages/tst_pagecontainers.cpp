@@ -3,6 +3,8 @@
 // - focusing a page shows its help item's document; a help tree beside the
 //   program that lacks it leaves the pane on the page before, so every
 //   shipped language tree has a document for every page's item;
+// - a document a widget names is titled with that widget's words, in each
+//   language, so that the help calls a thing what the page calls it;
 // - a record a page names reaches it only through the record store, which
 //   takes a reply only when the command table binds it to the data cache;
 //   and the simulated controller, which the page tests and the demo run
@@ -13,9 +15,15 @@
 #include "PageContainers.h"
 #include "WaitBound.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 
 using rig::Rig;
 
@@ -63,6 +71,72 @@ QByteArray requestFor(uint16_t replyId)
     if (row->queued)
         return uvo::makeQueuedRead(read);
     return QByteArray();
+}
+
+// A widget's own words: a button's text, a group's title, a label's text.
+QString ownWords(const QWidget *w)
+{
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->pixmap().isNull() ? l->text() : QString();
+    return QString();
+}
+
+// The words that name a widget: its own, or, for one without (an input
+// box) in a grid under a row of headings, its column's heading. A label's
+// colon is no word.
+QString namingWords(const QWidget *w)
+{
+    QString words = ownWords(w);
+    if (words.trimmed().isEmpty() && w->parentWidget()) {
+        if (auto *grid = qobject_cast<QGridLayout *>(w->parentWidget()->layout())) {
+            const int index = grid->indexOf(w);
+            int row = 0, column = 0, rows = 0, columns = 0;
+            if (index >= 0) {
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+                QLayoutItem *heading = row > 0 ? grid->itemAtPosition(0, column) : nullptr;
+                if (heading && heading->widget())
+                    words = ownWords(heading->widget());
+            }
+        }
+    }
+    words = words.trimmed();
+    while (words.endsWith(QLatin1Char(':')) || words.endsWith(QChar(0xFF1A)))
+        words.chop(1);
+    return words;
+}
+
+// Whether the title says the words (letter case aside); a Latin word is
+// not the start or end of a longer one ("Tradition" is not in
+// "Traditional").
+bool titleSays(const QString &title, const QString &words)
+{
+    const auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    for (qsizetype at = title.indexOf(words, 0, Qt::CaseInsensitive); at >= 0;
+         at = title.indexOf(words, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + words.size();
+        const bool gluedBefore = at > 0 && latin(title.at(at - 1)) && latin(words.front());
+        const bool gluedAfter = end < title.size() && latin(title.at(end)) && latin(words.back());
+        if (!gluedBefore && !gluedAfter)
+            return true;
+    }
+    return false;
+}
+
+QString documentTitle(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    static const QRegularExpression title(QStringLiteral("<title>(.*)</title>"),
+                                          QRegularExpression::DotMatchesEverythingOption
+                                              | QRegularExpression::InvertedGreedinessOption);
+    return QTextDocumentFragment::fromHtml(title.match(QString::fromUtf8(f.readAll())).captured(1))
+        .toPlainText()
+        .trimmed();
 }
 
 QString hex(quint16 id)
@@ -126,6 +200,36 @@ private slots:
         qDeleteAll(set.all());
         QVERIFY(pages.size() > 10);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    }
+
+    void helpTitlesUseTheirWidgetsWords_data() { everyPageHasHelpInEveryLanguage_data(); }
+    void helpTitlesUseTheirWidgetsWords()
+    {
+        QFETCH(QString, lang);
+        // Built under the language, as the window shows the pages (a page
+        // may retitle a widget of its form).
+        layout::PageLanguage language(lang);
+        const PageContainerSet set = buildPageContainers();
+        QStringList faults;
+        int checked = 0;
+        for (const Page &page : pagesOf(set)) {
+            for (const QWidget *w : page.page->findChildren<QWidget *>()) {
+                const QString item = w->whatsThis();
+                const QString file = docSources() + QLatin1Char('/') + lang + QLatin1Char('/') + item
+                    + QStringLiteral(".html");
+                const QString words = namingWords(w);
+                if (item.isEmpty() || words.isEmpty() || !QFileInfo::exists(file))
+                    continue;
+                ++checked;
+                const QString title = documentTitle(file);
+                if (!titleSays(title, words))
+                    faults << QStringLiteral("%1 %2 says \"%3\", its help %4 is titled \"%5\"")
+                                  .arg(page.name, w->objectName(), words, file, title);
+            }
+        }
+        qDeleteAll(set.all());
+        QVERIFY2(checked > 20, qPrintable(QString::number(checked)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     void everyNamedRecordReachesItsPage_data()

@@ -12,6 +12,7 @@
 #include "PageContainers.h"
 #include "RecordStore.h"
 #include "WindowRig.h"
+#include "qAircraft.h"
 #include "qFailSafe.h"
 #include "qIOC.h"
 #include "qMainFrame.h"
@@ -56,6 +57,8 @@ const QMap<QString, NamedBy> &picturesNamingWidgets()
         {":/Utility/res/ioc/poi_focus.png", {"qIOC", {"gbFCType", "radioButton_2"}, "lCF_HOF"}},
         {":/Utility/res/ioc/normal_fly_normal.png", {"qIOC", {"gbFCType", "radioButton_1"}, "lCF_OFF"}},
         {":/Utility/res/ioc/normal_fly_focus.png", {"qIOC", {"gbFCType", "radioButton_1"}, "lCF_OFF"}},
+        // The motor test's picture of a custom mixer names it as its button.
+        {":/mult/Motor/res/mult/Motor/unknow.png", {"qAircraft", {}, "RB_CUSTOMIZE"}},
     };
     return named;
 }
@@ -353,8 +356,11 @@ private slots:
         std::unique_ptr<QWidget> built;
         if (page == QLatin1String("qFailSafe"))
             built = std::make_unique<qFailSafe>(nullptr, 0, 0, 5);
-        else
+        else if (page == QLatin1String("qIOC"))
             built = std::make_unique<qIOC>(nullptr, 0, 0, 6);
+        else if (page == QLatin1String("qAircraft"))
+            built = std::make_unique<qAircraft>(nullptr, 0, 0, 0);
+        QVERIFY2(built, qPrintable(page));
         for (const QString &name : choose) {
             QWidget *control = built->findChild<QWidget *>(name);
             QVERIFY2(control, qPrintable(name));

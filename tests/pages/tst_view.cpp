@@ -415,14 +415,14 @@ private slots:
     {
         QVERIFY(deliver(0x0247, withU16(withU16(pattern(20, 1), 6, 10500), 16, 9900)));
         QVERIFY(deliver(0x0245, withU16(QByteArray(4, '\0'), 0, 11000)));
-        QCOMPARE(text("label_tip_37"), QString("10.50V"));
-        QCOMPARE(text("label_tip_39"), QString("9.90V"));
+        QCOMPARE(text("label_tip_37"), QString("10.50 V"));
+        QCOMPARE(text("label_tip_39"), QString("9.90 V"));
         QVERIFY(deliver(0x0247, withU16(withU16(pattern(20, 1), 6, 10800), 16, 10200)));
-        QCOMPARE(text("label_tip_37"), QString("10.50V"));
-        QCOMPARE(text("label_tip_39"), QString("9.90V"));
+        QCOMPARE(text("label_tip_37"), QString("10.50 V"));
+        QCOMPARE(text("label_tip_39"), QString("9.90 V"));
         QVERIFY(deliver(0x0245, withU16(QByteArray(4, '\0'), 0, 11050)));
-        QCOMPARE(text("label_tip_37"), QString("10.80V"));
-        QCOMPARE(text("label_tip_39"), QString("10.20V"));
+        QCOMPARE(text("label_tip_37"), QString("10.80 V"));
+        QCOMPARE(text("label_tip_39"), QString("10.20 V"));
     }
 
     void channelMonitor()

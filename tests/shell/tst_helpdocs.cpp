@@ -1,3 +1,4 @@
+#include "ChineseText.h"
 #include "qResources.h"
 
 #include <QCoreApplication>
@@ -41,15 +42,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool hasHan(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.script() == QChar::Script_Han)
-            return true;
-    }
-    return false;
 }
 
 // Distinct tag names (lower case), opening and closing alike.
@@ -100,6 +92,7 @@ private slots:
     void chineseFilesAreWrittenInChinese();
     void chineseFilesKeepTheMarkup();
     void errorTextsStartWithTheirTitle();
+    void chineseFilesKeepChinesePunctuation();
     void programFolderServesTheChineseTree();
     void chineseLookupFindsChineseFiles();
 
@@ -159,7 +152,7 @@ void tst_HelpDocs::chineseFilesAreWrittenInChinese()
             faults << QStringLiteral("empty: ") + file;
         else if (bytes == readAll(sourceDir(kEnglish) + QLatin1Char('/') + file))
             faults << QStringLiteral("same as the English: ") + file;
-        else if (!hasHan(text))
+        else if (!chinese::hasHan(text))
             faults << QStringLiteral("no Chinese text: ") + file;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -183,7 +176,7 @@ void tst_HelpDocs::chineseFilesKeepTheMarkup()
             if (headWithoutTitle(en) != headWithoutTitle(zh))
                 faults << QStringLiteral("head differs: ") + file;
             const QString title = firstElementText(zh, QStringLiteral("title"));
-            if (!hasHan(title) || title != firstElementText(zh, QStringLiteral("h1")))
+            if (!chinese::hasHan(title) || title != firstElementText(zh, QStringLiteral("h1")))
                 faults << QStringLiteral("title and heading: ") + file;
         }
     }
@@ -203,10 +196,32 @@ void tst_HelpDocs::errorTextsStartWithTheirTitle()
         const QString title = text.section(QLatin1Char('\n'), 0, 0).trimmed();
         const QString code = QFileInfo(file).completeBaseName();
         QVERIFY2(title.contains(QRegularExpression(QStringLiteral("\\b%1$").arg(code))), qPrintable(file));
-        QVERIFY2(hasHan(title), qPrintable(file));
-        QVERIFY2(hasHan(text.section(QLatin1Char('\n'), 1)), qPrintable(file));
+        QVERIFY2(chinese::hasHan(title), qPrintable(file));
+        QVERIFY2(chinese::hasHan(text.section(QLatin1Char('\n'), 1)), qPrintable(file));
     }
     QVERIFY(checked > 0);
+}
+
+void tst_HelpDocs::chineseFilesKeepChinesePunctuation()
+{
+    // What a user reads of a Chinese page, tip or error text (a page's body;
+    // its title is its heading) keeps to the rules of Chinese text that the
+    // translation pack keeps to (ChineseText.h): a widget's text quoted in
+    // a page reads as the widget does.
+    QStringList faults;
+    for (const QString &file : std::as_const(chinese)) {
+        QString text = QString::fromUtf8(readAll(sourceDir(kChinese) + QLatin1Char('/') + file));
+        if (file.endsWith(QLatin1String(".html"))) {
+            const qsizetype body = text.indexOf(QLatin1String("<body"));
+            QVERIFY2(body >= 0, qPrintable(file));
+            text = text.mid(body).replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+        }
+        const QStringList found = chinese::punctuationFaults(text);
+        if (!found.isEmpty())
+            faults << file + QStringLiteral(": ") + found.join(QStringLiteral("; "));
+    }
+    QVERIFY(!chinese.isEmpty());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void tst_HelpDocs::programFolderServesTheChineseTree()

@@ -1,3 +1,5 @@
+#include "../pages/LayoutCheck.h"
+#include "ChineseText.h"
 #include "LogCapture.h"
 #include "qResources.h"
 
@@ -21,6 +23,7 @@ private slots:
     void calibrationTipKeepsTypographicQuotes();
     void inputBoxStylesConcatenate();
     void motorTestMessagesCarryTheLink();
+    void motorTestMessagesReadAsOneChineseSentence();
     void moveToCenterUsesTheFixedPlace();
     void setWidgetBackgroundFixesTheSize_data();
     void setWidgetBackgroundFixesTheSize();
@@ -244,6 +247,20 @@ void tst_Resources::motorTestMessagesCarryTheLink()
     QVERIFY(res->msgMotorTestCustom.contains("rotate in directions as customized. If not, please click <a href=\""));
     QCOMPARE(res->msgMotorTestNotes.left(16), QString("<font color=red>"));
     QVERIFY(res->msgMotorTestNotes.endsWith("Motor Test.</font>"));
+}
+
+void tst_Resources::motorTestMessagesReadAsOneChineseSentence()
+{
+    // The link sits inside the sentence: under the Chinese pack the hint
+    // around it keeps to the rules of Chinese text, with no blank of the
+    // English pieces beside the link's Chinese words.
+    layout::ScopedLanguage language(QStringLiteral("zh_CN")); // fills the slots again
+    QVERIFY(language.ok(QStringLiteral("zh_CN")));
+    for (const QString &text : {res->msgMotorTestFigure, res->msgMotorTestCustom}) {
+        QVERIFY2(chinese::hasHan(text) && text.contains("<a href=\""), qPrintable(text));
+        const QStringList faults = chinese::joinedSentenceFaults(text);
+        QVERIFY2(faults.isEmpty(), qPrintable(text + ": " + faults.join("; ")));
+    }
 }
 
 void tst_Resources::moveToCenterUsesTheFixedPlace()

@@ -12,6 +12,8 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include "ChineseText.h"
+
 #include <algorithm>
 
 // The Chinese pack covers every text of the program. lupdate (the one the
@@ -125,15 +127,6 @@ const QHash<QString, QHash<QString, QString>> &differByContext()
         {QStringLiteral("Intelligent"), {{QStringLiteral("qMotor"), QStringLiteral("智能停机")}, {QString(), QStringLiteral("智能")}}},
     };
     return texts;
-}
-
-bool hasIdeograph(const QString &s)
-{
-    for (const QChar c : s) {
-        if (c.script() == QChar::Script_Han)
-            return true;
-    }
-    return false;
 }
 
 QString qmPath()
@@ -330,29 +323,21 @@ void tst_Translations::oneTranslationPerText()
 
 void tst_Translations::chineseTextsUseFullWidthPunctuation()
 {
-    // In a Chinese text "!", "?", ";" and a ":" or "," that does not sit
-    // between two letters or digits (a time, a number, a code) are the
-    // full-width marks. Markup and links keep theirs.
-    const QRegularExpression tag(QStringLiteral("<[^<>]+>"));
-    const QRegularExpression link(QStringLiteral("(https?|file|mailto):[^\\s\"'<>]+"));
-    const auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    // Every Chinese translation keeps to the rules of ChineseText.h: the
+    // full-width marks, "……", full-width brackets beside Chinese
+    // characters, no blank between Chinese characters and one between
+    // Chinese and Latin. (A blank at a translation's edge is the source's,
+    // kept above; where the program joins pieces, the joined sentence is
+    // checked where it is built.)
     QStringList faults;
     int chinese = 0;
     for (const Message &m : std::as_const(scanned)) {
-        if (!hasIdeograph(m.translation))
+        if (!chinese::hasHan(m.translation))
             continue;
         ++chinese;
-        QString text = m.translation;
-        text.remove(tag).remove(link);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            const bool between = i > 0 && i + 1 < text.size() && latin(text.at(i - 1)) && latin(text.at(i + 1));
-            if (c == QLatin1Char('!') || c == QLatin1Char('?') || c == QLatin1Char(';')
-                || ((c == QLatin1Char(':') || c == QLatin1Char(',')) && !between)) {
-                faults << QStringLiteral("\"%1\": %2").arg(m.translation, describe(m));
-                break;
-            }
-        }
+        const QStringList found = chinese::punctuationFaults(m.translation);
+        if (!found.isEmpty())
+            faults << QStringLiteral("\"%1\": %2: %3").arg(m.translation, describe(m), found.join(QStringLiteral("; ")));
     }
     QVERIFY(chinese > 300);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -205,18 +205,28 @@ void tst_ForcedUpgrade::forcedDuringParameterLoad()
 
 void tst_ForcedUpgrade::lockedTabTip_data()
 {
+    QTest::addColumn<QString>("lang");
     QTest::addColumn<int>("loaderState");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("controller") << int(qConnector::DEVICE_STATE_NORMAL)
+    QTest::newRow("controller") << "en_US" << int(qConnector::DEVICE_STATE_NORMAL)
                                 << " You must update Main Controller firmware to new version.  ";
-    QTest::newRow("LED in its loader") << int(qConnector::DEVICE_STATE_LED_LOADER)
+    QTest::newRow("LED in its loader") << "en_US" << int(qConnector::DEVICE_STATE_LED_LOADER)
                                        << " You must update LED firmware to new version.  ";
+    // One Chinese sentence: no blank of the English pieces beside a Chinese
+    // word, one beside a Latin name.
+    QTest::newRow("controller, Chinese") << "zh_CN" << int(qConnector::DEVICE_STATE_NORMAL)
+                                         << QString::fromUtf8("您必须将主控固件升级到新版本。");
+    QTest::newRow("LED in its loader, Chinese") << "zh_CN" << int(qConnector::DEVICE_STATE_LED_LOADER)
+                                                << QString::fromUtf8("您必须将 LED 固件升级到新版本。");
 }
 
 void tst_ForcedUpgrade::lockedTabTip()
 {
+    QFETCH(QString, lang);
     QFETCH(int, loaderState);
     QFETCH(QString, tip);
+    layout::ScopedLanguage language(lang);
+    QVERIFY(language.ok(lang));
     QVERIFY(r->connectController());
     r->showUpgradeTab();
     qPageButton::bEnableAll = false;

@@ -2,6 +2,7 @@
 // with an accepted download, a flashing run, a red error line, and the
 // debug-mode credentials dialog.
 #include "../pages/LayoutCheck.h"
+#include "ChineseText.h"
 #include "UpdaterRig.h"
 #include "qDebugModeCheckDlg.h"
 
@@ -124,6 +125,18 @@ void tst_UpdaterScreens::chinese()
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         KELUM_CHECK_SCREEN(&dlg, "updater_credentials_zh_CN.png");
     }
+    // The note while the service is asked (its answer held back): one
+    // Chinese sentence around the device's name.
+    rig->web.sim.scenario(websim::Firmware).delayMs = testwait::kEventMs;
+    QSignalSpy shown(rig->dialog->ui.webView, &QWebEngineView::loadFinished);
+    rig->dialog->cmdRefresh();
+    const QString note = rig->note();
+    QVERIFY2(note.contains(QString::fromUtf8("正在检查主控的固件更新，请稍候……")), qPrintable(note));
+    const QStringList faults = chinese::joinedSentenceFaults(note);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), testwait::kEventMs);
+    QTest::qWait(200); // painted
+    KELUM_CHECK_SCREEN(rig->dialog.get(), "updater_checking_zh_CN.png");
     rig.reset();
     QCoreApplication::removeTranslator(&translator);
 }

@@ -319,7 +319,7 @@ void drawMotorTest(QPainter &p, const QSize &s, const QString &type)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(centre, radius, radius);
         text(p, QRectF(0, centre.y() - radius, s.width(), 2 * radius), QStringLiteral("?"), 64, Pal::frame, true);
-        text(p, QRectF(0, centre.y() + radius + 6, s.width(), 22), translate("Artwork", "Custom mixing"), 14,
+        text(p, QRectF(0, centre.y() + radius + 6, s.width(), 22), translate("qAircraft", "Customize"), 14,
              Pal::text, true);
         text(p, QRectF(10, centre.y() + radius + 30, s.width() - 20, 36),
              translate("Artwork", "Motors M1-M8 as set in the mixing table"), 11, Pal::text, false,
