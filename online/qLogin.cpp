@@ -222,7 +222,7 @@ void qLogin::replyFinished()
     // Judged and kept without the blanks and line breaks around it: a
     // refusal written pretty-printed is still a refusal, never a token.
     const QString code = service::answerCode(root);
-    const int errorCode = service::readNumber(root.firstChildElement(QStringLiteral("error_code")).text());
+    const int errorCode = service::readNumber(service::childText(root, "error_code"));
     if (code.isEmpty() || service::isLoginRefusal(root)) {
         logPrint("Login result:code = %s\n", code.toUtf8().constData());
         // An empty token is no login, whatever else the reply says.

@@ -17,11 +17,6 @@ namespace {
 // stack of the recursive tree code.
 constexpr int kMaxReplyDepth = 32;
 
-QString childText(const QDomElement &parent, const char *name)
-{
-    return parent.firstChildElement(QString::fromLatin1(name)).text();
-}
-
 bool carries(const QDomElement &root, const char *name)
 {
     return !root.firstChildElement(QString::fromLatin1(name)).isNull();
@@ -29,7 +24,13 @@ bool carries(const QDomElement &root, const char *name)
 
 QString urlOf(const QDomElement &root, const char *name)
 {
-    return root.firstChildElement(QString::fromLatin1(name)).firstChildElement(QStringLiteral("Url")).text();
+    return service::childText(root.firstChildElement(QString::fromLatin1(name)), "Url");
+}
+
+// XML's own white space: what a document's layout puts around a text.
+bool isLayoutBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
 // One sscanf-like "%d": optional blanks and sign, then digits; saturates.
@@ -150,6 +151,23 @@ bool parseReply(const QByteArray &decoded, QDomDocument &doc)
     return !doc.documentElement().isNull();
 }
 
+QString elementText(const QDomElement &element)
+{
+    const QString text = element.text();
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && isLayoutBlank(text[first]))
+        ++first;
+    while (end > first && isLayoutBlank(text[end - 1]))
+        --end;
+    return text.mid(first, end - first);
+}
+
+QString childText(const QDomElement &parent, const char *name)
+{
+    return elementText(parent.firstChildElement(QString::fromLatin1(name)));
+}
+
 int readNumber(const QString &text)
 {
     bool ok = false;
@@ -166,10 +184,10 @@ QString noteAddress(const QString &queryInfoUrl, const QString &id, int type,
 
 QString helpLink(const QDomElement &page, const QString &language)
 {
-    QString link = page.firstChild().toElement().text();
+    QString link = elementText(page.firstChild().toElement());
     for (QDomElement e = page.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.attribute(QStringLiteral("language")) == language)
-            link = e.text();
+            link = elementText(e);
     }
     return link;
 }
@@ -190,7 +208,7 @@ bool isLoginReply(const QDomElement &root)
 
 QString answerCode(const QDomElement &root)
 {
-    return childText(root, "code").trimmed();
+    return childText(root, "code");
 }
 
 bool isLoginRefusal(const QDomElement &root)
@@ -241,10 +259,11 @@ FirmwareDataInfo readFirmwareReply(const QDomElement &root, int type,
     const QDomElement f0 =
         latest.firstChildElement(QStringLiteral("files")).firstChildElement(QStringLiteral("f0"));
     FirmwareDataInfo info = emptyFirmwareInfo(type);
-    if (f0.text().isEmpty())
+    const QString fileRef = elementText(f0);
+    if (fileRef.isEmpty())
         return info;
     info.ver = childText(latest, "ver");
-    info.url = f0.text();
+    info.url = fileRef;
     info.checksum = f0.attribute(QStringLiteral("checksum"));
     info.noteUrl = noteAddress(queryInfoUrl, childText(latest, "id"), 0, language);
     info.size = readImageSize(f0.attribute(QStringLiteral("size")));

@@ -2,10 +2,11 @@
 
 // The web service's reply documents, read without widgets or network: the
 // percent-decoding every reply but the help pack gets, the XML reading rules
-// (a missing element or attribute is empty text, a number that does not read
-// is 0), one reader per reply type, the result records and the version
-// comparison. The service client applies what these readers return to the
-// string model and its signals.
+// (a missing element or attribute is empty text, an element's text is read
+// without the layout around it, a number that does not read is 0), one
+// reader per reply type, the result records and the version comparison.
+// The service client applies what these readers return to the string model
+// and its signals.
 
 #include <QByteArray>
 #include <QDomElement>
@@ -63,6 +64,19 @@ QByteArray percentDecode(const QByteArray &body);
 // no root element or nests deeper than any reply of the service does.
 bool parseReply(const QByteArray &decoded, QDomDocument &doc);
 
+// The text of an element of an answer, as every reader takes it: all the
+// character data inside it (CDATA sections and the text of elements nested
+// in it included), without the blanks, tabs and line breaks at its two
+// edges. A service may write its answer pretty-printed, each text on a line
+// of its own, and that is the same answer as the one written on one line;
+// blanks inside the text stay. A text of blanks alone is empty, as is a
+// missing element. Other characters (a no-break space) are the text's own.
+// Attribute values are taken as they stand: layout never touches them, and
+// a checksum of blanks must stay one that matches nothing, not become none.
+QString elementText(const QDomElement &element);
+// elementText of the first child element `name` under `parent`.
+QString childText(const QDomElement &parent, const char *name);
+
 // A decimal integer, 0 when empty, not a number or out of range.
 int readNumber(const QString &text);
 
@@ -84,11 +98,10 @@ QString helpLink(const QDomElement &page, const QString &language);
 // configuration document (0) is judged by readServerConfig.
 bool isServiceReply(const QDomElement &root, int type);
 bool isLoginReply(const QDomElement &root);
-// The text of an answer's `code` as it is judged, for the login and the
-// debug-mode query alike: without the blanks and line breaks around it,
-// which a document written pretty-printed carries. For the login "0" is a
-// refusal and any other text is the token, an empty text neither; for the
-// debug-mode query "0" accepts the account.
+// The text of an answer's `code` (childText) as it is judged, for the login
+// and the debug-mode query alike. For the login "0" is a refusal and any
+// other text is the token, an empty text neither; for the debug-mode query
+// "0" accepts the account.
 QString answerCode(const QDomElement &root);
 // A login's refusal: a login answer whose `code` is "0".
 bool isLoginRefusal(const QDomElement &root);

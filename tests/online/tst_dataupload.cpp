@@ -161,6 +161,8 @@ private slots:
     void newsletter();
     void packQuery_data();
     void packQuery();
+    void prettyAnswersReadAsOneLine_data();
+    void prettyAnswersReadAsOneLine();
 
     void statusAndPages_data();
     void statusAndPages();
@@ -419,6 +421,99 @@ void tst_DataUpload::packQuery()
     QVERIFY(rig->events.isEmpty());
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_QUERY));
     QVERIFY(rig->client.isReplyFinished(REPLY_TYPE_DOC_FILE));
+}
+
+// Fault model: the service writes its answers pretty-printed, each element
+// and each text on a line of its own between its tags, indented (the
+// stand-in's `pretty` layout). The client promises that such an answer is
+// the answer written on one line: the same signals with the same texts,
+// the same addresses stored, the same console lines, the same pack fetched.
+// Each row is asked twice, on one line and pretty-printed; `events` is what
+// the one-line answer gives ("$B" the stand-in's address; an empty `custom`
+// is its canned answer).
+void tst_DataUpload::prettyAnswersReadAsOneLine_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("custom");
+    QTest::addColumn<QStringList>("events");
+    const QByteArray latest = "<latest><firmware>1.06</firmware><software>1.50</software></latest>";
+    auto software = [&](const char *code, const char *status) {
+        return "<reply><code>" + QByteArray(code) + "</code>" + latest
+            + "<note>$B/info?id=sw-1.50&amp;type=0&amp;language=en_US</note><url>$B/download</url><status>"
+            + status + "</status><ver>1.50</ver></reply>";
+    };
+    const QString offer = QStringLiteral("softwareCheckResult(1.50|$B/info?id=sw-1.50&type=0&language=en_US|$B/download|%1)");
+    QTest::newRow("software, update (status 0)")
+        << int(REPLY_TYPE_SOFTWARE) << software("1", "0") << QStringList{"latestVersion(1.06|1.50)", offer.arg(0)};
+    QTest::newRow("software, mandatory update (status 1)")
+        << int(REPLY_TYPE_SOFTWARE) << software("1", "1") << QStringList{"latestVersion(1.06|1.50)", offer.arg(1)};
+    QTest::newRow("software, this version disabled (status 2)")
+        << int(REPLY_TYPE_SOFTWARE) << software("1", "2")
+        << QStringList{"latestVersion(1.06|1.50)", "currentVersionDisabled()", offer.arg(0)};
+    QTest::newRow("software, no update (code 0)")
+        << int(REPLY_TYPE_SOFTWARE) << software("0", "1")
+        << QStringList{"latestVersion(1.06|1.50)", "softwareCheckResult(|||0)"};
+    QTest::newRow("firmware offer") << 3 << QByteArray() << cannedEvents(3);
+    QTest::newRow("newsletter") << int(REPLY_TYPE_NEWSLETTER) << QByteArray() << cannedEvents(REPLY_TYPE_NEWSLETTER);
+    QTest::newRow("help-pack query")
+        << int(REPLY_TYPE_DOC_QUERY) << QByteArray("<reply><code>7</code><url>$B/files/doc.zip</url></reply>")
+        << QStringList();
+    QTest::newRow("configuration") << int(REPLY_TYPE_CONFIG) << QByteArray() << cannedEvents(REPLY_TYPE_CONFIG);
+}
+
+void tst_DataUpload::prettyAnswersReadAsOneLine()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, custom);
+    QFETCH(QStringList, events);
+    rig->sim.setOffers(websim::Offers::Uniform);
+    rig->sim.addSimulatedHardware("G1");
+    qAppModel::_instance->valueAt("hwid_gps") = QStringLiteral("G1");
+    qAppModel::_instance->valueAt("fw_gps") = QStringLiteral("1.0.0.0");
+    const websim::Endpoint endpoint = endpointOf(type);
+    if (!custom.isEmpty())
+        rig->sim.setBody(endpoint, custom.replace("$B", rig->base.toUtf8()));
+    struct Reading {
+        QStringList events;
+        QStringList keys;
+        QStringList console;
+        QList<QByteArray> packFetched;
+    };
+    auto ask = [&](bool pretty) {
+        rig->sim.scenario(endpoint).pretty = pretty;
+        rig->sim.clearRequests();
+        rig->events.clear();
+        if (type == REPLY_TYPE_CONFIG) {
+            for (const char *key : kConfigKeys)
+                qAppModel::_instance->valueAt(key) = QStringLiteral("unset");
+        }
+        Reading r;
+        StdoutCapture out;
+        const bool sent = sendRequest(rig->client, type);
+        const bool settled = rig->settle(type) && rig->settle(REPLY_TYPE_DOC_FILE);
+        r.console = QString::fromUtf8(out.finish()).split('\n').filter(QStringLiteral("software"));
+        if (!sent || !settled)
+            r.events << QStringLiteral("(not sent or not settled)");
+        r.events += rig->events;
+        for (const char *key : kConfigKeys)
+            r.keys << QString::fromLatin1(key) + '=' + qAppModel::_instance->valueAt(key);
+        for (const websim::LoggedRequest &q : rig->sim.requestsTo(websim::DocPack))
+            r.packFetched << q.target;
+        return r;
+    };
+    const Reading oneLine = ask(false);
+    QVERIFY2(oneLine.events == rig->expand(events), qPrintable(oneLine.events.join(QLatin1Char('\n'))));
+    if (type == REPLY_TYPE_DOC_QUERY)
+        QCOMPARE(oneLine.packFetched, QList<QByteArray>{"/files/doc.zip"});
+    if (type == REPLY_TYPE_CONFIG)
+        QVERIFY(oneLine.keys.contains("online_help_tools_url=" + rig->base + "/help/tools/en_US"));
+    if (type == REPLY_TYPE_SOFTWARE)
+        QCOMPARE(oneLine.console.size(), 1);
+    const Reading pretty = ask(true);
+    QCOMPARE(pretty.events, oneLine.events);
+    QCOMPARE(pretty.keys, oneLine.keys);
+    QCOMPARE(pretty.console, oneLine.console);
+    QCOMPARE(pretty.packFetched, oneLine.packFetched);
 }
 
 // The HTTP status does not decide whether a reply is the service's answer:

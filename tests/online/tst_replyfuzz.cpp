@@ -1,7 +1,11 @@
 // Hostile replies against every reader: truncated, random, percent-garbled,
 // deeply nested documents and huge numbers. Nothing may crash (the sanitizer
 // build runs this too), hang, or store a value larger than the reply could
-// account for. The seed is printed; KELUM_FUZZ_SEED repeats a run.
+// account for. Every document that parses reads the same once a
+// pretty-printer has laid it out, each element and each text on a line of
+// its own. The seed is printed; KELUM_FUZZ_SEED repeats a run.
+#include "PrettyXml.h"
+#include "ReplyDigest.h"
 #include "ServiceReplies.h"
 
 #include <QDomDocument>
@@ -127,6 +131,9 @@ void tst_ReplyFuzz::hostileRepliesAreHarmless()
         QVERIFY(dq.url.size() <= bound);
         (void)service::compareVersion(fw.ver, sw.latestFirmware);
         (void)service::compareVersion(sw.latestSoftware, QString::fromLatin1(body.left(64)));
+        QDomDocument pretty;
+        QVERIFY(service::parseReply(websim::prettyPrinted(decoded), pretty));
+        QCOMPARE(readEveryWay(pretty.documentElement()), readEveryWay(root));
     }
     QVERIFY2(parsed > 300, "too few well-formed documents reach the readers");
 }

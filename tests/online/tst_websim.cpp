@@ -2,6 +2,7 @@
 // packs it builds, slow and reset answers over a real socket, and the
 // program's console, which never shows a request body.
 #include "WebSim.h"
+#include "PrettyXml.h"
 #include "SimDefaults.h"
 #include "ZipBuild.h"
 #include "WaitBound.h"
@@ -113,6 +114,8 @@ private slots:
     void offersOnlyToSimulatedHardware();
     void debugOfferFollowsLastCheck_data();
     void debugOfferFollowsLastCheck();
+    void prettyLayout_data();
+    void prettyLayout();
     void answersOverTheSocket();
     void programPrintsNoBodies();
 };
@@ -151,6 +154,11 @@ void tst_WebSim::commands_data()
     QTest::newRow("bad delay") << "delay login -5" << "error: delay needs milliseconds";
     QTest::newRow("bad trickle") << "trickle login x 1" << "error: trickle needs bytes and milliseconds";
     QTest::newRow("unknown command") << "explode" << "error: unknown command \"explode\"";
+    QTest::newRow("pretty") << "pretty software on" << "ok software pretty on";
+    QTest::newRow("pretty all") << "pretty all on" << "ok all pretty on";
+    QTest::newRow("pretty of the image") << "pretty image on" << "error: image answers no XML document";
+    QTest::newRow("pretty of no endpoint") << "pretty nowhere on" << "error: unknown endpoint \"nowhere\"";
+    QTest::newRow("pretty without on or off") << "pretty login" << "error: pretty needs on or off";
     QTest::newRow("blank") << "   " << "";
 }
 
@@ -175,6 +183,12 @@ void tst_WebSim::commands()
     }
     if (line == "mode newsletter html")
         QCOMPARE(sim.scenario(Newsletter).status, 200);
+    if (line == "pretty software on")
+        QVERIFY(sim.scenario(Software).pretty && !sim.scenario(Login).pretty);
+    if (line == "pretty all on") {
+        for (int e = 0; e < EndpointCount; ++e)
+            QCOMPARE(sim.scenario(Endpoint(e)).pretty, answersXml(Endpoint(e)));
+    }
     if (line.startsWith("trickle pack")) {
         QCOMPARE(sim.scenario(DocPack).trickleBytes, 16);
         QCOMPARE(sim.scenario(DocPack).trickleMs, 5);
@@ -379,6 +393,39 @@ void tst_WebSim::debugOfferFollowsLastCheck()
     QVERIFY2(offersImage(answer) == offered, answer.constData());
 }
 
+// The layout a pretty-printer gives: each element and each text on a line
+// of its own; mixed content, and what is no XML, as it stands.
+void tst_WebSim::prettyLayout_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QByteArray>("pretty");
+    QTest::newRow("texts and elements")
+        << QByteArray("<?xml version=\"1.0\"?><r><code>1</code><latest><ver>2</ver></latest></r>")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <code>\n    1\n  </code>\n  <latest>\n"
+                      "    <ver>\n      2\n    </ver>\n  </latest>\n</r>\n");
+    QTest::newRow("empty element, attributes, escapes")
+        << QByteArray("<r><f0 size=\"1\" c=\"a&quot;&#10;\"/><n>a&amp;b &lt;</n></r>")
+        << QByteArray("<r>\n  <f0 size=\"1\" c=\"a&quot;&#10;\">\n  </f0>\n  <n>\n    a&amp;b &lt;\n  </n>\n</r>\n");
+    QTest::newRow("CDATA and comment")
+        << QByteArray("<r><u><![CDATA[x]]></u><!--c--></r>")
+        << QByteArray("<r>\n  <u>\n    <![CDATA[x]]>\n  </u>\n  <!--c-->\n</r>\n");
+    QTest::newRow("old layout replaced") << QByteArray("<r>\n\t<a>x</a>\n</r>")
+                                         << QByteArray("<r>\n  <a>\n    x\n  </a>\n</r>\n");
+    QTest::newRow("mixed content as it stands")
+        << QByteArray("<r><n>see <b>this</b> one</n></r>") << QByteArray("<r>\n  <n>see <b>this</b> one</n>\n</r>\n");
+    QTest::newRow("not well-formed") << QByteArray("<r><a></r>") << QByteArray("<r><a></r>");
+    QTest::newRow("document type") << QByteArray("<!DOCTYPE r><r><a>x</a></r>")
+                                   << QByteArray("<!DOCTYPE r><r><a>x</a></r>");
+    QTest::newRow("no XML") << QByteArray("\x89PNG\r\n") << QByteArray("\x89PNG\r\n");
+}
+
+void tst_WebSim::prettyLayout()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QByteArray, pretty);
+    QCOMPARE(prettyPrinted(xml), pretty);
+}
+
 void tst_WebSim::answersOverTheSocket()
 {
     WebSim sim;
@@ -391,7 +438,13 @@ void tst_WebSim::answersOverTheSocket()
     sim.setMode(Config, BodyMode::PercentEncoded);
     QCOMPARE(QByteArray::fromPercentEncoding(fetch(nam, config, nullptr)), canned);
 
+    // Pretty-printed, before the mode does its part.
+    sim.scenario(Config).pretty = true;
+    QCOMPARE(QByteArray::fromPercentEncoding(fetch(nam, config, nullptr)), prettyPrinted(canned));
     sim.setMode(Config, BodyMode::Canned);
+    QVERIFY(fetch(nam, config, nullptr).contains("<Login>\n    <Url>\n      " + sim.baseUrl().toUtf8()));
+    sim.scenario(Config).pretty = false;
+
     sim.scenario(Config).trickleBytes = 7;
     sim.scenario(Config).trickleMs = 1;
     QCOMPARE(fetch(nam, config, nullptr), canned);

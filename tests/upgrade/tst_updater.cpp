@@ -92,13 +92,20 @@ void tst_Updater::roadToFlashedController_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("series");
     QTest::addColumn<int>("fault");
-    QTest::newRow("main controller, direct") << 1 << "Main Controller" << "kelum_rivu" << int(ImageFault::None);
-    QTest::newRow("PMU, relayed over CAN") << 7 << "PMU" << "kelum_rivu_pmu" << int(ImageFault::None);
+    QTest::addColumn<bool>("pretty");
+    QTest::newRow("main controller, direct") << 1 << "Main Controller" << "kelum_rivu" << int(ImageFault::None)
+                                             << false;
+    QTest::newRow("PMU, relayed over CAN") << 7 << "PMU" << "kelum_rivu_pmu" << int(ImageFault::None) << false;
     // Some devices' offers carry no checksum: the image is taken on its
     // length, unhashed, and says so once.
     QTest::newRow("main controller, offer without checksum")
-        << 1 << "Main Controller" << "kelum_rivu" << int(ImageFault::EmptyMd5);
-    QTest::newRow("PMU, offer without checksum") << 7 << "PMU" << "kelum_rivu_pmu" << int(ImageFault::EmptyMd5);
+        << 1 << "Main Controller" << "kelum_rivu" << int(ImageFault::EmptyMd5) << false;
+    QTest::newRow("PMU, offer without checksum") << 7 << "PMU" << "kelum_rivu_pmu" << int(ImageFault::EmptyMd5)
+                                                 << false;
+    // The offer written pretty-printed, each text on a line of its own: the
+    // same offer, and its file reference goes back without the layout.
+    QTest::newRow("main controller, offer pretty-printed")
+        << 1 << "Main Controller" << "kelum_rivu" << int(ImageFault::None) << true;
 }
 
 void tst_Updater::roadToFlashedController()
@@ -107,9 +114,11 @@ void tst_Updater::roadToFlashedController()
     QFETCH(QString, name);
     QFETCH(QString, series);
     QFETCH(int, fault);
+    QFETCH(bool, pretty);
     qAppModel::_instance->valueAt(type == 1 ? "fw_mc" : "fw_pmu") = QStringLiteral("0.9.0.0");
     websim::WebSim &web = rig->web.sim;
     web.setImageFault(ImageFault(fault));
+    web.scenario(websim::Firmware).pretty = pretty;
     web.setOffers(websim::Offers::Uniform); // 1.0.0.1 for either device
 
     auto log = std::make_unique<LogCapture>();

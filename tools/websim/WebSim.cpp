@@ -1,5 +1,7 @@
 #include "WebSim.h"
 
+#include "PrettyXml.h"
+
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -57,6 +59,16 @@ QList<QPair<QByteArray, QByteArray>> decodeForm(const QByteArray &form)
 const char *endpointName(Endpoint e)
 {
     return e >= 0 && e < EndpointCount ? kNames[e] : "none";
+}
+
+bool answersXml(Endpoint e)
+{
+    switch (e) {
+    case Config: case Login: case Firmware: case Debug: case Software: case Newsletter: case DocQuery:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool endpointFromName(const QString &name, Endpoint &e)
@@ -255,17 +267,22 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
             return;
         }
         status = s.status;
-        const QByteArray canned = cannedBody(r.endpoint, r);
+        QByteArray canned = cannedBody(r.endpoint, r);
+        QByteArray custom = s.custom;
+        if (s.pretty && answersXml(r.endpoint)) {
+            canned = prettyPrinted(canned);
+            custom = prettyPrinted(custom);
+        }
         switch (s.mode) {
         case BodyMode::Canned: body = canned; break;
         case BodyMode::PercentEncoded: body = canned.toPercentEncoding(); break;
         case BodyMode::Empty: break;
         case BodyMode::Malformed: body = canned.left(canned.size() / 2); break;
-        case BodyMode::Custom: body = s.custom; break;
+        case BodyMode::Custom: body = custom; break;
         case BodyMode::Reset: break;
         case BodyMode::Cut: body = canned; break;
         case BodyMode::Silent: return; // the request is logged; nothing is ever written
-        case BodyMode::Oversized: body = s.custom.isEmpty() ? canned : s.custom; break;
+        case BodyMode::Oversized: body = custom.isEmpty() ? canned : custom; break;
         case BodyMode::Html: body = kHtmlPage; break;
         }
     }

@@ -40,6 +40,9 @@ enum Endpoint {
 };
 
 const char *endpointName(Endpoint e);
+// Whether the endpoint answers with an XML document of the service (not an
+// image, a pack or a web page).
+bool answersXml(Endpoint e);
 // Decodes a form body or a query: pairs split at "&" and the first "=",
 // percent-decoded, in order.
 QList<QPair<QByteArray, QByteArray>> decodeForm(const QByteArray &form);
@@ -76,6 +79,11 @@ struct Scenario {
     // before.
     int redirectStatus = 0;
     QByteArray redirectTo;
+    // The endpoint's document (canned or `custom`) laid out pretty-printed,
+    // each element and each text on a line of its own (prettyPrinted), before
+    // the mode does what it does with it. Only endpoints that answer an XML
+    // document (answersXml) are laid out.
+    bool pretty = false;
 };
 
 // Faults of the firmware check's description of the image: a size one more

@@ -32,6 +32,7 @@ QString WebSim::commandHelp()
                "  redirect <endpoint> <code> <address>\n"
                "                                  answer the next request with this redirect (300-399)\n"
                "  body <endpoint> <text>          answer this text as it stands\n"
+               "  pretty <endpoint>|all on|off    lay the XML answer out pretty-printed\n"
                "  delay <endpoint> <ms>           wait before answering\n"
                "  trickle <endpoint> <bytes> <ms> answer a few bytes at a time (0 0: off)\n"
                "  clear <endpoint>|all            back to the canned answer\n"
@@ -93,6 +94,21 @@ QString WebSim::command(const QString &line)
             return QStringLiteral("error: redirect needs a code from 300 to 399 and an address");
         redirectOnce(e, code, w[3].toUtf8());
         return QStringLiteral("ok %1 redirect %2 %3").arg(endpointName(e)).arg(code).arg(w[3]);
+    }
+    if (cmd == QLatin1String("pretty")) {
+        const bool all = w.value(1) == QLatin1String("all");
+        if (!all && !endpointFromName(w.value(1), e))
+            return QStringLiteral("error: unknown endpoint \"%1\"").arg(w.value(1));
+        if (!all && !answersXml(e))
+            return QStringLiteral("error: %1 answers no XML document").arg(w[1]);
+        if (w.value(2) != QLatin1String("on") && w.value(2) != QLatin1String("off"))
+            return QStringLiteral("error: pretty needs on or off");
+        const bool on = w[2] == QLatin1String("on");
+        for (int i = 0; i < EndpointCount; ++i) {
+            if ((all && answersXml(Endpoint(i))) || i == e)
+                scenarios[i].pretty = on;
+        }
+        return QStringLiteral("ok %1 pretty %2").arg(w[1], w[2]);
     }
     if (cmd == QLatin1String("delay")) {
         const int ms = w.value(2).toInt(&ok);
