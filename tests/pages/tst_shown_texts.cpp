@@ -388,7 +388,8 @@ private slots:
         const QStringList languages = otherLanguages();
         QStringList unchecked;
         for (const PictureWord &w : words) {
-            if (w.context == QLatin1String("Artwork"))
+            // Words only pictures carry, and texts drawn as they stand.
+            if (w.context == QLatin1String("Artwork") || w.context.isEmpty())
                 continue;
             QString english = w.picture;
             for (const QString &lang : languages)

@@ -10,7 +10,9 @@
 // once more for each language given, below <output folder>/<language>/, with
 // the words of that language from its compiled translation pack (Words.cpp).
 // The words drawn are listed in <output folder>/picture-words.txt, a line
-// per word: picture path, context, source text, text drawn (tab-separated).
+// per word: picture path, context, source text, text drawn (tab-separated,
+// with a tab, a line end or a backslash in a text written \t, \n, \\); a
+// text drawn as it stands (a name, a number) has an empty context.
 
 #include "Art.h"
 
@@ -42,6 +44,7 @@ void text(QPainter &p, const QRectF &r, const QString &s, int px, const QColor &
     p.setPen(c);
     p.drawText(r, flags, s);
     p.restore();
+    textDrawn(s);
 }
 
 QLinearGradient vgrad(qreal h, const QColor &top, const QColor &bottom)
