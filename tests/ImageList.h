@@ -5,12 +5,14 @@
 // "words" on a picture that carries words and is drawn once per language;
 // and the words the generator drew into them (":/kelum/picture-words.txt").
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 // The non-empty lines of a list compiled into the resources, without their
 // line ends; an unreadable list is one line in 'bad'.
@@ -97,6 +99,24 @@ inline QList<PictureWord> pictureWords(QStringList *bad)
             continue;
         }
         out.append({f[0], f[1], listField(f[2]), listField(f[3])});
+    }
+    return out;
+}
+
+// The languages the program ships besides English (the list beside it).
+inline QStringList otherLanguages()
+{
+    QStringList out;
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/config.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString lang = xml.attributes().value(QStringLiteral("shortName")).toString();
+        if (!lang.isEmpty() && lang != QLatin1String("en_US"))
+            out << lang;
     }
     return out;
 }
