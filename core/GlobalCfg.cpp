@@ -37,7 +37,9 @@ void GlobalCfg::initConfigInstance()
     szServerConfigUrl = qEnvironmentVariableIsEmpty("KELUM_SERVER_CONFIG_URL")
         ? QStringLiteral(KELUM_SERVER_CONFIG_URL)
         : qEnvironmentVariable("KELUM_SERVER_CONFIG_URL");
-    szSplashImage = QStringLiteral(":/Utility/res/splash_background_kelu_rivu.png");
+    // Marked for the language packs: the splash shows the drawing of the
+    // picture the chosen language's pack names in its place.
+    szSplashImage = QString::fromLatin1(QT_TRANSLATE_NOOP("GlobalCfg", ":/Utility/res/splash_background_kelu_rivu.png"));
     nEepromStart = 0;
     nEepromBlocks = 8;
     bMd5Password = 1;

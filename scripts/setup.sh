@@ -10,6 +10,9 @@ PACKAGES=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgl-dev libudev-dev libminizip-dev zlib1g-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei dbus python3
+  # the window manager the window's size tests run under, and the X
+  # protocol library they talk to it with
+  openbox libxcb1-dev
 )
 
 missing=()

@@ -5,12 +5,14 @@
 // "words" on a picture that carries words and is drawn once per language;
 // and the words the generator drew into them (":/kelum/picture-words.txt").
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 // The non-empty lines of a list compiled into the resources, without their
 // line ends; an unreadable list is one line in 'bad'.
@@ -59,13 +61,31 @@ inline QList<ListedImage> listedImages(QStringList *bad)
 
 // A word drawn into a picture: the picture's path as the program names it
 // (":/<language>/..." for a language other than English), the translation
-// context and source text the word was taken by, and the text drawn.
+// context and source text the word was taken by, and the text drawn. A text
+// drawn as it stands (a name, a number, a text composed around a
+// translated word) has an empty context and itself as its source.
 struct PictureWord {
     QString picture;
     QString context;
     QString source;
     QString drawn;
 };
+
+// A field of the list as it was drawn: the list writes a tab, a line end
+// and a backslash inside a field as \t, \n and \\.
+inline QString listField(const QString &written)
+{
+    QString out;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        QChar c = written.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < written.size()) {
+            const QChar next = written.at(++i);
+            c = next == QLatin1Char('t') ? QChar(QLatin1Char('\t')) : next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+        }
+        out += c;
+    }
+    return out;
+}
 
 // The words drawn into the pictures; each line that is no word goes to
 // 'bad', and an unreadable list is one bad line.
@@ -78,7 +98,25 @@ inline QList<PictureWord> pictureWords(QStringList *bad)
             *bad << line;
             continue;
         }
-        out.append({f[0], f[1], f[2], f[3]});
+        out.append({f[0], f[1], listField(f[2]), listField(f[3])});
+    }
+    return out;
+}
+
+// The languages the program ships besides English (the list beside it).
+inline QStringList otherLanguages()
+{
+    QStringList out;
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/config.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString lang = xml.attributes().value(QStringLiteral("shortName")).toString();
+        if (!lang.isEmpty() && lang != QLatin1String("en_US"))
+            out << lang;
     }
     return out;
 }

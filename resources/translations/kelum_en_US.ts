@@ -55,6 +55,30 @@
         <source>Signal lost: the aircraft returns home, then lands.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Flight Controller Assistant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect the main controller by USB.
+Waiting for the controller...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GlobalCfg</name>
+    <message>
+        <source>:/Utility/res/splash_background_kelu_rivu.png</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ExportProgressDialog</name>

@@ -55,6 +55,31 @@
         <source>Signal lost: the aircraft returns home, then lands.</source>
         <translation>信号丢失：飞行器返航，然后降落。</translation>
     </message>
+    <message>
+        <source>Flight Controller Assistant</source>
+        <translation>飞控调参助手</translation>
+    </message>
+    <message>
+        <source>Connect the main controller by USB.
+Waiting for the controller...</source>
+        <translation>请用 USB 连接主控。
+正在等待主控……</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalCfg</name>
+    <message>
+        <source>:/Utility/res/splash_background_kelu_rivu.png</source>
+        <translation>:/zh_CN/Utility/res/splash_background_kelu_rivu.png</translation>
+    </message>
 </context>
 <context>
     <name>ExportProgressDialog</name>
@@ -2214,7 +2239,7 @@
     </message>
     <message>
         <source>QPushButton:hover {image:url(:/Utility/res/skip_focus.png);} QPushButton{width:56px;height:27px;border:0px;image:url(:/Utility/res/skip_normal.png)} QPushButton {background-image:url();}</source>
-        <translation>QPushButton:hover {image:url(:/Utility/res/skip_focus.png);} QPushButton{width:56px;height:27px;border:0px;image:url(:/Utility/res/skip_normal.png)} QPushButton {background-image:url();}</translation>
+        <translation>QPushButton:hover {image:url(:/zh_CN/Utility/res/skip_focus.png);} QPushButton{width:56px;height:27px;border:0px;image:url(:/zh_CN/Utility/res/skip_normal.png)} QPushButton {background-image:url();}</translation>
     </message>
     <message>
         <source>Assistant is already running!</source>

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextStream>
@@ -53,6 +54,10 @@ qMainFrame::qMainFrame(QWidget *parent) : AppFrame(parent, Qt::WindowFlags())
     KelumFonts::applyPixelFonts(this);
     centreLogo();
     adjustSize();
+    // Every part is fixed to its picture's size, so the window can be no
+    // other size than theirs: it says so to the window manager (minimum and
+    // maximum alike), which then neither maximises nor stretches it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(&tabStrip->scrollAnimations(), &QAbstractAnimation::finished, this, &qMainFrame::scrollFinished);
 

@@ -44,7 +44,9 @@ qWelcome::qWelcome(QWidget *parent) : QSplashScreen(QPixmap(), Qt::WindowFlags()
     timer.start(1000);
     if (const qResources *r = qResources::_instance)
         ui.skip->setStyleSheet(r->styleSkipButton);
-    const QString image = GlobalCfg::_instance->szSplashImage;
+    // The picture carries words: the language pack names the chosen
+    // language's drawing of it (English keeps the picture it names).
+    const QString image = QCoreApplication::translate("GlobalCfg", GlobalCfg::_instance->szSplashImage.toUtf8().constData());
     setWidgetBackground(ui.widget, image, true);
     setPixmap(QPixmap(image));
 }

@@ -191,7 +191,8 @@ inline QStringList problems(QWidget *root, const Allow &allow = {})
             text = l->pixmap().isNull() && !l->wordWrap() && !rich ? l->text() : QString();
             needed = l->fontMetrics().horizontalAdvance(text) + 2 * l->margin();
         } else if (auto *b = qobject_cast<QPushButton *>(w)) {
-            text = b->text();
+            // A picture button paints its image, not its text.
+            text = w->inherits("qImageButton") ? QString() : b->text();
             needed = b->fontMetrics().horizontalAdvance(text) + 8; // frame and padding of the button
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             text = b->text();

@@ -11,6 +11,7 @@
 #include "LayoutCheck.h"
 #include "PageContainers.h"
 #include "RecordStore.h"
+#include "ShownWords.h"
 #include "WindowRig.h"
 #include "qAircraft.h"
 #include "qFailSafe.h"
@@ -26,7 +27,6 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTextDocumentFragment>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -61,39 +61,6 @@ const QMap<QString, NamedBy> &picturesNamingWidgets()
         {":/mult/Motor/res/mult/Motor/unknow.png", {"qAircraft", {}, "RB_CUSTOMIZE"}},
     };
     return named;
-}
-
-// Shown as they stand in every language: bus, device and product names,
-// channel and port tags, axis letters, the frequencies the Gimbal page
-// writes from its combo's text, and the status bar's output state.
-const QSet<QString> &sameInEveryLanguage()
-{
-    static const QSet<QString> names{
-        "IOC", "GPS", "D-Bus", "PPM", "S-Bus", "CAN", "CAN / GPS", "MC", "IMU", "LED", "PMU", "BTU", "GCU", "CMU",
-        "NV08C", "Glonass", "GLONASS", "R418TK-G7-5C", "KELUM", "KELUM-Rivu", "Sorvane_RC", "X", "Y", "Z",
-        "X1", "X2", "X3", "F1", "F2", "A", "E", "R", "T", "U", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8",
-        "50hz", "100hz", "200hz", "400hz", "OFF"};
-    return names;
-}
-
-// Numbers, with or without a unit, marks without letters ("--") and codes
-// such as a hardware ID (capitals and digits in one word).
-bool numberOrMark(const QString &text)
-{
-    static const QRegularExpression code(QStringLiteral("^[A-Z0-9][A-Z0-9._-]*\\d[A-Z0-9._-]*$"));
-    if (code.match(text.trimmed()).hasMatch())
-        return true;
-    static const QRegularExpression units(QStringLiteral("^(cm|m|mm|V|mV|s|ms|Hz|hz|KB|KiB)$"));
-    QString letters = text;
-    letters.remove(QRegularExpression(QStringLiteral("[\\d\\s\\p{P}\\p{S}]")));
-    if (letters.isEmpty())
-        return true;
-    return text.contains(QRegularExpression(QStringLiteral("\\d"))) && units.match(letters).hasMatch();
-}
-
-bool keptInEveryLanguage(const QString &text)
-{
-    return sameInEveryLanguage().contains(text.trimmed()) || numberOrMark(text);
 }
 
 // A widget's place in the window, by object names (class names for unnamed
@@ -197,24 +164,6 @@ QStringList picturesWithWords()
     return out;
 }
 
-// The languages the program ships besides English (the list beside it).
-QStringList otherLanguages()
-{
-    QStringList out;
-    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/config.xml"));
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QString lang = xml.attributes().value(QStringLiteral("shortName")).toString();
-        if (!lang.isEmpty() && lang != QLatin1String("en_US"))
-            out << lang;
-    }
-    return out;
-}
-
 } // namespace
 
 class TestShownTexts : public QObject {
@@ -288,7 +237,7 @@ private slots:
         QVERIFY(english.texts.size() > 200);
         QStringList untranslated;
         for (auto it = chinese.texts.cbegin(); it != chinese.texts.cend(); ++it) {
-            if (english.texts.value(it.key()) == it.value() && !keptInEveryLanguage(it.value()))
+            if (english.texts.value(it.key()) == it.value() && !shown::keptInEveryLanguage(it.value()))
                 untranslated << QStringLiteral("%1: \"%2\"").arg(it.key(), it.value());
         }
         for (const QString &line : untranslated)
@@ -394,7 +343,8 @@ private slots:
         const QStringList languages = otherLanguages();
         QStringList unchecked;
         for (const PictureWord &w : words) {
-            if (w.context == QLatin1String("Artwork"))
+            // Words only pictures carry, and texts drawn as they stand.
+            if (w.context == QLatin1String("Artwork") || w.context.isEmpty())
                 continue;
             QString english = w.picture;
             for (const QString &lang : languages)

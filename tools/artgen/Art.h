@@ -64,8 +64,13 @@ void beginPicture(const QString &resourcePath);
 // is drawn in English and listed by missingWords(), which fails the run.
 QString translate(const char *context, const char *source);
 QStringList missingWords();
+// Notes a text drawn into the picture (text() does): one that translate()
+// did not give whole (a name, a number, a text composed around a
+// translation) joins the words with an empty context, as it stands.
+void textDrawn(const QString &s);
 // Every word drawn so far, a line each: picture path, context, source text
-// and the text drawn, separated by tabs.
+// and the text drawn, separated by tabs (a tab, a line end or a backslash
+// in a text written \t, \n, \\).
 QStringList wordsDrawn();
 // The face of translated texts (Debian: fonts-wqy-microhei).
 inline constexpr char kCjkFamily[] = "WenQuanYi Micro Hei";

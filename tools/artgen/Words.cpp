@@ -20,6 +20,7 @@ struct Drawing {
     QString language = QStringLiteral("en_US");
     std::unique_ptr<QTranslator> pack; // none for English
     QString picture;
+    QSet<QString> translated; // what translate() gave for the picture
     QStringList words; // what the pictures carry, one line each
     QSet<QString> missing;
 };
@@ -28,6 +29,14 @@ Drawing &drawing()
 {
     static Drawing d;
     return d;
+}
+
+// A field of the list: tabs part the fields and line ends the lines.
+QString field(QString s)
+{
+    return s.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\t'), QLatin1String("\\t"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
 } // namespace
@@ -56,6 +65,7 @@ QString language()
 void beginPicture(const QString &resourcePath)
 {
     drawing().picture = resourcePath;
+    drawing().translated.clear();
 }
 
 QString translate(const char *context, const char *source)
@@ -70,8 +80,17 @@ QString translate(const char *context, const char *source)
             shown = english;
         }
     }
-    d.words << QStringList{d.picture, QString::fromUtf8(context), english, shown}.join(QLatin1Char('\t'));
+    d.words << QStringList{d.picture, QString::fromUtf8(context), field(english), field(shown)}.join(QLatin1Char('\t'));
+    d.translated.insert(shown);
     return shown;
+}
+
+void textDrawn(const QString &s)
+{
+    Drawing &d = drawing();
+    if (s.trimmed().isEmpty() || d.translated.contains(s))
+        return;
+    d.words << QStringList{d.picture, QString(), field(s), field(s)}.join(QLatin1Char('\t'));
 }
 
 QStringList missingWords()

@@ -10,7 +10,9 @@
 // once more for each language given, below <output folder>/<language>/, with
 // the words of that language from its compiled translation pack (Words.cpp).
 // The words drawn are listed in <output folder>/picture-words.txt, a line
-// per word: picture path, context, source text, text drawn (tab-separated).
+// per word: picture path, context, source text, text drawn (tab-separated,
+// with a tab, a line end or a backslash in a text written \t, \n, \\); a
+// text drawn as it stands (a name, a number) has an empty context.
 
 #include "Art.h"
 
@@ -42,6 +44,7 @@ void text(QPainter &p, const QRectF &r, const QString &s, int px, const QColor &
     p.setPen(c);
     p.drawText(r, flags, s);
     p.restore();
+    textDrawn(s);
 }
 
 QLinearGradient vgrad(qreal h, const QColor &top, const QColor &bottom)
@@ -720,14 +723,14 @@ void drawSplash(QPainter &p, const QSize &s)
     p.restore();
     text(p, QRectF(32, 70, 280, 40), QStringLiteral("KELUM-Rivu"), 32, Pal::white, true,
          Qt::AlignLeft | Qt::AlignVCenter);
-    text(p, QRectF(34, 112, 280, 24), QStringLiteral("Flight Controller Assistant"), 16,
+    text(p, QRectF(34, 112, 280, 24), translate("Artwork", "Flight Controller Assistant"), 16,
          QColor(0xcf, 0xe4, 0xfb), false, Qt::AlignLeft | Qt::AlignVCenter);
     p.setPen(QPen(Pal::blue, 3));
     p.drawLine(QPointF(34, 146), QPointF(120, 146));
     text(p, QRectF(34, 236, 300, 40),
-         QStringLiteral("Connect the main controller by USB.\nWaiting for the controller..."), 12,
+         translate("Artwork", "Connect the main controller by USB.\nWaiting for the controller..."), 12,
          QColor(0xdd, 0xe8, 0xf3), false, Qt::AlignLeft | Qt::AlignTop);
-    text(p, QRectF(34, s.height() - 26, 300, 16), QStringLiteral("Version 1.00"), 11,
+    text(p, QRectF(34, s.height() - 26, 300, 16), translate("Artwork", "Version %1").arg(QStringLiteral("1.00")), 11,
          QColor(0x9f, 0xb6, 0xcc), false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -822,7 +825,7 @@ void drawSkip(QPainter &p, const QSize &s, bool focus)
     p.setPen(QPen(focus ? Pal::blueDark : QColor(255, 255, 255, 170), 1));
     p.setBrush(focus ? Pal::blue : QColor(255, 255, 255, 40));
     p.drawRoundedRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1), 13, 13);
-    text(p, QRectF(0, 0, s.width() - 6, s.height()), QStringLiteral("Skip"), 12, Qt::white, true);
+    text(p, QRectF(0, 0, s.width() - 6, s.height()), translate("Artwork", "Skip"), 12, Qt::white, true);
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(s.width() - 13, 10), QPointF(s.width() - 9, 13.5));
     p.drawLine(QPointF(s.width() - 13, 17), QPointF(s.width() - 9, 13.5));
