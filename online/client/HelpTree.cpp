@@ -1,8 +1,8 @@
 #include "HelpTree.h"
 
+#include "FolderLocks.h"
 #include "Log.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -24,6 +24,7 @@ namespace {
 
 const char kTag[] = "Network";
 const char kPrefix[] = ".unzip-";
+const char kMarkSuffix[] = ".lock";
 // Where a swap by two renames sets the current tree aside.
 const char kAside[] = "old";
 // How often the current tree is copied again when another copy of the
@@ -79,8 +80,7 @@ bool readFolder(int fd, std::vector<DirEntry> &out)
         unsigned char type = e->d_type;
         struct stat st;
         if (type == DT_UNKNOWN && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK
-                 : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            type = IFTODT(st.st_mode);
         out.push_back({e->d_name, type});
     }
     ::closedir(d);
@@ -152,6 +152,17 @@ bool copyFileAt(int from, int to, const char *name)
     return ok;
 }
 
+// Where the file system has no links: a file's bytes are copied, a special
+// file (named pipe, socket, device) is made anew of its kind.
+bool copyAt(int from, int to, const char *name, unsigned char type)
+{
+    if (type == DT_REG)
+        return copyFileAt(from, to, name);
+    struct stat st;
+    return ::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)
+        && !S_ISLNK(st.st_mode) && ::mknodat(to, name, st.st_mode, st.st_rdev) == 0;
+}
+
 // Fills the folder `to` with what the folder `from` holds. Names are
 // resolved against the two open folders, never as whole paths: a tree of
 // tens of thousands of files costs one call per entry.
@@ -184,11 +195,11 @@ bool copyEntries(int from, int to, const std::function<bool()> &keepGoing)
                 ::close(subTo);
             if (!ok)
                 return false;
-        } else if (e.type == DT_REG) {
+        } else if (::linkat(from, name, to, name, 0) != 0 && !copyAt(from, to, name, e.type)) {
             // A link costs nothing and leaves the current file untouched: the
             // pack's files replace the staged names, never write into them.
-            if (::linkat(from, name, to, name, 0) != 0 && !copyFileAt(from, to, name))
-                return false;
+            // Named pipes, sockets and devices belong to the tree as well.
+            return false;
         }
     }
     return true;
@@ -349,42 +360,62 @@ bool swapIn(const QString &dir, const Staging &staging, const std::function<void
 
 void removeLeftovers(const QString &dir, SwapGate &gate)
 {
-    const QString live = dir + QLatin1Char('/') + treeName();
-    const QString pattern = QLatin1String(kPrefix) + QLatin1Char('*');
-    QDir folder(dir);
-    const auto found = folder.entryInfoList({pattern}, QDir::Dirs | QDir::Files | QDir::Hidden
-                                                           | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : found) {
-        if (gate.isStopped())
-            return;
-        QString name = fi.filePath();
-        const bool isMark = !fi.isDir() && name.endsWith(QLatin1String(".lock"));
-        if (isMark)
-            name.chop(5);
-        else if (!isRealDir(name))
-            continue;
-        // A mark without its folder: the folder went, its owner did not
-        // remove the mark (or is about to make the folder).
-        if (isMark && exists(name))
-            continue;
-        auto mark = markFor(name);
-        if (!mark->tryLock(0))
-            continue; // a running unpack's own
-        if (isMark)
-            continue;
-        const QString aside = name + QLatin1Char('/') + QLatin1String(kAside);
-        if (isRealDir(aside) && !exists(live)) {
-            // The only copy of the tree: it goes back, or the folder stays.
-            if (!gate.enter())
-                return;
-            const bool back = ::rename(native(aside).constData(), native(live).constData()) == 0;
-            gate.leave();
-            if (!back)
-                continue;
-            addLog(3, kTag, "[Update Doc]Help tree put back from %s", native(name).constData());
-        }
-        removeTree(name);
+    const int top = openFolderAt(AT_FDCWD, native(dir).constData());
+    std::vector<DirEntry> entries;
+    if (top < 0 || !readFolder(top, entries)) {
+        if (top >= 0)
+            ::close(top);
+        return;
     }
+    // Staging folders whose owner is gone. A folder is made only after its
+    // mark, and its mark is removed only after it: one without a mark is a
+    // leftover. A mark without its folder goes when its owner is gone.
+    std::vector<std::string> stale;
+    for (const DirEntry &e : entries) {
+        if (e.name.rfind(kPrefix, 0) != 0)
+            continue;
+        const std::string suffix = kMarkSuffix;
+        const bool markName = e.name.size() > suffix.size()
+            && e.name.compare(e.name.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (e.type == DT_DIR) {
+            if (readMark(top, (e.name + suffix).c_str()) != Mark::Held)
+                stale.push_back(e.name);
+        } else if (markName) {
+            struct stat st;
+            const std::string folder = e.name.substr(0, e.name.size() - suffix.size());
+            const bool withFolder = ::fstatat(top, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(st.st_mode);
+            if (!withFolder && readMark(top, e.name.c_str()) == Mark::Leftover)
+                removeAt(top, e.name.c_str());
+        }
+    }
+    if (!stale.empty() && !gate.isStopped()) {
+        // Each folder is taken out of every other clean-up's way into one
+        // of this clean-up's own, in one rename only one clean-up makes,
+        // after the tree a swap set aside there is put back: then removed
+        // at leisure.
+        Staging bin(dir);
+        if (bin.isValid() && gate.enter()) {
+            int taken = 0;
+            for (const std::string &name : stale) {
+                const std::string aside = name + '/' + kAside;
+                struct stat st;
+                if (::fstatat(top, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)
+                    && !exists(dir + QLatin1Char('/') + treeName())) {
+                    // The only copy of the tree: it goes back, or the folder stays.
+                    if (::renameat(top, aside.c_str(), top, native(treeName()).constData()) != 0)
+                        continue;
+                    addLog(3, kTag, "[Update Doc]Help tree put back from %s/%s", native(dir).constData(),
+                           name.c_str());
+                }
+                const QByteArray into = native(bin.path() + QStringLiteral("/gone-") + QString::number(taken++));
+                if (::renameat(top, name.c_str(), AT_FDCWD, into.constData()) == 0)
+                    removeAt(top, (name + kMarkSuffix).c_str());
+            }
+            gate.leave();
+        }
+    }
+    ::close(top);
 }
 
 void setSwapByRenames(bool on)

@@ -13,7 +13,9 @@
 // beside it, taken before the folder is made and held until it is gone;
 // the mark names its process, so it dies with it. A clean-up removes only
 // folders whose mark no running process holds: a second copy of the program
-// on the same data folder keeps the folder it is filling.
+// on the same data folder keeps the folder it is filling. What lies at a
+// mark's name is read only when it is a plain file of a mark's size
+// (FolderLocks.h); anything else there is a leftover.
 //
 // Removing a folder (a replaced tree, a stopped staging folder) decides
 // nothing: the process may end in the middle of it, and the next clean-up
@@ -84,7 +86,9 @@ private:
 };
 
 // Fills `staging.tree()` with the current tree of `dir`: folders made, files
-// linked (copied where the file system has no links), links kept as links.
+// and special files (named pipes, sockets) linked (files copied, special
+// files made anew, where the file system has no links), links kept as
+// links.
 // A missing tree gives an empty one. A tree that another copy of the program
 // replaced during the copy is copied again from the one then in place.
 // False when the current tree is not a folder, something cannot be made,
