@@ -92,9 +92,8 @@ int openFolderAt(int parent, const char *name)
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Removes `name` in the folder `parent` and everything below it, never
-// following a link. Plain system calls only: it may still run while the
-// process ends.
+} // namespace
+
 bool removeAt(int parent, const char *name)
 {
     if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT)
@@ -121,6 +120,8 @@ bool removeAt(int parent, const char *name)
     ::close(fd);
     return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
 }
+
+namespace {
 
 bool removeTree(const QString &path)
 {
@@ -205,6 +206,38 @@ bool copyEntries(int from, int to, const std::function<bool()> &keepGoing)
     return true;
 }
 
+// Whether the tree at `path` is the folder `copied` (-1: there is none).
+// Held open, the folder copied cannot have passed its identity on.
+bool isInPlace(const QString &path, int copied)
+{
+    struct stat now, then;
+    if (::lstat(native(path).constData(), &now) != 0)
+        return copied < 0 && errno == ENOENT;
+    return copied >= 0 && ::fstat(copied, &then) == 0 && S_ISDIR(now.st_mode) && now.st_dev == then.st_dev
+        && now.st_ino == then.st_ino;
+}
+
+// Whether a swap by two renames stopped half-way, its old tree still set
+// aside in a staging folder.
+bool treeSetAside(const QString &dir)
+{
+    const int top = openFolderAt(AT_FDCWD, native(dir).constData());
+    if (top < 0)
+        return false;
+    std::vector<DirEntry> entries;
+    readFolder(top, entries);
+    bool found = false;
+    for (const DirEntry &e : entries) {
+        struct stat st;
+        if (e.type == DT_DIR && e.name.rfind(kPrefix, 0) == 0
+            && ::fstatat(top, (e.name + '/' + kAside).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(st.st_mode))
+            found = true;
+    }
+    ::close(top);
+    return found;
+}
+
 int exchange(const QString &a, const QString &b)
 {
     return ::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(),
@@ -276,11 +309,21 @@ Staging::Staging(const QString &dir)
 
 Staging::~Staging()
 {
+    if (source >= 0)
+        ::close(source);
     if (isValid())
         removeTree(folder);
 }
 
-bool copyCurrent(const QString &dir, const Staging &staging, const std::function<bool()> &keepGoing)
+bool Staging::reset()
+{
+    if (source >= 0)
+        ::close(source);
+    source = -1;
+    return removeTree(tree()) && removeTree(replaced());
+}
+
+bool copyCurrent(const QString &dir, Staging &staging, const std::function<bool()> &keepGoing)
 {
     const QString current = dir + QLatin1Char('/') + treeName();
     const QByteArray staged = native(staging.tree());
@@ -293,7 +336,7 @@ bool copyCurrent(const QString &dir, const Staging &staging, const std::function
             if (keepGoing && !keepGoing())
                 return false;
             addLog(3, kTag, "[Update Doc]The help tree was replaced while it was copied; copying the new one");
-            if (!removeTree(staging.tree()))
+            if (!staging.reset())
                 return false;
         }
         if (!exists(current))
@@ -308,36 +351,38 @@ bool copyCurrent(const QString &dir, const Staging &staging, const std::function
         const int from = openFolderAt(AT_FDCWD, native(current).constData());
         // Gone since it was found: another copy is swapping by two renames.
         const bool gone = from < 0 && errno == ENOENT;
+        staging.source = from;
         const int to = openFolderAt(AT_FDCWD, staged.constData());
         const bool ok = from >= 0 && to >= 0 && copyEntries(from, to, keepGoing);
-        struct stat copied, now;
-        const bool inPlace = from >= 0 && ::fstat(from, &copied) == 0
-            && ::lstat(native(current).constData(), &now) == 0 && copied.st_dev == now.st_dev
-            && copied.st_ino == now.st_ino;
-        if (from >= 0)
-            ::close(from);
         if (to >= 0)
             ::close(to);
-        if (inPlace || (from < 0 && !gone))
+        if (isInPlace(current, from) || (from < 0 && !gone))
             return ok;
     }
     return false;
 }
 
-bool swapIn(const QString &dir, const Staging &staging, const std::function<void()> &betweenRenames)
+Swap swapIn(const QString &dir, const Staging &staging, const std::function<void()> &betweenRenames)
 {
     const QString live = dir + QLatin1Char('/') + treeName();
     const QString staged = staging.tree();
-    // The first tree: a rename puts it in place whole. Should another copy
-    // of the program have put one there meanwhile, the swap below replaces it.
-    if (!exists(live) && ::rename(native(staged).constData(), native(live).constData()) == 0)
-        return true;
+    // Whatever another copy swapped in since this tree was copied would be
+    // replaced by a tree without its pack.
+    if (!isInPlace(live, staging.source) || (staging.source < 0 && treeSetAside(dir)))
+        return Swap::Replaced;
+    // The first tree: a rename puts it in place whole.
+    if (staging.source < 0) {
+        if (::rename(native(staged).constData(), native(live).constData()) == 0)
+            return Swap::Done;
+        addLog(3, kTag, "[Update Doc]Cannot move the new help tree in: errno %d", errno);
+        return Swap::Failed;
+    }
     if (!gSwapByRenames) {
         if (exchange(staged, live) == 0)
-            return true;
+            return Swap::Done;
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
             addLog(3, kTag, "[Update Doc]Cannot swap the help tree: errno %d", errno);
-            return false;
+            return Swap::Failed;
         }
     }
     // No exchange here: set the tree aside, then move the new one in. A
@@ -346,16 +391,16 @@ bool swapIn(const QString &dir, const Staging &staging, const std::function<void
     const QString aside = staging.path() + QLatin1Char('/') + QLatin1String(kAside);
     if (::rename(native(live).constData(), native(aside).constData()) != 0) {
         addLog(3, kTag, "[Update Doc]Cannot move the help tree aside: errno %d", errno);
-        return false;
+        return Swap::Failed;
     }
     if (betweenRenames)
         betweenRenames();
     if (::rename(native(staged).constData(), native(live).constData()) != 0) {
         addLog(3, kTag, "[Update Doc]Cannot move the new help tree in: errno %d", errno);
         ::rename(native(aside).constData(), native(live).constData());
-        return false;
+        return Swap::Failed;
     }
-    return true;
+    return Swap::Done;
 }
 
 void removeLeftovers(const QString &dir, SwapGate &gate)
@@ -389,13 +434,15 @@ void removeLeftovers(const QString &dir, SwapGate &gate)
                 removeAt(top, e.name.c_str());
         }
     }
-    if (!stale.empty() && !gate.isStopped()) {
+    const auto goOn = [&gate] { return !gate.isStopped(); };
+    if (!stale.empty() && goOn()) {
         // Each folder is taken out of every other clean-up's way into one
         // of this clean-up's own, in one rename only one clean-up makes,
         // after the tree a swap set aside there is put back: then removed
-        // at leisure.
+        // at leisure, outside the lock. The lock goes first.
         Staging bin(dir);
-        if (bin.isValid() && gate.enter()) {
+        SwapLock lock(dir, goOn);
+        if (bin.isValid() && lock.isHeld() && gate.enter()) {
             int taken = 0;
             for (const std::string &name : stale) {
                 const std::string aside = name + '/' + kAside;
@@ -414,6 +461,12 @@ void removeLeftovers(const QString &dir, SwapGate &gate)
             }
             gate.leave();
         }
+    }
+    // A lock a copy held when it was killed: taken once and let go, which
+    // removes its file. Another copy holding it now removes it itself.
+    struct stat st;
+    if (goOn() && ::fstatat(top, SwapLock::fileName(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        const SwapLock tidy(dir, goOn, 0);
     }
     ::close(top);
 }
