@@ -210,7 +210,7 @@ inline void stopAt(const QByteArray &wanted, HelpPackUnpacker::Moment m, const H
     std::fflush(stdout);
     const std::string line = Orders::instance().take({"go", "quit", "quit-hold"});
     if (line == "quit" || line == "quit-hold") {
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         while (!unpacker.isStopping())
             QThread::yieldCurrentThread();
     }
@@ -226,7 +226,7 @@ inline void holdWindow()
     static std::atomic<bool> held{false};
     if (held.exchange(true))
         return;
-    QMetaObject::invokeMethod(qApp, [] { Orders::instance().take({"window"}); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Orders::instance().take({"window"}); }, Qt::QueuedConnection);
 }
 
 // Limits the size of every file the child writes from now on, to its end: a
