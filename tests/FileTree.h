@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 namespace filetree {
 
 inline QByteArray read(const QString &path)
@@ -39,9 +41,19 @@ inline QStringList filesBelow(const QString &dir)
     return out;
 }
 
+// What a special file is: "<pipe>", "<socket>", "<device>".
+inline QByteArray specialKind(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "<missing>";
+    return S_ISFIFO(st.st_mode) ? "<pipe>" : S_ISSOCK(st.st_mode) ? "<socket>" : "<device>";
+}
+
 // Every folder ("name/", empty value) and file (its content) below `dir`,
-// links included as "name -> target": two snapshots are equal only when
-// nothing below the folder changed.
+// links included as "name -> target" and other special files by their
+// kind, never opened (a named pipe would block): two snapshots are equal
+// only when nothing below the folder changed.
 inline QMap<QString, QByteArray> snapshot(const QString &dir, const QString &prefix = QString())
 {
     QMap<QString, QByteArray> out;
@@ -50,6 +62,8 @@ inline QMap<QString, QByteArray> snapshot(const QString &dir, const QString &pre
         const QString name = prefix + fi.fileName();
         if (fi.isSymLink()) {
             out.insert(name, "-> " + QFile::encodeName(fi.symLinkTarget()));
+        } else if (!fi.isDir() && !fi.isFile()) {
+            out.insert(name, specialKind(fi.filePath()));
         } else if (fi.isDir()) {
             out.insert(name + QLatin1Char('/'), QByteArray());
             const auto below = snapshot(fi.filePath(), name + QLatin1Char('/'));

@@ -37,7 +37,7 @@ QByteArray queryBody()
 } // namespace
 
 DataUploader::DataUploader(QObject *parent)
-    : QObject(parent), docUnpacker(this), netManager(this)
+    : QObject(parent), docUnpacker(&DataUploader::setLoaclDocVersion, this), netManager(this)
 {
     connect(&docUnpacker, &HelpPackUnpacker::finished, this, &DataUploader::onDocPackDone);
     // Staging folders an earlier run left when it quit, was killed or
@@ -410,9 +410,7 @@ bool DataUploader::isUpdatingDocs() const
 
 void DataUploader::onDocPackDone(int version, bool unpacked)
 {
-    if (!unpacked) {
+    // An unpacked pack's version was stored with its swap.
+    if (!unpacked)
         addLog(3, kTag, "[Update Doc]Pack not unpacked, version %d not stored", version);
-        return;
-    }
-    setLoaclDocVersion(version);
 }

@@ -45,10 +45,12 @@ public:
     // data folder when stored there (it then replaces the model's), else the
     // model's "doc_version".
     QString getLocalDocVersion();
-    void setLoaclDocVersion(int version);
+    // Also called on the unpacker's worker thread, inside the swap of the
+    // pack's tree.
+    static void setLoaclDocVersion(int version);
     // Hands the pack to the unpacker, which unpacks its "doc" tree into the
-    // user data folder after any pack before it; its version is stored once
-    // the tree is in place. A refused pack stays as "doc.zip", and the
+    // user data folder after any pack before it; its version is stored as
+    // the tree is put in place. A refused pack stays as "doc.zip", and the
     // version with it.
     void updateLocalDocFiles(const QByteArray &pack);
     // True while a downloaded pack waits or is being unpacked, or the

@@ -1,5 +1,6 @@
 #include "HelpPackUnpacker.h"
 
+#include "FolderLocks.h"
 #include "Log.h"
 #include "ZipExtract.h"
 
@@ -18,6 +19,9 @@ namespace {
 const char kTag[] = "Network";
 // The name a refused pack keeps in the data folder.
 const char kKeptPack[] = "/doc.zip";
+// How often a pack is staged again over the tree another copy of the program
+// swapped in meanwhile before the round is given up.
+const int kStageAttempts = 3;
 
 QMutex gHookLock;
 HelpPackUnpacker::MomentHook gHook;
@@ -47,7 +51,8 @@ bool writeNew(const QString &path, const QByteArray &pack)
 
 } // namespace
 
-HelpPackUnpacker::HelpPackUnpacker(QObject *parent) : QObject(parent)
+HelpPackUnpacker::HelpPackUnpacker(VersionStore store, QObject *parent)
+    : QObject(parent), storeVersion(std::move(store))
 {
     pool.setMaxThreadCount(1);
     // The client lives as long as the process, so no destructor runs at
@@ -149,8 +154,9 @@ void HelpPackUnpacker::stopForQuit()
         addLog(3, kTag, "[Update Doc]Help tree swap still busy at exit");
         return;
     }
-    // A pack swapped in before the stop took hold is stored now: its end
-    // waits in the queue, which no event loop will turn again.
+    // The end of a pack swapped in before the stop took hold (its version
+    // stored with the swap) waits in the queue, which no event loop will
+    // turn again: delivered now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
@@ -168,8 +174,9 @@ void HelpPackUnpacker::unpack(const Job &job)
     if (written && (unpackInto(job, staging) || gate.isStopped()))
         return;
     if (written) {
-        // Refused: the pack takes the name the next run looks for. A rename
-        // replaces a link or a file there, never writes through it.
+        // Refused or given up: the pack takes the name the next run looks
+        // for. A rename replaces a link or a file there, never writes
+        // through it.
         const QByteArray kept = QFile::encodeName(job.dir + QLatin1String(kKeptPack));
         if (::rename(QFile::encodeName(staging.packFile()).constData(), kept.constData()) != 0)
             addLog(3, kTag, "[Update Doc]Cannot keep the pack as %s: %s", kept.constData(),
@@ -178,7 +185,35 @@ void HelpPackUnpacker::unpack(const Job &job)
     post([this, v = job.version] { emit finished(v, false); });
 }
 
-bool HelpPackUnpacker::unpackInto(const Job &job, const helptree::Staging &staging)
+bool HelpPackUnpacker::unpackInto(const Job &job, helptree::Staging &staging)
+{
+    for (int attempt = 0; attempt < kStageAttempts; ++attempt) {
+        if (attempt > 0) {
+            addLog(3, kTag, "[Update Doc]Another copy of the program swapped its help tree in meanwhile; "
+                            "unpacking the pack again over that tree");
+            // A copy that stopped half-way through a swap may have left the
+            // only tree aside: it goes back before the tree is copied.
+            helptree::removeLeftovers(job.dir, gate);
+            if (gate.isStopped() || !staging.reset())
+                return false;
+        }
+        if (!stage(job, staging))
+            return false;
+        const helptree::Swap swap = swapStaged(job, staging);
+        if (swap == helptree::Swap::Done) {
+            reach(Moment::Swapped);
+            return true;
+        }
+        if (swap == helptree::Swap::Failed)
+            return false;
+    }
+    addLog(3, kTag, "[Update Doc]Other copies of the program kept swapping their help trees in; "
+                    "version %d is not unpacked this time",
+           job.version);
+    return false;
+}
+
+bool HelpPackUnpacker::stage(const Job &job, helptree::Staging &staging)
 {
     const auto goOn = [this] { return !gate.isStopped(); };
     if (!helptree::copyCurrent(job.dir, staging, goOn) || !reach(Moment::StagingBegun))
@@ -209,18 +244,27 @@ bool HelpPackUnpacker::unpackInto(const Job &job, const helptree::Staging &stagi
         if (QFile::copy(QStringLiteral(":/Utility/res/bg.png"), bg))
             QFile::setPermissions(bg, QFile::permissions(bg) | QFileDevice::WriteOwner);
     }
+    return reach(Moment::Staged);
+}
 
-    if (!reach(Moment::Staged) || !gate.enter())
-        return false;
-    const bool swapped = helptree::swapIn(job.dir, staging, [this] { reach(Moment::BetweenRenames); });
-    if (swapped) {
+helptree::Swap HelpPackUnpacker::swapStaged(const Job &job, const helptree::Staging &staging)
+{
+    // Taken before the gate: the quit never waits for another copy.
+    const helptree::SwapLock lock(job.dir, [this] { return !gate.isStopped(); });
+    if (!lock.isHeld() || !gate.enter())
+        return helptree::Swap::Failed;
+    const helptree::Swap swap = helptree::swapIn(job.dir, staging, [this] { reach(Moment::BetweenRenames); });
+    if (swap == helptree::Swap::Done) {
+        // Stored before another copy can swap a tree in: the version stored
+        // is always the one of the last tree swapped in, whichever copy
+        // swapped it.
+        if (storeVersion)
+            storeVersion(job.version);
         logPrint("Unpack file OK!\n");
         // A pack an earlier run kept; a link there goes, never its target.
         ::unlink(QFile::encodeName(job.dir + QLatin1String(kKeptPack)).constData());
         tell(job.version, true);
     }
     gate.leave();
-    if (swapped)
-        reach(Moment::Swapped);
-    return swapped;
+    return swap;
 }

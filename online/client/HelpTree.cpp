@@ -1,8 +1,8 @@
 #include "HelpTree.h"
 
+#include "FolderLocks.h"
 #include "Log.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -24,6 +24,7 @@ namespace {
 
 const char kTag[] = "Network";
 const char kPrefix[] = ".unzip-";
+const char kMarkSuffix[] = ".lock";
 // Where a swap by two renames sets the current tree aside.
 const char kAside[] = "old";
 // How often the current tree is copied again when another copy of the
@@ -79,8 +80,7 @@ bool readFolder(int fd, std::vector<DirEntry> &out)
         unsigned char type = e->d_type;
         struct stat st;
         if (type == DT_UNKNOWN && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK
-                 : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            type = IFTODT(st.st_mode);
         out.push_back({e->d_name, type});
     }
     ::closedir(d);
@@ -92,9 +92,8 @@ int openFolderAt(int parent, const char *name)
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Removes `name` in the folder `parent` and everything below it, never
-// following a link. Plain system calls only: it may still run while the
-// process ends.
+} // namespace
+
 bool removeAt(int parent, const char *name)
 {
     if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT)
@@ -121,6 +120,8 @@ bool removeAt(int parent, const char *name)
     ::close(fd);
     return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
 }
+
+namespace {
 
 bool removeTree(const QString &path)
 {
@@ -150,6 +151,17 @@ bool copyFileAt(int from, int to, const char *name)
     if (out >= 0 && ::close(out) != 0)
         ok = false;
     return ok;
+}
+
+// Where the file system has no links: a file's bytes are copied, a special
+// file (named pipe, socket, device) is made anew of its kind.
+bool copyAt(int from, int to, const char *name, unsigned char type)
+{
+    if (type == DT_REG)
+        return copyFileAt(from, to, name);
+    struct stat st;
+    return ::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)
+        && !S_ISLNK(st.st_mode) && ::mknodat(to, name, st.st_mode, st.st_rdev) == 0;
 }
 
 // Fills the folder `to` with what the folder `from` holds. Names are
@@ -184,14 +196,46 @@ bool copyEntries(int from, int to, const std::function<bool()> &keepGoing)
                 ::close(subTo);
             if (!ok)
                 return false;
-        } else if (e.type == DT_REG) {
+        } else if (::linkat(from, name, to, name, 0) != 0 && !copyAt(from, to, name, e.type)) {
             // A link costs nothing and leaves the current file untouched: the
             // pack's files replace the staged names, never write into them.
-            if (::linkat(from, name, to, name, 0) != 0 && !copyFileAt(from, to, name))
-                return false;
+            // Named pipes, sockets and devices belong to the tree as well.
+            return false;
         }
     }
     return true;
+}
+
+// Whether the tree at `path` is the folder `copied` (-1: there is none).
+// Held open, the folder copied cannot have passed its identity on.
+bool isInPlace(const QString &path, int copied)
+{
+    struct stat now, then;
+    if (::lstat(native(path).constData(), &now) != 0)
+        return copied < 0 && errno == ENOENT;
+    return copied >= 0 && ::fstat(copied, &then) == 0 && S_ISDIR(now.st_mode) && now.st_dev == then.st_dev
+        && now.st_ino == then.st_ino;
+}
+
+// Whether a swap by two renames stopped half-way, its old tree still set
+// aside in a staging folder.
+bool treeSetAside(const QString &dir)
+{
+    const int top = openFolderAt(AT_FDCWD, native(dir).constData());
+    if (top < 0)
+        return false;
+    std::vector<DirEntry> entries;
+    readFolder(top, entries);
+    bool found = false;
+    for (const DirEntry &e : entries) {
+        struct stat st;
+        if (e.type == DT_DIR && e.name.rfind(kPrefix, 0) == 0
+            && ::fstatat(top, (e.name + '/' + kAside).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(st.st_mode))
+            found = true;
+    }
+    ::close(top);
+    return found;
 }
 
 int exchange(const QString &a, const QString &b)
@@ -265,11 +309,21 @@ Staging::Staging(const QString &dir)
 
 Staging::~Staging()
 {
+    if (source >= 0)
+        ::close(source);
     if (isValid())
         removeTree(folder);
 }
 
-bool copyCurrent(const QString &dir, const Staging &staging, const std::function<bool()> &keepGoing)
+bool Staging::reset()
+{
+    if (source >= 0)
+        ::close(source);
+    source = -1;
+    return removeTree(tree()) && removeTree(replaced());
+}
+
+bool copyCurrent(const QString &dir, Staging &staging, const std::function<bool()> &keepGoing)
 {
     const QString current = dir + QLatin1Char('/') + treeName();
     const QByteArray staged = native(staging.tree());
@@ -282,7 +336,7 @@ bool copyCurrent(const QString &dir, const Staging &staging, const std::function
             if (keepGoing && !keepGoing())
                 return false;
             addLog(3, kTag, "[Update Doc]The help tree was replaced while it was copied; copying the new one");
-            if (!removeTree(staging.tree()))
+            if (!staging.reset())
                 return false;
         }
         if (!exists(current))
@@ -297,36 +351,38 @@ bool copyCurrent(const QString &dir, const Staging &staging, const std::function
         const int from = openFolderAt(AT_FDCWD, native(current).constData());
         // Gone since it was found: another copy is swapping by two renames.
         const bool gone = from < 0 && errno == ENOENT;
+        staging.source = from;
         const int to = openFolderAt(AT_FDCWD, staged.constData());
         const bool ok = from >= 0 && to >= 0 && copyEntries(from, to, keepGoing);
-        struct stat copied, now;
-        const bool inPlace = from >= 0 && ::fstat(from, &copied) == 0
-            && ::lstat(native(current).constData(), &now) == 0 && copied.st_dev == now.st_dev
-            && copied.st_ino == now.st_ino;
-        if (from >= 0)
-            ::close(from);
         if (to >= 0)
             ::close(to);
-        if (inPlace || (from < 0 && !gone))
+        if (isInPlace(current, from) || (from < 0 && !gone))
             return ok;
     }
     return false;
 }
 
-bool swapIn(const QString &dir, const Staging &staging, const std::function<void()> &betweenRenames)
+Swap swapIn(const QString &dir, const Staging &staging, const std::function<void()> &betweenRenames)
 {
     const QString live = dir + QLatin1Char('/') + treeName();
     const QString staged = staging.tree();
-    // The first tree: a rename puts it in place whole. Should another copy
-    // of the program have put one there meanwhile, the swap below replaces it.
-    if (!exists(live) && ::rename(native(staged).constData(), native(live).constData()) == 0)
-        return true;
+    // Whatever another copy swapped in since this tree was copied would be
+    // replaced by a tree without its pack.
+    if (!isInPlace(live, staging.source) || (staging.source < 0 && treeSetAside(dir)))
+        return Swap::Replaced;
+    // The first tree: a rename puts it in place whole.
+    if (staging.source < 0) {
+        if (::rename(native(staged).constData(), native(live).constData()) == 0)
+            return Swap::Done;
+        addLog(3, kTag, "[Update Doc]Cannot move the new help tree in: errno %d", errno);
+        return Swap::Failed;
+    }
     if (!gSwapByRenames) {
         if (exchange(staged, live) == 0)
-            return true;
+            return Swap::Done;
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
             addLog(3, kTag, "[Update Doc]Cannot swap the help tree: errno %d", errno);
-            return false;
+            return Swap::Failed;
         }
     }
     // No exchange here: set the tree aside, then move the new one in. A
@@ -335,56 +391,84 @@ bool swapIn(const QString &dir, const Staging &staging, const std::function<void
     const QString aside = staging.path() + QLatin1Char('/') + QLatin1String(kAside);
     if (::rename(native(live).constData(), native(aside).constData()) != 0) {
         addLog(3, kTag, "[Update Doc]Cannot move the help tree aside: errno %d", errno);
-        return false;
+        return Swap::Failed;
     }
     if (betweenRenames)
         betweenRenames();
     if (::rename(native(staged).constData(), native(live).constData()) != 0) {
         addLog(3, kTag, "[Update Doc]Cannot move the new help tree in: errno %d", errno);
         ::rename(native(aside).constData(), native(live).constData());
-        return false;
+        return Swap::Failed;
     }
-    return true;
+    return Swap::Done;
 }
 
 void removeLeftovers(const QString &dir, SwapGate &gate)
 {
-    const QString live = dir + QLatin1Char('/') + treeName();
-    const QString pattern = QLatin1String(kPrefix) + QLatin1Char('*');
-    QDir folder(dir);
-    const auto found = folder.entryInfoList({pattern}, QDir::Dirs | QDir::Files | QDir::Hidden
-                                                           | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : found) {
-        if (gate.isStopped())
-            return;
-        QString name = fi.filePath();
-        const bool isMark = !fi.isDir() && name.endsWith(QLatin1String(".lock"));
-        if (isMark)
-            name.chop(5);
-        else if (!isRealDir(name))
-            continue;
-        // A mark without its folder: the folder went, its owner did not
-        // remove the mark (or is about to make the folder).
-        if (isMark && exists(name))
-            continue;
-        auto mark = markFor(name);
-        if (!mark->tryLock(0))
-            continue; // a running unpack's own
-        if (isMark)
-            continue;
-        const QString aside = name + QLatin1Char('/') + QLatin1String(kAside);
-        if (isRealDir(aside) && !exists(live)) {
-            // The only copy of the tree: it goes back, or the folder stays.
-            if (!gate.enter())
-                return;
-            const bool back = ::rename(native(aside).constData(), native(live).constData()) == 0;
-            gate.leave();
-            if (!back)
-                continue;
-            addLog(3, kTag, "[Update Doc]Help tree put back from %s", native(name).constData());
-        }
-        removeTree(name);
+    const int top = openFolderAt(AT_FDCWD, native(dir).constData());
+    std::vector<DirEntry> entries;
+    if (top < 0 || !readFolder(top, entries)) {
+        if (top >= 0)
+            ::close(top);
+        return;
     }
+    // Staging folders whose owner is gone. A folder is made only after its
+    // mark, and its mark is removed only after it: one without a mark is a
+    // leftover. A mark without its folder goes when its owner is gone.
+    std::vector<std::string> stale;
+    for (const DirEntry &e : entries) {
+        if (e.name.rfind(kPrefix, 0) != 0)
+            continue;
+        const std::string suffix = kMarkSuffix;
+        const bool markName = e.name.size() > suffix.size()
+            && e.name.compare(e.name.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (e.type == DT_DIR) {
+            if (readMark(top, (e.name + suffix).c_str()) != Mark::Held)
+                stale.push_back(e.name);
+        } else if (markName) {
+            struct stat st;
+            const std::string folder = e.name.substr(0, e.name.size() - suffix.size());
+            const bool withFolder = ::fstatat(top, folder.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(st.st_mode);
+            if (!withFolder && readMark(top, e.name.c_str()) == Mark::Leftover)
+                removeAt(top, e.name.c_str());
+        }
+    }
+    const auto goOn = [&gate] { return !gate.isStopped(); };
+    if (!stale.empty() && goOn()) {
+        // Each folder is taken out of every other clean-up's way into one
+        // of this clean-up's own, in one rename only one clean-up makes,
+        // after the tree a swap set aside there is put back: then removed
+        // at leisure, outside the lock. The lock goes first.
+        Staging bin(dir);
+        SwapLock lock(dir, goOn);
+        if (bin.isValid() && lock.isHeld() && gate.enter()) {
+            int taken = 0;
+            for (const std::string &name : stale) {
+                const std::string aside = name + '/' + kAside;
+                struct stat st;
+                if (::fstatat(top, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)
+                    && !exists(dir + QLatin1Char('/') + treeName())) {
+                    // The only copy of the tree: it goes back, or the folder stays.
+                    if (::renameat(top, aside.c_str(), top, native(treeName()).constData()) != 0)
+                        continue;
+                    addLog(3, kTag, "[Update Doc]Help tree put back from %s/%s", native(dir).constData(),
+                           name.c_str());
+                }
+                const QByteArray into = native(bin.path() + QStringLiteral("/gone-") + QString::number(taken++));
+                if (::renameat(top, name.c_str(), AT_FDCWD, into.constData()) == 0)
+                    removeAt(top, (name + kMarkSuffix).c_str());
+            }
+            gate.leave();
+        }
+    }
+    // A lock a copy held when it was killed: taken once and let go, which
+    // removes its file. Another copy holding it now removes it itself.
+    struct stat st;
+    if (goOn() && ::fstatat(top, SwapLock::fileName(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        const SwapLock tidy(dir, goOn, 0);
+    }
+    ::close(top);
 }
 
 void setSwapByRenames(bool on)

@@ -3,9 +3,9 @@
 // What the help-pack suites share: packs of many pages, the trees they
 // make, and a copy of the program run as a child process (the suite's own
 // program in its child mode) that unpacks a pack into the user data folder
-// and can be stopped at a named moment of the unpacking; there the test
-// makes it go on, quit the application, or kills it, or starts another
-// copy beside it.
+// and can be stopped at a named moment of the unpacking (and its window's
+// thread kept busy); there the test makes it go on, quit the application,
+// or kills it, or starts another copy beside it.
 //
 // A suite using the child declares its test class and ends with
 // HELPPACK_CHILD_MAIN(TestClass).
@@ -28,11 +28,16 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <future>
 #include <iostream>
+#include <list>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace helppack {
 
@@ -142,27 +147,86 @@ inline const char *momentName(HelpPackUnpacker::Moment m)
 
 // ---- child side -----------------------------------------------------------
 
-// At the moment named on the command line the child says so on standard
-// output and waits for a line on standard input: "go" goes on; "quit" quits
-// the application and goes on once the quit has reached the unpacker;
-// "quit-hold" quits it and keeps the unpacking where it is until the
-// process ends.
+// The orders the test sends the child, one a line on standard input, read on
+// a thread of their own: the unpacking held at a moment and the window's
+// thread held both wait for the order meant for them. Once the input ends,
+// every wait ends with "".
+class Orders {
+public:
+    static Orders &instance()
+    {
+        static Orders *orders = new Orders; // read to the process's end
+        return *orders;
+    }
+    std::string take(std::initializer_list<const char *> wanted)
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            for (auto it = lines.begin(); it != lines.end(); ++it)
+                for (const char *w : wanted)
+                    if (*it == w) {
+                        const std::string line = *it;
+                        lines.erase(it);
+                        return line;
+                    }
+            if (ended)
+                return std::string();
+            arrived.wait(hold);
+        }
+    }
+
+private:
+    Orders()
+    {
+        std::thread([this] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                std::lock_guard<std::mutex> hold(lock);
+                lines.push_back(line);
+                arrived.notify_all();
+            }
+            std::lock_guard<std::mutex> hold(lock);
+            ended = true;
+            arrived.notify_all();
+        }).detach();
+    }
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::list<std::string> lines;
+    bool ended = false;
+};
+
+// The first time the unpacking reaches the moment named on the command line
+// the child says so on standard output and waits for an order: "go" goes
+// on; "quit" quits the application and goes on once the quit has reached
+// the unpacker; "quit-hold" quits it and keeps the unpacking where it is
+// until the process ends.
 inline void stopAt(const QByteArray &wanted, HelpPackUnpacker::Moment m, const HelpPackUnpacker &unpacker)
 {
-    if (wanted != momentName(m))
+    static std::atomic<bool> reached{false};
+    if (wanted != momentName(m) || reached.exchange(true))
         return;
     std::printf("moment %s\n", momentName(m));
     std::fflush(stdout);
-    std::string line;
-    if (!std::getline(std::cin, line))
-        return;
+    const std::string line = Orders::instance().take({"go", "quit", "quit-hold"});
     if (line == "quit" || line == "quit-hold") {
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         while (!unpacker.isStopping())
             QThread::yieldCurrentThread();
     }
     if (line == "quit-hold")
         std::promise<void>().get_future().wait();
+}
+
+// A busy window: from the moment staging begins, the application's thread
+// (where the client hears of the pack's end) does nothing until the order
+// "window".
+inline void holdWindow()
+{
+    static std::atomic<bool> held{false};
+    if (held.exchange(true))
+        return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Orders::instance().take({"window"}); }, Qt::QueuedConnection);
 }
 
 // Limits the size of every file the child writes from now on, to its end: a
@@ -176,10 +240,12 @@ inline bool limitFileSize(const QString &bytes)
 
 // child start: the client is made (as at the program's start) and the
 // child ends when its work on the data folder is done.
-// child unpack PACK [MOMENT] [renames] [fsize=BYTES] [fsize-staged=BYTES]:
-// the client unpacks the pack as a downloaded one and the child ends when it
-// is done or has quit; "renames" swaps by two renames, "fsize" limits the
-// size of every file the child writes, "fsize-staged" of every file it
+// child unpack PACK [MOMENT] [renames] [version=N] [window-late] [fsize=BYTES]
+// [fsize-staged=BYTES]: the client unpacks the pack as a downloaded one of
+// version N (else kPackVersion) and the child ends when it is done or has
+// quit; "renames" swaps by two renames, "window-late" holds the window's
+// thread from the start of staging until the order "window", "fsize" limits
+// the size of every file the child writes, "fsize-staged" of every file it
 // writes once the pack is written and staging has begun.
 // Once the application's event loop has returned the child prints "ended".
 inline int runChild(int argc, char **argv)
@@ -189,16 +255,23 @@ inline int runChild(int argc, char **argv)
     if (args.contains("renames"))
         helptree::setSwapByRenames(true);
     QString stagedLimit;
+    int version = kPackVersion;
+    const bool windowLate = args.contains("window-late");
     for (const QString &a : args) {
+        if (a.startsWith("version="))
+            version = a.mid(8).toInt();
         if (a.startsWith("fsize=") && !limitFileSize(a.mid(6)))
             return 3;
         if (a.startsWith("fsize-staged="))
             stagedLimit = a.mid(13);
     }
     const QByteArray wanted = args.value(2).toLatin1();
-    HelpPackUnpacker::setMomentHook([wanted, stagedLimit](HelpPackUnpacker::Moment m, const HelpPackUnpacker &u) {
+    HelpPackUnpacker::setMomentHook([wanted, stagedLimit, windowLate](HelpPackUnpacker::Moment m,
+                                                                     const HelpPackUnpacker &u) {
         if (m == HelpPackUnpacker::Moment::StagingBegun && !stagedLimit.isEmpty())
             limitFileSize(stagedLimit);
+        if (m == HelpPackUnpacker::Moment::StagingBegun && windowLate)
+            holdWindow();
         stopAt(wanted, m, u);
     });
     // As in the program, the client lives until the process ends: no
@@ -208,7 +281,7 @@ inline int runChild(int argc, char **argv)
         QFile pack(args.value(1));
         if (!pack.open(QIODevice::ReadOnly))
             return 2;
-        client->nDocVersion = kPackVersion;
+        client->nDocVersion = version;
         client->updateLocalDocFiles(pack.readAll());
     }
     // The end of the work is no signal of the client's: look each turn.

@@ -3,19 +3,34 @@
 //
 // Fault model: the data folder may hold a "doc.zip" that is a link to a
 // file elsewhere (left by someone else, or by an earlier copy of the
-// program); the file system may refuse a write part-way (full, or past a
-// size limit); a second copy of the program may write its own pack into the
-// same folder while the first unpacks. Promised: the pack is written to a
-// new file of the unpacking's own, never through a link; a write that fails
-// leaves no partial file and says how far it got and why; each copy unpacks
-// the pack it downloaded; a refused pack is kept as "doc.zip" (a link there
-// replaced, its target untouched), a good one leaves no "doc.zip".
+// program), and anything at the name of a staging folder's owner mark or of
+// the lock the copies share (a named pipe, a link to one, to a file or to
+// an endless device, a huge file, a folder); the help tree may hold special
+// files (named pipes, sockets); the file system may refuse a write part-way
+// (full, or past a size limit); a second copy of the program may unpack its
+// own pack into the same folder at any moment of the first one's unpacking.
+// Promised: the pack is written to a new file of the unpacking's own, never
+// through a link; a write that fails leaves no partial file and says how
+// far it got and why; a refused pack is kept as "doc.zip" (a link there
+// replaced, its target untouched), a good one leaves no "doc.zip"; whatever
+// lies at those names never holds a pack up, and what is not the program's
+// own is removed unread and unfollowed; the tree's entries a pack does not
+// replace stay, special files included; a copy that says its pack is
+// unpacked has all of its pages in the tree in place (the later swap's
+// where two packs hold the same page), and the stored version is the one
+// of the pack swapped in last.
+#include "FolderLocks.h"
 #include "HelpPackRig.h"
 
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace helppack;
 
@@ -34,6 +49,11 @@ private slots:
     void linkedPackNameWrittenNever();
     void failedWriteLeavesNoPartialFile_data();
     void failedWriteLeavesNoPartialFile();
+    void plantedFileHoldsNoPack_data();
+    void plantedFileHoldsNoPack();
+    void specialFilesStayInTheTree_data();
+    void specialFilesStayInTheTree();
+    void twoCopiesUnpackTheirOwnPacks_data();
     void twoCopiesUnpackTheirOwnPacks();
 
 private:
@@ -142,30 +162,168 @@ void tst_DocFile::failedWriteLeavesNoPartialFile()
     QCOMPARE(storedVersion(), QString::number(kOldVersion));
 }
 
-// Copy A is held half-way through its pack while copy B downloads another
-// pack into the same folder and unpacks it; A then goes on from its own.
+// Copy A is held in the middle of its unpacking, with the tree it copied
+// from, while copy B unpacks a pack of its own into the same folder; A then
+// goes on. The two packs each add pages of their own and share one page.
+void tst_DocFile::twoCopiesUnpackTheirOwnPacks_data()
+{
+    QTest::addColumn<QString>("moment");    // where A is held
+    QTest::addColumn<bool>("renames");      // both copies swap by two renames
+    QTest::addColumn<bool>("windowLate");   // B's window hears of B's end only after A ended
+
+    QTest::newRow("A held mid-staging") << "MidStaging" << false << false;
+    QTest::newRow("A held staged") << "Staged" << false << false;
+    QTest::newRow("A held staged, swaps by two renames") << "Staged" << true << false;
+    QTest::newRow("A held mid-staging, B's window late") << "MidStaging" << false << true;
+    QTest::newRow("A held staged, B's window late") << "Staged" << false << true;
+}
+
 void tst_DocFile::twoCopiesUnpackTheirOwnPacks()
 {
-    QList<websim::ZipEntry> other = manyPages(500, QByteArray(300, 'b'));
-    other << websim::ZipEntry{"doc/en_US/b-only.html", "b"};
+    QFETCH(QString, moment);
+    QFETCH(bool, renames);
+    QFETCH(bool, windowLate);
+
+    const int otherVersion = kPackVersion + 1;
+    QList<websim::ZipEntry> other;
+    for (websim::ZipEntry e : manyPages(500, QByteArray(300, 'b'))) {
+        e.name.replace("doc/many/", "doc/b/");
+        other << e;
+    }
+    other << websim::ZipEntry{"doc/en_US/Info.html", "<p>B's info</p>"}
+          << websim::ZipEntry{"doc/en_US/b-only.html", "b"};
     const QString otherFile = work.filePath("pack-b.zip");
     QVERIFY(filetree::write(otherFile, websim::buildZip(other)));
+    const QStringList both = renames ? QStringList{"renames"} : QStringList();
 
-    Child a({"unpack", packFile, "MidStaging"});
-    QVERIFY(a.waitForLine("moment MidStaging"));
-    {
-        Child b({"unpack", otherFile});
+    Child a(QStringList{"unpack", packFile, moment} + both);
+    QVERIFY(a.waitForLine("moment " + moment.toLatin1()));
+    Child b(QStringList{"unpack", otherFile, "", "version=" + QString::number(otherVersion),
+                        windowLate ? "window-late" : ""}
+            + both);
+    if (windowLate)
+        QVERIFY(b.waitForLine("Unpack file OK!"));
+    else
         QVERIFY(b.endsWell());
-        QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(oldTree, other));
-    }
     a.say("go");
     QVERIFY(a.endsWell());
+    if (windowLate) {
+        b.say("window");
+        QVERIFY(b.endsWell());
+    }
     QVERIFY2(!a.output().contains("error"), a.output().constData());
-    // A's tree was staged from the tree before B's; it now stands whole.
-    QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(oldTree, entries));
+
+    // Each copy that says its pack is unpacked has all of that pack's pages
+    // in the tree, the later swap's where both packs hold a page, and the
+    // version stored is the one of the later swap: both are here, A's last.
+    QVERIFY2(b.output().contains("Unpack file OK!"), b.output().constData());
+    QVERIFY2(a.output().contains("Unpack file OK!"), a.output().constData());
+    QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(treeAfter(oldTree, other), entries));
     QCOMPARE(storedVersion(), QString::number(kPackVersion));
     QCOMPARE(besideTree(data), QStringList());
     QVERIFY(!QFileInfo(data + "/doc.zip").exists());
+}
+
+// Something other than what the program keeps there lies at the name of a
+// staging folder's owner mark or of the lock the copies share for their
+// swaps: the unpacking takes it for a leftover and removes it, never
+// reading or following it; the pack is unpacked and its version stored.
+void tst_DocFile::plantedFileHoldsNoPack_data()
+{
+    QTest::addColumn<QString>("name");    // where it lies
+    QTest::addColumn<QString>("planted"); // "pipe", "link" (to `target`), "big" (a file of 2 GiB), "folder"
+    QTest::addColumn<QString>("target");  // "pipe", "file": a named pipe or a file outside the data folder
+    QTest::addColumn<bool>("folder");     // a staging folder beside the mark
+
+    const QString mark = ".unzip-planted.lock";
+    const QString lock = helptree::SwapLock::fileName();
+    QTest::newRow("mark: a named pipe") << mark << "pipe" << "" << false;
+    QTest::newRow("mark: a named pipe beside its staging folder") << mark << "pipe" << "" << true;
+    QTest::newRow("mark: a link to a named pipe") << mark << "link" << "pipe" << false;
+    QTest::newRow("mark: a link to /dev/zero") << mark << "link" << "/dev/zero" << false;
+    // Its first lines name this running test as the owner, as a live mark
+    // would: a mark is never that big, and it is not read.
+    QTest::newRow("mark: a file of 2 GiB") << mark << "big" << "" << true;
+    QTest::newRow("lock: a named pipe") << lock << "pipe" << "" << false;
+    QTest::newRow("lock: a link to a file") << lock << "link" << "file" << false;
+    QTest::newRow("lock: a folder") << lock << "folder" << "" << false;
+}
+
+void tst_DocFile::plantedFileHoldsNoPack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, planted);
+    QFETCH(QString, target);
+    QFETCH(bool, folder);
+
+    const QString path = data + '/' + name;
+    const QString outsidePipe = work.filePath("outside-pipe");
+    const QString outsideFile = work.filePath("outside.txt");
+    QFile::remove(outsidePipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(outsidePipe).constData(), 0600), 0);
+    QVERIFY(filetree::write(outsideFile, kOutside));
+    if (planted == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (planted == "link") {
+        QVERIFY(QFile::link(target == "pipe" ? outsidePipe : target == "file" ? outsideFile : target, path));
+    } else if (planted == "folder") {
+        QVERIFY(filetree::write(path + "/inside", "inside"));
+    } else {
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                  + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n'
+                  + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+                  + QSysInfo::bootUniqueId() + '\n');
+        QVERIFY(big.resize(qint64(2) << 30));
+    }
+    if (folder)
+        QVERIFY(filetree::write(data + "/.unzip-planted/doc/en_US/Info.html", "staged"));
+
+    Child child({"unpack", packFile});
+    QVERIFY(child.endsWell());
+    QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(oldTree, entries));
+    QCOMPARE(storedVersion(), QString::number(kPackVersion));
+    QCOMPARE(besideTree(data), QStringList());
+    QCOMPARE(filetree::specialKind(outsidePipe), QByteArray("<pipe>"));
+    QCOMPARE(filetree::read(outsideFile), kOutside);
+}
+
+// The help tree holds special files the pack does not replace: they are
+// there after the pack as before it.
+void tst_DocFile::specialFilesStayInTheTree_data()
+{
+    QTest::addColumn<QString>("kind"); // "pipe" or "socket"
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a socket") << "socket";
+}
+
+void tst_DocFile::specialFilesStayInTheTree()
+{
+    QFETCH(QString, kind);
+    const QString path = data + "/doc/en_US/special";
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "pipe") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof addr.sun_path);
+        std::memcpy(addr.sun_path, name.constData(), name.size());
+        const int bound = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        ::close(fd);
+        QCOMPARE(bound, 0);
+    }
+    QMap<QString, QByteArray> before = oldTree;
+    before.insert("en_US/special", "<" + kind.toLatin1() + ">");
+    QCOMPARE(filetree::snapshot(data + "/doc"), before);
+
+    Child child({"unpack", packFile});
+    QVERIFY(child.endsWell());
+    QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(before, entries));
+    QCOMPARE(storedVersion(), QString::number(kPackVersion));
 }
 
 HELPPACK_CHILD_MAIN(tst_DocFile)

@@ -13,7 +13,9 @@
 // begun, never for staging or a removal, so it ends even with the unpacking
 // held where it is; after a quit or a kill the next start leaves no staging
 // folder; a clean-up never removes the staging folder of an unpack that is
-// still running.
+// still running; a copy that finds another copy's tree swapped in each time
+// it has staged its pack gives the round up after a few tries, its pack not
+// unpacked and its version not stored, the other copy's tree left whole.
 #include "HelpPackRig.h"
 
 #include <QDirIterator>
@@ -37,6 +39,7 @@ private slots:
     void endAtAMoment();
     void liveStagingSurvivesCleanUp();
     void copyMeetsAnotherCopysSwap();
+    void copyThatKeepsLosingGivesUp();
 
 private:
     QString data;
@@ -204,6 +207,40 @@ void tst_DocQuit::copyMeetsAnotherCopysSwap()
     QVERIFY(swapped);
     QCOMPARE(filetree::snapshot(staging.tree()), otherTree);
     QVERIFY(QDir(others).removeRecursively());
+}
+
+// Each time this copy has staged its pack, another copy swaps a tree of its
+// own in: this copy stages its pack again over that tree a few times, then
+// gives the round up. Its pack is not unpacked and its version not stored
+// (the next start asks again), and the other copy's tree stays whole.
+void tst_DocQuit::copyThatKeepsLosingGivesUp()
+{
+    const QString live = data + "/doc";
+    QMap<QString, QByteArray> otherTree;
+    int swaps = 0;
+    HelpPackUnpacker::setMomentHook([&](HelpPackUnpacker::Moment m, const HelpPackUnpacker &) {
+        if (m != HelpPackUnpacker::Moment::Staged)
+            return;
+        otherTree.clear();
+        addPath(otherTree, "en_US/other.html", "other copy's tree " + QByteArray::number(++swaps));
+        const QString others = data + "/other-copy";
+        if (writeTree(others + "/new", otherTree) && QDir().rename(live, others + "/replaced")
+            && QDir().rename(others + "/new", live))
+            QDir(others).removeRecursively();
+    });
+    QFile pack(packFile);
+    QVERIFY(pack.open(QIODevice::ReadOnly));
+    {
+        DataUploader client;
+        client.nDocVersion = kPackVersion;
+        client.updateLocalDocFiles(pack.readAll());
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isUpdatingDocs(), testwait::kEventMs);
+    }
+    HelpPackUnpacker::setMomentHook({});
+    QVERIFY(swaps > 1);
+    QCOMPARE(filetree::snapshot(live), otherTree);
+    QCOMPARE(storedVersion(), QString::number(kOldVersion));
+    QCOMPARE(besideTree(data), QStringList());
 }
 
 HELPPACK_CHILD_MAIN(tst_DocQuit)
