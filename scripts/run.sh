@@ -19,11 +19,14 @@
 # the simulator (nor the stand-in), KELUM_NO_WEB=1 never starts the
 # stand-in; KELUM_BUILD_DIR builds elsewhere than build/. KELUM_USB_DEVICES
 # names the folder of USB devices looked through for a controller (default
-# /sys/bus/usb/devices; the tests name one of their own).
+# /sys/bus/usb/devices; the tests name one of their own). JOBS builds that
+# many at a time (default: the number of processors), as scripts/test.sh.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KELUM_BUILD_DIR:-$root/build}"
+. "$root/scripts/jobs.sh"
+jobs=$(kelum_jobs run) || exit 2
 
 "$root/scripts/setup.sh"
 
@@ -38,7 +41,7 @@ fi
 rm -f "$configure_out"
 
 echo "run: building"
-cmake --build "$build" -j"$(nproc)" --target kelum-rivu kelum-sim kelum-websim
+cmake --build "$build" -j"$jobs" --target kelum-rivu kelum-sim kelum-websim
 
 controller_present() {
   local d

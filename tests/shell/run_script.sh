@@ -7,7 +7,8 @@
 # controller only: it starts with the simulator and with nothing else (not
 # with KELUM_NO_SIM=1, not beside a controller plugged in), and then one
 # line says where the online services go; it is said to be started only
-# when it answers where the assistant asks.
+# when it answers where the assistant asks. JOBS sets the build's jobs; a
+# bad value stops run.sh and test.sh before anything runs.
 #   run_script.sh SOURCE_DIR BUILD_DIR
 set -u
 src=$1
@@ -19,6 +20,21 @@ trap 'if [ -n "$holder_pid" ]; then kill "$holder_pid" 2>/dev/null; fi; rm -rf "
 row=""
 home=""
 fail() { echo "run_script: $row: $*" >&2; echo "--- output:" >&2; cat "$home/out" >&2; exit 1; }
+
+# A cmake ahead of the real one on the rows' PATH: each call's arguments go
+# to the file KELUM_TEST_CMAKE_LOG names. With KELUM_TEST_CMAKE=refuse it
+# runs nothing and fails.
+real_cmake=$(command -v cmake)
+mkdir -p "$work/bin"
+cat >"$work/bin/cmake" <<WRAPPER
+#!/usr/bin/env bash
+echo "\$*" >>"\${KELUM_TEST_CMAKE_LOG:-/dev/null}"
+case "\${KELUM_TEST_CMAKE:-}:\$1" in
+  refuse:*) exit 1 ;;
+esac
+exec "$real_cmake" "\$@"
+WRAPPER
+chmod +x "$work/bin/cmake"
 
 free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
@@ -42,8 +58,8 @@ usb_folder() {
 # start_row NAME [VARIABLE=VALUE ...]: starts run.sh in the background in a
 # home of its own with these variables (a display platform that does not
 # exist unless they name one), the configuration address on a loopback port
-# where nothing listens (on the address in $host, 127.0.0.1 when unset); sets
-# run_pid, port and url.
+# where nothing listens (on the address in $host, 127.0.0.1 when unset), its
+# cmake calls in $home/cmake-calls; sets run_pid, port and url.
 start_row() {
   row=$1
   shift
@@ -51,7 +67,8 @@ start_row() {
   mkdir -p "$home"
   port=$(free_port)
   url="http://${host:-127.0.0.1}:$port/kelum-rivu/config.xml"
-  env -u KELUM_LOG_STDOUT -u KELUM_NO_SIM -u KELUM_NO_WEB -u KELUM_RIVU_PORT -u KELUM_USB_DEVICES \
+  env -u KELUM_LOG_STDOUT -u KELUM_NO_SIM -u KELUM_NO_WEB -u KELUM_RIVU_PORT -u KELUM_USB_DEVICES -u JOBS \
+    PATH="$work/bin:$PATH" KELUM_TEST_CMAKE_LOG="$home/cmake-calls" \
     HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" \
     KELUM_BUILD_DIR="$build" KELUM_SERVER_CONFIG_URL="$url" QT_QPA_PLATFORM=kelum-no-such-platform \
     "$@" bash "$src/scripts/run.sh" >"$home/out" 2>&1 &
@@ -80,6 +97,8 @@ wait_until() {
 
 has_line() { grep -qxF "$1" "$home/out" || fail "no line: $1"; }
 no_line() { ! grep -qF "$1" "$home/out" || fail "a line holds: $1"; }
+# The cmake call that built the programs.
+build_call() { grep -- "^--build $build " "$home/cmake-calls"; }
 
 # The stand-in is not started: neither run.sh's line nor the stand-in's own
 # first line appears, and nothing listens at the address; one line says
@@ -105,6 +124,9 @@ grep -q "kelum-no-such-platform" "$log" || fail "the assistant's own output is n
 last=$(tail -n 1 "$log")
 tail -n 1 "$home/out" | grep -qxF "$last" || fail "the log's last line is not shown"
 no_stand_in "it serves the simulated controller only"
+# JOBS unset: as many build jobs as processors.
+[ "$(build_call)" = "--build $build -j$(nproc) --target kelum-rivu kelum-sim kelum-websim" ] \
+  || fail "not built with -j$(nproc): $(build_call)"
 
 # --- KELUM_NO_SIM=1: no simulator, so no stand-in either --------------------
 usb_folder "$work/usb-none"
@@ -158,6 +180,29 @@ host=127.0.0.2 run_row simulator-other-loopback KELUM_USB_DEVICES="$work/usb-oth
 grep -q "^run: starting the simulator" "$home/out" || fail "the simulator was not started"
 no_line "local stand-in started"
 no_line "kelum-websim: configuration at"
+
+# --- JOBS: the build's jobs; a bad value stops run.sh (and test.sh, which
+# reads it by the same rule) before anything is installed or built ----------
+run_row jobs KELUM_NO_SIM=1 KELUM_NO_WEB=1 JOBS=3
+[ "$(build_call)" = "--build $build -j3 --target kelum-rivu kelum-sim kelum-websim" ] \
+  || fail "not built with -j3: $(build_call)"
+for value in 0 -1 abc "2 3" 1.5 10000 " 4"; do
+  for script in run test; do
+    row="bad JOBS \"$value\" for $script.sh"
+    home="$work/jobs-bad-$script"
+    rm -rf "$home"
+    mkdir -p "$home"
+    # Whatever else happens, nothing is built: every cmake call fails.
+    env PATH="$work/bin:$PATH" KELUM_TEST_CMAKE=refuse KELUM_TEST_CMAKE_LOG="$home/cmake-calls" \
+      HOME="$home" KELUM_BUILD_DIR="$home/build" JOBS="$value" \
+      bash "$src/scripts/$script.sh" >"$home/out" 2>&1 </dev/null
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit status $status, not 2"
+    [ "$(cat "$home/out")" = "$script: JOBS must be a whole number from 1 to 9999, not \"$value\"" ] \
+      || fail "not the one line that says so"
+    [ ! -e "$home/cmake-calls" ] || fail "cmake ran: $(cat "$home/cmake-calls")"
+  done
+done
 
 # --- the simulator, the stand-in cannot listen (its port bound by another
 # program that does not listen): it is not said to be started --------------
