@@ -12,6 +12,8 @@
 #   simulated controller only (its firmware images are made up), so it is
 #   never started beside a real controller: one line then says that the
 #   online services go to that address, where no service answers.
+#   When something already answers at that address, no stand-in is started
+#   and one line says that the online services go to what answers there.
 # Each phase prints one line. The assistant's console output goes to a log
 # file in its per-user data folder (beside app.conf), whose path is printed;
 # KELUM_LOG_STDOUT=1 leaves it in the terminal instead.
@@ -114,7 +116,9 @@ if [[ "$config_url" =~ ^http://(127\.0\.0\.1|localhost)(:([0-9]+))?(/|$) ]]; the
   web_host="${BASH_REMATCH[1]}"
   web_port="${BASH_REMATCH[3]:-80}"
   if (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null; then
-    : # something answers there already (a stand-in started by hand, say)
+    # A stand-in started by hand or by another run, say: the services go
+    # to it, and the user is told so.
+    echo "run: something already answers at $config_url; the online services go to it (no local stand-in started)"
   elif [ "$start_sim" != 1 ]; then
     echo "run: no local web stand-in (it serves the simulated controller only); the online services go to $config_url, where no service answers"
   elif [ "${KELUM_NO_WEB:-0}" = "1" ]; then

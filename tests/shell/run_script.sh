@@ -7,15 +7,17 @@
 # controller only: it starts with the simulator and with nothing else (not
 # with KELUM_NO_SIM=1, not beside a controller plugged in), and then one
 # line says where the online services go; it is said to be started only
-# when it answers where the assistant asks. JOBS sets the build's jobs; a
-# bad value stops run.sh and test.sh before anything runs.
+# when it answers where the assistant asks; when something else already
+# answers there, one line says that the services go to it. JOBS sets the
+# build's jobs; a bad value stops run.sh and test.sh before anything runs.
 #   run_script.sh SOURCE_DIR BUILD_DIR
 set -u
 src=$1
 build=$2
 work=$(mktemp -d)
 holder_pid=""
-trap 'if [ -n "$holder_pid" ]; then kill "$holder_pid" 2>/dev/null; fi; rm -rf "$work"' EXIT
+answer_pid=""
+trap 'for p in $holder_pid $answer_pid; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 
 row=""
 home=""
@@ -36,7 +38,9 @@ exec "$real_cmake" "\$@"
 WRAPPER
 chmod +x "$work/bin/cmake"
 
+# A port where nothing listens; the one in $fixed_port when set.
 free_port() {
+  if [ -n "${fixed_port:-}" ]; then echo "$fixed_port"; return; fi
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 listening() { (exec 4<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
@@ -203,6 +207,28 @@ for value in 0 -1 abc "2 3" 1.5 10000 " 4"; do
     [ ! -e "$home/cmake-calls" ] || fail "cmake ran: $(cat "$home/cmake-calls")"
   done
 done
+
+# --- something already answers at the address (a stand-in started by hand
+# or by another run, say): no stand-in is started, and one line says that
+# the services go to it, with the simulator and beside a controller alike --
+answered="$work/answered.pid"
+python3 -c 'import os, socket, sys
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(16)
+print(s.getsockname()[1], flush=True)
+open(sys.argv[1] + ".tmp", "w").write(str(os.getpid())); os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+while True: s.accept()[0].close()' "$answered" >"$work/answered-port" &
+wait_until "listener" test -s "$answered"
+answer_pid=$(cat "$answered")
+for usb in usb-other usb-controller; do
+  fixed_port=$(cat "$work/answered-port") run_row "answered-$usb" KELUM_USB_DEVICES="$work/$usb"
+  has_line "run: something already answers at $url; the online services go to it (no local stand-in started)"
+  no_line "local stand-in started (demo account"
+  no_line "kelum-websim: configuration at"
+  no_line "run: no local web stand-in"
+  no_line "did not start"
+done
+kill "$answer_pid"
+answer_pid=""
 
 # --- the simulator, the stand-in cannot listen (its port bound by another
 # program that does not listen): it is not said to be started --------------
