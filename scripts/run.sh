@@ -12,44 +12,27 @@
 #   simulated controller only (its firmware images are made up), so it is
 #   never started beside a real controller: one line then says that the
 #   online services go to that address, where no service answers.
+#   When something already answers at that address, no stand-in is started
+#   and one line says that the online services go to what answers there.
 # Each phase prints one line. The assistant's console output goes to a log
 # file in its per-user data folder (beside app.conf), whose path is printed;
-# KELUM_LOG_STDOUT=1 leaves it in the terminal instead.
+# KELUM_LOG_STDOUT=1 leaves it in the terminal instead. When the assistant
+# fails, its status and the log's last lines are shown; a stop the user asks
+# for (Ctrl+C, or SIGINT or SIGTERM to this script) ends the assistant, the
+# simulator and the stand-in and says so in one line, with the shell's
+# status for that signal.
 # Extra arguments are passed to the assistant. KELUM_NO_SIM=1 never starts
 # the simulator (nor the stand-in), KELUM_NO_WEB=1 never starts the
 # stand-in; KELUM_BUILD_DIR builds elsewhere than build/. KELUM_USB_DEVICES
 # names the folder of USB devices looked through for a controller (default
-# /sys/bus/usb/devices; the tests name one of their own).
+# /sys/bus/usb/devices; the tests name one of their own). JOBS builds that
+# many at a time (default: the number of processors), as scripts/test.sh.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KELUM_BUILD_DIR:-$root/build}"
-
-"$root/scripts/setup.sh"
-
-echo "run: configuring $build"
-configure_out="$(mktemp)"
-if ! cmake -S "$root" -B "$build" >"$configure_out" 2>&1; then
-  cat "$configure_out" >&2
-  rm -f "$configure_out"
-  echo "run: configuring failed (output above)" >&2
-  exit 1
-fi
-rm -f "$configure_out"
-
-echo "run: building"
-cmake --build "$build" -j"$(nproc)" --target kelum-rivu kelum-sim kelum-websim
-
-controller_present() {
-  local d
-  for d in "${KELUM_USB_DEVICES:-/sys/bus/usb/devices}"/*; do
-    [ -r "$d/idVendor" ] && [ -r "$d/idProduct" ] || continue
-    if [ "$(cat "$d/idVendor")" = "fff0" ] && [ "$(cat "$d/idProduct")" = "0008" ]; then
-      return 0
-    fi
-  done
-  return 1
-}
+. "$root/scripts/jobs.sh"
+jobs=$(kelum_jobs run) || exit 2
 
 sim_pid=""
 sim_ctl=""
@@ -58,6 +41,7 @@ cleanup() {
   if [ -n "$web_pid" ]; then
     kill "$web_pid" 2>/dev/null || true
     wait "$web_pid" 2>/dev/null || true
+    web_pid=""
   fi
   if [ -n "$sim_pid" ]; then
     # "quit" on the control channel ends the simulator cleanly (it removes
@@ -73,11 +57,62 @@ cleanup() {
     done
     kill "$sim_pid" 2>/dev/null || true
     wait "$sim_pid" 2>/dev/null || true
+    sim_pid=""
   fi
   # An if, not "&&": the trap's last status would replace the exit status.
   if [ -n "$sim_ctl" ]; then rm -f "$sim_ctl"; fi
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+
+# A stop the user asks for: Ctrl+C in the terminal signals the whole
+# foreground group (this script, the assistant, the simulator and the
+# stand-in, which end on it by themselves), a signal may also come to this
+# script alone. It is passed on to the assistant, which this script waits
+# for; before the assistant runs, the run ends once the step under way (the
+# build, say, which a Ctrl+C ends too) has ended. Either way one line says
+# so, and the status is the shell's for that signal.
+app_pid=""
+stop_signal=""
+stops=0
+stopped() {
+  cleanup
+  echo "run: stopped (SIG$stop_signal)"
+  exit $((128 + $(kill -l "$stop_signal")))
+}
+on_stop() {
+  stop_signal=$1
+  stops=$((stops + 1))
+  if [ -z "$app_pid" ]; then stopped; fi
+  kill -s "$1" "$app_pid" 2>/dev/null || true
+}
+trap 'on_stop INT' INT
+trap 'on_stop TERM' TERM
+
+"$root/scripts/setup.sh"
+
+echo "run: configuring $build"
+configure_out="$(mktemp)"
+if ! cmake -S "$root" -B "$build" >"$configure_out" 2>&1; then
+  cat "$configure_out" >&2
+  rm -f "$configure_out"
+  echo "run: configuring failed (output above)" >&2
+  exit 1
+fi
+rm -f "$configure_out"
+
+echo "run: building"
+cmake --build "$build" -j"$jobs" --target kelum-rivu kelum-sim kelum-websim
+
+controller_present() {
+  local d
+  for d in "${KELUM_USB_DEVICES:-/sys/bus/usb/devices}"/*; do
+    [ -r "$d/idVendor" ] && [ -r "$d/idProduct" ] || continue
+    if [ "$(cat "$d/idVendor")" = "fff0" ] && [ "$(cat "$d/idProduct")" = "0008" ]; then
+      return 0
+    fi
+  done
+  return 1
+}
 
 start_sim=0
 if [ "${KELUM_NO_SIM:-0}" != "1" ] && ! controller_present; then
@@ -111,7 +146,9 @@ if [[ "$config_url" =~ ^http://(127\.0\.0\.1|localhost)(:([0-9]+))?(/|$) ]]; the
   web_host="${BASH_REMATCH[1]}"
   web_port="${BASH_REMATCH[3]:-80}"
   if (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null; then
-    : # something answers there already (a stand-in started by hand, say)
+    # A stand-in started by hand or by another run, say: the services go
+    # to it, and the user is told so.
+    echo "run: something already answers at $config_url; the online services go to it (no local stand-in started)"
   elif [ "$start_sim" != 1 ]; then
     echo "run: no local web stand-in (it serves the simulated controller only); the online services go to $config_url, where no service answers"
   elif [ "${KELUM_NO_WEB:-0}" = "1" ]; then
@@ -154,10 +191,18 @@ case " ${QTWEBENGINE_CHROMIUM_FLAGS:-} " in
   *) export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu" ;;
 esac
 
-status=0
+# The assistant runs in the background so that a stop reaches this script
+# at once, not when the assistant has ended. A command started so begins
+# with SIGINT and SIGQUIT ignored: it takes them back, so that Ctrl+C and
+# Ctrl+\ in the terminal reach it as they would in the foreground.
+run_assistant() {
+  trap - INT QUIT
+  exec "$build/bin/kelum-rivu" "$@"
+}
+log=""
 if [ "${KELUM_LOG_STDOUT:-0}" = "1" ]; then
   echo "run: starting the assistant"
-  "$build/bin/kelum-rivu" "$@" || status=$?
+  run_assistant "$@" &
 else
   # The assistant's per-user data folder, where it keeps app.conf.
   data_home="${XDG_DATA_HOME:-}"
@@ -166,11 +211,27 @@ else
   mkdir -p "$log_dir"
   log="$log_dir/kelum-rivu.log"
   echo "run: starting the assistant; its log: $log"
-  "$build/bin/kelum-rivu" "$@" >"$log" 2>&1 || status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "run: the assistant ended with status $status; its log: $log" >&2
-    echo "run: the log's last lines:" >&2
-    tail -n 20 "$log" >&2
+  run_assistant "$@" >"$log" 2>&1 &
+fi
+app_pid=$!
+# A stop ends the wait early: the assistant is waited for again until its
+# own status is known (asked again, the shell keeps it).
+while :; do
+  seen=$stops
+  status=0
+  wait "$app_pid" || status=$?
+  [ "$stops" != "$seen" ] || break
+done
+# Stopped: the assistant ended on the signal (or cleanly on its way out).
+# Anything else, after a stop too, is told as a failure.
+if [ -n "$stop_signal" ]; then
+  if [ "$status" -eq 0 ] || [ "$status" -eq $((128 + $(kill -l "$stop_signal"))) ]; then
+    stopped
   fi
+fi
+if [ "$status" -ne 0 ] && [ -n "$log" ]; then
+  echo "run: the assistant ended with status $status; its log: $log" >&2
+  echo "run: the log's last lines:" >&2
+  tail -n 20 "$log" >&2
 fi
 exit "$status"

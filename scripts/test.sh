@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-JOBS=${JOBS:-$(nproc)}
+. scripts/jobs.sh
+JOBS=$(kelum_jobs test) || exit 2
 
 bash scripts/setup.sh
 

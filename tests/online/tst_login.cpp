@@ -99,6 +99,11 @@ private:
     // Waits until the stand-in has at least `n` login requests and their
     // replies were handled.
     void settle(int n);
+    // The token the stand-in's last accepted login carried (each gets its own).
+    QString lastToken() const
+    {
+        return web->issuedTokens().isEmpty() ? QString() : QString::fromLatin1(web->issuedTokens().constLast());
+    }
 
     std::unique_ptr<websim::WebSim> web;
     std::unique_ptr<qLogin> dlg;
@@ -338,7 +343,7 @@ void tst_Login::statusAndPages()
     QCOMPARE(dlg->isLoginOK(), loggedIn);
     QCOMPARE(ok.count(), loggedIn ? 1 : 0);
     QCOMPARE(qAppModel::_instance->valueAt("ssid"),
-             loggedIn ? QString(websim::WebSim::kDemoToken) : QString());
+             loggedIn ? lastToken() : QString());
     QCOMPARE(qAppModel::_instance->valueAt("currentloginUser"),
              loggedIn ? QString(websim::WebSim::kDemoEmail) : QString());
     // Nothing remembered of a login that did not happen.
@@ -446,7 +451,7 @@ void tst_Login::redirects()
              loggedIn ? QString() : "Error:Network error, can not connect to the server!|pw=|focus=lineEditPassword");
     QCOMPARE(dlg->isLoginOK(), loggedIn);
     QCOMPARE(ok.count(), loggedIn ? 1 : 0);
-    QCOMPARE(qAppModel::_instance->valueAt("ssid"), loggedIn ? QString(websim::WebSim::kDemoToken) : QString());
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), loggedIn ? lastToken() : QString());
     QCOMPARE(store()->contains("Password"), loggedIn);
     // The redirected request within the origin is the second one here; a
     // redirect elsewhere is never followed.
@@ -517,7 +522,7 @@ void tst_Login::rememberedProfile()
         QCOMPARE(web->requestsTo(websim::Login).constFirst().field("password"), QByteArray(kMd5Demo));
         QCOMPARE(ok.count(), 1);
         QCOMPARE(ok.at(0).at(0).toInt(), 0);
-        QCOMPARE(qAppModel::_instance->valueAt("ssid"), QString(websim::WebSim::kDemoToken));
+        QCOMPARE(qAppModel::_instance->valueAt("ssid"), lastToken());
         QVERIFY(runs.isEmpty());
     } else {
         QCOMPARE(ask.count(), 1);
@@ -620,7 +625,7 @@ void tst_Login::profileNotKeptIsTold()
     }
     QCOMPARE(ok.count(), 1);
     QVERIFY(dlg->isLoginOK());
-    QCOMPARE(qAppModel::_instance->valueAt("ssid"), QString(websim::WebSim::kDemoToken));
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), lastToken());
     QCOMPARE(qAppModel::_instance->valueAt("currentloginUser"), QString(websim::WebSim::kDemoEmail));
     QCOMPARE(settingsText(), stored);
 }
@@ -676,10 +681,13 @@ void tst_Login::secretsNeverPrinted()
     dlg->doAutoLogin(0);
     settle(2);
     const QString printed = QString::fromUtf8(out.finish()) + log.text;
-    QCOMPARE(qAppModel::_instance->valueAt("ssid"), QString(websim::WebSim::kDemoToken));
+    QCOMPARE(qAppModel::_instance->valueAt("ssid"), lastToken());
     QVERIFY(printed.contains("Login result"));
-    for (const char *secret : {kMd5Demo, websim::WebSim::kDemoToken, "password=", "demo&"})
-        QVERIFY2(!printed.contains(secret), secret);
+    QList<QByteArray> secrets{kMd5Demo, "password=", "demo&"};
+    QCOMPARE(web->issuedTokens().size(), 2);
+    secrets << web->issuedTokens();
+    for (const QByteArray &secret : secrets)
+        QVERIFY2(!printed.contains(QString::fromLatin1(secret)), secret.constData());
 }
 
 void tst_Login::secondRequestReplacesTheFirst()

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 
 using namespace websim;
 
@@ -114,6 +115,8 @@ private slots:
     void offersOnlyToSimulatedHardware();
     void debugOfferFollowsLastCheck_data();
     void debugOfferFollowsLastCheck();
+    void debugOfferTiedToTheAskingClient_data();
+    void debugOfferTiedToTheAskingClient();
     void prettyLayout_data();
     void prettyLayout();
     void answersOverTheSocket();
@@ -393,6 +396,81 @@ void tst_WebSim::debugOfferFollowsLastCheck()
     QVERIFY2(offersImage(answer) == offered, answer.constData());
 }
 
+// Fault model: several assistants may use one stand-in at once (another
+// run's, or one started by hand), each with its own login; one of them may
+// be connected to a real controller. The debug-mode query names no hardware,
+// only the client's login token. The stand-in answers it with a file only
+// when the asking client's own last check of that series, under that token,
+// named the simulator's hardware: never for another client's check, never
+// for a query or a check without a token, never after "clear all" for a
+// check made before it. Each login gets a token of its own, so two clients
+// never share one.
+void tst_WebSim::debugOfferTiedToTheAskingClient_data()
+{
+    // Steps, one per item: "<client> login", "<client> check <sim|real>",
+    // "<client> debug <file|none>" or "clear all"; clients A, B and N (never
+    // logged in: an empty token).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("another client checked the simulator")
+        << QStringList{"A login", "B login", "A check real", "B check sim", "A debug none", "B debug file"};
+    QTest::newRow("another client checked the simulator first")
+        << QStringList{"A login", "B login", "B check sim", "A check real", "A debug none", "B debug file"};
+    QTest::newRow("the other client checked nothing")
+        << QStringList{"A login", "B login", "B check sim", "A debug none"};
+    QTest::newRow("one client, the simulator") << QStringList{"A login", "A check sim", "A debug file"};
+    QTest::newRow("clear all forgets") << QStringList{"A login", "A check sim", "clear all", "A debug none",
+                                                      "A check sim", "A debug file"};
+    QTest::newRow("no token: nothing to tie the query to")
+        << QStringList{"N check sim", "N debug none", "A login", "A check sim", "N debug none"};
+    QTest::newRow("a new login asks afresh")
+        << QStringList{"A login", "A check sim", "A login", "A debug none", "A check sim", "A debug file"};
+}
+
+void tst_WebSim::debugOfferTiedToTheAskingClient()
+{
+    QFETCH(QStringList, steps);
+    WebSim sim;
+    QVERIFY(sim.listen(0));
+    struct Client {
+        QNetworkAccessManager nam;
+        QByteArray token;
+    };
+    std::map<QString, Client> clients;
+    QList<QByteArray> tokens;
+    const QRegularExpression tokenForm(QStringLiteral("^<reply><code>(demo-[0-9a-f]{16})</code>"));
+    for (const QString &step : steps) {
+        const QStringList w = step.split(' ');
+        if (step == "clear all") {
+            QCOMPARE(sim.command(step), QStringLiteral("ok clear"));
+            continue;
+        }
+        Client &c = clients[w[0]];
+        if (w[1] == "login") {
+            QNetworkRequest req{QUrl(sim.baseUrl() + "/api/login")};
+            req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+            const QByteArray form = "email=demo%40kelum.test&password=demo";
+            const QString answer = QString::fromLatin1(fetch(c.nam, req, &form));
+            const auto m = tokenForm.match(answer);
+            QVERIFY2(m.hasMatch(), qPrintable(answer));
+            c.token = m.captured(1).toLatin1();
+            QVERIFY2(!tokens.contains(c.token), c.token.constData());
+            tokens << c.token;
+        } else if (w[1] == "check") {
+            const QByteArray hwid = w[2] == "sim" ? QByteArray(kelumsim::kDefaultControllerHwId) : "REALMC0001";
+            const QByteArray form = "hwid=" + hwid + "&firmware=1.05&series=kelum_rivu&ssid=" + c.token
+                + "&software=1.00";
+            const QByteArray answer = postCheck(c.nam, sim, form);
+            QVERIFY2(offersImage(answer) == (w[2] == "sim"), answer.constData());
+        } else {
+            const QByteArray form = "ssid=" + c.token + "&series=kelum_rivu&debug=1&user=demo%40kelum.test&password=demo";
+            const QByteArray answer = postCheck(c.nam, sim, form);
+            QCOMPARE(sim.requests().constLast().endpoint, Debug);
+            QVERIFY2(answer.startsWith("<reply><code>0</code><latest>"), answer.constData());
+            QVERIFY2(offersImage(answer) == (w[2] == "file"), qPrintable(step + ": " + answer));
+        }
+    }
+}
+
 // The layout a pretty-printer gives: each element and each text on a line
 // of its own; mixed content, and what is no XML, as it stands.
 void tst_WebSim::prettyLayout_data()
@@ -506,7 +584,10 @@ void tst_WebSim::answersOverTheSocket()
     login.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     const QByteArray md5 = QCryptographicHash::hash("demo", QCryptographicHash::Md5).toHex();
     QByteArray body = "email=demo%40kelum.test&password=" + md5 + "&series=kelum_rivu&language=en_US";
-    QVERIFY(fetch(nam, login, &body).contains("<code>demo-token-0001</code>"));
+    // Each accepted login carries a token of its own.
+    const QByteArray accepted = fetch(nam, login, &body);
+    QCOMPARE(sim.issuedTokens().size(), 1);
+    QCOMPARE(accepted, "<reply><code>" + sim.issuedTokens().constLast() + "</code><msg>ok</msg></reply>");
     body = "email=demo%40kelum.test&password=wrong";
     QVERIFY(fetch(nam, login, &body).contains("<error_code>3001</error_code>"));
     const LoggedRequest last = sim.requests().constLast();

@@ -43,6 +43,10 @@ inline kelumsim::CanDevice device(quint8 type, const QByteArray &hwid, quint32 f
 // transparent area.
 inline const layout::Allow kScreen{{}, {{QStringLiteral("label_tip"), QStringLiteral("widget")}}, {}, {}};
 
+// The token of the rig's login (Rig::login()), which the service's requests
+// then carry.
+inline constexpr char kLoginToken[] = "rig-token";
+
 // Firmware of the PMU and the gimbal CMU: bytes 4, 2, 1, 0.
 constexpr quint32 kFw4210 = 0x04020100;
 
@@ -182,7 +186,7 @@ public:
     // An accepted login, as the login dialog announces it.
     void login()
     {
-        qAppModel::_instance->valueAt("ssid") = QString::fromLatin1(websim::WebSim::kDemoToken);
+        qAppModel::_instance->valueAt("ssid") = QString::fromLatin1(kLoginToken);
         frame->loginDialog()->setLoginStatus(true);
         emit frame->loginDialog()->signal_LoginOK(1);
     }

@@ -81,7 +81,7 @@ void tst_UpgradeActions::checksDeferredUntilLogin()
     QCOMPARE(requests[2].field("hwid"), QByteArray("KPMU\0\0\0\0\0\0", 10));
     QCOMPARE(requests[2].field("firmware"), QByteArray("4.2.1.0"));
     QCOMPARE(requests[6].field("firmware"), QByteArray("4.0"));
-    QCOMPARE(requests[2].field("ssid"), QByteArray(websim::WebSim::kDemoToken));
+    QCOMPARE(requests[2].field("ssid"), QByteArray(upgraderig::kLoginToken));
     // A second login has nothing left to ask.
     r->login();
     r->base.settle(300);

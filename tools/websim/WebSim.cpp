@@ -16,7 +16,6 @@ namespace websim {
 
 const char WebSim::kDemoEmail[] = "demo@kelum.test";
 const char WebSim::kDemoPassword[] = "demo";
-const char WebSim::kDemoToken[] = "demo-token-0001";
 const char WebSim::kHtmlPage[] = "<html><body>Service Unavailable</body></html>";
 
 namespace {
@@ -157,6 +156,7 @@ void WebSim::clearAll()
     imageFault = ImageFault::None;
     packFault = PackFault::None;
     offers = Offers::Simulator;
+    checkedHardware.clear();
 }
 
 QList<LoggedRequest> WebSim::requestsTo(Endpoint e) const
@@ -243,8 +243,8 @@ void WebSim::onReadyRead(QTcpSocket *socket)
         r.endpoint = Forgot;
     else if (r.method == "GET" && path.startsWith("/help/"))
         r.endpoint = Help;
-    if (r.endpoint == Firmware)
-        checkedHardware.insert(r.field("series"), r.field("hwid"));
+    if (r.endpoint == Firmware && !r.field("ssid").isEmpty())
+        checkedHardware[r.field("ssid")].insert(r.field("series"), r.field("hwid"));
     log.append(r);
     emit requestReceived(r);
     respond(socket, r);
@@ -267,22 +267,23 @@ void WebSim::respond(QTcpSocket *socket, const LoggedRequest &r)
             return;
         }
         status = s.status;
-        QByteArray canned = cannedBody(r.endpoint, r);
-        QByteArray custom = s.custom;
-        if (s.pretty && answersXml(r.endpoint)) {
-            canned = prettyPrinted(canned);
-            custom = prettyPrinted(custom);
-        }
+        // Built only where it is sent: a login's makes a token.
+        const bool pretty = s.pretty && answersXml(r.endpoint);
+        const auto canned = [&] {
+            const QByteArray b = cannedBody(r.endpoint, r);
+            return pretty ? prettyPrinted(b) : b;
+        };
+        const QByteArray custom = pretty ? prettyPrinted(s.custom) : s.custom;
         switch (s.mode) {
-        case BodyMode::Canned: body = canned; break;
-        case BodyMode::PercentEncoded: body = canned.toPercentEncoding(); break;
+        case BodyMode::Canned: body = canned(); break;
+        case BodyMode::PercentEncoded: body = canned().toPercentEncoding(); break;
         case BodyMode::Empty: break;
-        case BodyMode::Malformed: body = canned.left(canned.size() / 2); break;
+        case BodyMode::Malformed: body = canned(); body.truncate(body.size() / 2); break;
         case BodyMode::Custom: body = custom; break;
         case BodyMode::Reset: break;
-        case BodyMode::Cut: body = canned; break;
+        case BodyMode::Cut: body = canned(); break;
         case BodyMode::Silent: return; // the request is logged; nothing is ever written
-        case BodyMode::Oversized: body = custom.isEmpty() ? canned : custom; break;
+        case BodyMode::Oversized: body = custom.isEmpty() ? canned() : custom; break;
         case BodyMode::Html: body = kHtmlPage; break;
         }
     }

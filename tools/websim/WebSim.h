@@ -132,7 +132,6 @@ class WebSim : public QObject {
 public:
     static const char kDemoEmail[];
     static const char kDemoPassword[];
-    static const char kDemoToken[];
     static const int kPackVersion = 7;
     static const qint64 kOversizedBytes = qint64(80) << 20;
     static const int kHugeImageBytes = 2000000000;
@@ -184,8 +183,9 @@ public:
     // makes it.
     QByteArray image() const;
     QByteArray pack() const;
-    // The canned document of an endpoint for a request.
-    QByteArray cannedBody(Endpoint e, const LoggedRequest &request) const;
+    // The canned document of an endpoint for a request. A login's, when it
+    // accepts the demo account, carries a token made for it (issuedTokens()).
+    QByteArray cannedBody(Endpoint e, const LoggedRequest &request);
 
     // The entries the faults from OutsideDoc on add to the good pack; none
     // for the other faults.
@@ -201,6 +201,11 @@ public:
         bool complete = false;
     };
     StreamProgress oversizedProgress(Endpoint e) const;
+
+    // The tokens the login answers carried, in order: one of its own for
+    // each login ("demo-" and 16 random hexadecimal digits, so that no two
+    // clients share one, nor a client and another run of the stand-in).
+    const QList<QByteArray> &issuedTokens() const { return tokens; }
 
     const QList<LoggedRequest> &requests() const { return log; }
     QList<LoggedRequest> requestsTo(Endpoint e) const;
@@ -229,9 +234,13 @@ private:
     PackFault packFault = PackFault::None;
     Offers offers = Offers::Simulator;
     QList<LoggedRequest> log;
-    // The hardware ID the last firmware check of each series named: the
-    // debug-mode query names none, it is answered for that device.
-    QHash<QByteArray, QByteArray> checkedHardware;
+    // By login token, the hardware ID the client's last firmware check of
+    // each series named. The debug-mode query names no hardware: it is
+    // answered for the device the asking client checked last, and a query
+    // with no token, or from a client that made no check of that series,
+    // gets no file. A check with no token is kept nowhere.
+    QHash<QByteArray, QHash<QByteArray, QByteArray>> checkedHardware;
+    QList<QByteArray> tokens;
     QList<QByteArray> extraHardware;
     QHash<QTcpSocket *, QByteArray> pending; // bytes of a request not yet complete
     QList<std::shared_ptr<StreamProgress>> streams[EndpointCount]; // oversized answers since the last clear

@@ -5,6 +5,7 @@
 #include "ZipBuild.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 
 #include <cstring>
 
@@ -161,7 +162,7 @@ QByteArray WebSim::configDocument() const
         + "</config>";
 }
 
-QByteArray WebSim::cannedBody(Endpoint e, const LoggedRequest &r) const
+QByteArray WebSim::cannedBody(Endpoint e, const LoggedRequest &r)
 {
     const QByteArray b = baseUrl().toUtf8();
     switch (e) {
@@ -170,15 +171,20 @@ QByteArray WebSim::cannedBody(Endpoint e, const LoggedRequest &r) const
     case Login: {
         const QByteArray pw = r.field("password");
         const QByteArray md5 = QCryptographicHash::hash(QByteArray(kDemoPassword), QCryptographicHash::Md5).toHex();
-        if (r.field("email") == kDemoEmail && (pw == kDemoPassword || pw == md5))
-            return "<reply><code>" + QByteArray(kDemoToken) + "</code><msg>ok</msg></reply>";
+        if (r.field("email") == kDemoEmail && (pw == kDemoPassword || pw == md5)) {
+            const QByteArray token =
+                "demo-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+            tokens.append(token);
+            return "<reply><code>" + token + "</code><msg>ok</msg></reply>";
+        }
         return "<reply><code>0</code><error_code>3001</error_code><msg>refused</msg></reply>";
     }
     case Firmware:
         return firmwareDocument(r.field("series"), r.field("hwid"), false);
     case Debug:
         if (r.field("user") == kDemoEmail && r.field("password") == kDemoPassword)
-            return firmwareDocument(r.field("series"), checkedHardware.value(r.field("series")), true);
+            return firmwareDocument(r.field("series"),
+                                    checkedHardware.value(r.field("ssid")).value(r.field("series")), true);
         return "<reply><code>1</code></reply>";
     case Image:
         return image();
