@@ -362,6 +362,64 @@ private slots:
         QCOMPARE(m_sim->rebootReport().reboots, 8);
     }
 
+    // A host leaves a backlog of frames unread (a flood the controller sends
+    // beside the entry request), reads nothing for a second and then reads on
+    // while the controller looks whether the acknowledgement has been read.
+    // Most of such a backlog waits where the simulator cannot count it (in
+    // the pty on its way to the host's end, behind what the host's end
+    // holds). What the controller promises all the same: it reboots only
+    // once the host has read the acknowledgement, so the host reads every
+    // frame of the backlog and then the acknowledgement, round after round,
+    // and no reboot waits out the bound for a host that does not read.
+    void rebootAwaitsAHostReadingABacklog_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<int>("backlog"); // frames left unread
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("controller's loader, 3000 frames") << true << 3000 << 10;
+        QTest::newRow("CAN device's loader, 3000 frames") << false << 3000 << 10;
+        QTest::newRow("controller's loader, 300 frames") << true << 300 << 3;
+    }
+
+    void rebootAwaitsAHostReadingABacklog()
+    {
+        QFETCH(bool, direct);
+        QFETCH(int, backlog);
+        QFETCH(int, rounds);
+        const quint16 answer = direct ? 0x0243 : 0x0FA1;
+        const QByteArray entry =
+            direct ? request(0x0242) : request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0));
+        const QList<quint16> flooded{0x020A, 0x020E, 0x021D, 0x022A, 0x0245, 0x024D, 0x0281, 0x0284};
+        int acksRead = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            const QString where = QStringLiteral("round %1").arg(round);
+            const int gen = m_sim->portGeneration();
+            QVERIFY(m_sim->flood(flooded, 20000, backlog));
+            QTRY_VERIFY_WITH_TIMEOUT(m_sim->floodDone(), testwait::kEventMs);
+            m_client.write(entry);
+            QThread::msleep(1000); // the host reads nothing for a second
+            Frame f;
+            QList<Frame> before;
+            if (m_client.readUntil(answer, f, testwait::kEventMs, &before)) {
+                ++acksRead;
+                QVERIFY2(before.size() == backlog, qPrintable(where));
+                QVERIFY2(before.last().cmdId == flooded[(backlog - 1) % flooded.size()], qPrintable(where));
+            } else {
+                qWarning("%s: the port went with the acknowledgement unread, %d of %d frames before it read",
+                         qPrintable(where), int(before.size()), backlog);
+            }
+            QVERIFY2(waitForNewPort(gen), qPrintable(where));
+            QCOMPARE(m_sim->mode(), direct ? kelumsim::Mode::McLoader : kelumsim::Mode::CanLoader);
+            const int inLoader = m_sim->portGeneration();
+            m_sim->powerCycle();
+            QVERIFY2(waitForNewPort(inLoader), qPrintable(where));
+        }
+        QCOMPARE(acksRead, rounds);
+        const kelumsim::RebootReport r = m_sim->rebootReport();
+        QCOMPARE(r.reboots, rounds);
+        QCOMPARE(r.boundReached, 0);
+    }
+
     void slowReappearance()
     {
         m_sim->setReenumerationDelay(600);
