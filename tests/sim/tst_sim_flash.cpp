@@ -87,6 +87,28 @@ class TstSimFlash : public QObject {
         return m_sim->portGeneration() == gen + 1 && m_sim->isPlugged() && m_client.open(link());
     }
 
+    // The request into the controller's own loader (0x0242) or into the GPS's
+    // (0x0FA0 for device 3), and the acknowledgement it gets.
+    static QByteArray entryRequest(bool direct)
+    {
+        return direct ? request(0x0242) : request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0));
+    }
+    static quint16 entryAnswer(bool direct) { return direct ? 0x0243 : 0x0FA1; }
+
+    // After an entry request sent on port `gen`: the port came back with the
+    // loader running, and a power cycle brings the application firmware back
+    // for the next round.
+    bool rebootedAndBack(bool direct, int gen)
+    {
+        if (!waitForNewPort(gen))
+            return false;
+        if (m_sim->mode() != (direct ? kelumsim::Mode::McLoader : kelumsim::Mode::CanLoader))
+            return false;
+        const int inLoader = m_sim->portGeneration();
+        m_sim->powerCycle();
+        return waitForNewPort(inLoader);
+    }
+
     // Brings the target's loader up as the flashing engine would; returns the
     // result byte of the first status answer from the loader.
     int enterLoader(bool direct, quint8 dev)
@@ -297,9 +319,9 @@ private slots:
         QFETCH(bool, direct);
         QFETCH(int, readAfterMs);
         QFETCH(bool, statusQuery);
-        const quint16 answer = direct ? 0x0243 : 0x0FA1;
+        const quint16 answer = entryAnswer(direct);
         const int gen = m_sim->portGeneration();
-        QByteArray entry = direct ? request(0x0242) : request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0));
+        QByteArray entry = entryRequest(direct);
         if (statusQuery)
             entry += ping(3); // due right after the acknowledgement, left unanswered
         m_client.write(entry);
@@ -337,9 +359,8 @@ private slots:
     void rebootAwaitsAHostStillQuerying()
     {
         QFETCH(bool, direct);
-        const quint16 answer = direct ? 0x0243 : 0x0FA1;
-        const QByteArray entry =
-            direct ? request(0x0242) : request(0x0FA0, QByteArray::fromHex("03") + QByteArray(5, 0));
+        const quint16 answer = entryAnswer(direct);
+        const QByteArray entry = entryRequest(direct);
         for (int round = 1; round <= 8; ++round) {
             const int gen = m_sim->portGeneration();
             m_client.write(entry);
@@ -352,14 +373,61 @@ private slots:
             QByteArray ack;
             QVERIFY2(m_client.readBytes(35, ack), qPrintable(QStringLiteral("round %1").arg(round)));
             QCOMPARE(u16(ack, 9), answer);
-            QVERIFY(waitForNewPort(gen));
-            QCOMPARE(m_sim->mode(), direct ? kelumsim::Mode::McLoader : kelumsim::Mode::CanLoader);
-            // Back to the application firmware for the next round.
-            const int inLoader = m_sim->portGeneration();
-            m_sim->powerCycle();
-            QVERIFY(waitForNewPort(inLoader));
+            QVERIFY(rebootedAndBack(direct, gen));
         }
         QCOMPARE(m_sim->rebootReport().reboots, 8);
+    }
+
+    // A host leaves a backlog of frames unread (a flood the controller sends
+    // beside the entry request, many times what the port itself holds),
+    // reads nothing for a second and then reads on, a port's read at a time,
+    // while the controller looks whether the acknowledgement has been read.
+    // The controller reboots only once the host has read the
+    // acknowledgement: the host reads every frame of the backlog and then
+    // the acknowledgement, in every round, and no reboot waits out the bound
+    // for a host that does not read.
+    void rebootAwaitsAHostReadingABacklog_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<int>("backlog"); // frames left unread
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("controller's loader, 3000 frames") << true << 3000 << 15;
+        QTest::newRow("CAN device's loader, 3000 frames") << false << 3000 << 15;
+        QTest::newRow("controller's loader, 300 frames") << true << 300 << 3;
+    }
+
+    void rebootAwaitsAHostReadingABacklog()
+    {
+        QFETCH(bool, direct);
+        QFETCH(int, backlog);
+        QFETCH(int, rounds);
+        const quint16 answer = entryAnswer(direct);
+        const QByteArray entry = entryRequest(direct);
+        const QList<quint16> flooded{0x020A, 0x020E, 0x021D, 0x022A, 0x0245, 0x024D, 0x0281, 0x0284};
+        int acksRead = 0;
+        for (int round = 1; round <= rounds; ++round) {
+            const QString where = QStringLiteral("round %1").arg(round);
+            const int gen = m_sim->portGeneration();
+            QVERIFY(m_sim->flood(flooded, 20000, backlog));
+            QTRY_VERIFY_WITH_TIMEOUT(m_sim->floodDone(), testwait::kEventMs);
+            m_client.write(entry);
+            QThread::msleep(1000); // the host reads nothing for a second
+            Frame f;
+            QList<Frame> before;
+            if (m_client.readUntil(answer, f, testwait::kEventMs, &before)) {
+                ++acksRead;
+                QVERIFY2(before.size() == backlog, qPrintable(where));
+                QVERIFY2(before.last().cmdId == flooded[(backlog - 1) % flooded.size()], qPrintable(where));
+            } else {
+                qWarning("%s: the port went with the acknowledgement unread, %d of %d frames before it read",
+                         qPrintable(where), int(before.size()), backlog);
+            }
+            QVERIFY2(rebootedAndBack(direct, gen), qPrintable(where));
+        }
+        QCOMPARE(acksRead, rounds);
+        const kelumsim::RebootReport r = m_sim->rebootReport();
+        QCOMPARE(r.reboots, rounds);
+        QCOMPARE(r.boundReached, 0);
     }
 
     void slowReappearance()

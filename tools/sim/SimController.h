@@ -18,7 +18,11 @@
 // symlink at the caller's path (replaced atomically). unplug() removes the
 // symlink and closes the pty; replug() opens a fresh pty and links it again.
 // hangUp() closes the pty (the host's open port hangs up) and links a fresh
-// one at the same path in the same step: the link is never removed.
+// one at the same path in the same step: the link is never removed. The pty
+// never holds more than its host's end takes (4095 bytes); what the
+// controller sends beyond that waits in the simulator until the host has
+// read the port empty, so the simulator knows whether a host reading the
+// port raw has read everything.
 // An enter-loader command makes it "reboot": once the host has read the
 // acknowledgement (or nobody has read for two seconds), the port vanishes and
 // comes back on a new pty after reenumerationDelay() milliseconds.
@@ -148,8 +152,8 @@ struct LateAnswerReport {
 // How the reboots into a loader after an entry's acknowledgement went. The
 // controller writes nothing after the acknowledgement and reboots once the
 // host has read it (closing the port earlier would drop it unread), however
-// much the host writes meanwhile. Should nobody read the acknowledgement, it
-// reboots after two seconds anyway.
+// much the host writes meanwhile and however much it left unread before it.
+// Should nobody read the acknowledgement, it reboots after two seconds anyway.
 struct RebootReport {
     int reboots = 0;        // since start
     int boundReached = 0;   // of them, after two seconds with the acknowledgement unread

@@ -39,6 +39,15 @@ constexpr qint64 kRebootAfterAckUs = 30 * 1000;
 // Bytes written that the host has not read in this long: nobody reads.
 constexpr qint64 kNobodyReadsUs = 2000 * 1000;
 constexpr qint64 kTakenPollUs = 2 * 1000;
+// The host's end of the pty takes 4095 bytes (read raw, as the port is
+// opened); what the pty holds beyond that waits where no count reaches it.
+// The port never holds more, so an end found empty means an empty port.
+constexpr int kPtyWindow = 4095;
+// Nothing wakes the simulator when the host reads: with the window full it
+// looks again after 0.5 ms, and after twice as long each time the host has
+// read nothing since, up to 16 ms.
+constexpr qint64 kPtyLookAgainUs = 500;
+constexpr qint64 kPtyLookAgainMaxUs = 16 * 1000;
 
 inline void putU16(QByteArray &b, int at, quint16 v)
 {
@@ -111,6 +120,13 @@ struct PortState {
     quint16 rebootAck = 0;
     bool silentForReboot = false;
     RebootReport rebootReport;
+    // Bytes written since the host was last seen to have read everything:
+    // the most the pty can hold unread.
+    int unreadBound = 0;
+    // With the window full: when to look again, and what the host's end
+    // held at the last look.
+    qint64 lookAgainUs = kPtyLookAgainUs;
+    int unreadSeen = -1;
     qint64 outFreeUs = 0;
     qint64 outStuckSinceUs = -1;
     QByteArray pendingMerge;
@@ -304,6 +320,12 @@ struct SimController::Impl : detail::PortState, detail::RecordState, detail::Loa
     // read, until giveUpUs). Nothing is written after it, so nothing else
     // holds the reboot up.
     void rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs, quint16 ackId);
+    // True when the host has read every byte written to the port (and the
+    // window opens whole again); `unread` gets what its end holds.
+    bool hostReadAll(int *unread = nullptr);
+    // How many of `want` bytes the port takes now without holding more
+    // than kPtyWindow unread.
+    int ptyRoom(int want);
     HeaderValues headerFor(quint16 seq) const;
     // Schedules one outgoing frame; the faults of its ID apply here.
     void emitFrame(quint16 id, QByteArray params, quint16 seq, qint64 due);

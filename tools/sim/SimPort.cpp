@@ -71,6 +71,9 @@ bool SimController::Impl::plug(QString *error)
     lastWrittenUs.clear();
     rebootAck = 0;
     silentForReboot = false;
+    unreadBound = 0;
+    lookAgainUs = kPtyLookAgainUs;
+    unreadSeen = -1;
     outStuckSinceUs = -1;
     cv.notify_all();
     return true;
@@ -132,24 +135,49 @@ void SimController::Impl::rebootAfterQueued(qint64 due, Mode m, quint8 dev, quin
     });
 }
 
-void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs, quint16 ackId)
+bool SimController::Impl::hostReadAll(int *unread)
 {
-    // The pty hands written bytes to the host's end in the background, and
-    // a count of what is unread there misses those still under way. A poll
-    // of that end passes them on when nothing is unread, so a count of 0
-    // after it says that the host has read every byte written. Nothing is
-    // written after the acknowledgement, so that is when it has read the
-    // acknowledgement. (A count compared with bytes written after the
-    // acknowledgement would be fooled by those still under way: they are
-    // counted as written before they are counted as unread.)
-    int unread = 0;
+    // A poll of the host's end that finds nothing there lets the pty hand
+    // over what it still has on the way, and all of it fits, as the port
+    // never holds more than that end takes: a poll that finds nothing and
+    // a count of 0 after it mean the host has read every byte written. (A
+    // count alone, or one after a poll that found bytes, misses bytes still
+    // on their way: the host may read the end empty meanwhile.)
+    int n = 0;
+    bool found = true;
     if (slave >= 0) {
         pollfd p{slave, POLLIN, 0};
-        (void)::poll(&p, 1, 0);
-        if (::ioctl(slave, FIONREAD, &unread) != 0)
-            unread = 0;
+        found = ::poll(&p, 1, 0) != 0;
+        if (::ioctl(slave, FIONREAD, &n) != 0)
+            n = 0;
     }
-    const bool taken = unread == 0;
+    if (unread)
+        *unread = n;
+    if (found || n != 0)
+        return false;
+    unreadBound = 0;
+    return true;
+}
+
+int SimController::Impl::ptyRoom(int want)
+{
+    if (unreadBound + want > kPtyWindow) {
+        int unread = 0;
+        if (hostReadAll(&unread) || unread != unreadSeen)
+            lookAgainUs = kPtyLookAgainUs;
+        else
+            lookAgainUs = std::min(2 * lookAgainUs, kPtyLookAgainMaxUs);
+        unreadSeen = unread;
+    }
+    return std::max(0, std::min(want, kPtyWindow - unreadBound));
+}
+
+void SimController::Impl::rebootOnceTaken(Mode m, quint8 dev, qint64 giveUpUs, quint16 ackId)
+{
+    // Nothing is written after the acknowledgement, so the host has read it
+    // once it has read every byte written.
+    int unread = 0;
+    const bool taken = hostReadAll(&unread);
     if (taken || nowUs() >= giveUpUs) {
         const auto ack = lastWrittenUs.find(ackId);
         ++rebootReport.reboots;
@@ -248,9 +276,10 @@ bool SimController::Impl::flushOut()
             outFreeUs = o.wireDoneUs;
             continue;
         }
-        const ssize_t n = ::write(master, o.bytes.constData(), size_t(o.bytes.size()));
+        const int room = ptyRoom(int(o.bytes.size()));
+        const ssize_t n = room > 0 ? ::write(master, o.bytes.constData(), size_t(room)) : -1;
         if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (room == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
                 if (outStuckSinceUs < 0)
                     outStuckSinceUs = now;
                 if (now - outStuckSinceUs > kNobodyReadsUs) { // nobody reads: give the frame up
@@ -258,12 +287,16 @@ bool SimController::Impl::flushOut()
                     outStuckSinceUs = -1;
                     continue;
                 }
-                return true;
+                if (room > 0)
+                    return true;
+                outFreeUs = now + lookAgainUs;
+                return false;
             }
             outq.pop_front();
             continue;
         }
         outStuckSinceUs = -1;
+        unreadBound += int(n);
         if (n < o.bytes.size()) {
             o.bytes.remove(0, n);
             continue;
