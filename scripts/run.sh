@@ -18,15 +18,17 @@
 # file in its per-user data folder (beside app.conf), whose path is printed;
 # KELUM_LOG_STDOUT=1 leaves it in the terminal instead. When the assistant
 # fails, its status and the log's last lines are shown; a stop the user asks
-# for (Ctrl+C, or SIGINT or SIGTERM to this script) ends the assistant, the
-# simulator and the stand-in and says so in one line, with the shell's
-# status for that signal.
+# for (Ctrl+C, SIGINT or SIGTERM to this script, or the hang-up of a closed
+# terminal) ends the assistant, the simulator and the stand-in and says so
+# in one line, with the shell's status for that signal.
 # Extra arguments are passed to the assistant. KELUM_NO_SIM=1 never starts
 # the simulator (nor the stand-in), KELUM_NO_WEB=1 never starts the
-# stand-in; KELUM_BUILD_DIR builds elsewhere than build/. KELUM_USB_DEVICES
-# names the folder of USB devices looked through for a controller (default
-# /sys/bus/usb/devices; the tests name one of their own). JOBS builds that
-# many at a time (default: the number of processors), as scripts/test.sh.
+# stand-in; KELUM_BUILD_DIR builds elsewhere than build/ (never in a tree
+# configured with KELUM_LINK_ONLY=ON, which has no assistant).
+# KELUM_USB_DEVICES names the folder of USB devices looked through for a
+# controller (default /sys/bus/usb/devices; the tests name one of their
+# own). JOBS builds that many at a time (default: the number of
+# processors), as scripts/test.sh.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,6 +39,7 @@ jobs=$(kelum_jobs run) || exit 2
 sim_pid=""
 sim_ctl=""
 web_pid=""
+configure_out=""
 cleanup() {
   if [ -n "$web_pid" ]; then
     kill "$web_pid" 2>/dev/null || true
@@ -61,6 +64,7 @@ cleanup() {
   fi
   # An if, not "&&": the trap's last status would replace the exit status.
   if [ -n "$sim_ctl" ]; then rm -f "$sim_ctl"; fi
+  if [ -n "$configure_out" ]; then rm -f "$configure_out"; fi
 }
 trap cleanup EXIT
 
@@ -76,7 +80,8 @@ stop_signal=""
 stops=0
 stopped() {
   cleanup
-  echo "run: stopped (SIG$stop_signal)"
+  # After a hang-up the terminal may be gone: the line is lost, nothing else.
+  echo "run: stopped (SIG$stop_signal)" 2>/dev/null || true
   exit $((128 + $(kill -l "$stop_signal")))
 }
 on_stop() {
@@ -87,6 +92,9 @@ on_stop() {
 }
 trap 'on_stop INT' INT
 trap 'on_stop TERM' TERM
+# A closed terminal hangs up the whole group: the same stop, with nothing
+# left behind.
+trap 'on_stop HUP' HUP
 
 "$root/scripts/setup.sh"
 
@@ -99,6 +107,13 @@ if ! cmake -S "$root" -B "$build" >"$configure_out" 2>&1; then
   exit 1
 fi
 rm -f "$configure_out"
+configure_out=""
+# A tree of the widget-free parts only (such as the test script's
+# build-asan) has no assistant to build.
+if grep -qx 'KELUM_LINK_ONLY:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "run: $build is configured with KELUM_LINK_ONLY=ON (the widget-free parts only); name another folder in KELUM_BUILD_DIR" >&2
+  exit 1
+fi
 
 echo "run: building"
 cmake --build "$build" -j"$jobs" --target kelum-rivu kelum-sim kelum-websim

@@ -9,10 +9,11 @@
 # line says where the online services go; it is said to be started only
 # when it answers where the assistant asks; when something else already
 # answers there, one line says that the services go to it. A stop the user
-# asks for (Ctrl+C in the terminal, SIGINT or SIGTERM to run.sh) says so in
-# one line, a crash of the assistant shows its log, and either way nothing
-# of the run is left. JOBS sets the build's jobs; a bad value stops run.sh
-# and test.sh before anything runs.
+# asks for (Ctrl+C in the terminal, SIGINT or SIGTERM to run.sh, a closed
+# terminal's hang-up) says so in one line, a crash of the assistant shows
+# its log, and either way nothing of the run is left. JOBS sets the build's
+# jobs; a bad value stops run.sh and test.sh before anything runs. A build
+# folder configured for the widget-free parts only is refused in one line.
 #   run_script.sh SOURCE_DIR BUILD_DIR
 set -u
 src=$1
@@ -158,6 +159,17 @@ no_stand_in "it serves the simulated controller only"
 [ "$(build_call)" = "--build $build -j$(nproc) --target kelum-rivu kelum-sim kelum-websim" ] \
   || fail "not built with -j$(nproc): $(build_call)"
 
+# --- KELUM_BUILD_DIR names a tree of the widget-free parts only (as the test
+# script's build-asan): one line says so, nothing is built or started -------
+"$real_cmake" -S "$src" -B "$work/link-only" -DKELUM_LINK_ONLY=ON >/dev/null 2>&1 \
+  || { row=link-only-tree; home=$work; : >"$work/out"; fail "cannot configure a link-only tree"; }
+run_row link-only-tree KELUM_NO_SIM=1 KELUM_NO_WEB=1 KELUM_BUILD_DIR="$work/link-only"
+[ "$status" -eq 1 ] || fail "exit status $status, not 1"
+has_line "run: $work/link-only is configured with KELUM_LINK_ONLY=ON (the widget-free parts only); name another folder in KELUM_BUILD_DIR"
+no_line "run: building"
+no_line "run: starting"
+! grep -q -- "^--build" "$home/cmake-calls" || fail "a build was started"
+
 # --- KELUM_NO_SIM=1: no simulator, so no stand-in either --------------------
 usb_folder "$work/usb-none"
 run_row no-simulator KELUM_NO_SIM=1 KELUM_USB_DEVICES="$work/usb-none"
@@ -266,6 +278,7 @@ answer_pid=""
 #   stop_row NAME HOW STATUS
 #     ctrl-c      SIGINT to the whole process group, as the terminal's Ctrl+C
 #     int, term   SIGINT or SIGTERM to run.sh alone
+#     hup         SIGHUP to the whole process group, as a closed terminal
 #     segv, abrt  the assistant crashes
 #     segv+term   the assistant crashes, and run.sh is sent SIGTERM at once
 # Whether nothing of the process group of a run.sh started as from a
@@ -300,6 +313,7 @@ stop_row() {
     ctrl-c) kill -INT -- "-$run_pid" ;;
     int) kill -INT "$run_pid" ;;
     term) kill -TERM "$run_pid" ;;
+    hup) kill -HUP -- "-$run_pid" ;;
     segv) kill -SEGV "$app" ;;
     abrt) kill -ABRT "$app" ;;
     segv+term) kill -SEGV "$app"; kill -TERM "$run_pid" ;;
@@ -316,7 +330,7 @@ stop_row() {
   [ "$status" -eq "$want" ] || fail "exit status $status, not $want"
   log="$home/data/QOX/KELUM-Rivu/kelum-rivu.log"
   case $how in
-    ctrl-c|int|term)
+    ctrl-c|int|term|hup)
       line="run: stopped (SIG$(kill -l "$want"))"
       [ "$(tail -n 1 "$home/out")" = "$line" ] || fail "the last line is not: $line"
       # Of run.sh's own lines, only that one follows the assistant's start.
@@ -343,6 +357,7 @@ stop_row() {
 stop_row stop-ctrl-c ctrl-c 130
 stop_row stop-sigint-to-script int 130
 stop_row stop-sigterm-to-script term 143
+stop_row stop-hangup hup 129
 stop_row crash-segv segv 139
 stop_row crash-abrt abrt 134
 stop_row crash-while-stopped segv+term 139

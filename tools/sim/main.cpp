@@ -1,7 +1,7 @@
 // kelum-sim: the simulated flight controller as a standalone program.
 // Usage: kelum-sim --link PATH [--pace] [--delay-ms N] [--reenum-ms N]
 // Prints "port <pty> link <PATH>" and reads control commands line by line on
-// standard input until "quit", end of input or SIGTERM/SIGINT.
+// standard input until "quit", end of input or SIGTERM/SIGINT/SIGHUP.
 #include "SimCommands.h"
 #include "SimController.h"
 
@@ -61,6 +61,8 @@ int main(int argc, char **argv)
     sa.sa_handler = onSignal;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    // A closed terminal: the port link is removed as on any other stop.
+    sigaction(SIGHUP, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     kelumsim::SimController sim;
