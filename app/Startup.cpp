@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLocale>
+#include <QWindow>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -28,6 +29,36 @@
 namespace {
 
 StartupProbe gProbe;
+
+// Closes the splash the moment the main window is on screen or active.
+// finish() waits for that in an event loop of its own, in which the
+// window's first activation (a window manager's, as it shows the window)
+// may already have opened a modal dialog (the login at a first start): the
+// splash would stay up behind the window until that dialog closed. Seen
+// before the window's own handling of the event, so before any dialog.
+class SplashCloser : public QObject {
+public:
+    SplashCloser(QSplashScreen *splash, QWidget *window) : splash(splash), window(window)
+    {
+        window->createWinId();
+        window->installEventFilter(this);
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const bool onScreen = (event->type() == QEvent::Expose && window->windowHandle()->isExposed())
+            || (event->type() == QEvent::ActivationChange && window->isActiveWindow());
+        if (onScreen && splash->isVisible())
+            splash->close();
+        return false;
+    }
+
+private:
+    QSplashScreen *splash;
+    QWidget *window;
+};
 
 void probe(StartupStage stage, const StartupContext &context)
 {
@@ -131,6 +162,7 @@ int kelumRunAssistant(int argc, char **argv)
             wait.exec();
         context.connectedAtWaitEnd = connector->bConnected;
         context.splashVisibleAtWaitEnd = splash.isVisible();
+        SplashCloser closer(&splash, window);
         window->show();
         splash.finish(window);
         // The connection that ended the wait has already started the

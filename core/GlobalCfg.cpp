@@ -1,10 +1,14 @@
 #include "GlobalCfg.h"
 
+#include "FileGuards.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #ifndef KELUM_SERVER_CONFIG_URL
 #define KELUM_SERVER_CONFIG_URL "http://127.0.0.1:8808/kelum-rivu/config.xml"
@@ -56,16 +60,88 @@ void narrowToOwner(const QSettings &settings)
         QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// A settings store readable by its owner only.
+// An upper bound of the size of the store's file once saved: every key and
+// value written out (escaped, at most three bytes a byte), with the lines
+// and group headers around them; no less than the file is now.
+qint64 savedSizeBound(QSettings &settings)
+{
+    // Every group of the file is written, not only the one in use.
+    const QString inUse = settings.group();
+    while (!settings.group().isEmpty())
+        settings.endGroup();
+    qint64 bytes = 1024;
+    for (const QString &key : settings.allKeys()) {
+        const QVariant value = settings.value(key);
+        qint64 valueBytes = 256; // a value the store writes in a coded form of its own
+        if (value.typeId() == QMetaType::QByteArray)
+            valueBytes = 2 * value.toByteArray().size() + 16;
+        else if (value.canConvert<QString>())
+            valueBytes = value.toString().toUtf8().size();
+        else if (value.canConvert<QStringList>())
+            valueBytes = value.toStringList().join(QStringLiteral(", ")).toUtf8().size();
+        bytes += 3 * (key.toUtf8().size() + valueBytes) + 16;
+    }
+    if (!inUse.isEmpty())
+        settings.beginGroup(inUse);
+    return std::max(bytes, 2 * QFileInfo(settings.fileName()).size());
+}
+
+// Writes the store's changes to its file, unless the disk has no room for
+// the file and its lock: the toolkit's save then replaces the file with an
+// empty or cut one and reports success. False when the file does not hold
+// them (the changes are still the store's, unwritten).
+bool saveSettings(QSettings &settings)
+{
+    const QString folder = QFileInfo(settings.fileName()).absolutePath();
+    if (!roomToWrite(folder, {savedSizeBound(settings), lockfile::kMaxBytes}))
+        return false;
+    settings.sync();
+    narrowToOwner(settings);
+    return settings.status() == QSettings::NoError;
+}
+
+// A settings store readable by its owner only, saved when it goes. What
+// lies at the name of the lock the toolkit takes beside its file for a
+// save, and cannot be that lock, is removed first: the toolkit would read
+// it, and a named pipe or an endless device there holds the save for ever.
 class PrivateSettings : public QSettings {
 public:
-    using QSettings::QSettings;
-    ~PrivateSettings() override
+    PrivateSettings(const QString &organisation, const QString &application)
+        : QSettings(organisation, application)
     {
-        sync();
-        narrowToOwner(*this);
+        lockfile::clearWhatIsNone(fileName() + QStringLiteral(".lock"));
     }
+    PrivateSettings(const QString &file, QSettings::Format format) : QSettings(file, format)
+    {
+        lockfile::clearWhatIsNone(fileName() + QStringLiteral(".lock"));
+    }
+    ~PrivateSettings() override { saveSettings(*this); }
 };
+
+// Makes the changes in the store and writes its file at once; on failure
+// takes them back (see writeUserSettings).
+bool writeChanges(QSettings &settings, const QList<SettingChange> &changes)
+{
+    QList<SettingChange> before;
+    for (const SettingChange &change : changes) {
+        before.prepend({change.key, settings.value(change.key)});
+        if (!change.value.isValid())
+            settings.remove(change.key);
+        else
+            settings.setValue(change.key, change.value);
+    }
+    if (saveSettings(settings))
+        return true;
+    // The toolkit keeps unwritten changes of a file for the next store
+    // opened on it: taken back, they hold what the file holds.
+    for (const SettingChange &old : before) {
+        if (!old.value.isValid())
+            settings.remove(old.key);
+        else
+            settings.setValue(old.key, old.value);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -92,27 +168,7 @@ bool writeUserSettings(const QList<SettingChange> &changes, QString *file)
     const auto settings = openUserSettings();
     if (file)
         *file = settings->fileName();
-    QList<SettingChange> before;
-    for (const SettingChange &change : changes) {
-        before.prepend({change.key, settings->value(change.key)});
-        if (!change.value.isValid())
-            settings->remove(change.key);
-        else
-            settings->setValue(change.key, change.value);
-    }
-    settings->sync();
-    narrowToOwner(*settings);
-    if (settings->status() == QSettings::NoError)
-        return true;
-    // The toolkit keeps unwritten changes of a file for the next store
-    // opened on it: taken back, they hold what the file holds.
-    for (const SettingChange &old : before) {
-        if (!old.value.isValid())
-            settings->remove(old.key);
-        else
-            settings->setValue(old.key, old.value);
-    }
-    return false;
+    return writeChanges(*settings, changes);
 }
 
 QString userDataDir()
@@ -130,4 +186,12 @@ std::unique_ptr<QSettings> openAppConfig()
                                                 QSettings::IniFormat);
     settings->beginGroup(QStringLiteral("AppConfig_") + cfg->szSeries + cfg->szSoftware);
     return settings;
+}
+
+bool writeAppConfig(const QList<SettingChange> &changes, QString *file)
+{
+    const auto settings = openAppConfig();
+    if (file)
+        *file = settings->fileName();
+    return writeChanges(*settings, changes);
 }

@@ -56,8 +56,9 @@ struct SettingChange {
 
 // Makes the changes in the user settings store and writes its file at once.
 // True when the file holds them. False when the file could not be read or
-// replaced (a full disk, a path that is no plain file; an unreadable file
-// hides whether a write went through): the changes are then taken back, so
+// replaced (a full disk, found before the save is tried, a path that is no
+// plain file; an unreadable file hides whether a write went through): the
+// changes are then taken back, so
 // that the file and what this run reads from the store stay as they were
 // (else the next save of any other setting would write them after all).
 // `file` receives the path of the store's file.
@@ -73,3 +74,7 @@ QString userDataDir();
 // "app.conf" of the user data folder, inside the group of this series and
 // program version ("AppConfig_" + series + version).
 std::unique_ptr<QSettings> openAppConfig();
+
+// Makes the changes in that group of "app.conf" and writes the file at
+// once, as writeUserSettings does the user settings store.
+bool writeAppConfig(const QList<SettingChange> &changes, QString *file = nullptr);

@@ -34,7 +34,9 @@ int newsletter::getConfig()
 void newsletter::saveConfig(int version)
 {
     nVersion = version;
-    openAppConfig()->setValue(QStringLiteral("news_version"), ui.checkBox->isChecked() ? version : 0);
+    // Not kept (a full disk), the newsletter only shows again at the next
+    // login; nothing of it is written later.
+    writeAppConfig({{QStringLiteral("news_version"), ui.checkBox->isChecked() ? version : 0}});
 }
 
 void newsletter::setUrl(const QString &url)

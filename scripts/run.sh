@@ -12,8 +12,8 @@
 #   simulated controller only (its firmware images are made up), so it is
 #   never started beside a real controller: one line then says that the
 #   online services go to that address, where no service answers.
-#   When something already answers at that address, no stand-in is started
-#   and one line says that the online services go to what answers there.
+#   When something already listens at that address, no stand-in is started
+#   and one line says that the online services go to what listens there.
 # Each phase prints one line. The assistant's console output goes to a log
 # file in its per-user data folder (beside app.conf), whose path is printed;
 # KELUM_LOG_STDOUT=1 leaves it in the terminal instead. When the assistant
@@ -156,14 +156,20 @@ if [ -z "$config_url" ]; then
   config_url="$(sed -n 's/^KELUM_SERVER_CONFIG_URL:[A-Z]*=//p' "$build/CMakeCache.txt")"
 fi
 # The stand-in listens on 127.0.0.1 only: another loopback address (say
-# 127.0.0.2) is an address it cannot serve, taken as any other address.
-if [[ "$config_url" =~ ^http://(127\.0\.0\.1|localhost)(:([0-9]+))?(/|$) ]]; then
+# 127.0.0.2) is an address it cannot serve, taken as any other address. A
+# web address's scheme and host are the same in any case.
+shopt -s nocasematch
+loopback=0
+if [[ "$config_url" =~ ^http://(127\.0\.0\.1|localhost)(:([0-9]+))?(/|$) ]]; then loopback=1; fi
+shopt -u nocasematch
+if [ "$loopback" = 1 ]; then
   web_host="${BASH_REMATCH[1]}"
   web_port="${BASH_REMATCH[3]:-80}"
   if (exec 4<>"/dev/tcp/$web_host/$web_port") 2>/dev/null; then
     # A stand-in started by hand or by another run, say: the services go
-    # to it, and the user is told so.
-    echo "run: something already answers at $config_url; the online services go to it (no local stand-in started)"
+    # to it, and the user is told so (that it takes connections is all
+    # that is known of it).
+    echo "run: something already listens at $config_url; the online services go to it (no local stand-in started)"
   elif [ "$start_sim" != 1 ]; then
     echo "run: no local web stand-in (it serves the simulated controller only); the online services go to $config_url, where no service answers"
   elif [ "${KELUM_NO_WEB:-0}" = "1" ]; then

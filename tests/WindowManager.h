@@ -152,10 +152,14 @@ public:
     // taken over the requests of the windows on it.
     bool start(QString *error)
     {
-        // On an X server: the suite runs on its own (cmake/gui-test.sh).
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        // On an X server: the suite runs on its own (cmake/gui-test.sh). A
+        // suite without a window of its own runs its programs there.
+        const QString platform = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+            ? QGuiApplication::platformName()
+            : qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+        if (platform != QLatin1String("xcb")) {
             *error = QStringLiteral("a window manager needs the X server cmake/gui-test.sh starts, not the %1 platform")
-                         .arg(QGuiApplication::platformName());
+                         .arg(platform);
             return false;
         }
         Display d;

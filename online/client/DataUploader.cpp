@@ -218,7 +218,12 @@ QString DataUploader::getLocalDocVersion()
 
 void DataUploader::setLoaclDocVersion(int version)
 {
-    openAppConfig()->setValue(QStringLiteral("doc_version"), version);
+    // A version not stored only makes the next start ask for the pack
+    // again; it is said, and nothing of it is written later.
+    QString file;
+    if (!writeAppConfig({{QStringLiteral("doc_version"), version}}, &file))
+        addLog(3, kTag, "[Update Doc]The help version %d was not stored in %s", version,
+               file.toLocal8Bit().constData());
 }
 
 void DataUploader::networkError(QNetworkReply::NetworkError errWhat)

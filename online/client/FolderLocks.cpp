@@ -1,5 +1,6 @@
 #include "FolderLocks.h"
 
+#include "FileGuards.h"
 #include "HelpTree.h"
 #include "Log.h"
 
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -25,9 +27,10 @@ namespace {
 
 const char kTag[] = "Network";
 const char kLockName[] = ".doc-swap.lock";
-// A mark holds a process number, a program and a host name (each at most
-// 255 bytes) and two ids: nothing bigger is one.
-const qint64 kMarkMaxBytes = 1024;
+// A mark that names no process is being written by its owner, who holds it
+// locked from the moment it made it: one that nobody holds and that is
+// older than this was left by an owner killed before it wrote it.
+constexpr int kUnwrittenMarkSeconds = 60;
 
 // The program a running process executes, by the file name of its program
 // file, as an owner writes its own into its mark. Empty when the system
@@ -50,18 +53,22 @@ QByteArray programOf(qint64 pid)
     return exe.mid(exe.lastIndexOf('/') + 1);
 }
 
+// The process a mark names, or 0 when it names none (not written yet).
+qint64 ownerOf(const QByteArray &content)
+{
+    bool ok = false;
+    const qint64 pid = content.left(content.indexOf('\n')).toLongLong(&ok);
+    return ok && pid > 0 ? pid : 0;
+}
+
 // Whether the owner a mark names still runs, judged as the toolkit judges
-// its own lock files: a mark of another machine, or one that names no
-// process yet (its owner is writing it), cannot be judged and counts as
-// held; one written before this machine last started, or whose process is
-// gone or now runs another program, is stale.
+// its own lock files: a mark of another machine cannot be judged and counts
+// as held; one written before this machine last started, or whose process
+// is gone or now runs another program, is stale.
 bool ownerRuns(const QByteArray &content)
 {
     const QByteArrayList lines = content.split('\n');
-    bool ok = false;
-    const qint64 pid = lines.value(0).toLongLong(&ok);
-    if (!ok || pid <= 0)
-        return true;
+    const qint64 pid = ownerOf(content);
     const QByteArray host = lines.value(2);
     const QByteArray machine = lines.value(3);
     const QByteArray boot = lines.value(4);
@@ -75,11 +82,6 @@ bool ownerRuns(const QByteArray &content)
         return false;
     const QByteArray program = programOf(pid);
     return program.isEmpty() || program == QFileInfo(QString::fromUtf8(lines.value(1))).fileName().toUtf8();
-}
-
-bool isSmallPlainFile(const struct stat &st)
-{
-    return S_ISREG(st.st_mode) && st.st_size <= kMarkMaxBytes;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -97,7 +99,7 @@ Mark readMark(int dir, const char *name)
     struct stat st;
     if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Mark::None : Mark::Held;
-    if (!isSmallPlainFile(st))
+    if (!lockfile::couldBeOne(st))
         return Mark::Leftover;
     const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -107,10 +109,10 @@ Mark readMark(int dir, const char *name)
         // cannot be read cannot be judged.
         return errno == ELOOP || errno == ENXIO ? Mark::Leftover : Mark::Held;
     }
-    QByteArray content(int(kMarkMaxBytes) + 1, '\0');
+    QByteArray content(int(lockfile::kMaxBytes) + 1, '\0');
     qint64 got = 0;
     bool readable = ::fstat(fd, &st) == 0;
-    bool plain = readable && isSmallPlainFile(st);
+    bool plain = readable && lockfile::couldBeOne(st);
     while (plain && got < content.size()) {
         const ssize_t n = ::read(fd, content.data() + got, size_t(content.size() - got));
         if (n == 0)
@@ -121,12 +123,20 @@ Mark readMark(int dir, const char *name)
             break;
         got += n;
     }
+    content.truncate(int(std::max<qint64>(got, 0)));
+    bool unwrittenLeftover = false;
+    if (plain && readable && ownerOf(content) == 0) {
+        // Nobody holds it, and its owner would have written it long ago.
+        const bool old = std::time(nullptr) - st.st_mtime > kUnwrittenMarkSeconds;
+        unwrittenLeftover = old && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
     ::close(fd);
-    if (!plain || got > kMarkMaxBytes)
+    if (!plain || got > lockfile::kMaxBytes)
         return Mark::Leftover;
     if (!readable)
         return Mark::Held;
-    content.truncate(int(got));
+    if (ownerOf(content) == 0)
+        return unwrittenLeftover ? Mark::Leftover : Mark::Held;
     return ownerRuns(content) ? Mark::Held : Mark::Leftover;
 }
 

@@ -19,6 +19,8 @@
 #include "OnlineDialogs.h"
 #include "WebSim.h"
 #include "WaitBound.h"
+#include "WindowManager.h"
+#include "qLogin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -209,6 +211,35 @@ int runChild(const QString &which, int argc, char **argv)
             if (stage == StartupStage::EventLoopEnded)
                 delete closer;
         });
+    } else if (which == QLatin1String("firstlogin")) {
+        // A first start: no login remembered, so the window's first
+        // activation (by the window manager, as it shows the window) opens
+        // the login dialog. Whether the splash is still up when it shows.
+        static bool seen = false;
+        setStartupProbe([](StartupStage stage, const StartupContext &c) {
+            if (stage == StartupStage::SplashShown) {
+                // Timers run once the application exists.
+                auto *watch = new QTimer(c.splash);
+                QObject::connect(watch, &QTimer::timeout, [watch, splash = c.splash] {
+                    for (QWidget *w : QApplication::topLevelWidgets()) {
+                        auto *login = qobject_cast<qLogin *>(w);
+                        if (!login || !login->isVisible())
+                            continue;
+                        check("login shown splash=%d", splash->isVisible());
+                        watch->stop();
+                        seen = true;
+                        login->reject();
+                        return;
+                    }
+                });
+                watch->start(20);
+            }
+            if (stage == StartupStage::MainWindowShown)
+                whenReady([] { return seen; }, testwait::kEventMs, [m = c.mainFrame](bool ok) {
+                    check("login seen=%d", ok);
+                    m->close();
+                });
+        });
     } else if (which == QLatin1String("productswitch")) {
         // The controller reports a new product variant: the box, then a new
         // instance started after the port closed, then the normal shut-down.
@@ -257,6 +288,7 @@ private slots:
     void exitCodeIsZeroWhateverTheLoopReturns();
     void serviceDisablesTheVersionForTheNextStart();
     void onlineStartWithARememberedProfile();
+    void splashGoneBeforeTheFirstLogin();
     void productSwitchRestartsTheProgram();
 
 private:
@@ -460,6 +492,30 @@ void tst_Startup::onlineStartWithARememberedProfile()
     QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("doc.zip"))));
     QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("app.conf"))));
     QVERIFY(sim.waitForFrame(0x0256, 0) >= 0);
+}
+
+// A first start on a desktop: a window manager activates the main window as
+// it shows it, which starts the online road; with no login remembered the
+// login dialog opens at once. The splash is gone by then, never left up
+// behind the window while the dialog waits for the user.
+void tst_Startup::splashGoneBeforeTheFirstLogin()
+{
+    wm::WindowManager windowManager;
+    QString error;
+    QVERIFY2(windowManager.start(&error), qPrintable(error));
+    websim::WebSim web;
+    QVERIFY(web.listen(0));
+    kelumsim::SimController sim;
+    const QString link = tmp.filePath(QStringLiteral("port-firstlogin"));
+    QVERIFY(sim.start(link));
+    QProcessEnvironment env = baseEnv(tmp.filePath(QStringLiteral("cfg-firstlogin")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.filePath(QStringLiteral("data-firstlogin")));
+    env.insert(QStringLiteral("KELUM_SERVER_CONFIG_URL"), web.configUrl());
+    env.insert(QStringLiteral("KELUM_RIVU_PORT"), link);
+    const Run r = runCase(QStringLiteral("firstlogin"), env, 60000);
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK login seen=1")), qPrintable(r.all.right(1500)));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK login shown splash=0")), qPrintable(r.all.right(1500)));
+    QCOMPARE(r.exitCode, 0);
 }
 
 void tst_Startup::productSwitchRestartsTheProgram()

@@ -3,9 +3,11 @@
 //
 // Fault model: the data folder may hold a "doc.zip" that is a link to a
 // file elsewhere (left by someone else, or by an earlier copy of the
-// program), and anything at the name of a staging folder's owner mark or of
-// the lock the copies share (a named pipe, a link to one, to a file or to
-// an endless device, a huge file, a folder); the help tree may hold special
+// program), and anything at the name of a staging folder's owner mark, of
+// the lock the copies share or of the lock beside "app.conf" (a named pipe,
+// a link to one, to a file or to an endless device, a huge file, a folder);
+// a copy killed as it made its mark leaves it empty, locked by nobody; the
+// help tree may hold special
 // files (named pipes, sockets); the file system may refuse a write part-way
 // (full, or past a size limit); a second copy of the program may unpack its
 // own pack into the same folder at any moment of the first one's unpacking.
@@ -14,7 +16,8 @@
 // far it got and why; a refused pack is kept as "doc.zip" (a link there
 // replaced, its target untouched), a good one leaves no "doc.zip"; whatever
 // lies at those names never holds a pack up, and what is not the program's
-// own is removed unread and unfollowed; the tree's entries a pack does not
+// own is removed unread and unfollowed (an empty mark once nobody holds it
+// and its owner would long have written it); the tree's entries a pack does not
 // replace stay, special files included; a copy that says its pack is
 // unpacked has all of its pages in the tree in place (the later swap's
 // where two packs hold the same page), and the stored version is the one
@@ -27,6 +30,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -51,6 +57,8 @@ private slots:
     void failedWriteLeavesNoPartialFile();
     void plantedFileHoldsNoPack_data();
     void plantedFileHoldsNoPack();
+    void unwrittenMarkJudgedByItsLock_data();
+    void unwrittenMarkJudgedByItsLock();
     void specialFilesStayInTheTree_data();
     void specialFilesStayInTheTree();
     void twoCopiesUnpackTheirOwnPacks_data();
@@ -247,6 +255,53 @@ void tst_DocFile::plantedFileHoldsNoPack_data()
     QTest::newRow("lock: a named pipe") << lock << "pipe" << "" << false;
     QTest::newRow("lock: a link to a file") << lock << "link" << "file" << false;
     QTest::newRow("lock: a folder") << lock << "folder" << "" << false;
+    // The version is stored in "app.conf" inside the swap: the lock the
+    // settings store takes for it holds no pack either.
+    QTest::newRow("app.conf's lock: a named pipe") << "app.conf.lock" << "pipe" << "" << false;
+    QTest::newRow("app.conf's lock: a link to /dev/zero") << "app.conf.lock" << "link" << "/dev/zero" << false;
+    QTest::newRow("app.conf's lock: a folder") << "app.conf.lock" << "folder" << "" << false;
+}
+
+// A mark that names no owner: its owner is writing it (it holds the mark
+// locked from the moment it made it), or was killed before it wrote it.
+// Only a mark that nobody holds and that is older than any writing takes
+// is a leftover, removed with its staging folder; the others stay.
+void tst_DocFile::unwrittenMarkJudgedByItsLock_data()
+{
+    QTest::addColumn<bool>("held");   // locked by a live process
+    QTest::addColumn<int>("age");     // seconds since it was made
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("left by a killed owner") << false << 600 << true;
+    QTest::newRow("being written by a stopped owner") << true << 600 << false;
+    QTest::newRow("just made") << false << 0 << false;
+}
+
+void tst_DocFile::unwrittenMarkJudgedByItsLock()
+{
+    QFETCH(bool, held);
+    QFETCH(int, age);
+    QFETCH(bool, removed);
+    const QString mark = data + "/.unzip-unwritten.lock";
+    QVERIFY(filetree::write(mark, QByteArray()));
+    QVERIFY(filetree::write(data + "/.unzip-unwritten/doc/en_US/Info.html", "staged"));
+    const QByteArray name = QFile::encodeName(mark);
+    const timespec when[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), when, 0), 0);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{fd};
+    if (held)
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    Child child({"unpack", packFile});
+    QVERIFY(child.endsWell());
+    QCOMPARE(filetree::snapshot(data + "/doc"), treeAfter(oldTree, entries));
+    QCOMPARE(storedVersion(), QString::number(kPackVersion));
+    const QStringList left{".unzip-unwritten", ".unzip-unwritten.lock"};
+    QCOMPARE(besideTree(data), removed ? QStringList() : left);
 }
 
 void tst_DocFile::plantedFileHoldsNoPack()

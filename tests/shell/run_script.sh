@@ -245,9 +245,10 @@ for value in 0 -1 abc "2 3" 1.5 10000 " 4"; do
   done
 done
 
-# --- something already answers at the address (a stand-in started by hand
+# --- something already listens at the address (a stand-in started by hand
 # or by another run, say): no stand-in is started, and one line says that
-# the services go to it, with the simulator and beside a controller alike --
+# the services go to it, with the simulator and beside a controller alike,
+# the host written in any case --
 answered="$work/answered.pid"
 python3 -c 'import os, socket, sys
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(16)
@@ -256,9 +257,12 @@ open(sys.argv[1] + ".tmp", "w").write(str(os.getpid())); os.rename(sys.argv[1] +
 while True: s.accept()[0].close()' "$answered" >"$work/answered-port" &
 wait_until "listener" test -s "$answered"
 answer_pid=$(cat "$answered")
-for usb in usb-other usb-controller; do
-  fixed_port=$(cat "$work/answered-port") run_row "answered-$usb" KELUM_USB_DEVICES="$work/$usb"
-  has_line "run: something already answers at $url; the online services go to it (no local stand-in started)"
+for answered_case in usb-other usb-controller usb-other:LOCALHOST; do
+  usb=${answered_case%%:*}
+  named=""
+  [ "$usb" = "$answered_case" ] || named=${answered_case#*:}
+  host=$named fixed_port=$(cat "$work/answered-port") run_row "answered-${answered_case/:/-}" KELUM_USB_DEVICES="$work/$usb"
+  has_line "run: something already listens at $url; the online services go to it (no local stand-in started)"
   no_line "local stand-in started (demo account"
   no_line "kelum-websim: configuration at"
   no_line "run: no local web stand-in"

@@ -19,8 +19,9 @@
 namespace {
 
 // Answers the credentials dialog whenever it is open: types the user name
-// and password (null: leaves the field), then clicks OK, or Cancel when
-// 'cancel' is set. Each opening is counted.
+// and password (null: leaves the field), then clicks OK (or presses the key
+// in 'confirmKey' in the field in 'confirmIn', as a user who types on), or
+// Cancel when 'cancel' is set. Each opening is counted.
 class CredentialsResponder : public QObject {
 public:
     explicit CredentialsResponder(qUpdater *updater) : dialog(updater)
@@ -39,7 +40,11 @@ public:
             for (int i = 0; i < users.size(); ++i) {
                 dlg->ui.lineEditUsername->setText(users[i]);
                 dlg->ui.lineEditPassword->setText(passwords[i]);
-                dlg->ui.pushButtonOK->click();
+                if (confirmKey == Qt::Key_unknown)
+                    dlg->ui.pushButtonOK->click();
+                else
+                    QTest::keyClick(confirmIn == "user" ? dlg->ui.lineEditUsername : dlg->ui.lineEditPassword,
+                                    confirmKey, confirmKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
                 tips << dlg->ui.label_tips->text();
                 // The widget that took the focus last (the window itself
                 // may be inactive on a bare X server).
@@ -58,6 +63,8 @@ public:
     QTimer timer;
     QPointer<qDebugModeCheckDlg> handled;
     bool cancel = false;
+    Qt::Key confirmKey = Qt::Key_unknown;
+    QString confirmIn;
     QStringList users{QString::fromLatin1(websim::WebSim::kDemoEmail)};
     QStringList passwords{QString::fromLatin1(websim::WebSim::kDemoPassword)};
     int openings = 0;
@@ -90,6 +97,8 @@ private slots:
     void keySequence();
     void credentialChecks_data();
     void credentialChecks();
+    void enterConfirms_data();
+    void enterConfirms();
     void queryFieldsInOrder();
     void answers_data();
     void answers();
@@ -191,6 +200,31 @@ void tst_UpdaterDebug::credentialChecks()
     const websim::LoggedRequest r = rig->web.sim.requestsTo(websim::Debug).first();
     QCOMPARE(r.field("user"), users.last().toUtf8());
     QCOMPARE(r.field("password"), passwords.last().toUtf8());
+}
+
+// The user types the user name and the password and confirms with Return
+// or the keypad's Enter, as in any form: that is OK, never Cancel.
+void tst_UpdaterDebug::enterConfirms_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Return in the password") << int(Qt::Key_Return) << "password";
+    QTest::newRow("keypad Enter in the password") << int(Qt::Key_Enter) << "password";
+    QTest::newRow("Return in the user name") << int(Qt::Key_Return) << "user";
+}
+
+void tst_UpdaterDebug::enterConfirms()
+{
+    QFETCH(int, key);
+    QFETCH(QString, field);
+    CredentialsResponder answer(rig->dialog.get());
+    answer.confirmKey = Qt::Key(key);
+    answer.confirmIn = field;
+    typeKeys(rig->dialog.get(), QStringLiteral("krdm"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig->web.sim.requestsTo(websim::Debug).size(), 1, testwait::kEventMs);
+    const websim::LoggedRequest r = rig->web.sim.requestsTo(websim::Debug).first();
+    QCOMPARE(r.field("user"), QByteArray(websim::WebSim::kDemoEmail));
+    QCOMPARE(r.field("password"), QByteArray(websim::WebSim::kDemoPassword));
 }
 
 void tst_UpdaterDebug::queryFieldsInOrder()
