@@ -96,7 +96,7 @@ public:
     }
 
     // A message to the window manager about a window (sent to the root
-    // window, as the window manager specification has it).
+    // window, where window managers listen for requests about windows).
     void tellWindowManager(xcb_window_t window, const char *type, std::initializer_list<uint32_t> data)
     {
         xcb_client_message_event_t m{};
