@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -83,6 +84,11 @@ void setStartupProbe(StartupProbe p)
 
 int kelumRunAssistant(int argc, char **argv)
 {
+    // A write past the user's file-size limit fails as on a full disk, and
+    // is handled as such (a save is judged by what it wrote), instead of
+    // ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     qAppModel *model = qAppModel::_instance;
     const GlobalCfg *cfg = GlobalCfg::_instance;
     model->setAppStatus(qAppModel::APP_STATUS_IDLE);

@@ -10,12 +10,13 @@
 // promises: no lock file is read through a link, opened so that the open or
 // a read can block, or read past a lock file's size; what cannot be a lock
 // file is removed unread and unfollowed, so no save waits for ever behind
-// it; and a save that the disk has no room for is not attempted, so the
-// file keeps what it held (the toolkit's settings store commits an empty or
-// cut file as a success when its write fails for want of room).
+// it; and a settings file that a save could not write whole is never left
+// in place of the one it replaced (the toolkit's settings store commits an
+// empty or cut file as a success when its write fails for want of room).
 
-#include <QList>
 #include <QString>
+
+class QSettings;
 
 struct stat;
 
@@ -36,9 +37,14 @@ bool clearWhatIsNone(const QString &path);
 
 } // namespace lockfile
 
-// Whether new files of these sizes can be written in `folder` now, all at
-// once, found by taking that room and giving it back at once: false when
-// the disk, a quota or the file-size limit leaves less. True when the
-// folder cannot be written for another reason (the save itself then fails
-// and says so).
-bool roomToWrite(const QString &folder, const QList<qint64> &fileSizes);
+// Writes the changes of `settings` to its file and reads the file back:
+// true when it holds every setting of the store whole. The toolkit's save
+// puts a cut file in place and reports success when a write fails for want
+// of room; such a file is then replaced by the file as it was before this
+// save (or removed, when there was none), and the save is false. One save
+// of a folder's stores at a time among the copies of the program (a lock
+// on the folder), so that what is read back and what is put back are this
+// save's own. A name of the file as it was lies beside it while the save
+// runs ("<file>.keep"; one left by a save that was cut off is removed by
+// the next).
+bool saveWhole(QSettings &settings);

@@ -8,8 +8,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <algorithm>
-
 #ifndef KELUM_SERVER_CONFIG_URL
 #define KELUM_SERVER_CONFIG_URL "http://127.0.0.1:8808/kelum-rivu/config.xml"
 #endif
@@ -60,44 +58,13 @@ void narrowToOwner(const QSettings &settings)
         QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// An upper bound of the size of the store's file once saved: every key and
-// value written out (escaped, at most three bytes a byte), with the lines
-// and group headers around them; no less than the file is now.
-qint64 savedSizeBound(QSettings &settings)
-{
-    // Every group of the file is written, not only the one in use.
-    const QString inUse = settings.group();
-    while (!settings.group().isEmpty())
-        settings.endGroup();
-    qint64 bytes = 1024;
-    for (const QString &key : settings.allKeys()) {
-        const QVariant value = settings.value(key);
-        qint64 valueBytes = 256; // a value the store writes in a coded form of its own
-        if (value.typeId() == QMetaType::QByteArray)
-            valueBytes = 2 * value.toByteArray().size() + 16;
-        else if (value.canConvert<QString>())
-            valueBytes = value.toString().toUtf8().size();
-        else if (value.canConvert<QStringList>())
-            valueBytes = value.toStringList().join(QStringLiteral(", ")).toUtf8().size();
-        bytes += 3 * (key.toUtf8().size() + valueBytes) + 16;
-    }
-    if (!inUse.isEmpty())
-        settings.beginGroup(inUse);
-    return std::max(bytes, 2 * QFileInfo(settings.fileName()).size());
-}
-
-// Writes the store's changes to its file, unless the disk has no room for
-// the file and its lock: the toolkit's save then replaces the file with an
-// empty or cut one and reports success. False when the file does not hold
-// them (the changes are still the store's, unwritten).
+// Writes the store's changes to its file. False when the file does not hold
+// them (see saveWhole: a file cut by a full disk is put back as it was).
 bool saveSettings(QSettings &settings)
 {
-    const QString folder = QFileInfo(settings.fileName()).absolutePath();
-    if (!roomToWrite(folder, {savedSizeBound(settings), lockfile::kMaxBytes}))
-        return false;
-    settings.sync();
+    const bool whole = saveWhole(settings);
     narrowToOwner(settings);
-    return settings.status() == QSettings::NoError;
+    return whole;
 }
 
 // A settings store readable by its owner only, saved when it goes. What

@@ -56,9 +56,9 @@ struct SettingChange {
 
 // Makes the changes in the user settings store and writes its file at once.
 // True when the file holds them. False when the file could not be read or
-// replaced (a full disk, found before the save is tried, a path that is no
-// plain file; an unreadable file hides whether a write went through): the
-// changes are then taken back, so
+// replaced whole (a full disk: the file is then as it was, a path that is
+// no plain file; an unreadable file hides whether a write went through):
+// the changes are then taken back, so
 // that the file and what this run reads from the store stay as they were
 // (else the next save of any other setting would write them after all).
 // `file` receives the path of the store's file.

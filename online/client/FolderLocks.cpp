@@ -28,8 +28,9 @@ namespace {
 const char kTag[] = "Network";
 const char kLockName[] = ".doc-swap.lock";
 // A mark that names no process is being written by its owner, who holds it
-// locked from the moment it made it: one that nobody holds and that is
-// older than this was left by an owner killed before it wrote it.
+// locked from the moment it made it: one that nobody holds and whose time
+// is further than this from now (older, or ahead of a clock set back) was
+// left by an owner killed before it wrote it.
 constexpr int kUnwrittenMarkSeconds = 60;
 
 // The program a running process executes, by the file name of its program
@@ -127,7 +128,8 @@ Mark readMark(int dir, const char *name)
     bool unwrittenLeftover = false;
     if (plain && readable && ownerOf(content) == 0) {
         // Nobody holds it, and its owner would have written it long ago.
-        const bool old = std::time(nullptr) - st.st_mtime > kUnwrittenMarkSeconds;
+        const long long age = static_cast<long long>(std::time(nullptr)) - st.st_mtime;
+        const bool old = age > kUnwrittenMarkSeconds || age < -kUnwrittenMarkSeconds;
         unwrittenLeftover = old && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     }
     ::close(fd);

@@ -36,6 +36,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -289,6 +291,7 @@ private slots:
     void serviceDisablesTheVersionForTheNextStart();
     void onlineStartWithARememberedProfile();
     void splashGoneBeforeTheFirstLogin();
+    void fileSizeLimitEndsNothing();
     void productSwitchRestartsTheProgram();
 
 private:
@@ -297,7 +300,9 @@ private:
         QStringList lines;
         QString all;
     };
-    Run runCase(const QString &which, const QProcessEnvironment &env, int timeoutMs = 30000);
+    // `inChild` runs in the child before it starts (a limit of its own).
+    Run runCase(const QString &which, const QProcessEnvironment &env, int timeoutMs = 30000,
+                const std::function<void()> &inChild = {});
     QProcessEnvironment baseEnv(const QString &configHome) const;
     QTemporaryDir tmp;
 };
@@ -326,9 +331,12 @@ QProcessEnvironment tst_Startup::baseEnv(const QString &configHome) const
     return env;
 }
 
-tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnvironment &env, int timeoutMs)
+tst_Startup::Run tst_Startup::runCase(const QString &which, const QProcessEnvironment &env, int timeoutMs,
+                                      const std::function<void()> &inChild)
 {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setWorkingDirectory(tmp.path());
@@ -516,6 +524,39 @@ void tst_Startup::splashGoneBeforeTheFirstLogin()
     QVERIFY2(r.all.contains(QStringLiteral("CHECK login seen=1")), qPrintable(r.all.right(1500)));
     QVERIFY2(r.all.contains(QStringLiteral("CHECK login shown splash=0")), qPrintable(r.all.right(1500)));
     QCOMPARE(r.exitCode, 0);
+}
+
+// A user whose file-size limit is below the size of the settings file that
+// the start saves (the language it chose): that save fails as on a full
+// disk, the file keeps what it held, and the program goes on as usual.
+void tst_Startup::fileSizeLimitEndsNothing()
+{
+    const QString home = tmp.filePath(QStringLiteral("cfg-limit"));
+    QString file;
+    {
+        qputenv("XDG_CONFIG_HOME", home.toLocal8Bit());
+        QSettings s(QStringLiteral("QOX"), QStringLiteral("KELUM-Rivu"));
+        for (int i = 0; i < 50; ++i)
+            s.setValue(QStringLiteral("earlier/key%1").arg(i), QString(100, QLatin1Char('a')));
+        s.sync();
+        file = s.fileName();
+    }
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(file);
+    QVERIFY(before.size() > 5000);
+    const Run r = runCase(QStringLiteral("skip"), baseEnv(home), 30000, [] {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    QVERIFY2(r.all.contains(QStringLiteral("Default language : ")), qPrintable(r.all));
+    QVERIFY2(r.all.contains(QStringLiteral("CHECK wait connected=0 splash=0 tab=0")), qPrintable(r.all));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(bytesOf(file), before);
 }
 
 void tst_Startup::productSwitchRestartsTheProgram()

@@ -3,21 +3,25 @@
 // writeAppConfig.
 //
 // Fault model: the disk may have room for the store's lock but not for its
-// file (full, past a quota or a file-size limit; the toolkit's save then
-// replaces the file with a cut one and reports success); anything may lie
-// at the name of the lock the toolkit takes beside the file for a save (a
+// file, at the moment of the save (full, past a quota or a file-size limit;
+// the toolkit's save then puts a cut file in place and reports success);
+// anything may lie at the name of the lock the toolkit takes beside the
+// file for a save, or at the name the save keeps the old file under (a
 // named pipe, a link to one or to an endless device, a folder, a huge
-// file). Promised: a save the disk has no room for is not made and says
-// so: the file keeps every byte it held, and the refused change is never
-// written later; a save with room is made, even under a limit; whatever
-// lies at the lock's name never holds a save up, and what cannot be a lock
-// is removed unread and unfollowed (a link's target stays as it was).
+// file); a second copy of the program may save the same store at the same
+// time. Promised: a save the disk has no room for says so, and the file
+// keeps every byte it held (a first save leaves no file), and the refused
+// change is never written later; a save with room is made, even with a few
+// bytes to spare; whatever lies at those names never holds a save up, and
+// what cannot be a lock is removed unread and unfollowed (a link's target
+// stays as it was); two copies' saves each say what their own did.
 
 #include "FullDisk.h"
 #include "GlobalCfg.h"
 #include "WaitBound.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -25,6 +29,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
@@ -109,6 +115,8 @@ private slots:
             // The lock (a hundred bytes) fits, the store's file does not.
             QTest::addRow("%s, room for the lock only", store) << store << 2048 << false;
             QTest::addRow("%s, room for the file", store) << store << 1024 * 1024 << true;
+            // The file is some 6 KB: a save that fits is made.
+            QTest::addRow("%s, room for the file and a little", store) << store << 8 * 1024 << true;
         }
     }
 
@@ -139,28 +147,94 @@ private slots:
         QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), saved ? QStringLiteral("new value") : QString());
     }
 
-    void plantedLockHoldsNoSave_data()
+    // The first save of a store, with no room for its file: no setting in
+    // the file, not some of them.
+    void firstSaveWithoutRoom()
     {
-        QTest::addColumn<QString>("store");
-        QTest::addColumn<QString>("planted"); // "pipe", "link" (to `target`), "folder", "big"
-        QTest::addColumn<QString>("target");  // "pipe": a named pipe elsewhere, or a path
-        for (const char *store : {"user", "app"}) {
-            QTest::addRow("%s: a named pipe", store) << store << "pipe" << "";
-            QTest::addRow("%s: a link to a named pipe", store) << store << "link" << "pipe";
-            QTest::addRow("%s: a link to /dev/zero", store) << store << "link" << "/dev/zero";
-            QTest::addRow("%s: a folder", store) << store << "folder" << "";
-            QTest::addRow("%s: a file of 2 MiB", store) << store << "big" << "";
+        for (const QString &store : {QStringLiteral("user"), QStringLiteral("app")}) {
+            const Store s{store};
+            const QString file = s.file();
+            QCOMPARE(kindAt(file), QStringLiteral("(none)"));
+            {
+                FullDisk full{rlim_t(2048)};
+                QVERIFY(full.inForce());
+                QVERIFY(!s.write(fiftyKeys()));
+            }
+            // No setting in it (the store may have left an empty one as it
+            // went), looked at before a store is opened on it again.
+            QFile left(file);
+            QVERIFY(!left.exists() || left.open(QIODevice::ReadOnly));
+            QCOMPARE(left.isOpen() ? left.readAll() : QByteArray(), QByteArray());
+            QVERIFY(s.write({{QStringLiteral("later"), QStringLiteral("later value")}}));
+            QCOMPARE(s.onDisk(QStringLiteral("later")).toString(), QStringLiteral("later value"));
+            QCOMPARE(s.onDisk(QStringLiteral("earlier/key0")), QVariant());
         }
     }
 
-    void plantedLockHoldsNoSave()
+    // Two copies of the program save the same store at once, one of them
+    // on a disk with no room for the file (each save's own outcome), the
+    // other with room: each says what its own saves did, and the file ends
+    // with every setting the copy with room saved and nothing of the other.
+    void twoCopiesSaveAtOnce_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::newRow("user") << "user";
+        QTest::newRow("app") << "app";
+    }
+
+    void twoCopiesSaveAtOnce()
     {
         QFETCH(QString, store);
+        const Store s{store};
+        QVERIFY(s.write(fiftyKeys()));
+        constexpr int kSaves = 60;
+        QProcess withRoom, withoutRoom;
+        const QString self = QCoreApplication::applicationFilePath();
+        withRoom.start(self, {"--saver", store, "room", QString::number(kSaves)});
+        withoutRoom.start(self, {"--saver", store, "full", QString::number(kSaves)});
+        for (QProcess *copy : {&withRoom, &withoutRoom}) {
+            QVERIFY(copy->waitForFinished(testwait::kEventMs * 4));
+            QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        }
+        QCOMPARE(QString::fromLatin1(withRoom.readAllStandardOutput()),
+                 QStringLiteral("saved %1 refused 0\n").arg(kSaves));
+        QCOMPARE(QString::fromLatin1(withoutRoom.readAllStandardOutput()),
+                 QStringLiteral("saved 0 refused %1\n").arg(kSaves));
+        for (const SettingChange &c : fiftyKeys())
+            QCOMPARE(s.onDisk(c.key), c.value);
+        for (int i = 0; i < kSaves; ++i) {
+            QCOMPARE(s.onDisk(QStringLiteral("room/key%1").arg(i)).toString(), QString::number(i));
+            QCOMPARE(s.onDisk(QStringLiteral("full/key%1").arg(i)), QVariant());
+        }
+    }
+
+    void plantedNameHoldsNoSave_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("beside");  // what the name is for: "lock" or "keep"
+        QTest::addColumn<QString>("planted"); // "pipe", "link" (to `target`), "folder", "big"
+        QTest::addColumn<QString>("target");  // "pipe": a named pipe elsewhere, "file": a file elsewhere, or a path
+        for (const char *store : {"user", "app"}) {
+            for (const char *beside : {"lock", "keep"}) {
+                QTest::addRow("%s, %s: a named pipe", store, beside) << store << beside << "pipe" << "";
+                QTest::addRow("%s, %s: a link to a named pipe", store, beside) << store << beside << "link" << "pipe";
+                QTest::addRow("%s, %s: a link to a file", store, beside) << store << beside << "link" << "file";
+                QTest::addRow("%s, %s: a link to /dev/zero", store, beside) << store << beside << "link" << "/dev/zero";
+                QTest::addRow("%s, %s: a folder", store, beside) << store << beside << "folder" << "";
+                QTest::addRow("%s, %s: a file of 2 MiB", store, beside) << store << beside << "big" << "";
+            }
+        }
+    }
+
+    void plantedNameHoldsNoSave()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, beside);
         QFETCH(QString, planted);
         QFETCH(QString, target);
         const Store s{store};
         QVERIFY(s.write({{QStringLiteral("earlier"), QStringLiteral("earlier value")}}));
-        const QString lock = s.file() + ".lock";
+        const QString lock = s.file() + '.' + beside;
         QTemporaryDir outside;
         QVERIFY(outside.isValid());
         const QString outsidePipe = outside.filePath("pipe");
@@ -168,7 +242,11 @@ private slots:
         if (planted == "pipe") {
             QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
         } else if (planted == "link") {
-            QVERIFY(QFile::link(target == "pipe" ? outsidePipe : target, lock));
+            const QString outsideFile = outside.filePath("file");
+            QFile file(outsideFile);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a setting\n") > 0);
+            file.close();
+            QVERIFY(QFile::link(target == "pipe" ? outsidePipe : target == "file" ? outsideFile : target, lock));
         } else if (planted == "folder") {
             QVERIFY(QDir().mkpath(lock + "/inside"));
         } else {
@@ -192,10 +270,38 @@ private slots:
         QVERIFY(outcome->saved);
         QCOMPARE(kindAt(lock), QStringLiteral("(none)"));
         QCOMPARE(kindAt(outsidePipe), QStringLiteral("pipe"));
+        if (target == "file") {
+            QFile file(outside.filePath("file"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("not a setting\n"));
+        }
         QCOMPARE(s.onDisk(QStringLiteral("earlier")).toString(), QStringLiteral("earlier value"));
         QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), QStringLiteral("new value"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsFiles)
+// A copy of the program that saves `count` settings of its own, one a save,
+// with room on the disk or none for the store's file, and says how many
+// saves said they were made.
+int saver(const QString &store, const QString &room, int count)
+{
+    std::unique_ptr<FullDisk> full;
+    if (room == "full")
+        full = std::make_unique<FullDisk>(rlim_t(1024));
+    int saved = 0;
+    for (int i = 0; i < count; ++i)
+        saved += Store{store}.write({{room + QStringLiteral("/key%1").arg(i), QString::number(i)}}) ? 1 : 0;
+    std::printf("saved %d refused %d\n", saved, count - saved);
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--saver")
+        return saver(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    TestSettingsFiles test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settingsfiles.moc"

@@ -269,11 +269,13 @@ void tst_DocFile::plantedFileHoldsNoPack_data()
 void tst_DocFile::unwrittenMarkJudgedByItsLock_data()
 {
     QTest::addColumn<bool>("held");   // locked by a live process
-    QTest::addColumn<int>("age");     // seconds since it was made
+    QTest::addColumn<int>("age");     // seconds since its time
     QTest::addColumn<bool>("removed");
     QTest::newRow("left by a killed owner") << false << 600 << true;
     QTest::newRow("being written by a stopped owner") << true << 600 << false;
     QTest::newRow("just made") << false << 0 << false;
+    // Its time a day ahead: the clock was set back since it was left.
+    QTest::newRow("left, dated ahead of the clock") << false << -86400 << true;
 }
 
 void tst_DocFile::unwrittenMarkJudgedByItsLock()
