@@ -11,6 +11,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Removes what `st` says lies at `path`, without following it; a folder
+// goes with what it holds. False when something stays there.
+bool removeEntry(const QByteArray &path, const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return QDir(QFile::decodeName(path)).removeRecursively(); // never follows a link
+    return ::unlink(path.constData()) == 0 || errno == ENOENT;
+}
+
+} // namespace
+
 namespace lockfile {
 
 bool couldBeOne(const struct stat &st)
@@ -24,29 +37,12 @@ bool clearWhatIsNone(const QString &path)
     struct stat st;
     if (::lstat(native.constData(), &st) != 0)
         return true; // nothing there (or nothing that can be looked at)
-    if (couldBeOne(st))
-        return true;
-    if (S_ISDIR(st.st_mode))
-        return QDir(path).removeRecursively(); // removes links, never follows them
-    return ::unlink(native.constData()) == 0 || errno == ENOENT;
+    return couldBeOne(st) || removeEntry(native, st);
 }
 
 } // namespace lockfile
 
 namespace {
-
-// Removes what lies at `path`, without following it; a folder goes with
-// what it holds.
-void removeEntry(const QByteArray &path)
-{
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return;
-    if (S_ISDIR(st.st_mode))
-        QDir(QFile::decodeName(path)).removeRecursively(); // never follows a link
-    else
-        ::unlink(path.constData());
-}
 
 // A folder held against the saves of the other copies of the program (and
 // of the other threads of this one) while it lives. Without the folder (or
@@ -119,9 +115,11 @@ bool saveWhole(QSettings &settings)
     const FolderHold hold(QFile::encodeName(QFileInfo(fileName).absolutePath()));
 
     // A second name of the file as it is: it costs the disk no room, and
-    // the toolkit's save replaces the file's name, never its bytes.
-    removeEntry(keep);
+    // the toolkit's save replaces the file's name, never its bytes. What
+    // lies at that name (left by a save cut off, or by anyone) goes first.
     struct stat before;
+    if (::lstat(keep.constData(), &before) == 0)
+        removeEntry(keep, before);
     const bool existed = ::lstat(file.constData(), &before) == 0;
     const bool kept = existed && S_ISREG(before.st_mode) && ::link(file.constData(), keep.constData()) == 0;
 
