@@ -1,6 +1,9 @@
 #include "FileGuards.h"
 
+#include "Log.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -45,16 +48,31 @@ bool clearWhatIsNone(const QString &path)
 namespace {
 
 // A folder held against the saves of the other copies of the program (and
-// of the other threads of this one) while it lives. Without the folder (or
-// where it cannot be locked) the save goes on unheld.
+// of the other threads of this one) while it lives. A save lasts
+// milliseconds: a hold kept longer than kHoldWaitMs belongs to a copy that
+// was stopped or hangs, and the save goes on unheld (said in the log), as
+// it does where the folder cannot be locked.
+constexpr qint64 kHoldWaitMs = 5000;
+
 class FolderHold {
 public:
     explicit FolderHold(const QByteArray &folder)
         : fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (fd >= 0)
-            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        if (fd < 0)
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            if (waited.elapsed() >= kHoldWaitMs) {
+                addLog(3, "Settings", "%s held by another process for %lld ms; saved without waiting",
+                       folder.constData(), static_cast<long long>(waited.elapsed()));
+                return;
             }
+            ::usleep(10 * 1000);
+        }
     }
     ~FolderHold()
     {
@@ -110,9 +128,13 @@ bool holdsWhole(const QByteArray &bytes, qsizetype keys)
 bool saveWhole(QSettings &settings)
 {
     const QString fileName = settings.fileName();
-    const QByteArray file = QFile::encodeName(fileName);
-    const QByteArray keep = file + ".keep";
     const FolderHold hold(QFile::encodeName(QFileInfo(fileName).absolutePath()));
+    // A store whose file is a link (to a folder of dotfiles, say) is saved
+    // where the link leads: that file is kept and read back.
+    const QFileInfo info(fileName);
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : fileName;
+    const QByteArray file = QFile::encodeName(target);
+    const QByteArray keep = file + ".keep";
 
     // A second name of the file as it is: it costs the disk no room, and
     // the toolkit's save replaces the file's name, never its bytes. What
@@ -124,20 +146,30 @@ bool saveWhole(QSettings &settings)
     const bool kept = existed && S_ISREG(before.st_mode) && ::link(file.constData(), keep.constData()) == 0;
 
     settings.sync();
-    bool whole = settings.status() == QSettings::NoError;
+    // A file the store could not parse whole (a hand's comment, say) is no
+    // failed save: the store writes it anew.
+    bool whole = settings.status() != QSettings::AccessError;
     // A save puts a new file in the old one's place; with nothing to write
     // it leaves the file (and whatever a hand put in it) as it is.
     struct stat after;
     const bool replaced = whole && ::lstat(file.constData(), &after) == 0
         && (!existed || after.st_ino != before.st_ino || after.st_dev != before.st_dev);
     if (replaced) {
-        // The settings the toolkit now takes the file to hold: this
-        // process's view of it, read anew only if the file changed since.
-        // No other store falls back into it, unlike a store opened by name.
-        const QSettings written(fileName, settings.format());
+        // The settings the store has just written: its own view, counted
+        // over the whole file (every group) and without the stores it falls
+        // back on, before anything reads the file anew.
+        const QString group = settings.group();
+        while (!settings.group().isEmpty())
+            settings.endGroup();
+        const bool fallbacks = settings.fallbacksEnabled();
+        settings.setFallbacksEnabled(false);
+        const qsizetype keys = settings.allKeys().size();
+        settings.setFallbacksEnabled(fallbacks);
+        if (!group.isEmpty())
+            settings.beginGroup(group);
         bool read = false;
         const QByteArray bytes = plainFileBytes(file, &read);
-        whole = read && holdsWhole(bytes, written.allKeys().size());
+        whole = read && holdsWhole(bytes, keys);
         if (!whole) {
             if (kept)
                 ::rename(keep.constData(), file.constData());

@@ -2,7 +2,9 @@
 
 #include "FileGuards.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -64,13 +66,18 @@ bool saveSettings(QSettings &settings)
 {
     const bool whole = saveWhole(settings);
     narrowToOwner(settings);
+    // Every change made so far is saved (or refused): the toolkit's request
+    // to save them, still waiting, asks for nothing more. A later change
+    // asks anew.
+    QCoreApplication::removePostedEvents(&settings, QEvent::UpdateRequest);
     return whole;
 }
 
-// A settings store readable by its owner only, saved when it goes. What
-// lies at the name of the lock the toolkit takes beside its file for a
-// save, and cannot be that lock, is removed first: the toolkit would read
-// it, and a named pipe or an endless device there holds the save for ever.
+// A settings store readable by its owner only, whose changes are saved
+// with the guards of saveSettings, at the latest when it goes. What lies at
+// the name of the lock the toolkit takes beside its file for a save, and
+// cannot be that lock, is removed first: the toolkit would read it, and a
+// named pipe or an endless device there holds the save for ever.
 class PrivateSettings : public QSettings {
 public:
     PrivateSettings(const QString &organisation, const QString &application)
@@ -82,7 +89,25 @@ public:
     {
         lockfile::clearWhatIsNone(fileName() + QStringLiteral(".lock"));
     }
-    ~PrivateSettings() override { saveSettings(*this); }
+    ~PrivateSettings() override
+    {
+        // A change not saved yet has the toolkit's request to save it
+        // waiting for this store: handled now.
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    }
+
+protected:
+    // The toolkit asks a store to save its changes by this event, once a
+    // change is made: the save is made with the guards. A store that is
+    // only read asks nothing, so it never waits for another copy's save.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest) {
+            saveSettings(*this);
+            return true;
+        }
+        return QSettings::event(event);
+    }
 };
 
 // Makes the changes in the store and writes its file at once; on failure

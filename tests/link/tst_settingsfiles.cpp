@@ -8,22 +8,28 @@
 // anything may lie at the name of the lock the toolkit takes beside the
 // file for a save, or at the name the save keeps the old file under (a
 // named pipe, a link to one or to an endless device, a folder, a huge
-// file); a second copy of the program may save the same store at the same
-// time. Promised: a save the disk has no room for says so, and the file
+// file); the file may be a link to a file elsewhere, or hold what a hand
+// wrote (comments, a byte order mark, a line with no value); a second copy
+// of the program may save the same store at the same time, or hold the
+// store's folder and stop. Promised: a save the disk has no room for says so, and the file
 // keeps every byte it held (a first save leaves no file), and the refused
 // change is never written later; a save with room is made, even with a few
 // bytes to spare; whatever lies at those names never holds a save up, and
 // what cannot be a lock is removed unread and unfollowed (a link's target
-// stays as it was); two copies' saves each say what their own did.
+// stays as it was); two copies' saves each say what their own did; a store
+// only read never waits for another copy, a save waits for a stopped one a
+// bounded time and says so.
 
 #include "FullDisk.h"
 #include "GlobalCfg.h"
+#include "Log.h"
 #include "WaitBound.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,9 +37,15 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -208,6 +220,166 @@ private slots:
         }
     }
 
+    // A disk of 64 KiB, full but for a few pages, as the toolkit meets it:
+    // its lock may take the last page and leave the file's data none. A
+    // save says it was made only when the file holds it, else the file is
+    // as it was.
+    void smallDiskSaysWhatItDid_data()
+    {
+        QTest::addColumn<int>("pagesFree");
+        QTest::addColumn<bool>("saved");
+        for (int pages : {0, 1, 2, 3})
+            QTest::addRow("%d pages free", pages) << pages << false;
+        QTest::newRow("8 pages free") << 8 << true;
+    }
+
+    void smallDiskSaysWhatItDid()
+    {
+        QFETCH(int, pagesFree);
+        QFETCH(bool, saved);
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        QProcess copy;
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {"--small-disk", mountPoint.path(), QString::number(pagesFree)});
+        QVERIFY(copy.waitForFinished(testwait::kEventMs));
+        const QString out = QString::fromLocal8Bit(copy.readAllStandardOutput());
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, qPrintable(out));
+        for (const char *store : {"user", "app"})
+            QVERIFY2(out.contains(QStringLiteral("%1 saved=%2 truthful=1").arg(store).arg(int(saved))), qPrintable(out));
+    }
+
+    // What a hand wrote in a store's file that the toolkit does not read
+    // (a comment, a byte order mark, a line with no value, a section not
+    // closed): the save writes the file anew, and says so.
+    void handEditedFileIsSaved_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QByteArray>("content");
+        for (const char *store : {"user", "app"}) {
+            QTest::addRow("%s, a comment", store) << store << QByteArray("# mine\n[General]\nlanguage=1\n");
+            QTest::addRow("%s, a byte order mark", store) << store << QByteArray("\xEF\xBB\xBF[General]\nlanguage=1\n");
+            QTest::addRow("%s, a line with no value", store) << store << QByteArray("[General]\nlanguage=1\njunk\n");
+            QTest::addRow("%s, a section not closed", store) << store << QByteArray("[General\nlanguage=1\n");
+        }
+    }
+
+    void handEditedFileIsSaved()
+    {
+        QFETCH(QString, store);
+        QFETCH(QByteArray, content);
+        const Store s{store};
+        QFile file(s.file());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        QVERIFY(s.write({{QStringLiteral("changed"), QStringLiteral("new value")}}));
+        QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), QStringLiteral("new value"));
+    }
+
+    // The store's file is a link to a file elsewhere (a folder of the
+    // user's own files): that file is saved, or kept as it was, and the
+    // link stays.
+    void linkedFileIsKept_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("room");
+        for (const char *store : {"user", "app"}) {
+            QTest::addRow("%s, no room", store) << store << false;
+            QTest::addRow("%s, room", store) << store << true;
+        }
+    }
+
+    void linkedFileIsKept()
+    {
+        QFETCH(QString, store);
+        QFETCH(bool, room);
+        const Store s{store};
+        QVERIFY(s.write(fiftyKeys()));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString real = elsewhere.filePath("real.conf");
+        QVERIFY(QFile::rename(s.file(), real));
+        QVERIFY(QFile::link(real, s.file()));
+        QFile before(real);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        {
+            std::unique_ptr<FullDisk> full;
+            if (!room)
+                full = std::make_unique<FullDisk>(rlim_t(2048));
+            QCOMPARE(s.write({{QStringLiteral("changed"), QStringLiteral("new value")}}), room);
+        }
+        QCOMPARE(kindAt(s.file()), QStringLiteral("link"));
+        if (!room) {
+            QVERIFY(before.open(QIODevice::ReadOnly));
+            QCOMPARE(before.readAll(), bytes);
+        }
+        QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), room ? QStringLiteral("new value") : QString());
+        for (const SettingChange &c : fiftyKeys())
+            QCOMPARE(s.onDisk(c.key), c.value);
+        QFile::remove(s.file());
+    }
+
+    // Another copy holds the store's folder and stops (or anything holds
+    // it): a store only read does not wait for it; a save waits a bounded
+    // time, says so in the log, and is made.
+    void heldFolder_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::newRow("user") << "user";
+        QTest::newRow("app") << "app";
+    }
+
+    void heldFolder()
+    {
+        QFETCH(QString, store);
+        const Store s{store};
+        QVERIFY(s.write({{QStringLiteral("earlier"), QStringLiteral("earlier value")}}));
+        const QByteArray folder = QFile::encodeName(QFileInfo(s.file()).absolutePath());
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+        struct Seen {
+            QMutex mutex;
+            int held = 0;
+        };
+        const auto seen = std::make_shared<Seen>();
+        Helper::setLogSink([seen](const char *text, size_t length, bool) {
+            if (QByteArray(text, int(length)).contains("held by another process")) {
+                QMutexLocker lock(&seen->mutex);
+                ++seen->held;
+            }
+        });
+        struct Outcome {
+            std::atomic<bool> read{false};
+            std::atomic<bool> done{false};
+            std::atomic<bool> saved{false};
+            QString value;
+        };
+        const auto outcome = std::make_shared<Outcome>();
+        std::thread([outcome, s] {
+            outcome->value = s.open()->value(QStringLiteral("earlier")).toString();
+            outcome->read = true;
+            outcome->saved = s.write({{QStringLiteral("changed"), QStringLiteral("new value")}});
+            outcome->done = true;
+        }).detach();
+        QVERIFY(QTest::qWaitFor([&] { return outcome->read.load(); }, testwait::kEventMs));
+        {
+            QMutexLocker lock(&seen->mutex);
+            QCOMPARE(seen->held, 0); // the read waited for nothing
+        }
+        QCOMPARE(outcome->value, QStringLiteral("earlier value"));
+        QVERIFY(QTest::qWaitFor([&] { return outcome->done.load(); }, testwait::kEventMs));
+        Helper::setLogSink({});
+        ::close(fd);
+        QVERIFY(outcome->saved);
+        QMutexLocker lock(&seen->mutex);
+        QCOMPARE(seen->held, 1);
+        QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), QStringLiteral("new value"));
+    }
+
     void plantedNameHoldsNoSave_data()
     {
         QTest::addColumn<QString>("store");
@@ -295,8 +467,90 @@ int saver(const QString &store, const QString &room, int count)
     return 0;
 }
 
+// Writes `text` whole to the file at `path`.
+bool writeText(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// A private disk of 64 KiB at `dir`, for this process alone: a mount
+// namespace of its own (and, without the right to mount, a user namespace
+// in which it has it). An error text, or none.
+QByteArray mountSmallDisk(const char *dir)
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return QByteArray("no mount namespace: ") + std::strerror(errno);
+        writeText("/proc/self/setgroups", "deny");
+        if (!writeText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+            || !writeText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return QByteArray("no user namespace map: ") + std::strerror(errno);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QByteArray("mounts not private: ") + std::strerror(errno);
+    if (::mount("tmpfs", dir, "tmpfs", 0, "size=64k") != 0)
+        return QByteArray("no tmpfs: ") + std::strerror(errno);
+    return {};
+}
+
+// A copy of the program whose settings live on a disk of 64 KiB: both
+// stores are written, the disk filled but for `pagesFree` pages, and one
+// more save tried in each; says for each whether it said it was saved and
+// whether the file then holds what it says (the save, or the file as it
+// was).
+int smallDisk(int argc, char **argv)
+{
+    const char *dir = argv[2];
+    const int pagesFree = std::atoi(argv[3]);
+    const QByteArray error = mountSmallDisk(dir);
+    if (!error.isEmpty()) {
+        std::printf("a private disk of 64 KiB was not made (%s)\n", error.constData());
+        return 1;
+    }
+    ::setenv("XDG_CONFIG_HOME", (QByteArray(dir) + "/config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (QByteArray(dir) + "/data").constData(), 1);
+    QCoreApplication app(argc, argv);
+    QMap<QString, QByteArray> before;
+    for (const QString &store : {QStringLiteral("user"), QStringLiteral("app")}) {
+        const Store s{store};
+        if (!s.write({{QStringLiteral("a"), QString(5000, QLatin1Char('x'))}, {QStringLiteral("b"), QStringLiteral("y")}}))
+            return 2;
+        before[store] = s.bytes();
+    }
+    const QByteArray filler = QByteArray(dir) + "/filler";
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const QByteArray page(4096, 'f');
+    off_t size = 0;
+    while (fd >= 0 && ::write(fd, page.constData(), size_t(page.size())) == page.size())
+        size += page.size();
+    if (fd < 0 || ::ftruncate(fd, std::max<off_t>(0, size - off_t(pagesFree) * 4096)) != 0)
+        return 3;
+    ::close(fd);
+    for (const QString &store : {QStringLiteral("user"), QStringLiteral("app")}) {
+        const Store s{store};
+        const bool saved = s.write({{QStringLiteral("c"), QString(9000, QLatin1Char('z'))}});
+        const bool truthful = saved
+            ? s.onDisk(QStringLiteral("c")).toString() == QString(9000, QLatin1Char('z'))
+                && s.onDisk(QStringLiteral("a")).toString() == QString(5000, QLatin1Char('x'))
+                && s.onDisk(QStringLiteral("b")).toString() == QStringLiteral("y")
+            : s.bytes() == before[store];
+        std::printf("%s saved=%d truthful=%d\n", qPrintable(store), int(saved), int(truthful));
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    // Before anything of the toolkit starts a thread: a process of more
+    // than one thread makes no namespace of its own.
+    if (argc == 4 && QByteArray(argv[1]) == "--small-disk")
+        return smallDisk(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--saver")
         return saver(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
