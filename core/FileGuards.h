@@ -5,8 +5,10 @@
 // Fault model: anything may lie at the name of a lock file the toolkit or
 // the program takes beside a file it saves (a named pipe, a link to one or
 // to an endless device, a folder, a huge file), put there by someone else
-// or left by a process that was killed; and the disk may fill, or a quota
-// or file-size limit stop a write, at any moment. What the program then
+// or left by a process that was killed; the disk may fill, or a quota or
+// file-size limit stop a write, at any moment; another copy of the program
+// may save the same file at the same time, or stop while it does. What the
+// program then
 // promises: no lock file is read through a link, opened so that the open or
 // a read can block, or read past a lock file's size; what cannot be a lock
 // file is removed unread and unfollowed, so no save waits for ever behind
@@ -46,5 +48,8 @@ bool clearWhatIsNone(const QString &path);
 // on the folder), so that what is read back and what is put back are this
 // save's own. A name of the file as it was lies beside it while the save
 // runs ("<file>.keep"; one left by a save that was cut off is removed by
-// the next).
+// the next). A store whose file is a link is saved, kept and read back
+// where the link leads. A hold on the folder that another process keeps
+// past a few seconds (a copy stopped mid-save) is not waited out: the save
+// goes on and the log says so.
 bool saveWhole(QSettings &settings);
