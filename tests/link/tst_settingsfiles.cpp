@@ -88,6 +88,14 @@ QList<SettingChange> fiftyKeys()
     return keys;
 }
 
+// A row for each of the two stores, in a column "store".
+void eachStore()
+{
+    QTest::addColumn<QString>("store");
+    QTest::newRow("user") << "user";
+    QTest::newRow("app") << "app";
+}
+
 QString kindAt(const QString &path)
 {
     struct stat st;
@@ -187,12 +195,7 @@ private slots:
     // on a disk with no room for the file (each save's own outcome), the
     // other with room: each says what its own saves did, and the file ends
     // with every setting the copy with room saved and nothing of the other.
-    void twoCopiesSaveAtOnce_data()
-    {
-        QTest::addColumn<QString>("store");
-        QTest::newRow("user") << "user";
-        QTest::newRow("app") << "app";
-    }
+    void twoCopiesSaveAtOnce_data() { eachStore(); }
 
     void twoCopiesSaveAtOnce()
     {
@@ -324,12 +327,7 @@ private slots:
     // Another copy holds the store's folder and stops (or anything holds
     // it): a store only read does not wait for it; a save waits a bounded
     // time, says so in the log, and is made.
-    void heldFolder_data()
-    {
-        QTest::addColumn<QString>("store");
-        QTest::newRow("user") << "user";
-        QTest::newRow("app") << "app";
-    }
+    void heldFolder_data() { eachStore(); }
 
     void heldFolder()
     {
