@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -123,6 +124,28 @@ bool holdsWhole(const QByteArray &bytes, qsizetype keys)
     return lines == keys;
 }
 
+// Gives the file at `path`, put back in place, a time later than `was`
+// (its own) and no earlier than now. A store that read the file while the
+// cut one stood in its place may hold the cut content under the put-back
+// file's size and time (it looked at the file before it read it): the new
+// time makes it read the file again before it saves.
+void markAnew(const QByteArray &path, const struct timespec &was)
+{
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    struct timespec least = was;
+    least.tv_nsec += 1000 * 1000; // the toolkit tells times apart by the millisecond
+    if (least.tv_nsec >= 1000 * 1000 * 1000) {
+        least.tv_sec += 1;
+        least.tv_nsec -= 1000 * 1000 * 1000;
+    }
+    if (times[1].tv_sec < least.tv_sec || (times[1].tv_sec == least.tv_sec && times[1].tv_nsec < least.tv_nsec))
+        times[1] = least;
+    ::utimensat(AT_FDCWD, path.constData(), times, 0);
+}
+
 } // namespace
 
 bool saveWhole(QSettings &settings)
@@ -146,14 +169,15 @@ bool saveWhole(QSettings &settings)
     const bool kept = existed && S_ISREG(before.st_mode) && ::link(file.constData(), keep.constData()) == 0;
 
     settings.sync();
-    // A file the store could not parse whole (a hand's comment, say) is no
-    // failed save: the store writes it anew.
-    bool whole = settings.status() != QSettings::AccessError;
-    // A save puts a new file in the old one's place; with nothing to write
-    // it leaves the file (and whatever a hand put in it) as it is.
+    // A save puts a new file in the old one's place: that file is judged by
+    // what it holds (whatever the store could not parse of the one before,
+    // a hand's comment, say). A file not replaced was not written, unless
+    // there was nothing to write; the store's status says which, as long as
+    // it has met no error (it keeps the first it met).
     struct stat after;
-    const bool replaced = whole && ::lstat(file.constData(), &after) == 0
+    const bool replaced = ::lstat(file.constData(), &after) == 0
         && (!existed || after.st_ino != before.st_ino || after.st_dev != before.st_dev);
+    bool whole = settings.status() == QSettings::NoError;
     if (replaced) {
         // The settings the store has just written: its own view, counted
         // over the whole file (every group) and without the stores it falls
@@ -171,8 +195,8 @@ bool saveWhole(QSettings &settings)
         const QByteArray bytes = plainFileBytes(file, &read);
         whole = read && holdsWhole(bytes, keys);
         if (!whole) {
-            if (kept)
-                ::rename(keep.constData(), file.constData());
+            if (kept && ::rename(keep.constData(), file.constData()) == 0)
+                markAnew(file, before.st_mtim);
             else if (!existed)
                 ::unlink(file.constData());
         }

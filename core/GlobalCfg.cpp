@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 #ifndef KELUM_SERVER_CONFIG_URL
 #define KELUM_SERVER_CONFIG_URL "http://127.0.0.1:8808/kelum-rivu/config.xml"
@@ -92,8 +93,13 @@ public:
     ~PrivateSettings() override
     {
         // A change not saved yet has the toolkit's request to save it
-        // waiting for this store: handled now.
-        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+        // waiting for this store: handled now. A store that goes on
+        // another thread than its own cannot be handed its requests there:
+        // it is saved as it is.
+        if (thread() == QThread::currentThread())
+            QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+        else
+            saveSettings(*this);
     }
 
 protected:

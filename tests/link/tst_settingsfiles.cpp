@@ -202,7 +202,7 @@ private slots:
         QFETCH(QString, store);
         const Store s{store};
         QVERIFY(s.write(fiftyKeys()));
-        constexpr int kSaves = 60;
+        constexpr int kSaves = 200;
         QProcess withRoom, withoutRoom;
         const QString self = QCoreApplication::applicationFilePath();
         withRoom.start(self, {"--saver", store, "room", QString::number(kSaves)});
@@ -254,16 +254,26 @@ private slots:
 
     // What a hand wrote in a store's file that the toolkit does not read
     // (a comment, a byte order mark, a line with no value, a section not
-    // closed): the save writes the file anew, and says so.
+    // closed): with room the save writes the file anew and says so; with
+    // none (not even for the store's lock) it says it was not made, and the
+    // change is not written later.
     void handEditedFileIsSaved_data()
     {
         QTest::addColumn<QString>("store");
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("room");
         for (const char *store : {"user", "app"}) {
-            QTest::addRow("%s, a comment", store) << store << QByteArray("# mine\n[General]\nlanguage=1\n");
-            QTest::addRow("%s, a byte order mark", store) << store << QByteArray("\xEF\xBB\xBF[General]\nlanguage=1\n");
-            QTest::addRow("%s, a line with no value", store) << store << QByteArray("[General]\nlanguage=1\njunk\n");
-            QTest::addRow("%s, a section not closed", store) << store << QByteArray("[General\nlanguage=1\n");
+            for (const bool room : {true, false}) {
+                const char *disk = room ? "room" : "no room";
+                QTest::addRow("%s, %s, a comment", store, disk)
+                    << store << QByteArray("# mine\n[General]\nlanguage=1\n") << room;
+                QTest::addRow("%s, %s, a byte order mark", store, disk)
+                    << store << QByteArray("\xEF\xBB\xBF[General]\nlanguage=1\n") << room;
+                QTest::addRow("%s, %s, a line with no value", store, disk)
+                    << store << QByteArray("[General]\nlanguage=1\njunk\n") << room;
+                QTest::addRow("%s, %s, a section not closed", store, disk)
+                    << store << QByteArray("[General\nlanguage=1\n") << room;
+            }
         }
     }
 
@@ -271,12 +281,22 @@ private slots:
     {
         QFETCH(QString, store);
         QFETCH(QByteArray, content);
+        QFETCH(bool, room);
         const Store s{store};
         QFile file(s.file());
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         file.close();
-        QVERIFY(s.write({{QStringLiteral("changed"), QStringLiteral("new value")}}));
-        QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), QStringLiteral("new value"));
+        {
+            std::unique_ptr<FullDisk> full;
+            if (!room)
+                full = std::make_unique<FullDisk>(rlim_t(8));
+            QCOMPARE(s.write({{QStringLiteral("changed"), QStringLiteral("new value")}}), room);
+        }
+        if (!room) {
+            QCOMPARE(s.bytes(), content);
+            QVERIFY(s.write({{QStringLiteral("later"), QStringLiteral("later value")}}));
+        }
+        QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), room ? QStringLiteral("new value") : QString());
     }
 
     // The store's file is a link to a file elsewhere (a folder of the
@@ -375,6 +395,42 @@ private slots:
         QVERIFY(outcome->saved);
         QMutexLocker lock(&seen->mutex);
         QCOMPARE(seen->held, 1);
+        QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), QStringLiteral("new value"));
+    }
+
+    // A store given a change on one thread goes on another (where the
+    // toolkit cannot hand it its request to save): the change is saved with
+    // the guards all the same, seen by its waiting out a held folder (the
+    // toolkit's own last save of a store waits for nothing).
+    void storeGoneOnAnotherThread()
+    {
+        const Store s{QStringLiteral("user")};
+        QVERIFY(s.write({{QStringLiteral("earlier"), QStringLiteral("earlier value")}}));
+        const QByteArray folder = QFile::encodeName(QFileInfo(s.file()).absolutePath());
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const auto held = std::make_shared<std::atomic<int>>(0);
+        Helper::setLogSink([held](const char *text, size_t length, bool) {
+            if (QByteArray(text, int(length)).contains("held by another process"))
+                ++*held;
+        });
+        // Made and changed on a thread that then ends (no event loop hands
+        // it anything), gone on another.
+        QSettings *store = nullptr;
+        std::thread([&store] {
+            store = openUserSettings().release();
+            store->setValue(QStringLiteral("changed"), QStringLiteral("new value"));
+        }).join();
+        const auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread([done, store] {
+            delete store;
+            *done = true;
+        }).detach();
+        QVERIFY(QTest::qWaitFor([&] { return done->load(); }, testwait::kEventMs));
+        Helper::setLogSink({});
+        ::close(fd);
+        QCOMPARE(held->load(), 1);
         QCOMPARE(s.onDisk(QStringLiteral("changed")).toString(), QStringLiteral("new value"));
     }
 
