@@ -162,9 +162,10 @@ bool saveWhole(QSettings &settings)
     // A second name of the file as it is: it costs the disk no room, and
     // the toolkit's save replaces the file's name, never its bytes. What
     // lies at that name (left by a save cut off, or by anyone) goes first.
+    struct stat there;
+    if (::lstat(keep.constData(), &there) == 0)
+        removeEntry(keep, there);
     struct stat before;
-    if (::lstat(keep.constData(), &before) == 0)
-        removeEntry(keep, before);
     const bool existed = ::lstat(file.constData(), &before) == 0;
     const bool kept = existed && S_ISREG(before.st_mode) && ::link(file.constData(), keep.constData()) == 0;
 
